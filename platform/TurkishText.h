@@ -1,0 +1,28 @@
+// Turkish text rules: upper and lower case (i/İ, ı/I) and the collation
+// `TR` by which names and descriptions compare and sort. Every piece of the
+// program that changes case or orders Turkish text goes through here, so
+// that a list, a query and a report all agree.
+#pragma once
+
+#include <QString>
+
+namespace turkish {
+
+// Upper case by Turkish rules: "i" becomes "İ", "ı" becomes "I".
+QString toUpper(const QString &s);
+
+// Lower case by Turkish rules: "I" becomes "ı", "İ" becomes "i".
+QString toLower(const QString &s);
+
+// Compares by the Turkish alphabet (C < Ç < D, I < İ ... ı < i) without
+// regard to case: ICU's "tr" collator at secondary strength. Returns <0, 0
+// or >0.
+int compare(const QString &a, const QString &b);
+
+// The same comparison on UTF-8 text, as SQLite hands it to a collation.
+int compareUtf8(const char *a, int lenA, const char *b, int lenB);
+
+// The name under which the collation is registered on database connections.
+inline constexpr const char *kCollationName = "TR";
+
+} // namespace turkish

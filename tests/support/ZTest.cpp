@@ -1,0 +1,51 @@
+#include "ZTest.h"
+
+#include "platform/MessageSeam.h"
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+
+void resetProgramState()
+{
+    settings::resetFolder();
+    setDialogResponder(nullptr);
+}
+
+void ZTest::SetUp()
+{
+    resetProgramState();
+    m_dir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_dir->isValid());
+    m_root = m_dir->path() + u'/';
+    for (const QString &d : {programDir(), dataDir(), settingsDir(), homeDir(), tempDir()})
+        ASSERT_TRUE(QDir().mkpath(d));
+    // Nothing a test does may reach the real user's folders.
+    qputenv("HOME", homeDir().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (m_root + QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (m_root + QStringLiteral("share")).toUtf8());
+    qputenv("TMPDIR", tempDir().toUtf8());
+    qputenv("ZIDURARA_NO_OPEN", "1");
+    settings::setFolder(settingsDir());
+    setDialogResponder(&dialogs);
+}
+
+void ZTest::TearDown()
+{
+    resetProgramState();
+}
+
+QByteArray ZTest::readBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+void ZTest::writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
