@@ -1,9 +1,14 @@
-// MsgBox and InputBox, and the responder that shows them with Qt.
+// MsgBox and InputBox, and the responder that shows them and the common
+// dialogs with Qt.
 #include "platform/MessageSeam.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 
 namespace {
@@ -49,7 +54,102 @@ public:
         return ok;
     }
 
+    bool fileDialog(const FileDialogRequest &req, FileDialogAnswer *answer) override
+    {
+        QFileDialog dlg(parentOf(req.owner), req.title, req.initialDir);
+        QStringList names;
+        for (const FileFilter &f : req.filters) {
+            QString pattern = f.pattern;
+            pattern.replace(u';', u' ');
+            names << f.description.trimmed() + QStringLiteral(" (") + pattern.trimmed() + u')';
+        }
+        if (!names.isEmpty()) {
+            dlg.setNameFilters(names);
+            dlg.selectNameFilter(names.value(req.filterIndex - 1, names.first()));
+        }
+        if (req.kind == FileDialogRequest::Save) {
+            dlg.setAcceptMode(QFileDialog::AcceptSave);
+            dlg.setFileMode(QFileDialog::AnyFile);
+            dlg.setOption(QFileDialog::DontConfirmOverwrite, !req.overwritePrompt);
+        } else {
+            dlg.setAcceptMode(QFileDialog::AcceptOpen);
+            dlg.setFileMode(req.multiSelect ? QFileDialog::ExistingFiles
+                            : req.mustExist ? QFileDialog::ExistingFile
+                                            : QFileDialog::AnyFile);
+        }
+        if (!req.defaultExt.isEmpty())
+            dlg.setDefaultSuffix(req.defaultExt);
+        if (!req.fileName.isEmpty())
+            dlg.selectFile(req.fileName);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return false;
+        answer->files = dlg.selectedFiles();
+        answer->filterIndex = qMax(1, int(names.indexOf(dlg.selectedNameFilter())) + 1);
+        answer->readOnly = req.readOnly;
+        return true;
+    }
+
+    bool colorDialog(const ColorDialogRequest &req, ColorDialogAnswer *answer) override
+    {
+        for (int i = 0; i < QColorDialog::customCount(); ++i)
+            QColorDialog::setCustomColor(i, req.customColors.value(i, Qt::white));
+        QColorDialog dlg(req.color, parentOf(req.owner));
+        const bool ok = dlg.exec() == QDialog::Accepted;
+        answer->customColors.clear();
+        for (int i = 0; i < QColorDialog::customCount(); ++i)
+            answer->customColors.append(QColorDialog::customColor(i));
+        answer->color = ok ? dlg.selectedColor() : QColor();
+        return ok;
+    }
+
+    bool fontDialog(const FontDialogRequest &req, FontDialogAnswer *answer) override
+    {
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, req.font, parentOf(req.owner));
+        if (!ok)
+            return false;
+        answer->font = f;
+        answer->color = req.color; // Qt's font dialog offers no colour
+        return true;
+    }
+
+    bool folderDialog(const FolderDialogRequest &req, QString *folder) override
+    {
+        const QString dir = QFileDialog::getExistingDirectory(parentOf(req.owner), req.heading,
+                                                              req.startDir);
+        *folder = dir;
+        return !dir.isEmpty();
+    }
+
+    bool printerDialog(const PrinterDialogRequest &req, PrinterDialogAnswer *answer) override
+    {
+        QPrinter p(QPrinter::HighResolution);
+        if (!req.printerName.isEmpty())
+            p.setPrinterName(req.printerName);
+        p.setPageOrientation(req.orientation);
+        p.setDuplex(req.duplex);
+        if (req.pageSize.isValid())
+            p.setPageSize(req.pageSize);
+        QPrintDialog dlg(&p, parentOf(req.owner));
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        answer->printerName = p.printerName();
+        answer->copies = p.copyCount();
+        answer->duplex = p.duplex();
+        answer->orientation = p.pageLayout().orientation();
+        answer->pageSize = p.pageLayout().pageSize();
+        answer->resolution = p.resolution();
+        answer->colorMode = p.colorMode();
+        answer->paperSource = p.paperSource();
+        return true;
+    }
+
 private:
+    static QWidget *parentOf(QWidget *owner)
+    {
+        return owner ? owner : QApplication::activeWindow();
+    }
+
     static QString captionOf(int answer)
     {
         switch (answer) {

@@ -1,5 +1,15 @@
 #include "ZTest.h"
 
+#include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
+#include "core/NumberEntry.h"
+#include "core/ProgramState.h"
+#include "core/CommonDialogs.h"
+#include "core/RawPrint.h"
+#include "core/RecordHelpers.h"
+#include "core/StatementDefaults.h"
+#include "core/WheelHook.h"
+#include "platform/GraphicPrinter.h"
 #include "platform/MessageSeam.h"
 #include "platform/SettingsStore.h"
 
@@ -10,6 +20,16 @@ void resetProgramState()
 {
     settings::resetFolder();
     setDialogResponder(nullptr);
+    resetCommonDialogs();
+    ClearWheelHooks();
+    resetRawPrinting();
+    resetGraphicPrinter();
+    resetProgramState_statements(); // its result set lives on the company database
+    resetCompanySession();
+    resetProgramState_core();
+    resetProgramState_entry();
+    resetProgramState_parameters();
+    resetProgramState_records();
 }
 
 void ZTest::SetUp()
@@ -26,6 +46,10 @@ void ZTest::SetUp()
     qputenv("XDG_DATA_HOME", (m_root + QStringLiteral("share")).toUtf8());
     qputenv("TMPDIR", tempDir().toUtf8());
     qputenv("ZIDURARA_NO_OPEN", "1");
+    // No print job may reach a real printer: the print system is pointed
+    // at a server that does not exist, so no printer is installed.
+    qputenv("CUPS_SERVER", (m_root + QStringLiteral("no-cups.sock")).toUtf8());
+    qunsetenv("ZIDURARA_RAW_PRINT_FILE");
     settings::setFolder(settingsDir());
     setDialogResponder(&dialogs);
 }

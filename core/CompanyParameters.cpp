@@ -1,0 +1,191 @@
+// The company parameters' storage, start values and loading from
+// firma.ini. Numbers are read the way the stored settings were always
+// read: the leading decimal number of the text, rounded half to even on
+// its digits, so "2.5" is 2 and "3.5" is 4 whatever a double would make
+// of longer texts.
+#include "core/CompanyParameters.h"
+
+#include "core/IniFiles.h"
+#include "core/ProgramState.h"
+#include "platform/TurkishText.h"
+
+#include <QDate>
+
+#include <charconv>
+#include <limits>
+
+QString gCompanyTitle;
+int16_t gFiscalYear = 0;
+QString gLevelStructure = QStringLiteral("323 ");
+QString gLevelSeparator = QStringLiteral("-");
+uint8_t gChartKind = 0;
+uint8_t gSector = 0;
+QString gTaxOffice;
+QString gTaxNumber;
+uint8_t gTaxpayerKind = 0;
+bool gQuantityTracking = false;
+int16_t gQuantityDecimals = 0;
+int16_t gAmountDecimals = 2;
+QString gCashAccount = QStringLiteral("100");
+QString gCashReceiptsText = QStringLiteral("Tahsilatlar Toplamı");
+QString gCashPaymentsText = QStringLiteral("Tediyeler Toplamı");
+uint8_t gLockedMonth = 0;
+QStringList gAutoDescriptions = QStringList(10, QString());
+
+namespace {
+
+// The parts of the leading number of a text.
+struct NumberParts {
+    bool negative = false;
+    QString whole;    // digits before the point, possibly empty
+    QString fraction; // digits after the point, possibly empty
+};
+
+// False when the text does not begin (after blanks) with a number.
+bool leadingNumberParts(const QString &text, NumberParts *parts)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        parts->negative = text[i] == u'-';
+        ++i;
+    }
+    while (i < n && text[i] >= u'0' && text[i] <= u'9')
+        parts->whole += text[i++];
+    if (i < n && text[i] == u'.') {
+        ++i;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9')
+            parts->fraction += text[i++];
+    }
+    return !parts->whole.isEmpty() || !parts->fraction.isEmpty();
+}
+
+const QString kSection = QStringLiteral("Parametreler");
+
+QString readKey(const QString &path, const QString &key, const QString &def)
+{
+    return ReadIniString(kSection, key, def, path);
+}
+
+// The number of a key's text when it lies in [low, high]; def otherwise.
+template <typename T>
+T readNumber(const QString &path, const QString &key, T def, int64_t low, int64_t high)
+{
+    const std::optional<int64_t> v =
+        LeadingWholeNumber(readKey(path, key, QString::number(qlonglong(def))));
+    if (!v || *v < low || *v > high)
+        return def;
+    return T(*v);
+}
+
+} // namespace
+
+double LeadingNumber(const QString &text)
+{
+    NumberParts p;
+    if (!leadingNumberParts(text, &p))
+        return 0;
+    const QString s = (p.negative ? QStringLiteral("-") : QString())
+                      + (p.whole.isEmpty() ? QStringLiteral("0") : p.whole) + u'.' + p.fraction
+                      + u'0';
+    return s.toDouble();
+}
+
+std::optional<int64_t> LeadingWholeNumber(const QString &text)
+{
+    NumberParts p;
+    if (!leadingNumberParts(text, &p))
+        return 0;
+    QString whole = p.whole;
+    while (whole.size() > 1 && whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    if (whole.size() > 19)
+        return std::nullopt;
+    const QByteArray digits = whole.toLatin1();
+    uint64_t magnitude = 0;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), magnitude).ec != std::errc())
+        return std::nullopt;
+    // Round on the digits: above half up, below half down, exactly half to
+    // the even whole number.
+    bool up = false;
+    if (!p.fraction.isEmpty()) {
+        const QChar first = p.fraction[0];
+        const bool restZero = p.fraction.mid(1).count(u'0') == p.fraction.size() - 1;
+        if (first > u'5' || (first == u'5' && !restZero))
+            up = true;
+        else if (first == u'5')
+            up = magnitude % 2 == 1;
+    }
+    if (up)
+        ++magnitude;
+    const uint64_t limit = p.negative ? uint64_t(std::numeric_limits<int64_t>::max()) + 1
+                                      : uint64_t(std::numeric_limits<int64_t>::max());
+    if (magnitude > limit)
+        return std::nullopt;
+    if (p.negative)
+        return magnitude == limit ? std::numeric_limits<int64_t>::min() : -int64_t(magnitude);
+    return int64_t(magnitude);
+}
+
+QString CompanyParametersPath()
+{
+    return gDataPath + gCompanyCode + QStringLiteral("/firma.ini");
+}
+
+void LoadCompanyParameters()
+{
+    const QString path = CompanyParametersPath();
+    auto text = [&path](const char *key, const QString &def) {
+        return readKey(path, QString::fromLatin1(key), def);
+    };
+    auto number = [&path](const char *key, auto def, int64_t low, int64_t high) {
+        return readNumber<decltype(def)>(path, QString::fromLatin1(key), def, low, high);
+    };
+    gCompanyTitle = text("firmaunvani", gCompanyCode);
+    gFiscalYear = number("firmadonemi", int16_t(QDate::currentDate().year()), INT16_MIN, INT16_MAX);
+    gLevelStructure = text("seviye", QStringLiteral("323")).leftJustified(4, u' ', true);
+    gChartKind = number("hesapplan", uint8_t(0), 0, UINT8_MAX);
+    gSector = number("sektor", uint8_t(0), 0, 2);
+    gTaxOffice = text("firmavd", QString());
+    gTaxNumber = text("firmavn", QString());
+    gTaxpayerKind = number("firmakg", uint8_t(0), 0, 1);
+    gQuantityTracking = turkish::toUpper(text("miktartakip", QStringLiteral("Yok"))) != u"YOK";
+    gQuantityDecimals = number("miktarondahane", int16_t(0), INT16_MIN, INT16_MAX);
+    gAmountDecimals = number("tlondahane", int16_t(2), INT16_MIN, INT16_MAX);
+    gCashAccount = text("kasamuavin", QStringLiteral("100"));
+    gCashReceiptsText = text("tahsil", QStringLiteral("Tahsilatlar Toplamı"));
+    gCashPaymentsText = text("tediye", QStringLiteral("Tediyeler Toplamı"));
+    const QString separator = text("ayrac", QStringLiteral("-"));
+    gLevelSeparator = separator.isEmpty() ? QStringLiteral(" ") : separator.left(1);
+    gLockedMonth = number("KILITAY", uint8_t(0), 0, UINT8_MAX);
+    gAutoDescriptions = QStringList(10, QString());
+    for (int i = 0; i < 10; ++i)
+        gAutoDescriptions[i] = readKey(path, QStringLiteral("otoaciklama%1").arg(i + 1), QString());
+    if (gLockedMonth > 12)
+        gLockedMonth = 0;
+}
+
+void resetProgramState_parameters()
+{
+    gCompanyTitle.clear();
+    gFiscalYear = 0;
+    gLevelStructure = QStringLiteral("323 ");
+    gLevelSeparator = QStringLiteral("-");
+    gChartKind = 0;
+    gSector = 0;
+    gTaxOffice.clear();
+    gTaxNumber.clear();
+    gTaxpayerKind = 0;
+    gQuantityTracking = false;
+    gQuantityDecimals = 0;
+    gAmountDecimals = 2;
+    gCashAccount = QStringLiteral("100");
+    gCashReceiptsText = QStringLiteral("Tahsilatlar Toplamı");
+    gCashPaymentsText = QStringLiteral("Tediyeler Toplamı");
+    gLockedMonth = 0;
+    gAutoDescriptions = QStringList(10, QString());
+}

@@ -1,0 +1,53 @@
+// The company parameters: program-wide values loaded from section
+// "Parametreler" of the company's firma.ini when the main window loads,
+// and read by every window. Until a company is loaded they hold their
+// start values (amount decimals 2).
+//
+// Not here: the window that edits and saves them, and the month lock's
+// own window, the only writer of KILITAY.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+extern QString gCompanyTitle;       // firmaunvani
+extern int16_t gFiscalYear;         // firmadonemi
+extern QString gLevelStructure;     // seviye: 4 characters
+extern QString gLevelSeparator;     // ayrac: 1 character
+extern uint8_t gChartKind;          // hesapplan: 0 option 7A, 1 option 7B
+extern uint8_t gSector;             // sektor: 0 trade, 1 manufacturing, 2 services
+extern QString gTaxOffice;          // firmavd
+extern QString gTaxNumber;          // firmavn
+extern uint8_t gTaxpayerKind;       // firmakg: 0 corporate, 1 income-tax payer
+extern bool gQuantityTracking;      // miktartakip
+extern int16_t gQuantityDecimals;   // miktarondahane
+extern int16_t gAmountDecimals;     // tlondahane
+extern QString gCashAccount;        // kasamuavin
+extern QString gCashReceiptsText;   // tahsil
+extern QString gCashPaymentsText;   // tediye
+extern uint8_t gLockedMonth;        // KILITAY: 0 none, 1..12
+extern QStringList gAutoDescriptions; // otoaciklama1..10, index 0..9
+
+// The path of the open company's firma.ini.
+QString CompanyParametersPath();
+
+// Reads every key of "Parametreler" (a missing key gives its default, a
+// key present with an empty value gives the empty text) into the values
+// above. A stored number that does not fit its value, a sector above 2 and
+// a taxpayer kind above 1 give the key's default; a locked month above 12
+// gives 0.
+void LoadCompanyParameters();
+
+// The leading decimal number of text, blanks before it ignored, as the
+// stored settings are read: "  12.5abc" gives 12.5, "abc" and "" give 0.
+double LeadingNumber(const QString &text);
+
+// LeadingNumber rounded to a whole number, halves to the even one,
+// computed on the digits as written; nullopt when it lies beyond 64 bits.
+std::optional<int64_t> LeadingWholeNumber(const QString &text);
+
+// Back to the start values (tests).
+void resetProgramState_parameters();

@@ -1,0 +1,428 @@
+// The entry machine, the number formatter and readers, the amount
+// rounding and the overlays. Numbers are handled as decimal digit strings
+// wherever a result must be exact (formatting, the entry maximum, the
+// rounding); doubles appear only where the readers promise one.
+#include "core/NumberEntry.h"
+
+#include "core/CompanyParameters.h"
+#include "platform/WheelKeys.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+QString gEntryText;
+bool gEntryReplace = false;
+bool gEntryPointTyped = false;
+double gEntryMaximum = 0;
+uint8_t gEntryDecimals = 0;
+uint8_t gEntryGrouping = 0;
+EntryMode gEntryMode = EntryMode::Number;
+
+void resetProgramState_entry()
+{
+    gEntryText.clear();
+    gEntryReplace = false;
+    gEntryPointTyped = false;
+    gEntryMaximum = 0;
+    gEntryDecimals = 0;
+    gEntryGrouping = 0;
+    gEntryMode = EntryMode::Number;
+}
+
+int virtualKeyCode(const QKeyEvent &event)
+{
+    if (isWheelKey(event))
+        return event.key();
+    const int key = event.key();
+    const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return (keypad ? kKeyNumpad0 : kKey0) + (key - Qt::Key_0);
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return kKeyF1 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return kKeyBack;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return kKeyTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return kKeyReturn;
+    case Qt::Key_Escape: return kKeyEscape;
+    case Qt::Key_Space: return kKeySpace;
+    case Qt::Key_PageUp: return kKeyPageUp;
+    case Qt::Key_PageDown: return kKeyPageDown;
+    case Qt::Key_End: return kKeyEnd;
+    case Qt::Key_Home: return kKeyHome;
+    case Qt::Key_Left: return kKeyLeft;
+    case Qt::Key_Up: return kKeyUp;
+    case Qt::Key_Right: return kKeyRight;
+    case Qt::Key_Down: return kKeyDown;
+    case Qt::Key_Insert: return kKeyInsert;
+    case Qt::Key_Delete: return kKeyDelete;
+    // The keypad's decimal key types "," under some layouts; it is the
+    // decimal key all the same.
+    case Qt::Key_Period: return keypad ? kKeyDecimal : kKeyTurkishPoint;
+    case Qt::Key_Comma: return keypad ? kKeyDecimal : kKeyComma;
+    case Qt::Key_Minus: return keypad ? kKeySubtract : kKeyMinus;
+    default: break;
+    }
+    if (keypad) {
+        switch (key) {
+        case Qt::Key_Asterisk: return kKeyMultiply;
+        case Qt::Key_Plus: return kKeyAdd;
+        case Qt::Key_Slash: return kKeyDivide;
+        default: break;
+        }
+    }
+    return event.text().isEmpty() ? 0 : kKeyOtherChar;
+}
+
+namespace {
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The leading number of a text of digits and points: digits, a point and
+// digits, up to the next point.
+QString leadingNumber(const QString &digitsAndPoints)
+{
+    const qsizetype first = digitsAndPoints.indexOf(u'.');
+    const qsizetype second = first < 0 ? -1 : digitsAndPoints.indexOf(u'.', first + 1);
+    return second < 0 ? digitsAndPoints : digitsAndPoints.left(second);
+}
+
+// Compares two non-negative decimal texts ("0012.50", ".5", "7.") by
+// value: <0, 0 or >0.
+int compareDecimal(const QString &a, const QString &b)
+{
+    auto split = [](const QString &t, QString *whole, QString *frac) {
+        const qsizetype p = t.indexOf(u'.');
+        *whole = p < 0 ? t : t.left(p);
+        *frac = p < 0 ? QString() : t.mid(p + 1);
+        qsizetype z = 0;
+        while (z < whole->size() && whole->at(z) == u'0')
+            ++z;
+        whole->remove(0, z);
+        while (frac->endsWith(u'0'))
+            frac->chop(1);
+    };
+    QString wa, fa, wb, fb;
+    split(a, &wa, &fa);
+    split(b, &wb, &fb);
+    if (wa.size() != wb.size())
+        return wa.size() < wb.size() ? -1 : 1;
+    if (const int c = wa.compare(wb))
+        return c;
+    const qsizetype n = std::max(fa.size(), fb.size());
+    return fa.leftJustified(n, u'0').compare(fb.leftJustified(n, u'0'));
+}
+
+// The maximum as an exact decimal text: the shortest text that reads
+// back as the same double, so 99999 is "99999" and 0.5 is "0.5".
+QString maximumText(double maximum)
+{
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, maximum, std::chars_format::fixed);
+    return r.ec == std::errc() ? QString::fromLatin1(buf, r.ptr - buf) : QString();
+}
+
+// Whether the number read from text stays within the maximum.
+bool withinMaximum(const QString &text)
+{
+    if (std::isnan(gEntryMaximum) || gEntryMaximum < 0)
+        return false;
+    if (std::isinf(gEntryMaximum))
+        return true;
+    return compareDecimal(leadingNumber(text), maximumText(gEntryMaximum)) <= 0;
+}
+
+int digitOfKey(int keyCode)
+{
+    if (keyCode >= kKey0 && keyCode <= kKey0 + 9)
+        return keyCode - kKey0;
+    if (keyCode >= kKeyNumpad0 && keyCode <= kKeyNumpad0 + 9)
+        return keyCode - kKeyNumpad0;
+    return -1;
+}
+
+QString numberKey(int &keyCode, int key)
+{
+    const int digit = digitOfKey(key);
+    if (key == kKeyDelete) {
+        gEntryText.clear();
+        gEntryReplace = false;
+        // An emptied field takes a new point.
+        gEntryPointTyped = false;
+    } else if (key == kKeyBack) {
+        if (!gEntryText.isEmpty()) {
+            // A point taken away may be typed again.
+            if (gEntryText.endsWith(u'.'))
+                gEntryPointTyped = false;
+            gEntryText.chop(1);
+        }
+    } else if (digit >= 0) {
+        if (gEntryReplace) {
+            gEntryText.clear();
+            gEntryReplace = false;
+        }
+        const QString next = gEntryText + QChar(u'0' + digit);
+        if (withinMaximum(next))
+            gEntryText = next;
+        else
+            QApplication::beep();
+    } else if (key == kKeyDecimal || key == kKeyTurkishPoint) {
+        if (gEntryReplace) {
+            gEntryText.clear();
+            gEntryReplace = false;
+        }
+        if (!gEntryPointTyped) {
+            gEntryPointTyped = true;
+            gEntryText += u'.';
+        }
+    } else if (key == kKeyReturn || key == kKeyTab || key == kKeyUp || key == kKeyDown) {
+        keyCode = key;
+    }
+    return FormatNumberText(gEntryText, gEntryDecimals, gEntryGrouping);
+}
+
+QString dateKey(int &keyCode, int key)
+{
+    const int digit = digitOfKey(key);
+    if (key == kKeyDelete) {
+        gEntryText.clear();
+        gEntryReplace = false;
+        return QString();
+    }
+    if (key == kKeyBack) {
+        gEntryText.chop(1);
+    } else if (digit >= 0) {
+        if (gEntryReplace) {
+            gEntryText.clear();
+            gEntryReplace = false;
+        }
+        if (gEntryText.size() == 2 || gEntryText.size() == 5)
+            gEntryText += u'.';
+        if (gEntryText.size() < 10)
+            gEntryText += QChar(u'0' + digit);
+    } else {
+        if (key == kKeyReturn) {
+            // Today's day and month in the company's fiscal year fill in
+            // whatever was not typed. A text already longer than a date
+            // is left alone.
+            const QString full = QDate::currentDate().toString(QStringLiteral("dd.MM."))
+                                 + QStringLiteral("%1").arg(int(gFiscalYear), 4, 10, QLatin1Char('0'));
+            const qsizetype missing = 10 - gEntryText.size();
+            if (missing > 0)
+                gEntryText += full.right(missing);
+        }
+        keyCode = key;
+    }
+    return gEntryText;
+}
+
+} // namespace
+
+void BeginNumericEntry(const QString &text, double maximum, uint8_t decimals, uint8_t grouping,
+                       EntryMode mode)
+{
+    gEntryPointTyped = false;
+    gEntryReplace = true;
+    gEntryMaximum = maximum;
+    gEntryDecimals = decimals;
+    gEntryGrouping = grouping;
+    gEntryMode = mode;
+    if (mode == EntryMode::Number) {
+        gEntryText.clear();
+        for (QChar c : text)
+            if (isDigit(c) || c == u'.')
+                gEntryText += c;
+    } else {
+        gEntryText = text;
+    }
+}
+
+QString NumericEntryKey(int &keyCode)
+{
+    const int key = keyCode;
+    keyCode = 0;
+    return gEntryMode == EntryMode::Date ? dateKey(keyCode, key) : numberKey(keyCode, key);
+}
+
+QString FormatNumberText(const QString &text, int decimals, int grouping)
+{
+    if (decimals < 0)
+        decimals = 0;
+    qsizetype i = 0;
+    const bool negative = text.startsWith(u'-');
+    if (negative)
+        i = 1;
+    QString digits; // whole and decimal digits together
+    qsizetype wholeLen = -1;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (isDigit(c)) {
+            digits += c;
+        } else if (c == u'.' && wholeLen < 0) {
+            wholeLen = digits.size();
+        } else {
+            return QString(); // not a plain number text
+        }
+    }
+    if (wholeLen < 0)
+        wholeLen = digits.size();
+    bool anyNonZero = false;
+    for (QChar c : digits)
+        anyNonZero = anyNonZero || c != u'0';
+    if (!anyNonZero)
+        return QString();
+
+    // Round to `decimals` decimals, half away from zero, on the digits.
+    const qsizetype keep = wholeLen + decimals;
+    if (digits.size() > keep) {
+        const bool up = digits[keep] >= u'5';
+        digits.truncate(keep);
+        if (up) {
+            qsizetype j = digits.size() - 1;
+            for (; j >= 0 && digits[j] == u'9'; --j)
+                digits[j] = u'0';
+            if (j >= 0) {
+                digits[j] = QChar(digits[j].unicode() + 1);
+            } else {
+                digits.prepend(u'1');
+                ++wholeLen;
+            }
+        }
+    } else {
+        digits = digits.leftJustified(keep, u'0');
+    }
+
+    QString whole = digits.left(wholeLen);
+    const QString frac = digits.mid(wholeLen);
+    qsizetype z = 0;
+    while (z < whole.size() && whole[z] == u'0')
+        ++z;
+    whole.remove(0, z);
+    if (grouping > 0) {
+        for (qsizetype p = whole.size() - grouping; p > 0; p -= grouping)
+            whole.insert(p, u',');
+    }
+    // A whole number still needs one digit.
+    if (whole.isEmpty() && frac.isEmpty())
+        whole = QStringLiteral("0");
+    QString out = whole;
+    if (decimals > 0)
+        out += u'.' + frac;
+    // A value that rounds to nothing carries no sign.
+    const bool roundedZero =
+        std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == u'0'; });
+    if (negative && !roundedZero)
+        out.prepend(u'-');
+    return out;
+}
+
+double DigitsToNumber(const QString &text)
+{
+    QString kept;
+    for (QChar c : text)
+        if (isDigit(c) || c == u'.')
+            kept += c;
+    QString number = leadingNumber(kept);
+    if (number.endsWith(u'.'))
+        number.chop(1);
+    if (number.isEmpty())
+        return 0;
+    if (number.startsWith(u'.'))
+        number.prepend(u'0');
+    return QLocale::c().toDouble(number);
+}
+
+double NumberFromText(const QString &text)
+{
+    // A sign, digits with "," anywhere after the first, a point with
+    // decimals, an exponent.
+    static const QRegularExpression number(
+        QStringLiteral("^([+-]?)(\\d[\\d,]*)?(?:\\.(\\d*))?([eE][+-]?\\d+)?$"));
+    const QRegularExpressionMatch m = number.match(text.trimmed());
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
+        return 0;
+    QString whole = m.captured(2);
+    whole.remove(u',');
+    const QString plain = m.captured(1) + (whole.isEmpty() ? QStringLiteral("0") : whole) + u'.'
+                          + m.captured(3) + u'0' + m.captured(4);
+    bool ok = false;
+    const double v = QLocale::c().toDouble(plain, &ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+Currency RoundAmount(Currency value)
+{
+    const int decimals = gAmountDecimals < 0 ? 0 : gAmountDecimals;
+    // Currency keeps four decimals: an amount already at that precision
+    // is its own rounding. (Adding the half unit there would make every
+    // tie and turn 1.2345 into 1.2346.)
+    if (decimals >= 4)
+        return value;
+    // In hundred-thousandths, exactly: value + 0.00005.
+    const __int128 x = (__int128)value.raw() * 10 + 5;
+    __int128 unit = 1;
+    for (int k = decimals; k < 5; ++k)
+        unit *= 10;
+    __int128 q = x / unit;
+    const __int128 r = x % unit;
+    const __int128 twice = (r < 0 ? -r : r) * 2;
+    if (twice > unit || (twice == unit && q % 2 != 0))
+        q += x < 0 ? -1 : 1;
+    __int128 raw = q;
+    for (int k = decimals; k < 4; ++k)
+        raw *= 10;
+    if (raw > std::numeric_limits<int64_t>::max() || raw < std::numeric_limits<int64_t>::min())
+        throw CurrencyOverflow();
+    return Currency::fromRaw(int64_t(raw));
+}
+
+namespace {
+
+// Writes s over l from the 0-based position, keeping l's length.
+void overlayAt(QString &l, const QString &s, qsizetype pos)
+{
+    if (pos < 0)
+        pos = 0;
+    const qsizetype n = std::min(s.size(), l.size() - pos);
+    if (n > 0)
+        l.replace(pos, n, s.left(n));
+}
+
+} // namespace
+
+QString OverlayLeft(QString &a, QString &b)
+{
+    QString &l = a.size() > b.size() ? a : b;
+    const QString s = a.size() > b.size() ? b : a;
+    overlayAt(l, s, 0);
+    return l;
+}
+
+QString OverlayRight(QString &a, QString &b)
+{
+    QString &l = a.size() > b.size() ? a : b;
+    const QString s = a.size() > b.size() ? b : a;
+    overlayAt(l, s, l.size() - s.size());
+    return l;
+}
+
+QString OverlayCenter(QString &a, QString &b)
+{
+    QString &l = a.size() > b.size() ? a : b;
+    const QString s = a.size() > b.size() ? b : a;
+    // 1-based start len(L)/2 - len(S)/2; a start before the first
+    // character begins at the first.
+    overlayAt(l, s, l.size() / 2 - s.size() / 2 - 1);
+    return l;
+}

@@ -1,0 +1,223 @@
+// The record helpers on the shared cursors of the open company. Every
+// operation turns a failure into its not-found or fallback value, as the
+// windows that call them expect a value and never a message.
+#include "core/RecordHelpers.h"
+
+#include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
+#include "platform/Codepage1254.h"
+#include "platform/TurkishText.h"
+
+#include <sodium.h>
+
+#include <cstring>
+#include <random>
+#include <stdexcept>
+
+QString gLastLineReference;
+
+namespace {
+
+std::function<QDateTime()> gReferenceClock;
+std::mt19937_64 gReferenceRandom;
+bool gReferenceRandomSeeded = false;
+
+// libsodium must be initialised once before its first use.
+bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+// A code from 64 to 191: 64 + the whole part of (a uniform number in
+// [0, 1) times 128), taken as the top seven bits of the generator.
+char randomReferenceCode()
+{
+    if (!gReferenceRandomSeeded) {
+        std::random_device device;
+        gReferenceRandom.seed((uint64_t(device()) << 32) ^ device());
+        gReferenceRandomSeeded = true;
+    }
+    return char(64 + int(gReferenceRandom() >> 57));
+}
+
+QString buildLineReference()
+{
+    const QDateTime now = gReferenceClock ? gReferenceClock() : QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    QByteArray bytes;
+    bytes.append(char(64 + d.month()));
+    bytes.append(char(64 + d.day()));
+    bytes.append(char(64 + t.hour()));
+    bytes.append(char(64 + t.minute()));
+    bytes.append(char(64 + t.second()));
+    for (int i = 0; i < 3; ++i)
+        bytes.append(randomReferenceCode());
+    return cp1254::decode(bytes);
+}
+
+// The field of the first or last record of the cursor in the order of
+// index; the empty value when the index cannot be set or there is none.
+FieldValue valueAtEnd(RecordsetHandle &cursor, const char *index, bool last, const char *field)
+{
+    if (!TrySetIndex(cursor, QString::fromLatin1(index)))
+        return FieldValue();
+    if (!(last ? TryMoveLast(cursor) : TryMoveFirst(cursor)))
+        return FieldValue();
+    return ReadField(cursor, QString::fromLatin1(field));
+}
+
+// The latest or earliest voucher date by a query of its own, so the
+// shared voucher cursor keeps its index and place; today when none.
+QDate voucherDateAtEnd(bool latest)
+{
+    const QString sql = QStringLiteral(
+                            "SELECT tarih FROM fisgen WHERE length(tarih) > 0 "
+                            "ORDER BY tarih %1 LIMIT 1")
+                            .arg(latest ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    RecordsetHandle rs;
+    QDate date;
+    if (TryOpenRecordset(gDatabase, rs, sql) && TryMoveFirst(rs))
+        date = ReadField(rs, QStringLiteral("tarih")).toDate();
+    TryCloseRecordset(rs);
+    return date.isValid() ? date : QDate::currentDate();
+}
+
+} // namespace
+
+QString FormatAccountCode(const QString &code)
+{
+    QString digits;
+    for (const QChar c : code)
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    if (!(LeadingNumber(gLevelStructure) > 0))
+        return code;
+    QString result;
+    qsizetype pos = 0;
+    for (const QChar level : gLevelStructure.left(4)) {
+        if (level < u'1' || level > u'9')
+            break;
+        const int width = level.unicode() - u'0';
+        if (pos < digits.size()) {
+            if (pos > 0)
+                result += gLevelSeparator;
+            result += digits.mid(pos, width);
+        }
+        pos += width;
+    }
+    return result;
+}
+
+bool SeekAccount(const QString &code)
+{
+    return SeekEqual(gHesplanRs, QStringLiteral("kod"), code);
+}
+
+bool SeekVoucher(int32_t number)
+{
+    return SeekEqual(gFisgenRs, QStringLiteral("fisno"), FieldValue(number));
+}
+
+bool SeekVoucherLine(const QString &reference)
+{
+    return SeekEqual(gFistraRs, QStringLiteral("refer"), reference);
+}
+
+bool SeekUser(const QString &name)
+{
+    return SeekEqual(gKullanRs, QStringLiteral("kod"), name);
+}
+
+bool CheckPassword(const QString &user, const QString &password)
+{
+    if (!SeekUser(user))
+        return false;
+    const QByteArray stored = ReadField(gKullanRs, QStringLiteral("pasw")).toText().toUtf8();
+    const QByteArray typed = turkish::toUpper(password).toUtf8();
+    if (stored.isEmpty())
+        return typed.isEmpty();
+    if (!sodiumReady() || stored.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    char hash[crypto_pwhash_STRBYTES] = {};
+    std::memcpy(hash, stored.constData(), size_t(stored.size()));
+    return crypto_pwhash_str_verify(hash, typed.constData(), size_t(typed.size())) == 0;
+}
+
+QString HashPassword(const QString &password)
+{
+    const QByteArray typed = turkish::toUpper(password).toUtf8();
+    if (typed.isEmpty())
+        return QString();
+    if (!sodiumReady())
+        throw std::runtime_error("libsodium could not be initialised");
+    char hash[crypto_pwhash_STRBYTES] = {};
+    if (crypto_pwhash_str(hash, typed.constData(), size_t(typed.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        throw std::runtime_error("no memory for the password hash");
+    return QString::fromLatin1(hash);
+}
+
+int32_t LastVoucherNumber()
+{
+    return valueAtEnd(gFisgenRs, "fisno", true, "fisno").toLong();
+}
+
+int32_t FirstVoucherNumber()
+{
+    return valueAtEnd(gFisgenRs, "fisno", false, "fisno").toLong();
+}
+
+int32_t LastJournalNumber()
+{
+    return valueAtEnd(gFisgenRs, "yevno", true, "yevno").toLong();
+}
+
+QDate LatestVoucherDate()
+{
+    return voucherDateAtEnd(true);
+}
+
+QDate EarliestVoucherDate()
+{
+    return voucherDateAtEnd(false);
+}
+
+QString FirstAccountCode()
+{
+    return valueAtEnd(gHesplanRs, "kod", false, "kod").toText();
+}
+
+QString LastAccountCode()
+{
+    return valueAtEnd(gHesplanRs, "kod", true, "kod").toText();
+}
+
+QString NewLineReference()
+{
+    QString reference = buildLineReference();
+    while (SeekEqual(gFistraCheckRs, QStringLiteral("refer"), reference))
+        reference = buildLineReference();
+    gLastLineReference = reference;
+    return reference;
+}
+
+void setLineReferenceClock(std::function<QDateTime()> clock)
+{
+    gReferenceClock = std::move(clock);
+}
+
+void setLineReferenceSeed(uint64_t seed)
+{
+    gReferenceRandom.seed(seed);
+    gReferenceRandomSeeded = true;
+}
+
+void resetProgramState_records()
+{
+    gLastLineReference.clear();
+    gReferenceClock = nullptr;
+    gReferenceRandomSeeded = false;
+}

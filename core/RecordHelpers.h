@@ -1,0 +1,79 @@
+// The record operations every working window uses on the open company:
+// the account-code formatter, look-ups by key on the shared cursors, the
+// login's password check, the first and last numbers, codes and dates
+// that windows propose as defaults, and the maker of line references.
+//
+// None of them shows a message or raises: a failure of the database gives
+// the look-up's "not found" or fallback value. The seeks and the first and
+// last operations leave their shared cursor on the record reached with
+// their index set; the date look-ups leave the cursors alone.
+//
+// Line references: eight characters, each the character of code page 1254
+// with a code from 64 to 191 (month, day, hour, minute and second each
+// plus 64, then three random codes), stored as the Unicode text those
+// bytes decode to. No two voucher lines share one.
+//
+// Passwords: kullan.pasw holds a salted hash of the password in Turkish
+// capitals, or nothing for a user without a password.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+// The reference NewLineReference made last.
+extern QString gLastLineReference;
+
+// The digits of code cut into the levels of gLevelStructure and joined by
+// gLevelSeparator; every other character is left out and digits beyond
+// the levels are dropped. When the structure's number is not above 0 the
+// code comes back exactly as given.
+QString FormatAccountCode(const QString &code);
+
+// Each seeks its key on the shared cursor by the index named after the
+// key field; true when found, the cursor then standing on the record.
+bool SeekAccount(const QString &code);          // gHesplanRs, "kod"
+bool SeekVoucher(int32_t number);                // gFisgenRs, "fisno"
+bool SeekVoucherLine(const QString &reference);  // gFistraRs, "refer"
+bool SeekUser(const QString &name);              // gKullanRs, "kod"
+
+// True when the user exists and password, in Turkish capitals, is the one
+// whose hash is stored. A user stored without a password matches only
+// the empty password.
+bool CheckPassword(const QString &user, const QString &password);
+
+// What kullan.pasw stores for password: the salted hash of the password
+// in Turkish capitals, or the empty text for the empty password. Throws
+// std::runtime_error when no hash can be made (no memory), so a failure
+// never stores an empty password.
+QString HashPassword(const QString &password);
+
+// Highest and lowest voucher number, highest journal number; 0 when there
+// is none or on failure.
+int32_t LastVoucherNumber();
+int32_t FirstVoucherNumber();
+int32_t LastJournalNumber();
+
+// Latest and earliest voucher date; today when there is none or on
+// failure. The voucher cursor keeps its index and position.
+QDate LatestVoucherDate();
+QDate EarliestVoucherDate();
+
+// Lowest and highest account code in code order; empty when none.
+QString FirstAccountCode();
+QString LastAccountCode();
+
+// A new line reference that no voucher line has, kept in
+// gLastLineReference. Checked on gFistraCheckRs; gFistraRs is untouched.
+QString NewLineReference();
+
+// The time and the random source line references are made from. A test
+// pins the clock and seeds the generator; nullptr restores the clock.
+void setLineReferenceClock(std::function<QDateTime()> clock);
+void setLineReferenceSeed(uint64_t seed);
+
+// Back to the start values (tests).
+void resetProgramState_records();

@@ -1,0 +1,41 @@
+// Small services of the operating system that many windows share: the
+// temporary file for line-printer output, the file-exists test, starting
+// another program, loading a picture into a control, and the closing
+// animation played after a save or a deletion.
+//
+// Each shows its own message where it has one and returns normally; none
+// keeps state. Not here: printing itself (core/RawPrint) and the message
+// seam (platform/MessageSeam).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Creates a new empty file "prn....tmp" in the temporary folder, readable
+// and writable by the user alone, under a name no other file had, and
+// returns its full path; the empty text when no file could be made.
+QString NewTempFileName();
+
+// True when path names a file whose length is above 0; false for a
+// missing or empty file, a folder, or any error.
+bool FileExists(const QString &path);
+
+// Starts program with the arguments, each handed over as it is (no
+// shell), and returns at once. When it cannot be started shows
+// "Program Bulunamıyor...".
+void RunExternalProgram(const QString &program, const QStringList &arguments = {});
+
+// Loads the picture file into target: a QLabel's picture, a button's
+// icon, or any other widget's background. When the file cannot be read
+// as a picture shows "İmage Yükleme Hatası" with the path, and target
+// keeps its old picture.
+void LoadPictureInto(QWidget *target, const QString &file);
+
+// The visual confirmation of a save (toCenter true: a rectangle shrinks
+// to the centre of the active window) or of a deletion (toCenter false:
+// it shrinks into the window's top left corner), drawn over the active
+// window in twenty short steps. Does nothing when no window is active.
+// The window itself is not moved or hidden.
+void ZoomWindowEffect(bool toCenter);

@@ -1,0 +1,201 @@
+// The database engine layer: company databases in SQLite files, offering
+// the model the record-access wrappers are built on: tables defined field
+// by field with single-field indexes, table cursors with a current index,
+// seeks and moves, an edit buffer, query cursors over SQL, transactions
+// and an online backup.
+//
+// Storage (fixed here, read back from the file):
+//   Boolean   INTEGER -1/0          declared "BOOLEAN INTEGER"
+//   Byte      INTEGER 0..255        "BYTE INTEGER"
+//   Integer   INTEGER 16-bit        "SHORT INTEGER"
+//   Long      INTEGER 32-bit        "LONG INTEGER" ("COUNTER INTEGER" when
+//                                   numbered by the layer on add)
+//   Currency  INTEGER ten-thousandths  "CURRENCY INTEGER"
+//   Single    REAL rounded to float "SINGLE REAL"
+//   Double    REAL                  "DOUBLE REAL"
+//   Date      TEXT "YYYY-MM-DD" (+ " HH:MM:SS" when a time is held)
+//                                   "DATETIME TEXT"
+//   Text(n)   TEXT, n checked on write  "TEXT(n)", COLLATE TR or BINARY
+//   Memo      TEXT                  "MEMO TEXT"
+//   Binary    BLOB                  "LONGBINARY BLOB"
+// Required fields are NOT NULL. An index is a SQLite index named
+// "<table>|<index>|<flags>" (flags: U unique, P primary, I ignore nulls,
+// R required); a primary or unique index is UNIQUE.
+//
+// Cursors navigate by key: a table cursor's position is (key of the
+// current index, rowid); moves read ahead a batch of rows by key and reset
+// their statements at once, so no statement stays open between calls (an
+// open read would stop other computers from writing). The batch is served
+// until this connection writes or another connection's commit is seen.
+// A query cursor holds a snapshot of its result.
+//
+// Not here: the program's tables, names and messages (core/).
+#pragma once
+
+#include "platform/FieldValue.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+// The engine's field type codes.
+enum class FieldType : int {
+    Boolean = 1, Byte = 2, Integer = 3, Long = 4, Currency = 5, Single = 6,
+    Double = 7, Date = 8, Text = 10, Binary = 11, Memo = 12,
+};
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 0;                 // characters, Text only
+    bool required = false;
+    bool allowZeroLength = true;  // Text only
+    bool autoIncrement = false;   // Long only
+    bool exactCompare = false;    // Text/Memo: BINARY instead of TR
+};
+
+struct IndexDef {
+    QString name;
+    QString field;
+    bool unique = false;
+    bool primary = false;
+    bool ignoreNulls = false;
+    bool required = false;
+};
+
+struct TableDef {
+    QString name;
+    QList<FieldDef> fields;
+    QList<IndexDef> indexes;
+    const FieldDef *field(const QString &name) const;
+    const IndexDef *index(const QString &name) const;
+};
+
+// Types given to the columns of a query's result by name, for columns the
+// file cannot tell (a SUM of a Currency field is a Currency).
+using ColumnTypes = QHash<QString, FieldType>;
+using SqlParams = QList<FieldValue>;
+
+struct Connection;
+class Recordset;
+
+class Database {
+public:
+    // Opens an existing file. nullptr when it does not exist or is not a
+    // database of ours; *error says why.
+    static std::shared_ptr<Database> open(const QString &path, QString *error = nullptr);
+    // Creates a new, empty file. nullptr when the file exists or cannot be
+    // made.
+    static std::shared_ptr<Database> create(const QString &path, QString *error = nullptr);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Closes the file; every cursor on it is closed with it.
+    bool close();
+    bool isOpen() const;
+    QString path() const;
+    QString lastError() const;
+
+    // Tables of the program, in the order they were created.
+    QStringList tableNames() const;
+    std::optional<TableDef> tableDef(const QString &name) const;
+    // Adds a table with its fields and indexes; false when one of that
+    // name exists or the definition cannot be stored.
+    bool appendTable(const TableDef &def);
+    // Adds a field to a stored table (at its end).
+    bool appendField(const QString &table, const FieldDef &field);
+    bool appendIndex(const QString &table, const IndexDef &index);
+
+    // Checks that sql is a statement the engine accepts.
+    bool prepareCheck(const QString &sql);
+    // Runs an action statement with bound parameters.
+    bool execute(const QString &sql, const SqlParams &params = {}, int *rowsAffected = nullptr);
+
+    // A table cursor with no index set; nullptr when no such table.
+    std::unique_ptr<Recordset> openTable(const QString &name);
+    // A query cursor holding the result's snapshot; nullptr on error.
+    std::unique_ptr<Recordset> openQuery(const QString &sql, const SqlParams &params = {},
+                                         const ColumnTypes &types = {});
+
+    // Transactions nest (inner levels are savepoints). The outermost one
+    // takes the write lock at once, waiting up to the busy timeout.
+    bool beginTransaction();
+    bool commit();
+    bool rollback();
+    int transactionDepth() const;
+
+    // Copies the database to path with SQLite's online backup.
+    bool backupTo(const QString &path);
+
+    sqlite3 *handle() const;
+
+private:
+    explicit Database(std::shared_ptr<Connection> c);
+    std::shared_ptr<Connection> m_conn;
+};
+
+// A cursor on a table or on a query's result.
+class Recordset {
+public:
+    enum class SeekOp { Equal, AtLeast, AtMost, Below };
+    enum class EditMode { None, Edit, AddNew };
+
+    virtual ~Recordset();
+
+    bool isOpen() const;
+    void close();
+    bool isTable() const;
+
+    bool bof() const;
+    bool eof() const;
+    bool hasCurrent() const;
+    bool moveFirst();
+    bool moveLast();
+    bool moveNext();
+    bool movePrevious();
+    // Table: the records in the table. Query: the rows visited so far,
+    // all of them once the cursor has been on its last row.
+    int64_t recordCount();
+    bool setAbsolutePosition(int64_t pos);
+
+    // Table cursors.
+    bool setIndex(const QString &name);
+    QString currentIndex() const;
+    bool seek(SeekOp op, const FieldValue &key);
+    bool noMatch() const;
+
+    QStringList fieldNames() const;
+    // The field of the current record; false in *ok when there is none or
+    // no such field. A field without value reads as null.
+    FieldValue field(const QString &name, bool *ok = nullptr);
+    FieldType fieldType(const QString &name, bool *ok = nullptr) const;
+
+    bool edit();
+    bool addNew();
+    // Sets a field of the edit buffer; false, changing nothing, when there
+    // is no edit, no such field, or the value does not fit the field.
+    bool setField(const QString &name, const FieldValue &value);
+    bool update();
+    void cancelUpdate();
+    bool deleteCurrent();
+    EditMode editMode() const;
+
+    struct Impl;
+
+private:
+    friend class Database;
+    explicit Recordset(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace db

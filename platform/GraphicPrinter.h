@@ -1,0 +1,45 @@
+// The current graphic printer: one QPrinter for the whole program, whose
+// settings (printer, orientation, paper, copies) persist from job to job
+// as the platform's current printer did. The printer dialog changes it;
+// the printing controls paint on it.
+//
+// When no printer is installed, a job goes to a PDF file in the user's
+// documents folder instead, named after the job's title and made unique
+// (see output::publishDocument), and the user is told where it went.
+//
+// A job is: beginGraphicPrint(title), QPainter::begin(&currentPrinter())
+// ... QPainter::end(), endGraphicPrint(). Only one job runs at a time.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QPrinter;
+
+// The program-wide printer, created on first use on the system's default
+// printer (or for PDF output when there is none).
+QPrinter &currentPrinter();
+
+// The names of the installed printers; empty when there are none.
+QStringList installedPrinterNames();
+bool isPrinterInstalled();
+
+// Makes the installed printer name the current printer, keeping the
+// current orientation, paper size and copies. False when no printer of
+// that name is installed; the current printer is then unchanged.
+bool makePrinterCurrent(const QString &name);
+
+// Prepares the current printer for a job titled title: on the installed
+// printer, or into a temporary PDF in the documents folder when none is
+// installed. False, with a message shown, when the PDF cannot be created.
+bool beginGraphicPrint(const QString &title);
+
+// Ends the job begun by beginGraphicPrint after the painter has ended;
+// painted is what QPainter::end answered. For PDF output, gives the file
+// its name and tells the user where it is, or removes it and says so when
+// it could not be written. Returns false when the output was lost (on a
+// printer the caller reports that itself).
+bool endGraphicPrint(bool painted = true);
+
+// Back to a fresh printer as at program start; a pending PDF is removed.
+void resetGraphicPrinter();

@@ -1,0 +1,81 @@
+// The documents folder, unique plain file names and the hand-over of a
+// finished document to the desktop.
+#include "platform/OutputFiles.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QUrl>
+
+namespace output {
+
+QString documentsFolder()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dir.isEmpty())
+        dir = QDir::homePath();
+    if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir())
+        return QString();
+    return dir.endsWith(u'/') ? dir : dir + u'/';
+}
+
+QString plainFileBase(const QString &title, const QString &fallback)
+{
+    static const QString bad = QStringLiteral("/\\:*?\"<>|");
+    QString name;
+    for (QChar c : title)
+        name += (c.unicode() < 0x20 || c.unicode() == 0x7F || bad.contains(c)) ? QChar(u'_') : c;
+    name = name.trimmed();
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    name = name.left(100).trimmed();
+    return name.isEmpty() ? fallback : name;
+}
+
+QString newTemporaryDocument(const QString &ext, QString *error)
+{
+    const QString dir = documentsFolder();
+    if (dir.isEmpty()) {
+        *error = QStringLiteral("Belgeler klasörü oluşturulamadı.");
+        return QString();
+    }
+    QTemporaryFile f(dir + QStringLiteral(".zidurara-XXXXXX") + ext);
+    f.setAutoRemove(false);
+    if (!f.open()) {
+        *error = QStringLiteral("%1 klasörüne yazılamıyor.").arg(QDir::toNativeSeparators(dir));
+        return QString();
+    }
+    return f.fileName();
+}
+
+QString publishDocument(const QString &tempPath, const QString &base, const QString &ext,
+                        QString *error)
+{
+    const QString dir = QFileInfo(tempPath).absolutePath() + u'/';
+    for (int n = 1; n < 10000; ++n) {
+        const QString name = n == 1 ? base + ext : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(ext);
+        const QString path = dir + name;
+        if (QFileInfo::exists(path))
+            continue;
+        // QFile::rename never replaces an existing file.
+        if (QFile::rename(tempPath, path))
+            return path;
+        if (!QFileInfo::exists(path))
+            break; // failed for another reason than the name being taken
+    }
+    QFile::remove(tempPath);
+    *error = QStringLiteral("%1 klasörüne dosya kaydedilemedi.").arg(QDir::toNativeSeparators(dir));
+    return QString();
+}
+
+bool openWithDesktop(const QString &path)
+{
+    if (qEnvironmentVariableIsSet("ZIDURARA_NO_OPEN"))
+        return true;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace output

@@ -1,0 +1,42 @@
+// Where printouts and workbooks land when the program writes them itself:
+// the user's documents folder, under a plain file name made from the
+// document's title and made unique, so an earlier output is never
+// overwritten. A document is first written to a hidden temporary file in
+// that folder and only renamed to its visible name when it is complete,
+// so the user never finds half a file. Also opens a finished document
+// with the desktop's default application.
+#pragma once
+
+#include <QString>
+
+namespace output {
+
+// The user's documents folder, ending in "/", created when missing; the
+// empty text when it cannot be created.
+QString documentsFolder();
+
+// A plain file name (without extension) made from title: characters that
+// cannot stand in a file name ("/", "\", ":", "*", "?", quotes, "<", ">",
+// "|", control characters) become "_", surrounding blanks and leading
+// dots are dropped, and the name is cut to 100 characters. fallback when
+// nothing is left.
+QString plainFileBase(const QString &title, const QString &fallback);
+
+// Creates an empty hidden temporary file with extension ext (".pdf") in
+// the documents folder and returns its path; the empty text, with
+// *error, when the folder cannot be written.
+QString newTemporaryDocument(const QString &ext, QString *error);
+
+// Renames the finished temporary file to base + ext in the documents
+// folder, or to "base (2)" + ext, "base (3)" + ext ... when that name is
+// taken; never replaces an existing file. Returns the final path, or the
+// empty text with *error (the temporary file is then removed).
+QString publishDocument(const QString &tempPath, const QString &base, const QString &ext,
+                        QString *error);
+
+// Opens path with the desktop's default application, unless the
+// environment variable ZIDURARA_NO_OPEN is set (then nothing happens and
+// the answer is true). False when no application could open it.
+bool openWithDesktop(const QString &path);
+
+} // namespace output

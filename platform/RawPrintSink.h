@@ -1,0 +1,49 @@
+// The raw print sink: the one way bytes already formatted for a line
+// printer (control codes, code page chosen by the caller) leave the
+// program. Bytes are collected per job and handed over unchanged when the
+// job closes:
+//
+//  - normally as one raw job of the named printer, by running
+//    "lp -o raw -t <title> [-d <printer>]" with an argument list (never a
+//    shell) and the bytes on its standard input;
+//  - when the environment variable ZIDURARA_RAW_PRINT_FILE names a file,
+//    appended to that file instead, each job's bytes exactly as printed,
+//    jobs in the order they closed, nothing between them. One line per
+//    job is appended to the side file "<that file>.jobs" (UTF-8, LF):
+//
+//        <byte count> TAB <printer name> TAB <title>
+//
+//    with tabs and line ends of the title and printer name made blanks.
+//    Tests read both back; a user may set the variable to keep a job.
+//
+// One job at a time; pages are the caller's business and put no bytes
+// into the stream.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace rawprint {
+
+// The capture file named by ZIDURARA_RAW_PRINT_FILE; empty when unset.
+QString captureFile();
+
+// Opens a job titled title for printer (empty: the system's default
+// printer). False when there is no capture file and no such printer is
+// installed (for an empty name: no printer at all), and while another
+// job is open (close it first, so its bytes are not lost).
+bool openJob(const QString &printer, const QString &title);
+
+bool isJobOpen();
+
+// Adds bytes to the open job; ignored when no job is open.
+void write(const QByteArray &bytes);
+
+// Hands the job's bytes over and ends the job. False, with *error in
+// Turkish, when they could not be handed over; the job has ended anyway.
+bool closeJob(QString *error);
+
+// Drops an open job without handing it over.
+void reset();
+
+} // namespace rawprint
