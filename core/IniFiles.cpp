@@ -6,10 +6,10 @@
 #include "platform/Codepage1254.h"
 #include "platform/IniProfile.h"
 #include "platform/MessageSeam.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 #include <QSysInfo>
 
 namespace {
@@ -48,14 +48,7 @@ bool writeCrLfLines(const QString &path, const QList<QByteArray> &lines)
         out += l;
         out += "\r\n";
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(out) != out.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return writeWholeFile(path, out);
 }
 
 // The bytes of text in code page 1254; false when it cannot be encoded,

@@ -3,9 +3,9 @@
 #include "platform/IniProfile.h"
 
 #include "platform/Codepage1254.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace ini {
 
@@ -84,15 +84,7 @@ QByteArray Document::bytes() const
 
 bool Document::save(const QString &path) const
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray b = bytes();
-    if (f.write(b) != b.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return writeWholeFile(path, bytes());
 }
 
 bool Document::isHeader(int i, QString *name) const

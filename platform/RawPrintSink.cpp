@@ -5,7 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
+#include "platform/SafeFile.h"
 #include <QStringList>
 
 namespace rawprint {
@@ -41,14 +41,7 @@ bool appendAtomically(const QString &path, const QByteArray &more)
         old.close();
     }
     all += more;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(all) != all.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return writeWholeFile(path, all);
 }
 
 bool submitToCapture(const QString &file, const Job &job, QString *error)
