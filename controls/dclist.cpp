@@ -7,6 +7,7 @@
 #include "core/NumberEntry.h"
 #include "core/WheelHook.h"
 #include "platform/Colors.h"
+#include "platform/Fonts.h"
 #include "platform/MessageSeam.h"
 #include "platform/OutputFiles.h"
 #include "platform/SettingsStore.h"
@@ -43,19 +44,10 @@ QHash<int32_t, QPointer<dclist>> &handleTable()
 }
 int32_t g_nextHandle = 0x00010000;
 
-QString fontFamilyOf(const QString &name)
-{
-    const QString n = name.trimmed().toLower();
-    if (n == u"tahoma" || n == u"ms sans serif" || n == u"microsoft sans serif")
-        return QStringLiteral("DejaVu Sans");
-    if (n == u"fixedsys" || n == u"courier" || n == u"courier new")
-        return QStringLiteral("Liberation Mono");
-    return name;
-}
 
 QFont makeFont(const QString &name, int size, bool bold)
 {
-    QFont f(fontFamilyOf(name));
+    QFont f(programFontFamily(name));
     if (size > 0)
         f.setPointSize(size);
     f.setBold(bold);
@@ -64,28 +56,6 @@ QFont makeFont(const QString &name, int size, bool bold)
 
 bool fitsByte(int v) { return v >= 0 && v <= 255; }
 
-// The shift state of a key: 1 Shift, 2 Ctrl, 4 Alt.
-int16_t shiftStateOf(const QKeyEvent *e)
-{
-    int16_t s = 0;
-    if (e->modifiers() & Qt::ShiftModifier)
-        s |= 1;
-    if (e->modifiers() & Qt::ControlModifier)
-        s |= 2;
-    if (e->modifiers() & Qt::AltModifier)
-        s |= 4;
-    return s;
-}
-
-int16_t keyCodeOf(const QKeyEvent *e)
-{
-    switch (e->key()) {
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    default: return int16_t(virtualKeyCode(*e));
-    }
-}
 
 // The character a key types: 8 Backspace, 13 Enter, 27 Esc, 9 Tab, else
 // the text's first character; 0 for none (and for Ctrl or Alt chords).
@@ -1117,9 +1087,9 @@ void dclist::onEditorTextChanged()
 void dclist::editorKey(QKeyEvent *e)
 {
     QPointer<dclist> self(this);
-    int16_t code = keyCodeOf(e);
+    int16_t code = keyDownCode(*e);
     const int ch = charCodeOf(e);
-    const bool goOn = editorKeyDown(code, shiftStateOf(e));
+    const bool goOn = editorKeyDown(code, keyShiftState(*e));
     if (!self || !m_editor->isVisible())
         return;
     if (ch != 0) {
@@ -1410,13 +1380,13 @@ bool dclist::event(QEvent *e)
 
 void dclist::keyPressEvent(QKeyEvent *e)
 {
-    const int16_t code = keyCodeOf(e);
+    const int16_t code = keyDownCode(*e);
     const int ch = charCodeOf(e);
     if (code == 0 && ch == 0)
         return;
     QPointer<dclist> self(this);
     const bool wasBrowsing = m_listMode == 1;
-    browseKey(code, shiftStateOf(e));
+    browseKey(code, keyShiftState(*e));
     if (!self)
         return;
     // The key that opened the editor becomes its content. A key the host

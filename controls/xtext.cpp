@@ -8,6 +8,7 @@
 #include "controls/DclistModel.h"
 #include "core/NumberEntry.h"
 #include "platform/Colors.h"
+#include "platform/Fonts.h"
 #include "platform/SettingsStore.h"
 #include "platform/WheelKeys.h"
 
@@ -33,38 +34,7 @@ constexpr int kSys3DDarkShadow = 21;
 constexpr int kNoLengthLimit = 32767; // QLineEdit's own "no limit"
 constexpr int kDateLength = 10;       // dd.MM.yyyy
 
-QString fontFamilyOf(const QString &name)
-{
-    const QString n = name.trimmed().toLower();
-    if (n == u"tahoma" || n == u"ms sans serif" || n == u"microsoft sans serif")
-        return QStringLiteral("DejaVu Sans");
-    if (n == u"fixedsys" || n == u"courier" || n == u"courier new")
-        return QStringLiteral("Liberation Mono");
-    return name;
-}
 
-// The shift state of a key: 1 Shift, 2 Ctrl, 4 Alt.
-int16_t shiftStateOf(const QKeyEvent *e)
-{
-    int16_t s = 0;
-    if (e->modifiers() & Qt::ShiftModifier)
-        s |= 1;
-    if (e->modifiers() & Qt::ControlModifier)
-        s |= 2;
-    if (e->modifiers() & Qt::AltModifier)
-        s |= 4;
-    return s;
-}
-
-int16_t keyCodeOf(const QKeyEvent *e)
-{
-    switch (e->key()) {
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    default: return int16_t(virtualKeyCode(*e));
-    }
-}
 
 // The character a key types: 8 Backspace, 13 Enter, 27 Esc, else the
 // text's first printable character; 0 for none (Delete and the other
@@ -186,7 +156,7 @@ xtext::xtext(QWidget *parent)
                                     QString::fromLatin1(key), QString::fromLatin1(def));
     };
     const double size = leadingValue(setting("griddetayfontsize", "10"));
-    QFont f(fontFamilyOf(setting("griddetayfontname", "courier")));
+    QFont f(programFontFamily(setting("griddetayfontname", "courier")));
     if (size >= 1 && size <= 255)
         f.setPointSize(int(size));
     f.setBold(setting("griddetayfontbold", "Bold").toUpper() == u"BOLD");
@@ -485,9 +455,9 @@ void xtext::moveFocus(bool forward)
 void xtext::editorKey(QKeyEvent *e)
 {
     QPointer<xtext> self(this);
-    const int16_t code = keyCodeOf(e);
+    const int16_t code = keyDownCode(*e);
     const int ch = charCodeOf(e);
-    const bool goOn = keyDown(code, shiftStateOf(e));
+    const bool goOn = keyDown(code, keyShiftState(*e));
     if (!self || code == kKeyReturn || code == kKeyDown || code == kKeyUp)
         return;
     if (ch == 0) {

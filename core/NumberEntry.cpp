@@ -426,3 +426,25 @@ QString OverlayCenter(QString &a, QString &b)
     overlayAt(l, s, l.size() / 2 - s.size() / 2 - 1);
     return l;
 }
+
+int16_t keyDownCode(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    default: return int16_t(virtualKeyCode(event));
+    }
+}
+
+int16_t keyShiftState(const QKeyEvent &event)
+{
+    int16_t s = 0;
+    if (event.modifiers() & Qt::ShiftModifier)
+        s |= 1;
+    if (event.modifiers() & Qt::ControlModifier)
+        s |= 2;
+    if (event.modifiers() & Qt::AltModifier)
+        s |= 4;
+    return s;
+}

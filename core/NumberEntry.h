@@ -61,6 +61,13 @@ inline constexpr int kKeyOtherChar = 223;  // any other character key (Turkish l
 // (modifiers alone, keys the program never looks at).
 int virtualKeyCode(const QKeyEvent &event);
 
+// The key code a control hands its window in KeyDown: virtualKeyCode, and
+// 16, 17, 18 for Shift, Ctrl and Alt pressed alone.
+int16_t keyDownCode(const QKeyEvent &event);
+
+// The shift state of a key as KeyDown hands it on: 1 Shift, 2 Ctrl, 4 Alt.
+int16_t keyShiftState(const QKeyEvent &event);
+
 enum class EntryMode : uint8_t {
     Number = 1,
     Date = 2,
