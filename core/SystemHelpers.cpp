@@ -50,6 +50,17 @@ bool FileExists(const QString &path)
     return info.isFile() && info.size() > 0;
 }
 
+bool IsPlainName(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QStringLiteral("..")) || name == u".")
+        return false;
+    for (QChar c : name) {
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
 void RunExternalProgram(const QString &program, const QStringList &arguments)
 {
     if (program.isEmpty() || !QProcess::startDetached(program, arguments))

@@ -22,6 +22,12 @@ QString NewTempFileName();
 // missing or empty file, a folder, or any error.
 bool FileExists(const QString &path);
 
+// True when name can stand as one file or folder name inside a folder:
+// not empty, no "/" or "\", not "." or "..", no ".." inside, no control
+// characters. File and folder names built from user input (company codes,
+// shortcut names, tax numbers in paths) must pass it.
+bool IsPlainName(const QString &name);
+
 // Starts program with the arguments, each handed over as it is (no
 // shell), and returns at once. When it cannot be started shows
 // "Program Bulunamıyor...".

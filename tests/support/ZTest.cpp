@@ -12,6 +12,7 @@
 #include "platform/GraphicPrinter.h"
 #include "platform/MessageSeam.h"
 #include "platform/SettingsStore.h"
+#include "shell/ShellState.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@ void resetProgramState()
     ClearWheelHooks();
     resetRawPrinting();
     resetGraphicPrinter();
+    resetProgramState_shell(); // its windows and registry go first
     resetProgramState_statements(); // its result set lives on the company database
     resetCompanySession();
     resetProgramState_core();

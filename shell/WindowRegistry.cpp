@@ -1,0 +1,194 @@
+// The registry of window factories and the window opener.
+#include "shell/WindowRegistry.h"
+
+#include "shell/ShellState.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace {
+
+std::map<QString, WindowFactory> &factories()
+{
+    static std::map<QString, WindowFactory> table;
+    return table;
+}
+
+QHash<QString, QPointer<QWidget>> &loaded()
+{
+    static QHash<QString, QPointer<QWidget>> table;
+    return table;
+}
+
+// Closes the dialog that hosts a plain widget when the widget closes.
+class CloseRelay final : public QObject {
+public:
+    explicit CloseRelay(QDialog *dialog) : QObject(dialog), m_dialog(dialog) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Close && m_dialog)
+            m_dialog->done(QDialog::Rejected);
+        return false;
+    }
+
+private:
+    QPointer<QDialog> m_dialog;
+};
+
+// Shows w modal, owned by owner, and returns when it closes; w is
+// deleted afterwards.
+void runModal(QWidget *w, QWidget *owner)
+{
+    QPointer<QWidget> guard(w);
+    if (auto *dialog = qobject_cast<QDialog *>(w)) {
+        dialog->setParent(owner, dialog->windowFlags() | Qt::Dialog);
+        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        dialog->exec();
+    } else {
+        QDialog host(owner);
+        host.setWindowTitle(w->windowTitle());
+        host.setWindowIcon(w->windowIcon());
+        auto *layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        layout->addWidget(w);
+        w->installEventFilter(new CloseRelay(&host));
+        w->show();
+        host.exec();
+    }
+    delete guard.data();
+}
+
+QWidget *makeWindow(const QString &name)
+{
+    const auto it = factories().find(name);
+    if (it == factories().end() || !it->second)
+        return nullptr;
+    QWidget *w = it->second();
+    if (w)
+        loaded().insert(name, w);
+    return w;
+}
+
+} // namespace
+
+void RegisterWindow(const QString &name, WindowFactory factory)
+{
+    factories()[name] = std::move(factory);
+}
+
+bool IsWindowRegistered(const QString &name)
+{
+    const auto it = factories().find(name);
+    return it != factories().end() && it->second;
+}
+
+QStringList RegisteredWindows()
+{
+    QStringList names;
+    for (const auto &entry : factories())
+        names.append(entry.first);
+    return names;
+}
+
+QWidget *LoadedWindow(const QString &name)
+{
+    return loaded().value(name).data();
+}
+
+QList<QWidget *> LoadedWindows()
+{
+    QList<QWidget *> out;
+    for (auto it = loaded().begin(); it != loaded().end();) {
+        if (it.value())
+            out.append(it.value().data()), ++it;
+        else
+            it = loaded().erase(it);
+    }
+    return out;
+}
+
+QWidget *ShowChildWindow(const QString &window, QWidget *parentWindow, const QString &parameter)
+{
+    gParameter = parameter;
+    if (!IsWindowRegistered(window))
+        return nullptr;
+    QWidget *w = LoadedWindow(window);
+    if (QApplication::activeModalWidget()) {
+        // A modeless window cannot be shown while a modal one is open: the
+        // window is shown modal instead, as a top-level window.
+        if (!w)
+            w = makeWindow(window);
+        if (!w)
+            return nullptr;
+        gParameter = parameter;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+            sub->setWidget(nullptr);
+            sub->deleteLater();
+        }
+        w->setParent(nullptr);
+        runModal(w, nullptr);
+        return nullptr;
+    }
+    QMdiArea *desktop = parentWindow ? parentWindow->findChild<QMdiArea *>() : nullptr;
+    if (!w) {
+        w = makeWindow(window);
+        if (!w)
+            return nullptr;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        if (desktop) {
+            QMdiSubWindow *sub = desktop->addSubWindow(w);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            // A window that closes itself takes its frame with it.
+            QObject::connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
+            sub->setWindowIcon(w->windowIcon());
+        }
+    }
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+        sub->show();
+        w->show();
+        if (desktop)
+            desktop->setActiveSubWindow(sub);
+    } else {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+    if (parentWindow)
+        parentWindow->setFocus();
+    w->setFocus();
+    return w;
+}
+
+bool ShowModalWindow(const QString &window, QWidget *owner)
+{
+    if (!IsWindowRegistered(window))
+        return false;
+    QWidget *w = makeWindow(window);
+    if (!w)
+        return false;
+    runModal(w, owner);
+    return true;
+}
+
+void resetWindowRegistry()
+{
+    for (const QPointer<QWidget> &w : loaded()) {
+        if (!w)
+            continue;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            delete sub;
+        else
+            delete w.data();
+    }
+    loaded().clear();
+    factories().clear();
+}

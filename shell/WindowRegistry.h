@@ -1,0 +1,52 @@
+// The registry of window factories and the window opener. The shell opens the windows of higher subsystems (the main
+// menu, the program dispatcher) only through this registry, so no library
+// depends upward: each higher folder registers its windows by name in a
+// registration function of its own, which app/ProgramWindows.cpp calls at
+// start-up (no static initialisers: they are dropped from static
+// libraries).
+//
+// A factory makes a new window; its constructor is the window's loading
+// and reads gParameter there. The opener owns what it made: a child
+// window lives until the user closes it (it is deleted on close), a modal
+// window until its exec() returns.
+//
+// Invariant: at most one loaded window per name. Opening a loaded window
+// again shows the same window (its loading does not run again), while
+// ShowChildWindow still sets gParameter.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+using WindowFactory = std::function<QWidget *()>;
+
+// Registers (or replaces) the factory of window name ("fis", "hesplan").
+void RegisterWindow(const QString &name, WindowFactory factory);
+bool IsWindowRegistered(const QString &name);
+QStringList RegisteredWindows();
+
+// The loaded window of that name, or nullptr.
+QWidget *LoadedWindow(const QString &name);
+// Every window the opener made that is still loaded.
+QList<QWidget *> LoadedWindows();
+
+// Opens window modeless as a child of parentWindow (the main window:
+// a subwindow of its desktop, a QMdiArea), handing it parameter through
+// gParameter, and gives it the focus. When a modal window is open, the
+// window is shown modal instead, without an owner, and the call returns
+// when it closes. Returns the window (nullptr when the name is not
+// registered, or after a modal showing).
+QWidget *ShowChildWindow(const QString &window, QWidget *parentWindow, const QString &parameter);
+
+// Loads window anew and shows it modal, owned by owner (nullptr: no
+// owner); returns when it closes. gParameter is left as the caller set
+// it. False when the name is not registered.
+bool ShowModalWindow(const QString &window, QWidget *owner);
+
+// Forgets every factory and closes every loaded window (tests).
+void resetWindowRegistry();

@@ -1,0 +1,270 @@
+// The login window: the first user of an empty company, wrong
+// and right passwords, company codes in other case and refused codes, the
+// uniform chart loaded into a new company, and the ways the window ends
+// the program.
+#include "ShellFixture.h"
+
+#include "core/AccountTransferRecord.h"
+#include "core/RecordHelpers.h"
+#include "platform/SettingsStore.h"
+#include "shell/anamenu.h"
+#include "shell/start.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class LoginTest : public ShellTest {
+protected:
+    start *login(const QString &company, const QString &user, const QString &password)
+    {
+        start *w = ShowLoginWindow();
+        w->ComboBox1->setEditText(company);
+        w->TextBox1[0]->setText(user);
+        w->TextBox1[1]->setText(password);
+        return w;
+    }
+    // A company folder with a database and one user.
+    void makeCompany(const QString &code, const QString &user, const QString &password)
+    {
+        ASSERT_TRUE(QDir().mkpath(dataDir() + code));
+        gCompanyCode = code;
+        ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
+        ASSERT_TRUE(TryAddNew(gKullanRs));
+        WriteField(gKullanRs, QStringLiteral("kod"), user);
+        WriteField(gKullanRs, QStringLiteral("pasw"), HashPassword(password));
+        ASSERT_TRUE(TryUpdate(gKullanRs));
+        CloseCompanyDatabase();
+        gCompanyCode.clear();
+    }
+    static int accountCount() { return RecordCountOf(gHesplanRs); }
+};
+
+TEST_F(LoginTest, TheFirstUserOfAnEmptyCompanyIsStoredAndLogsIn)
+{
+    start *w = login(QStringLiteral("acme"), QStringLiteral("ali"), QStringLiteral("gizli"));
+    dialogs.answer(vbYes);
+    w->CommandButton1_Click();
+    ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("acme\nŞirketi Bulunamadı\nYeni Şirket Yaratılsın mı?"));
+    EXPECT_EQ(dialogs.shown()[0].buttons, vbYesNo);
+    // The folder is made in capitals; paths use its own name.
+    EXPECT_TRUE(QFileInfo(dataDir() + QStringLiteral("ACME/lomb.dat")).isFile());
+    EXPECT_EQ(gCompanyCode, QStringLiteral("ACME"));
+    EXPECT_EQ(gUserName, QStringLiteral("ali"));
+    ASSERT_NE(MainWindow(), nullptr);
+    EXPECT_FALSE(LoginWindow() && LoginWindow()->isVisible());
+    // One user, in capitals, whose password is stored hashed.
+    EXPECT_EQ(RecordCountOf(gKullanRs), 1);
+    // Turkish capitals: "ali" is "ALİ".
+    ASSERT_TRUE(SeekUser(QStringLiteral("ALİ")));
+    const QString stored = ReadField(gKullanRs, QStringLiteral("pasw")).toText();
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_NE(stored, QStringLiteral("GİZLİ"));
+    EXPECT_TRUE(CheckPassword(QStringLiteral("ALİ"), QStringLiteral("GİZLİ")));
+    // Company and user are remembered as typed.
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("tarvena"), QStringLiteral("muhasebe"),
+                                   QStringLiteral("firmpath")),
+              QStringLiteral("acme"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("tarvena"), QStringLiteral("muhasebe"),
+                                   QStringLiteral("lastuser")),
+              QStringLiteral("ali"));
+}
+
+TEST_F(LoginTest, ANewCompanyGetsEveryAccountOfTheUniformChart)
+{
+    const qsizetype records = readBytes(programDir() + QStringLiteral("tdhp.txt")).size() / 92;
+    ASSERT_GE(records, 250);
+    start *w = login(QStringLiteral("YENI"), QStringLiteral("ali"), QString());
+    dialogs.answer(vbYes);
+    w->CommandButton1_Click();
+    ASSERT_NE(MainWindow(), nullptr) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(accountCount(), records);
+    struct Expect {
+        const char16_t *kod, *isim, *yisim, *grup, *tur;
+    };
+    for (const Expect &e : {Expect{u"100", u"KASA", u"CASH", u"10", u"A"},
+                            Expect{u"600", u"YURTİÇİ SATIŞLAR", u"DOMESTIC SALES", u"60", u"G"},
+                            Expect{u"320", u"SATICILAR", u"TRADE PAYABLES", u"32", u"A"},
+                            Expect{u"391", u"HESAPLANAN KDV", u"VAT CALCULATED", u"39", u"P"},
+                            Expect{u"770", u"GENEL YÖNETİM GİDERLERİ",
+                                   u"GENERAL ADMINISTRATIVE EXPENSES", u"77", u"I"}}) {
+        const QString kod = QString::fromUtf16(e.kod);
+        ASSERT_TRUE(SeekAccount(kod)) << kod.toStdString();
+        EXPECT_EQ(ReadField(gHesplanRs, QStringLiteral("isim")).toText(), QString::fromUtf16(e.isim));
+        EXPECT_EQ(ReadField(gHesplanRs, QStringLiteral("yisim")).toText(),
+                  QString::fromUtf16(e.yisim));
+        EXPECT_EQ(ReadField(gHesplanRs, QStringLiteral("grup")).toText(), QString::fromUtf16(e.grup));
+        EXPECT_EQ(ReadField(gHesplanRs, QStringLiteral("tur")).toText(), QString::fromUtf16(e.tur));
+        EXPECT_EQ(ReadField(gHesplanRs, QStringLiteral("tip")).toText(), QStringLiteral("A"));
+        EXPECT_EQ(ReadField(gHesplanRs, QStringLiteral("calisma")).toText(), QStringLiteral("S"));
+        EXPECT_EQ(ReadField(gHesplanRs, QStringLiteral("alt")).toText(), QString());
+    }
+}
+
+TEST_F(LoginTest, AWrongThenARightPasswordAndTheChartStillComes)
+{
+    makeCompany(QStringLiteral("YENI"), QStringLiteral("ALİ"), QStringLiteral("dogru"));
+    start *w = login(QStringLiteral("YENI"), QStringLiteral("ali"), QStringLiteral("bir"));
+    w->newCompany = true; // as if OK had made the folder a moment ago
+    w->CommandButton1_Click();
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(dialogs.texts()[0], QStringLiteral("Kullanıcı Adı veya Şifresi Geçersiz.."));
+    EXPECT_EQ(dialogs.shown()[0].icon, vbExclamation);
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_EQ(LoginWindow(), w);
+    // A failed login leaves no session open.
+    EXPECT_FALSE(gDatabase && gDatabase->isOpen());
+    dialogs.clear();
+    w->TextBox1[1]->setText(QStringLiteral("Dogru"));
+    w->CommandButton1_Click();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    ASSERT_NE(MainWindow(), nullptr);
+    EXPECT_TRUE(gDatabase && gDatabase->isOpen());
+    EXPECT_TRUE(SeekAccount(QStringLiteral("100")));
+}
+
+TEST_F(LoginTest, ALowerCaseCodeFindsTheFolderInCapitals)
+{
+    makeCompany(QStringLiteral("ŞİRKET1"), QStringLiteral("ALİ"), QString());
+    start *w = login(QStringLiteral("şirket1 "), QStringLiteral("ali"), QString());
+    w->CommandButton1_Click();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(gCompanyCode, QStringLiteral("ŞİRKET1"));
+    ASSERT_NE(MainWindow(), nullptr);
+    EXPECT_FALSE(QFileInfo(dataDir() + QStringLiteral("şirket1")).exists());
+    // An existing company gets no chart.
+    EXPECT_EQ(accountCount(), 0);
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("tarvena"), QStringLiteral("muhasebe"),
+                                   QStringLiteral("firmpath")),
+              QStringLiteral("şirket1")); // the settings store drops outer blanks
+}
+
+TEST_F(LoginTest, AChartWhoseLengthIsNotAMultipleOf92LosesOnlyTheShortRecord)
+{
+    QByteArray chart;
+    for (const char *code : {"100", "102"}) {
+        QByteArray rec;
+        ASSERT_TRUE(encodeAccountTransferRecord(
+            {QString::fromLatin1(code), QStringLiteral("A"), QStringLiteral("HESAP"),
+             QStringLiteral("ACCOUNT"), QStringLiteral("10"), QStringLiteral("A"),
+             QStringLiteral("S")},
+            &rec));
+        chart += rec;
+    }
+    chart += QByteArray(50, 'X');
+    writeBytes(programDir() + QStringLiteral("tdhp.txt"), chart);
+    start *w = login(QStringLiteral("KISA"), QStringLiteral("ali"), QString());
+    dialogs.answer(vbYes);
+    w->CommandButton1_Click();
+    ASSERT_NE(MainWindow(), nullptr);
+    EXPECT_EQ(accountCount(), 2);
+}
+
+TEST_F(LoginTest, AMissingChartIsReportedAndTheLoginGoesOn)
+{
+    QFile::remove(programDir() + QStringLiteral("tdhp.txt"));
+    start *w = login(QStringLiteral("BOS"), QStringLiteral("ali"), QString());
+    dialogs.answer(vbYes);
+    w->CommandButton1_Click();
+    ASSERT_NE(MainWindow(), nullptr);
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral(
+        "Tekdüzen Hesap Planı Kopyalanamadı\nHesapPlanı Transfer Bölümünden Tekrarlayınız...")));
+    EXPECT_EQ(accountCount(), 0);
+}
+
+TEST_F(LoginTest, ACompanyCodeThatIsNoPlainFolderNameIsRefused)
+{
+    for (const QString &code : {QStringLiteral("../x"), QStringLiteral("a/b"),
+                                QStringLiteral(".."), QStringLiteral("a\\b"),
+                                QStringLiteral("x\ty"), QString()}) {
+        dialogs.clear();
+        start *w = login(code, QStringLiteral("ali"), QString());
+        w->CommandButton1_Click();
+        ASSERT_EQ(dialogs.shown().size(), 1) << code.toStdString();
+        EXPECT_TRUE(dialogs.shown()[0].text.startsWith(QStringLiteral("Geçersiz Şirket Kodu")));
+        EXPECT_EQ(dialogs.shown()[0].icon, vbExclamation);
+        EXPECT_FALSE(gDatabase && gDatabase->isOpen());
+        w->close();
+    }
+    EXPECT_TRUE(QDir(dataDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_FALSE(QFileInfo(programDir() + QStringLiteral("x")).exists());
+}
+
+TEST_F(LoginTest, ARefusedCreationLeavesTheWindowOpen)
+{
+    start *w = login(QStringLiteral("YOK"), QStringLiteral("ali"), QString());
+    dialogs.answer(vbNo);
+    w->CommandButton1_Click();
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Şirket Yaratılamadan Çıkıldı"));
+    EXPECT_FALSE(QFileInfo(dataDir() + QStringLiteral("YOK")).exists());
+    EXPECT_EQ(LoginWindow(), w);
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(LoginTest, ADatabaseThatCannotBeMadeEndsTheProgram)
+{
+    // lomb.dat is a folder: it can be neither opened nor created.
+    ASSERT_TRUE(QDir().mkpath(dataDir() + QStringLiteral("BOZUK/lomb.dat")));
+    start *w = login(QStringLiteral("BOZUK"), QStringLiteral("ali"), QString());
+    w->CommandButton1_Click();
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Şirket Dosyaları Yaratılamıyor.")));
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(MainWindow(), nullptr);
+}
+
+TEST_F(LoginTest, CancelAndEscEndTheProgram)
+{
+    start *w = login(QStringLiteral("X"), QStringLiteral("ali"), QString());
+    QTest::mouseClick(w->CommandButton2, Qt::LeftButton);
+    EXPECT_EQ(ended, 1);
+    QTest::keyClick(w->TextBox1[1], Qt::Key_Escape);
+    EXPECT_EQ(ended, 2);
+    QTest::keyClick(w->ComboBox1, Qt::Key_Escape);
+    EXPECT_EQ(ended, 3);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(LoginTest, AnUnreadableDataFolderEndsTheProgram)
+{
+    gDataPath = homeDir() + QStringLiteral("yok/");
+    ShowLoginWindow();
+    ASSERT_FALSE(dialogs.shown().isEmpty());
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Şirket Dizinlerine Erişilemiyor"));
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(LoginTest, TheWindowHasItsShapeAndControls)
+{
+    start *w = ShowLoginWindow();
+    EXPECT_EQ(w->size(), QSize(450, 241));
+    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    // The gap between the two parts is not part of the window.
+    EXPECT_FALSE(w->mask().contains(QPoint(223, 120)));
+    EXPECT_TRUE(w->mask().contains(QPoint(100, 120)));
+    EXPECT_TRUE(w->mask().contains(QPoint(300, 120)));
+    EXPECT_FALSE(w->mask().contains(QPoint(1, 1)));
+    EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("CommandButton1"))->text(),
+              QStringLiteral("Tamam"));
+    EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("CommandButton2"))->text(),
+              QStringLiteral("Vazgeç"));
+    EXPECT_EQ(w->TextBox1[1]->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(w->ComboBox1->toolTip(), QStringLiteral(" Secilecek / Açılacak  Şirket Kodu"));
+}
+
+TEST_F(LoginTest, TheCompanyListHoldsTheFoldersSorted)
+{
+    for (const char *name : {"ZETA", "ALFA", "BETA"})
+        QDir().mkpath(dataDir() + QString::fromLatin1(name));
+    start *w = ShowLoginWindow();
+    QStringList items;
+    for (int i = 0; i < w->ComboBox1->count(); ++i)
+        items.append(w->ComboBox1->itemText(i));
+    EXPECT_EQ(items, (QStringList{"ALFA", "BETA", "ZETA"}));
+}
+
+} // namespace

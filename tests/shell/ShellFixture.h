@@ -1,0 +1,37 @@
+// The fixture of the shell's tests: the ZTest folders as program and data
+// folder, the shipped files the build made (tdhp.txt, image/) copied into
+// the program folder, and the end of the program recorded instead of
+// leaving the process.
+#pragma once
+
+#include "core/CompanyDatabase.h"
+#include "core/ProgramState.h"
+#include "shell/ShellState.h"
+#include "shell/Startup.h"
+#include "support/ZTest.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+class ShellTest : public ZTest {
+protected:
+    void SetUp() override
+    {
+        ZTest::SetUp();
+        setEndProgramHandler([this](int code) {
+            ++ended;
+            lastExitCode = code;
+        });
+        gProgramPath = programDir();
+        gDataPath = dataDir();
+        gComputerName = QStringLiteral("masa1");
+        gThemeFolder = QStringLiteral("image/soft/");
+        FillProgramFolder(shippedDir(), programDir());
+    }
+
+    // The folder of the executable, where the build put the shipped files.
+    static QString shippedDir() { return QStringLiteral(ZIDURARA_BIN_DIR "/"); }
+
+    int ended = 0;
+    int lastExitCode = -1;
+};

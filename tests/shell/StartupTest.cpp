@@ -1,0 +1,166 @@
+// Start-up: the folders of a first run and of later runs, the
+// command line, the presets of the login window, the data folder that
+// cannot be made, and the filling of the program folder.
+#include "ShellFixture.h"
+
+#include "core/CompanyParameters.h"
+#include "core/IniFiles.h"
+#include "platform/SettingsStore.h"
+#include "shell/start.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kKey = QStringLiteral("Software\\Tarvena\\Zidurara");
+
+QString registry(const char *name)
+{
+    return ReadRegistryString(HKEY_LOCAL_MACHINE, kKey, QString::fromLatin1(name));
+}
+
+class StartupTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        // Start-up finds its folders itself.
+        gProgramPath.clear();
+        gDataPath.clear();
+        gComputerName.clear();
+        gThemeFolder.clear();
+    }
+    QString xdgProgramDir() const
+    {
+        return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tarvena/");
+    }
+};
+
+TEST_F(StartupTest, FirstRunIgnoresTheCommandLineAndMakesTheDataFolder)
+{
+    ASSERT_TRUE(Main({QStringLiteral("/somewhere/else")}, shippedDir()));
+    const QString program = xdgProgramDir();
+    EXPECT_EQ(gProgramPath, program);
+    EXPECT_EQ(gDataPath, program + QStringLiteral("MuhData/"));
+    EXPECT_TRUE(QFileInfo(gDataPath).isDir());
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Yeni Data Dizini Yaratıldı\n") + gDataPath);
+    EXPECT_EQ(dialogs.shown()[0].icon, vbInformation);
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Tarvena Zidurara"));
+    EXPECT_EQ(registry("PrgPath"), program);
+    EXPECT_EQ(registry("DataPath"), program + QStringLiteral("MuhData/"));
+    // The shipped files are in the program folder.
+    EXPECT_TRUE(QFileInfo(program + QStringLiteral("tdhp.txt")).isFile());
+    EXPECT_TRUE(QFileInfo(program + QStringLiteral("image/soft/renk.dat")).isFile());
+    EXPECT_TRUE(QFileInfo(program + QStringLiteral("image/muhstart.bmp")).isFile());
+    // The executables beside the data are not shipped.
+    EXPECT_FALSE(QFileInfo(program + QStringLiteral("zidurara")).exists());
+    // The default theme's colours are loaded and the login window is up.
+    ColorScheme soft;
+    ASSERT_TRUE(readColorSchemeFile(program + QStringLiteral("image/soft/renk.dat"), &soft));
+    EXPECT_EQ(gColors, soft);
+    EXPECT_EQ(gThemeFolder, QStringLiteral("image/soft/"));
+    ASSERT_NE(LoginWindow(), nullptr);
+    EXPECT_TRUE(LoginWindow()->isVisible());
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(StartupTest, NoSystemNumberSettingsAreWritten)
+{
+    ASSERT_TRUE(Main({}, shippedDir()));
+    EXPECT_TRUE(ReadRegistryString(HKEY_CURRENT_USER, QStringLiteral("\\Control Panel\\International\\"),
+                                   QStringLiteral("sDecimal"))
+                    .isEmpty());
+    settings::RegistryKey key;
+    EXPECT_FALSE(settings::openKey(HKEY_CURRENT_USER, QStringLiteral("Control Panel"), &key));
+}
+
+TEST_F(StartupTest, AStoredProgramFolderWithoutADataFolderIsAFirstRun)
+{
+    WriteRegistryString(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("PrgPath"), programDir());
+    QDir(dataDir()).removeRecursively();
+    ASSERT_TRUE(Main({}, shippedDir()));
+    EXPECT_EQ(gProgramPath, programDir());
+    EXPECT_EQ(gDataPath, programDir() + QStringLiteral("MuhData/"));
+    EXPECT_NE(gDataPath, QStringLiteral("/"));
+    EXPECT_TRUE(QFileInfo(gDataPath).isDir());
+    EXPECT_EQ(registry("DataPath"), gDataPath);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("Yeni Data Dizini Yaratıldı")));
+}
+
+TEST_F(StartupTest, ACommandLineWithoutTrailingSeparatorIsTheDataFolderForThisRun)
+{
+    WriteRegistryString(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("PrgPath"), programDir());
+    WriteRegistryString(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("DataPath"), dataDir());
+    const QString other = homeDir() + QStringLiteral("veri");
+    QDir().mkpath(other);
+    ASSERT_TRUE(Main({other}, shippedDir()));
+    EXPECT_EQ(gProgramPath, programDir());
+    EXPECT_EQ(gDataPath, other + u'/');
+    EXPECT_EQ(registry("DataPath"), dataDir());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(StartupTest, StoredBackslashesAreReadAsSeparators)
+{
+    QString windowsStyle = programDir();
+    windowsStyle.replace(u'/', u'\\');
+    WriteRegistryString(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("PrgPath"), windowsStyle);
+    WriteRegistryString(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("DataPath"),
+                        QString(dataDir()).replace(u'/', u'\\'));
+    ASSERT_TRUE(Main({}, shippedDir()));
+    EXPECT_EQ(gProgramPath, programDir());
+    EXPECT_EQ(gDataPath, dataDir());
+}
+
+TEST_F(StartupTest, NoRememberedUserProposesTarvena)
+{
+    ASSERT_TRUE(Main({}, shippedDir()));
+    EXPECT_EQ(gUserName, QStringLiteral("Tarvena"));
+    EXPECT_EQ(gCompanyCode, QString());
+    EXPECT_EQ(gAmountDecimals, 2);
+    ASSERT_NE(LoginWindow(), nullptr);
+    EXPECT_EQ(LoginWindow()->TextBox1[0]->text(), QStringLiteral("Tarvena"));
+}
+
+TEST_F(StartupTest, TheLastLoginIsPreset)
+{
+    settings::SaveSetting(QStringLiteral("tarvena"), QStringLiteral("muhasebe"),
+                          QStringLiteral("firmpath"), QStringLiteral("ACME"));
+    settings::SaveSetting(QStringLiteral("tarvena"), QStringLiteral("muhasebe"),
+                          QStringLiteral("lastuser"), QStringLiteral("AYŞE"));
+    ASSERT_TRUE(Main({}, shippedDir()));
+    EXPECT_EQ(LoginWindow()->ComboBox1->currentText(), QStringLiteral("ACME"));
+    EXPECT_EQ(LoginWindow()->TextBox1[0]->text(), QStringLiteral("AYŞE"));
+}
+
+TEST_F(StartupTest, ADataFolderThatCannotBeMadeEndsTheProgram)
+{
+    // A file stands where the program folder would be.
+    const QString blocker = homeDir() + QStringLiteral("blocker");
+    writeBytes(blocker, "x");
+    qputenv("XDG_DATA_HOME", blocker.toUtf8());
+    EXPECT_FALSE(Main({}, shippedDir()));
+    EXPECT_EQ(ended, 1);
+    ASSERT_FALSE(dialogs.shown().isEmpty());
+    const ShownMessage &m = dialogs.shown().last();
+    EXPECT_EQ(m.text, QStringLiteral("Data Dizini Yaratılamıyor.\n") + gDataPath +
+                          QStringLiteral("\nHata Kodu:0"));
+    EXPECT_EQ(m.icon, vbQuestion);
+    EXPECT_TRUE(registry("PrgPath").isEmpty());
+}
+
+TEST_F(StartupTest, FillingTheProgramFolderNeverReplacesAFile)
+{
+    const QString target = homeDir() + QStringLiteral("prog/");
+    QDir().mkpath(target);
+    writeBytes(target + QStringLiteral("tdhp.txt"), "mine");
+    FillProgramFolder(shippedDir(), target);
+    EXPECT_EQ(readBytes(target + QStringLiteral("tdhp.txt")), QByteArray("mine"));
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("image/deniz/renk.dat")).isFile());
+}
+
+} // namespace
