@@ -3,6 +3,9 @@
 //   RegisterAccountsWindows();   // accounts/AccountsWindows.h
 #include "app/ProgramWindows.h"
 
+#include "printing/PrintingWindows.h"
+
 void RegisterProgramWindows()
 {
+    RegisterPrintingWindows();
 }

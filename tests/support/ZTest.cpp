@@ -13,6 +13,7 @@
 #include "platform/MessageSeam.h"
 #include "platform/SettingsStore.h"
 #include "shell/ShellState.h"
+#include "printing/PrintSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,7 @@ void resetProgramState()
     resetProgramState_entry();
     resetProgramState_parameters();
     resetProgramState_records();
+    resetProgramState_printing();
 }
 
 void ZTest::SetUp()

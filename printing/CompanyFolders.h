@@ -1,0 +1,48 @@
+// The company folders of the data folder as the company list and the
+// company deletion see them: each subfolder of gDataPath is one company,
+// its name the company code, its title and fiscal year read from its
+// "firma.ini". Also the deletion of one company's folder.
+//
+// Folders and "firma.ini" are found without regard to case. A code used
+// as a path must be a plain folder name. Nothing here opens a company
+// database or shows a window.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+struct CompanyFolder {
+    QString code;  // the folder's name
+    QString title; // "firmaunvani" of section "Parametreler"; empty without one
+    double year = 0; // leading number of "firmadonemi"; 0 without one
+};
+
+// Every subfolder of dataPath, sorted by name, with title and year.
+QList<CompanyFolder> listCompanyFolders(const QString &dataPath);
+
+// Fills title and year of one company from folder + "firma.ini".
+void ReadCompanyRow(const QString &folder, CompanyFolder &row);
+
+// True when code can stand as a folder name: not empty, no "/" or "\",
+// not "." or "..", no control characters.
+bool isPlainFolderName(const QString &code);
+
+// The name of the subfolder of dataPath that is code without regard to
+// (Turkish) case, the exact spelling first; empty when there is none.
+QString findCompanyFolder(const QString &dataPath, const QString &code);
+
+// True when code names the open company (gCompanyCode), compared trimmed
+// and in capitals.
+bool isOpenCompany(const QString &code);
+
+// Deletes the company code: every file directly in its folder except
+// hidden ones (each failure reported: "<path>" / "Dosyası Silinemiyor."),
+// then the folder (reported: "<path>" / "Dizini Silinemiyor."). Refuses,
+// with "Şirket Silme Hatası" and nothing deleted, a code that is not a
+// plain folder name, names no folder, or is the open company. True when
+// the folder is gone.
+bool deleteCompanyFolder(const QString &dataPath, const QString &code);
+
+// The two window operations of the deletion, each with its message.
+bool DeleteCompanyFile(const QString &path);
+bool RemoveCompanyFolder(const QString &path);

@@ -1,0 +1,12 @@
+// Registration of the printing folder's windows.
+#include "printing/PrintingWindows.h"
+
+#include "printing/sirlist.h"
+#include "printing/sirsil.h"
+#include "shell/WindowRegistry.h"
+
+void RegisterPrintingWindows()
+{
+    RegisterWindow(QStringLiteral("sirlist"), [] { return new sirlist; });
+    RegisterWindow(QStringLiteral("sirsil"), [] { return new sirsil; });
+}
