@@ -169,10 +169,8 @@ TEST_F(MainWindowTest, ItemsWhoseWindowsAreNotRegisteredAreDisabled)
             disabled.append(item.name);
     }
     const QStringList expected = {
-        // Spec-disabled, whatever is registered.
+        // Disabled by design, whatever is registered.
         "mnudemkay", "mnuamorlst", "mnuenfdeger", "mnudemisliste",
-        // Company list and deletion.
-        "amnusirlist", "mnusirsil",
         // Subsystem 4 and 5: accounts and vouchers.
         "mnuhesplan", "mnuheslist", "amnuhesicm", "amnumuav", "mnuhesgrup", "mnutr1", "mnutr2",
         "mnutr3", "mnutr4", "mnutr5", "mnutr6", "mnufis", "mnuhizifs",
