@@ -12,10 +12,8 @@
 #include <QGuiApplication>
 #include <QToolButton>
 
-#ifdef ZIDURARA_PRINTING_WITH_SHELL
 #include "shell/ShellState.h"
 #include "shell/WindowLook.h"
-#endif
 
 namespace {
 
@@ -32,7 +30,6 @@ constexpr int16_t kEsc = 27, kF6 = 117, kF8 = 119;
 void applyCompanyListLook(QWidget *window, dclist *list)
 {
     list->setProperty("zlook", QStringLiteral("none"));
-#ifdef ZIDURARA_PRINTING_WITH_SHELL
     const ColorScheme &c = gColors;
     list->PassiveTextColor(int32_t(c.GridFore), int32_t(c.GridRowBack));
     list->ZebraTextColor(int32_t(c.GridZebraFore), int32_t(c.GridZebraBack));
@@ -41,9 +38,6 @@ void applyCompanyListLook(QWidget *window, dclist *list)
     list->ActiveTextColor(int32_t(c.GridActiveFore), int32_t(c.GridActiveBack));
     list->BgColor(int32_t(c.GridBack));
     ApplyWindowLook(window);
-#else
-    Q_UNUSED(window);
-#endif
 }
 
 sirlist::sirlist(QWidget *parent) : QWidget(parent)
@@ -85,12 +79,10 @@ sirlist::sirlist(QWidget *parent) : QWidget(parent)
     dclist1->Add(QStringLiteral("a"), QStringLiteral("aciklama"), QStringLiteral("Ünvanı"), 320, 35, 0, 0, 0);
     dclist1->Add(QStringLiteral("n"), QStringLiteral("donem"), QStringLiteral("Dönemi"), 75, 9999, 0, 0, 0);
     applyCompanyListLook(this, dclist1);
-#ifdef ZIDURARA_PRINTING_WITH_SHELL
     if (gThemePictures) {
         LoadButtonPicture(Command3, QStringLiteral("printerm.ico"));
         LoadButtonPicture(Command4, QStringLiteral("excell.ico"));
     }
-#endif
 
     for (const CompanyFolder &row : listCompanyFolders(gDataPath)) {
         const int16_t r = dclist1->CreateNewCaption();
