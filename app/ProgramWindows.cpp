@@ -4,8 +4,10 @@
 #include "app/ProgramWindows.h"
 
 #include "printing/PrintingWindows.h"
+#include "shell/ShellWindows.h"
 
 void RegisterProgramWindows()
 {
     RegisterPrintingWindows();
+    RegisterShellWindows();
 }

@@ -8,6 +8,7 @@
 #include "platform/Colors.h"
 #include "platform/MessageSeam.h"
 #include "shell/ShellState.h"
+#include "shell/ShortcutDesktop.h"
 #include "shell/ViewSettings.h"
 #include "shell/WindowRegistry.h"
 #include "shell/start.h"
@@ -420,8 +421,9 @@ void anamenu::Load()
     LoadCompanyParameters();
     // 3.
     LoadViewSettings();
-    // 4. The desktop shortcuts come with the desktop's own issue.
+    // 4. The window shows itself before the shortcuts take their places.
     showMaximized();
+    LoadDesktopShortcuts(this);
     // 5.
     QCoreApplication::processEvents();
     // 6.
@@ -478,7 +480,8 @@ void anamenu::CheckDatabaseVersion()
 
 void anamenu::closeEvent(QCloseEvent *event)
 {
-    // 1. (The shortcut positions are written by the desktop shortcuts.)
+    // 1.
+    SaveShortcutPositions(this);
     // 2.
     if (gDatabase && gDatabase->isOpen())
         CloseCompanyDatabase();

@@ -182,10 +182,10 @@ TEST_F(MainWindowTest, ItemsWhoseWindowsAreNotRegisteredAreDisabled)
         "amnuozetbilanco", "amnuayrintibilanco", "amnuozgeltablo", "amnuayrgeltab",
         "amnusatmaltablo", "mnugtabayr", "mnugvoran",
         // Ek İşlemler.
-        "amnuheskont", "amnuyevkont", "mnucheckup", "amnuyeninumara", "amnufisnodeg",
+        "amnuheskont", "amnuyevkont", "amnuyeninumara", "amnufisnodeg",
         "amnufistardeg", "mnufistipdeg", "amnufiskopya", "amnuheskoddeg", "amnuyansitgari",
-        "amnuyastab", "amnukapan", "amnudevir", "amnuparametre", "mnuaykilit", "amnuotohesayar",
-        "mnuotkdv", "amnukulisl", "mnuyapayr", "mnudbupdate", "mnudefnum",
+        "amnuyastab", "amnukapan", "amnudevir", "mnuaykilit", "amnuotohesayar",
+        "mnuotkdv", "mnudefnum",
         // Subsystem 12: declarations.
         "mnukesmizan", "mnubeyparmuk",
         // Subsystem 11: inflation.

@@ -13,6 +13,7 @@
 #include "platform/MessageSeam.h"
 #include "platform/SettingsStore.h"
 #include "shell/ShellState.h"
+#include "shell/Shortcuts.h"
 #include "printing/PrintSettings.h"
 
 #include <QDir>
@@ -27,6 +28,7 @@ void resetProgramState()
     resetRawPrinting();
     resetGraphicPrinter();
     resetProgramState_shell(); // its windows and registry go first
+    resetProgramState_desktop();
     resetProgramState_statements(); // its result set lives on the company database
     resetCompanySession();
     resetProgramState_core();

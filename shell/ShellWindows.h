@@ -1,0 +1,9 @@
+// Registers the shell's own windows with the window registry: the view
+// settings `gorun`, the shortcut editor `kyol`, the folder settings
+// `yapi`, the users window `kulfrm`, the password and VAT-rate prompts
+// `pasbox` and `sabftu`, the calculator `hesmak`, the rounding check
+// `checkup`, the database update `mupdate` and the company parameters
+// `param`. app/ProgramWindows.cpp calls it at start-up.
+#pragma once
+
+void RegisterShellWindows();

@@ -1,0 +1,93 @@
+// The rounding check window; see the header.
+#include "shell/checkup.h"
+
+#include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
+#include "core/NumberEntry.h"
+#include "core/RoundingCheck.h"
+#include "platform/MessageSeam.h"
+#include "shell/WindowLook.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+
+checkup::checkup(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                         | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("checkup"));
+    setWindowTitle(QStringLiteral("CheckUp"));
+    setFixedSize(420, 290);
+    Banner = new QLabel(QStringLiteral("Fişlerdeki YTL Uygulamasından Kaynaklanan Kuruş Farklarını Düzeltir."), this);
+    Banner->setObjectName(QStringLiteral("Label1"));
+    Banner->setWordWrap(true);
+    Banner->setAlignment(Qt::AlignCenter);
+    Banner->setGeometry(10, 8, 400, 40);
+    const char16_t *captions[] = {u"Hesap Kodu :", u"Fiş No:", u"B/A :", u"Tutar :", u"Yeni Tutar :"};
+    QLabel **values[] = {&Kod, &FisNo, &Ba, &Tutar, &YeniTutar};
+    const char *names[] = {"Kod", "FisNo", "Ba", "Tutar", "YeniTutar"};
+    for (int i = 0; i < 5; ++i) {
+        auto *caption = new QLabel(QString::fromUtf16(captions[i]), this);
+        caption->setObjectName(QStringLiteral("Label2(%1)").arg(i));
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        caption->setGeometry(10, 56 + i * 28, 120, 24);
+        *values[i] = new QLabel(this);
+        (*values[i])->setObjectName(QString::fromLatin1(names[i]));
+        (*values[i])->setGeometry(140, 56 + i * 28, 260, 24);
+    }
+    Check1 = new QCheckBox(QStringLiteral("Tümünü Düzelt"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setGeometry(140, 200, 200, 24);
+    Command1 = new QPushButton(QStringLiteral(" Tamam"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(40, 240, 150, 38);
+    Command2 = new QPushButton(QStringLiteral(" Vazgeç"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(230, 240, 150, 38);
+    for (QPushButton *b : {Command1, Command2})
+        b->setAutoDefault(false);
+    LoadButtonPicture(Command1, QStringLiteral("check.ico"));
+    LoadButtonPicture(Command2, QStringLiteral("uncheck.ico"));
+    connect(Command1, &QPushButton::clicked, this, &checkup::Tamam_Click);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    ApplyWindowLook(this);
+}
+
+void checkup::Tamam_Click()
+{
+    if (!TryMoveFirst(gFistraRs)) {
+        accept();
+        return;
+    }
+    int failed = 0;
+    while (!IsEof(gFistraRs)) {
+        const Currency stored = ReadField(gFistraRs, QStringLiteral("tutar")).toCurrency();
+        const std::optional<Currency> rounded = CorrectLineAmount(stored);
+        Kod->setText(ReadField(gFistraRs, QStringLiteral("kod")).toText());
+        FisNo->setText(ReadField(gFistraRs, QStringLiteral("fisno")).toText());
+        Ba->setText(ReadField(gFistraRs, QStringLiteral("ba")).toLong() == 0 ? QStringLiteral("Borç")
+                                                                               : QStringLiteral("Alacak"));
+        Tutar->setText(stored.toText());
+        YeniTutar->setText(rounded ? FormatNumberText(rounded->toText(), gAmountDecimals, 3) : QString());
+        QCoreApplication::processEvents();
+        if (rounded && *rounded != stored) {
+            const bool fix = Check1->isChecked()
+                             || MsgBox(QStringLiteral("Fark Bulundu..\nDüzeltilsin mi?"),
+                                       vbYesNo | vbQuestion,
+                                       QStringLiteral("Tarvena"))
+                                    == vbYes;
+            if (fix && !CorrectVoucherLine(*rounded))
+                ++failed;
+        }
+        if (!TryMoveNext(gFistraRs))
+            break;
+    }
+    if (failed == 0)
+        MsgBox(QStringLiteral("Kontrol Bitmiştir."), vbQuestion | vbOKOnly, QStringLiteral("Tarvena"));
+    else
+        MsgBox(QStringLiteral("Kontrol Bitmiştir.\n%1 Satır Düzeltilemedi.").arg(failed),
+               vbExclamation | vbOKOnly, QStringLiteral("Tarvena"));
+    accept();
+}

@@ -1,0 +1,45 @@
+// The shortcut editor `kyol`: makes a new desktop shortcut (mode "yeni",
+// for the provisional shortcut the desktop has just appended) or changes
+// an existing one (mode "eski", for the shortcut at gShortcutIndex), and
+// writes its file. The label on the desktop follows the typed name while
+// the editor is open; closing without saving removes the provisional
+// shortcut or gives the edited one back its label and picture.
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ShortcutDesktop;
+
+class kyol : public QDialog {
+    Q_OBJECT
+public:
+    explicit kyol(QWidget *parent = nullptr);
+
+    QComboBox *Combo1;
+    QLineEdit *Text1; // name
+    QLineEdit *Text2; // icon file
+    QLineEdit *Text3; // parameter
+    QLabel *Image1;
+    QPushButton *Command3; // "İcon Seç"
+    QPushButton *Command2; // "Vazgeç"
+    QPushButton *Command1; // "Tamam"
+
+    void Command1_Click();
+    void Command3_Click();
+    void done(int result) override;
+
+private:
+    ShortcutDesktop *m_desk = nullptr;
+    int m_position = -1;    // the shortcut being made or edited
+    bool m_editMode = false;
+    QString m_fileName;     // edit mode: the shortcut's file at opening
+    QString m_oldLabel;
+    QPixmap m_oldPicture;
+    bool m_closed = false;
+};

@@ -1,0 +1,171 @@
+// The rounding check: a line with more decimals than allowed is corrected
+// together with its voucher's totals, a rounded line is passed without a
+// question, "Tümünü Düzelt" corrects without asking, No keeps every
+// amount, and an empty company closes at once.
+#include "ShellFixture.h"
+
+#include "core/CompanyParameters.h"
+#include "core/RecordHelpers.h"
+#include "shell/checkup.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class CheckupTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        gCompanyCode = QStringLiteral("ACME");
+        gAmountDecimals = 2;
+        ASSERT_TRUE(QDir().mkpath(dataDir() + gCompanyCode));
+        ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
+    }
+    static Currency amount(const char *text) { return *Currency::fromText(QString::fromLatin1(text)); }
+    static void addVoucher(int32_t number, Currency debit, Currency credit)
+    {
+        ASSERT_TRUE(TryAddNew(gFisgenRs));
+        WriteField(gFisgenRs, QStringLiteral("fisno"), FieldValue(number));
+        WriteField(gFisgenRs, QStringLiteral("borc"), FieldValue(debit));
+        WriteField(gFisgenRs, QStringLiteral("alacak"), FieldValue(credit));
+        ASSERT_TRUE(TryUpdate(gFisgenRs));
+    }
+    static void addLine(int32_t voucher, const char *code, int ba, Currency value, const char *ref)
+    {
+        ASSERT_TRUE(TryAddNew(gFistraRs));
+        WriteField(gFistraRs, QStringLiteral("kod"), QString::fromLatin1(code));
+        WriteField(gFistraRs, QStringLiteral("fisno"), FieldValue(voucher));
+        WriteField(gFistraRs, QStringLiteral("ba"), FieldValue::byte(uint8_t(ba)));
+        WriteField(gFistraRs, QStringLiteral("tutar"), FieldValue(value));
+        WriteField(gFistraRs, QStringLiteral("refer"), QString::fromLatin1(ref));
+        ASSERT_TRUE(TryUpdate(gFistraRs));
+    }
+    // Voucher 1: 100-01 debit 10.1250, 120-01 debit 10.12, 600-01 credit
+    // 20.2450; voucher 2: 100-01 debit 5.005, 600-01 credit 5.005.
+    void addVouchers()
+    {
+        addVoucher(1, amount("20.245"), amount("20.245"));
+        addLine(1, "100-01", 0, amount("10.125"), "AAAAAAA1");
+        addLine(1, "120-01", 0, amount("10.12"), "AAAAAAA2");
+        addLine(1, "600-01", 1, amount("20.245"), "AAAAAAA3");
+        addVoucher(2, amount("5.005"), amount("5.005"));
+        addLine(2, "100-01", 0, amount("5.005"), "AAAAAAA4");
+        addLine(2, "600-01", 1, amount("5.005"), "AAAAAAA5");
+    }
+    static QList<Currency> lineAmounts()
+    {
+        QList<Currency> values;
+        RecordsetHandle rs;
+        EXPECT_TRUE(TryOpenRecordset(gDatabase, rs, QStringLiteral("SELECT tutar FROM fistra ORDER BY refer")));
+        for (bool ok = TryMoveFirst(rs); ok && !IsEof(rs); ok = TryMoveNext(rs))
+            values.append(ReadField(rs, QStringLiteral("tutar")).toCurrency());
+        return values;
+    }
+    static std::pair<Currency, Currency> totals(int32_t voucher)
+    {
+        EXPECT_TRUE(SeekVoucher(voucher));
+        return {ReadField(gFisgenRs, QStringLiteral("borc")).toCurrency(),
+                ReadField(gFisgenRs, QStringLiteral("alacak")).toCurrency()};
+    }
+};
+
+TEST_F(CheckupTest, ACompanyWithoutLinesClosesAtOnce)
+{
+    checkup w;
+    w.show();
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(CheckupTest, YesCorrectsTheLineAndItsVoucherTotals)
+{
+    addVouchers();
+    checkup w;
+    w.show();
+    // Asked for 10.1250, 20.2450, 5.0050 and 5.0050; 10.12 passes.
+    for (int answer : {vbYes, vbNo, vbYes, vbYes})
+        dialogs.answer(answer);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Fark Bulundu..\nDüzeltilsin mi?"),
+                                            QStringLiteral("Fark Bulundu..\nDüzeltilsin mi?"),
+                                            QStringLiteral("Fark Bulundu..\nDüzeltilsin mi?"),
+                                            QStringLiteral("Fark Bulundu..\nDüzeltilsin mi?"),
+                                            QStringLiteral("Kontrol Bitmiştir.")}));
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Tarvena"));
+    EXPECT_EQ(dialogs.shown()[0].buttons, vbYesNo);
+    EXPECT_EQ(dialogs.shown()[0].icon, vbQuestion);
+    EXPECT_EQ(lineAmounts(), (QList<Currency>{amount("10.13"), amount("10.12"), amount("20.245"),
+                                              amount("5.01"), amount("5.01")}));
+    EXPECT_EQ(totals(1), std::make_pair(amount("20.25"), amount("20.245")));
+    EXPECT_EQ(totals(2), std::make_pair(amount("5.01"), amount("5.01")));
+    EXPECT_FALSE(w.isVisible());
+    // The last line shown.
+    EXPECT_EQ(w.YeniTutar->text(), QStringLiteral("5.01"));
+}
+
+TEST_F(CheckupTest, AllFixModeAsksNothing)
+{
+    addVouchers();
+    checkup w;
+    w.show();
+    QTest::mouseClick(w.Check1, Qt::LeftButton);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Kontrol Bitmiştir.")});
+    EXPECT_EQ(lineAmounts(), (QList<Currency>{amount("10.13"), amount("10.12"), amount("20.25"),
+                                              amount("5.01"), amount("5.01")}));
+    EXPECT_EQ(totals(1), std::make_pair(amount("20.25"), amount("20.25")));
+}
+
+TEST_F(CheckupTest, NoToEveryQuestionKeepsEveryAmount)
+{
+    addVouchers();
+    checkup w;
+    w.show();
+    for (int i = 0; i < 4; ++i)
+        dialogs.answer(vbNo);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Kontrol Bitmiştir."));
+    EXPECT_EQ(dialogs.texts().size(), 5);
+    EXPECT_EQ(lineAmounts(), (QList<Currency>{amount("10.125"), amount("10.12"), amount("20.245"),
+                                              amount("5.005"), amount("5.005")}));
+    EXPECT_EQ(totals(1), std::make_pair(amount("20.245"), amount("20.245")));
+}
+
+TEST_F(CheckupTest, ALineWhoseTotalsCannotBeStoredKeepsItsAmountAndIsReported)
+{
+    addVouchers();
+    // Voucher 1's header refuses every change.
+    ASSERT_TRUE(gDatabase->execute(QStringLiteral(
+        "CREATE TRIGGER kilit BEFORE UPDATE ON fisgen WHEN OLD.fisno=1 BEGIN SELECT RAISE(ABORT,'kilit'); END")));
+    checkup w;
+    w.show();
+    QTest::mouseClick(w.Check1, Qt::LeftButton);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Kontrol Bitmiştir.\n2 Satır Düzeltilemedi."));
+    EXPECT_EQ(dialogs.shown()[0].icon, vbExclamation);
+    // Voucher 1's lines as they were, voucher 2 corrected.
+    EXPECT_EQ(lineAmounts(), (QList<Currency>{amount("10.125"), amount("10.12"), amount("20.245"),
+                                              amount("5.01"), amount("5.01")}));
+    EXPECT_EQ(totals(1), std::make_pair(amount("20.245"), amount("20.245")));
+    EXPECT_EQ(totals(2), std::make_pair(amount("5.01"), amount("5.01")));
+}
+
+TEST_F(CheckupTest, VazgecExaminesNothing)
+{
+    addVouchers();
+    checkup w;
+    w.show();
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(lineAmounts().first(), amount("10.125"));
+}
+
+} // namespace

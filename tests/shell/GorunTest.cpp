@@ -1,0 +1,179 @@
+// The view settings window gorun: themes, the colour editor, the grid
+// fonts, and what "Tamam" and "Vazgeç" leave in memory and on disk.
+#include "DesktopFixture.h"
+
+#include "platform/Colors.h"
+#include "platform/SettingsStore.h"
+#include "shell/ViewSettings.h"
+#include "shell/gorun.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+
+namespace {
+
+class GorunTest : public DesktopTest {
+protected:
+    ColorScheme themeColors(const QString &folder)
+    {
+        ColorScheme c;
+        EXPECT_TRUE(readColorSchemeFile(programDir() + folder + QStringLiteral("renk.dat"), &c));
+        return c;
+    }
+    // Shows gorun owned by the main window and runs driver in it.
+    void run(anamenu *w, std::function<void(gorun *)> driver)
+    {
+        whenModal<gorun>(driver);
+        ShowModalWindow(QStringLiteral("gorun"), w);
+    }
+    static void choose(QComboBox *box, const QString &text)
+    {
+        const int i = box->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        box->setCurrentIndex(i);
+    }
+    static void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
+};
+
+TEST_F(GorunTest, LoadingShowsTheThemeInForce)
+{
+    anamenu *w = showMain();
+    run(w, [&](gorun *g) {
+        EXPECT_EQ(g->windowTitle(), QStringLiteral("görünüm"));
+        EXPECT_EQ(g->width(), 580);
+        EXPECT_EQ(g->themeList->itemText(0), QStringLiteral("Yok"));
+        EXPECT_EQ(g->themeList->currentText(), QStringLiteral("soft"));
+        EXPECT_TRUE(g->backPictureCheck->isChecked());
+        EXPECT_EQ(g->fontNameBox->text(), QStringLiteral("Tahoma"));
+        EXPECT_EQ(g->fontSizeBox->text(), QStringLiteral("10"));
+        EXPECT_EQ(g->elementColorButton->text(), QStringLiteral("Form Arka Plan Rengi"));
+        click(g->cancelButton);
+    });
+}
+
+TEST_F(GorunTest, YokIsSavedWithTheColoursOfTheImageFolder)
+{
+    anamenu *w = showMain();
+    run(w, [&](gorun *g) {
+        choose(g->themeList, QStringLiteral("Yok"));
+        click(g->okButton);
+    });
+    const ViewSettings s = ReadViewSettings();
+    EXPECT_EQ(ReadIniString("gorunum", "imagekullan", "", ViewSettingsFile()), QStringLiteral("0"));
+    EXPECT_EQ(ReadIniString("gorunum", "imagepath", "", ViewSettingsFile()), QStringLiteral("image/"));
+    EXPECT_FALSE(gThemePictures);
+    EXPECT_EQ(gThemeFolder, QStringLiteral("image/"));
+    EXPECT_EQ(gColors, themeColors(QStringLiteral("image/")));
+    EXPECT_EQ(s.formBackColor, gColors.FormBack);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+TEST_F(GorunTest, VazgecRestoresTheColoursOfTheThemeInForce)
+{
+    const ColorScheme soft = themeColors(QStringLiteral("image/soft/"));
+    ASSERT_NE(soft, themeColors(QStringLiteral("image/deniz/")));
+    anamenu *w = showMain();
+    run(w, [&](gorun *g) {
+        choose(g->themeList, QStringLiteral("deniz"));
+        EXPECT_EQ(gColors, themeColors(QStringLiteral("image/deniz/")));
+        click(g->cancelButton);
+    });
+    EXPECT_EQ(gColors, soft);
+    EXPECT_EQ(gThemeFolder, QStringLiteral("image/soft/"));
+    EXPECT_FALSE(QFile::exists(ViewSettingsFile()));
+}
+
+TEST_F(GorunTest, GridFontsAreKeptAfterVazgec)
+{
+    anamenu *w = showMain();
+    run(w, [&](gorun *g) {
+        QFont header(QStringLiteral("DejaVu Serif"));
+        header.setPointSizeF(12);
+        header.setBold(false);
+        dialogs.answerFont(header);
+        click(g->font1Button);
+        QFont cell(QStringLiteral("Liberation Mono"));
+        cell.setPointSizeF(9.5);
+        cell.setBold(true);
+        dialogs.answerFont(cell);
+        click(g->font2Button);
+        EXPECT_EQ(g->headerSample->font().family(), QStringLiteral("DejaVu Serif"));
+        click(g->cancelButton);
+    });
+    auto quick = [](const char *key) {
+        return settings::GetSetting("tarvena", "quick", QString::fromLatin1(key));
+    };
+    EXPECT_EQ(quick("gridbaslikfontname"), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(quick("gridbaslikfontsize"), QStringLiteral("12"));
+    EXPECT_EQ(quick("gridbaslikfontbold"), QStringLiteral("Norm"));
+    EXPECT_EQ(quick("griddetayfontname"), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(quick("griddetayfontsize"), QStringLiteral("9.5"));
+    EXPECT_EQ(quick("griddetayfontbold"), QStringLiteral("Bold"));
+}
+
+TEST_F(GorunTest, TamamWritesTheEditedColoursIntoTheChosenThemeByteForByte)
+{
+    ColorScheme expected = themeColors(QStringLiteral("image/deniz/"));
+    expected.GridHeaderBack = 0x00123456;
+    expected.FormBack = 0x00ABCDEF;
+    anamenu *w = showMain();
+    run(w, [&](gorun *g) {
+        choose(g->themeList, QStringLiteral("deniz"));
+        // A click on the header sample's box selects its element.
+        ColorSample *headerBack = g->findChild<ColorSample *>(QStringLiteral("sample_GridHeaderBack"));
+        ASSERT_NE(headerBack, nullptr);
+        QTest::mouseClick(headerBack, Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EQ(g->elementColorButton->text(), QStringLiteral("Grid Başlık "));
+        dialogs.answerColor(colorFromOle(0x00123456));
+        click(g->elementColorButton);
+        // A click on the sample window itself selects the form colour.
+        QTest::mouseClick(g->sampleWindow, Qt::LeftButton, {}, QPoint(190, 178));
+        EXPECT_EQ(g->selectedElement(), 40);
+        dialogs.answerColor(colorFromOle(0x00ABCDEF));
+        click(g->elementColorButton);
+        click(g->okButton);
+    });
+    EXPECT_EQ(readBytes(programDir() + "image/deniz/renk.dat"), encodeColorScheme(expected));
+    EXPECT_EQ(gFormBackColor, 0x00ABCDEFu);
+    EXPECT_EQ(gThemeFolder, QStringLiteral("image/deniz/"));
+    EXPECT_EQ(ReadIniString("gorunum", "formbackcolor", "", ViewSettingsFile()),
+              QString::number(0x00ABCDEF));
+}
+
+TEST_F(GorunTest, TheDesktopColourAndAnUntickedPictureReachTheMainWindowAtOnce)
+{
+    anamenu *w = showMain();
+    run(w, [&](gorun *g) {
+        dialogs.answerColor(QColor(10, 20, 30));
+        click(g->backColorButton);
+        g->backPictureCheck->click();
+        click(g->okButton);
+    });
+    EXPECT_EQ(w->desktop()->backColor(), QColor(10, 20, 30));
+    EXPECT_TRUE(w->desktop()->picture().isNull());
+    EXPECT_EQ(ReadIniString("gorunum", "backresimvarmi", "", ViewSettingsFile()), QStringLiteral("0"));
+    EXPECT_EQ(ReadIniString("gorunum", "backresim", "unset", ViewSettingsFile()), QStringLiteral("unset"));
+    EXPECT_EQ(ReadIniString("gorunum", "backcolor", "", ViewSettingsFile()),
+              QString::number(oleFromColor(QColor(10, 20, 30))));
+}
+
+TEST_F(GorunTest, AThemeWithoutRenkDatKeepsTheColoursAndSaysSo)
+{
+    ASSERT_TRUE(QDir().mkpath(programDir() + "image/bos"));
+    const ColorScheme before = gColors;
+    anamenu *w = showMain();
+    run(w, [&](gorun *g) {
+        choose(g->themeList, QStringLiteral("bos"));
+        EXPECT_EQ(gColors, before);
+        ASSERT_EQ(dialogs.shown().size(), 2); // the missing muhback3.jpg, then the colours
+        EXPECT_TRUE(dialogs.texts().last().startsWith(
+            QStringLiteral("Renk Dosyası Okunamadı; Kullanılan Renkler Korundu.")));
+        click(g->cancelButton);
+    });
+    EXPECT_FALSE(QFile::exists(programDir() + "image/bos/renk.dat"));
+    EXPECT_EQ(gColors, before);
+}
+
+} // namespace

@@ -1,0 +1,440 @@
+// The desktop shortcuts: their files, loading, the click timing, dragging,
+// arranging, deleting, the editor kyol, the positions written when the
+// main window closes, and a picture of the desktop.
+#include "DesktopFixture.h"
+
+#include "shell/kyol.h"
+
+#include <QComboBox>
+#include <cmath>
+#include <QFile>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// A working window that records the parameter it loaded with.
+class FakeWindow : public QWidget {
+public:
+    explicit FakeWindow(const QString &name) : loadedWith(gParameter)
+    {
+        setObjectName(name);
+        gParameter.clear();
+        ++loads;
+    }
+    QString loadedWith;
+    static inline int loads = 0;
+};
+
+class ShortcutsTest : public DesktopTest {
+protected:
+    void SetUp() override
+    {
+        DesktopTest::SetUp();
+        FakeWindow::loads = 0;
+        RegisterWindow(QStringLiteral("mizansor"),
+                       [] { return new FakeWindow(QStringLiteral("mizansor")); });
+        RegisterWindow(QStringLiteral("muavin"),
+                       [] { return new FakeWindow(QStringLiteral("muavin")); });
+    }
+    static void clickOn(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+    // Opens the editor for the shortcut at position and runs driver in it.
+    void editShortcut(anamenu *w, int position, std::function<void(kyol *)> driver)
+    {
+        gShortcutIndex = int16_t(position);
+        whenModal<kyol>(driver);
+        ShowModalWindow(QStringLiteral("kyol"), w);
+    }
+};
+
+TEST_F(ShortcutsTest, AShortcutFileIsWrittenKeyByKeyAndReadBack)
+{
+    ASSERT_TRUE(WriteShortcutFile(QStringLiteral("Mizan"), QStringLiteral("Yok"),
+                                  QStringLiteral("11"), 40, 120, QStringLiteral("p")));
+    EXPECT_EQ(readBytes(programDir() + "Mizan.kyt"),
+              QByteArray("[kisayol]\r\nicon=Yok\r\nprg=11\r\nX=40\r\nY=120\r\nparam=p\r\n"));
+    ShortcutFileData d;
+    ASSERT_TRUE(ReadShortcutFile(QStringLiteral("Mizan"), &d));
+    EXPECT_EQ(d.icon, QStringLiteral("Yok"));
+    EXPECT_EQ(ShortcutProgram(d, true), std::optional<int16_t>(11));
+    EXPECT_EQ(d.x, 40);
+    EXPECT_EQ(d.y, 120);
+    EXPECT_EQ(d.param, QStringLiteral("p"));
+    // Positions from the closing keep their fraction; the rest stays.
+    ASSERT_TRUE(WriteShortcutPosition(QStringLiteral("Mizan"), 42.5, 46));
+    EXPECT_EQ(readBytes(programDir() + "Mizan.kyt"),
+              QByteArray("[kisayol]\r\nicon=Yok\r\nprg=11\r\nX=42.5\r\nY=46\r\nparam=p\r\n"));
+}
+
+TEST_F(ShortcutsTest, TheProgramOfAFile)
+{
+    struct Row {
+        const char *name;
+        bool found;
+        bool hasPrg;
+        const char *prg;
+        std::optional<int16_t> expected;
+    } rows[] = {
+        {"a number", true, true, "11", 11},
+        {"a fraction rounds", true, true, "10.5", 10},
+        {"an explicit zero", true, true, "0", 0},
+        {"no file", false, false, "", std::nullopt},
+        {"no prg key", true, false, "", std::nullopt},
+        {"a blank prg", true, true, "  ", std::nullopt},
+        {"a word", true, true, "settings", std::nullopt},
+        {"beyond 16 bits", true, true, "70000", 32767},
+    };
+    for (const Row &r : rows) {
+        ShortcutFileData d;
+        d.hasPrg = r.hasPrg;
+        d.prg = QString::fromLatin1(r.prg);
+        EXPECT_EQ(ShortcutProgram(d, r.found), r.expected) << r.name;
+    }
+}
+
+TEST_F(ShortcutsTest, ClickTiming)
+{
+    // c<n>: a click on position n; t: a tick of the 500 ms timer.
+    struct Row {
+        const char *name;
+        const char *events;
+        QList<int> runs;
+    } rows[] = {
+        {"a single click runs nothing", "c1", {}},
+        {"two clicks without a tick run once", "c1 c1", {1}},
+        {"a tick between two clicks runs nothing", "c1 t c1", {}},
+        {"the second of two shortcuts runs", "c1 c2", {2}},
+        {"three clicks run once", "c1 c1 c1", {1}},
+        {"four clicks run twice", "c1 c1 c1 c1", {1, 1}},
+        {"a tick after a double click changes nothing", "c3 c3 t", {3}},
+    };
+    for (const Row &r : rows) {
+        ShortcutClicks clicks;
+        QList<int> runs;
+        for (const QString &e : QString::fromLatin1(r.events).split(u' ')) {
+            if (e == u"t")
+                clicks.tick();
+            else if (auto run = clicks.click(int16_t(e.mid(1).toInt())))
+                runs.append(*run);
+        }
+        EXPECT_EQ(runs, r.runs) << r.name;
+    }
+}
+
+TEST_F(ShortcutsTest, TheTimerRunsOnAfterATickUntilASecondClick)
+{
+    ShortcutClicks clicks;
+    clicks.click(1);
+    EXPECT_TRUE(clicks.timerRunning());
+    clicks.tick();
+    EXPECT_TRUE(clicks.timerRunning());
+    EXPECT_FALSE(clicks.pending());
+    clicks.click(1);
+    EXPECT_TRUE(clicks.pending());
+    clicks.click(1);
+    EXPECT_FALSE(clicks.timerRunning());
+}
+
+TEST_F(ShortcutsTest, ADoubleClickOnALabelRunsItsProgramWithItsParameter)
+{
+    writeShortcut(QStringLiteral("Muavin"), QStringLiteral("10"), 100, 200, QString(),
+                  QStringLiteral("120"));
+    anamenu *w = showMain();
+    ShortcutDesktop *d = desk(w);
+    d->Timer1->setInterval(3600 * 1000); // ticks come from the test only
+    const int p = positionOf(d, QStringLiteral(" MUAVİN "));
+    ASSERT_GT(p, 0);
+    clickOn(d->label(p));
+    EXPECT_EQ(FakeWindow::loads, 0);
+    EXPECT_TRUE(d->Timer1->isActive());
+    EXPECT_EQ(gShortcutIndex, p);
+    clickOn(d->label(p));
+    ASSERT_EQ(FakeWindow::loads, 1);
+    EXPECT_EQ(static_cast<FakeWindow *>(LoadedWindow(QStringLiteral("muavin")))->loadedWith,
+              QStringLiteral("120"));
+    EXPECT_FALSE(d->Timer1->isActive());
+}
+
+TEST_F(ShortcutsTest, ATickBetweenTwoClicksRunsNothing)
+{
+    writeShortcut(QStringLiteral("Mizan"), QStringLiteral("11"), 100, 200);
+    anamenu *w = showMain();
+    ShortcutDesktop *d = desk(w);
+    d->Timer1->setInterval(3600 * 1000);
+    const int p = positionOf(d, QStringLiteral(" MİZAN "));
+    ASSERT_GT(p, 0);
+    clickOn(d->icon(p));
+    d->Timer1_Timer();
+    clickOn(d->label(p));
+    EXPECT_EQ(FakeWindow::loads, 0);
+    clickOn(d->label(p));
+    EXPECT_EQ(FakeWindow::loads, 1);
+}
+
+TEST_F(ShortcutsTest, AShortcutWithoutProgramSaysSoAndDoesNotEndTheProgram)
+{
+    QFile f(programDir() + "Bos.kyt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[kisayol]\r\nX=100\r\nY=200\r\n");
+    f.close();
+    anamenu *w = showMain();
+    ShortcutDesktop *d = desk(w);
+    const int p = positionOf(d, QStringLiteral(" BOS "));
+    ASSERT_GT(p, 0);
+    d->RunShortcut(int16_t(p));
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Program Bulunamadı")});
+    // Its file gone: the same.
+    QFile::remove(programDir() + "Bos.kyt");
+    d->RunShortcut(int16_t(p));
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(dialogs.texts().size(), 2);
+}
+
+TEST_F(ShortcutsTest, AnEmptyFolderGetsTheBuiltInFileAndOnlyTheBuiltInShortcut)
+{
+    anamenu *w = showMain();
+    EXPECT_EQ(readBytes(programDir() + "TARVENA.kyt"),
+              QByteArray("[kisayol]\r\nicon=\r\nprg=settings\r\nX=5\r\nY=46\r\nparam=\r\n"));
+    ShortcutDesktop *d = desk(w);
+    ASSERT_EQ(d->count(), 1);
+    EXPECT_EQ(d->label(0)->text(), QStringLiteral(" TARVENA "));
+    EXPECT_EQ(d->label(0)->pos(), QPoint(5, 46));
+    EXPECT_EQ(d->icon(0)->y(), 10);
+    EXPECT_EQ(d->icon(0)->x(), int(std::round(5 + (d->label(0)->width() - 32) / 2.0)));
+}
+
+TEST_F(ShortcutsTest, LoadingPlacesLabelsAndIconsFromTheFiles)
+{
+    const QString missing = programDir() + "yok.ico";
+    writeShortcut(QStringLiteral("Mizan"), QStringLiteral("11"), 100, 200, missing);
+    writeShortcut(QStringLiteral("a.b"), QStringLiteral("11"), 300, 90);
+    anamenu *w = showMain();
+    ShortcutDesktop *d = desk(w);
+    ASSERT_EQ(d->count(), 3);
+    // Sorted by file name; the built-in shortcut keeps 5, 46 without a file.
+    EXPECT_EQ(d->label(1)->text(), QStringLiteral(" A.B "));
+    EXPECT_EQ(d->label(2)->text(), QStringLiteral(" MİZAN "));
+    EXPECT_EQ(d->label(2)->pos(), QPoint(100, 200));
+    EXPECT_EQ(d->icon(2)->y(), 164);
+    EXPECT_EQ(d->label(0)->pos(), QPoint(5, 46));
+    // An empty icon shows no picture; a missing one the built-in picture.
+    EXPECT_TRUE(d->iconPicture(1).isNull());
+    EXPECT_EQ(d->iconPicture(2).cacheKey(), d->iconPicture(0).cacheKey());
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    // Closing writes every position, the built-in file with X and Y only.
+    d->MoveDraggedShortcut(true, 0, 0, 1);
+    w->close();
+    EXPECT_EQ(readBytes(programDir() + "TARVENA.kyt"), QByteArray("[kisayol]\r\nX=5\r\nY=46\r\n"));
+    ShortcutFileData data;
+    ASSERT_TRUE(ReadShortcutFile(QStringLiteral("Mizan"), &data));
+    EXPECT_EQ(QPointF(data.x, data.y), QPointF(100, 200));
+}
+
+TEST_F(ShortcutsTest, DraggedPlaces)
+{
+    DragSnapshot s{{10, 4}, {40, 64}, {30, 100}};
+    struct Row {
+        const char *name;
+        bool label;
+        QPointF point;
+        QPointF icon, labelAt;
+    } rows[] = {
+        {"the icon follows the pointer, the label its offset", false, {210, 54}, {200, 50}, {190, 86}},
+        {"the label follows the pointer, the icon its offset", true, {110, 304}, {110, 264}, {100, 300}},
+    };
+    for (const Row &r : rows) {
+        const ShortcutPlace p = MoveDraggedPlace(r.label, r.point, s);
+        EXPECT_EQ(p.icon, r.icon) << r.name;
+        EXPECT_EQ(p.label, r.labelAt) << r.name;
+    }
+}
+
+TEST_F(ShortcutsTest, DraggingALabelKeepsTheIconAboveItAndRunsNothing)
+{
+    writeShortcut(QStringLiteral("Mizan"), QStringLiteral("11"), 100, 200);
+    writeShortcut(QStringLiteral("Muavin"), QStringLiteral("10"), 400, 200);
+    anamenu *w = showMain();
+    ShortcutDesktop *d = desk(w);
+    d->Timer1->setInterval(3600 * 1000);
+    const int p = positionOf(d, QStringLiteral(" MİZAN "));
+    QWidget *surface = w->desktop()->viewport();
+    const QPoint iconBefore = d->icon(p)->pos();
+    QTest::mousePress(d->label(p), Qt::LeftButton, {}, QPoint(6, 4));
+    // Moves are delivered to the pressed label, which has the mouse.
+    for (QPoint at : {QPoint(150, 260), QPoint(250, 300)}) {
+        QMouseEvent move(QEvent::MouseMove, d->label(p)->mapFromGlobal(surface->mapToGlobal(QPointF(at))),
+                         surface->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(d->label(p), &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease,
+                        d->label(p)->mapFromGlobal(surface->mapToGlobal(QPointF(250, 300))),
+                        surface->mapToGlobal(QPointF(250, 300)), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(d->label(p), &release);
+    EXPECT_EQ(d->label(p)->pos(), QPoint(244, 296));
+    EXPECT_EQ(d->icon(p)->pos() - d->label(p)->pos(), iconBefore - QPoint(100, 200));
+    EXPECT_EQ(FakeWindow::loads, 0);
+    EXPECT_FALSE(d->clicks().pending());
+    // Pressing and releasing without moving off is a click.
+    clickOn(d->label(p));
+    EXPECT_TRUE(d->clicks().pending());
+}
+
+TEST_F(ShortcutsTest, ArrangingTenShortcutsOnADesktop300High)
+{
+    const QList<ShortcutPlace> places = ArrangeShortcutPlaces(QList<double>(10, 80), 300);
+    const double tops[] = {46, 116, 186, 256, 46, 116, 186, 256, 46, 116};
+    const double lefts[] = {5, 5, 5, 5, 85, 85, 85, 85, 165, 165};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(places[i].label, QPointF(lefts[i], tops[i])) << i;
+        EXPECT_EQ(places[i].icon, QPointF(lefts[i] + 24, tops[i] - 36)) << i;
+    }
+    // Labels narrower than 5 pixels use columns of 5.
+    const QList<ShortcutPlace> narrow = ArrangeShortcutPlaces({2, 4, 3}, 100);
+    EXPECT_EQ(narrow[0].label, QPointF(6.5, 46));
+    EXPECT_EQ(narrow[1].label, QPointF(10.5, 46));
+    EXPECT_EQ(narrow[2].label, QPointF(16, 46));
+}
+
+TEST_F(ShortcutsTest, DeletingRemovesOnlyItsOwnFileAndTheBuiltInOneRefuses)
+{
+    // Two files whose names differ only in case both load, each its own.
+    writeShortcut(QStringLiteral("Mizan"), QStringLiteral("11"), 100, 200);
+    writeShortcut(QStringLiteral("MIZAN"), QStringLiteral("11"), 200, 200);
+    writeShortcut(QStringLiteral("Muavin"), QStringLiteral("10"), 300, 200);
+    anamenu *w = showMain();
+    ShortcutDesktop *d = desk(w);
+    ASSERT_EQ(d->count(), 4);
+    const int lower = d->fileName(1) == u"Mizan" ? 1 : 2;
+    d->DeleteShortcut(int16_t(lower));
+    EXPECT_FALSE(QFile::exists(programDir() + "Mizan.kyt"));
+    EXPECT_TRUE(QFile::exists(programDir() + "MIZAN.kyt"));
+    EXPECT_EQ(d->count(), 3);
+    d->DeleteShortcut(0);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Bu Kısa yolu silemezsiniz")});
+    EXPECT_EQ(dialogs.shown().last().title, QStringLiteral("Tarvena"));
+    d->DeleteShortcut(-1);
+    EXPECT_EQ(d->count(), 3);
+    // The last one is still arranged and saved.
+    d->ArrangeShortcuts();
+    const QPointF last = d->labelPos(2);
+    w->close();
+    ShortcutFileData data;
+    ASSERT_TRUE(ReadShortcutFile(d ? QStringLiteral("Muavin") : QString(), &data));
+    EXPECT_EQ(QPointF(data.x, data.y), last);
+}
+
+TEST_F(ShortcutsTest, ANewShortcutNeedsAProgramAndANameNoOtherHas)
+{
+    writeShortcut(QStringLiteral("MIZAN"), QStringLiteral("11"), 100, 200);
+    anamenu *w = showMain();
+    ShortcutDesktop *d = desk(w);
+    gDesktopClickX = 300;
+    gDesktopClickY = 150;
+    gParameter = QStringLiteral("yeni");
+    gShortcutIndex = -1;
+    whenModal<kyol>([&](kyol *k) {
+        EXPECT_EQ(k->Text1->text(), QStringLiteral("Yeni"));
+        EXPECT_EQ(k->Text2->text(), QStringLiteral("Yok"));
+        EXPECT_EQ(k->Combo1->currentIndex(), -1);
+        EXPECT_EQ(d->label(d->count() - 1)->text(), QStringLiteral(" Yeni "));
+        // No program chosen: refused.
+        clickOn(k->Command1);
+        EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Kısa Yolun Çalıştıracağı Programı Seçiniz."));
+        // A name another shortcut has in other letters: refused.
+        k->Combo1->setCurrentIndex(11);
+        k->Text1->selectAll();
+        QTest::keyClicks(k->Text1, QStringLiteral("mizan"));
+        EXPECT_EQ(d->label(d->count() - 1)->text(), QStringLiteral(" mizan "));
+        clickOn(k->Command1);
+        EXPECT_EQ(dialogs.texts().value(1), QStringLiteral("Aynı isimde kısa yol mevcut."));
+        EXPECT_TRUE(k->isVisible());
+        // A name with a separator gets a plain file name.
+        k->Text1->setText(QStringLiteral("Gelir/Gider"));
+        clickOn(k->Command1);
+    });
+    d->NewShortcut();
+    EXPECT_EQ(readBytes(programDir() + "Gelir_Gider.kyt"),
+              QByteArray("[kisayol]\r\nicon=Yok\r\nprg=11\r\nX=300\r\nY=150\r\nparam=\r\n"));
+    ASSERT_EQ(d->count(), 3);
+    EXPECT_EQ(d->fileName(2), QStringLiteral("Gelir_Gider"));
+    EXPECT_TRUE(gParameter.isEmpty());
+    EXPECT_EQ(gShortcutIndex, -1);
+}
+
+TEST_F(ShortcutsTest, ANewShortcutClosedWithoutSavingGoes)
+{
+    anamenu *w = showMain();
+    ShortcutDesktop *d = desk(w);
+    gParameter = QStringLiteral("yeni");
+    whenModal<kyol>([&](kyol *k) { clickOn(k->Command2); });
+    d->NewShortcut();
+    EXPECT_EQ(d->count(), 1);
+    EXPECT_EQ(ShortcutFileNames(), QStringList{QStringLiteral("TARVENA")});
+}
+
+TEST_F(ShortcutsTest, ARenameCancelledWithVazgecLeavesFileAndLabel)
+{
+    writeShortcut(QStringLiteral("Mizan"), QStringLiteral("11"), 100, 200, QString(),
+                  QStringLiteral("x"));
+    const QByteArray before = readBytes(programDir() + "Mizan.kyt");
+    anamenu *w = showMain();
+    ShortcutDesktop *d = desk(w);
+    editShortcut(w, 1, [&](kyol *k) {
+        EXPECT_EQ(gParameter, QStringLiteral("eski"));
+        EXPECT_EQ(k->Text1->text(), QStringLiteral("MİZAN"));
+        EXPECT_EQ(k->Combo1->currentIndex(), 11);
+        EXPECT_EQ(k->Text3->text(), QStringLiteral("x"));
+        k->Text1->setText(QStringLiteral("Bakiye"));
+        EXPECT_EQ(d->label(1)->text(), QStringLiteral(" Bakiye "));
+        clickOn(k->Command2);
+    });
+    EXPECT_EQ(d->label(1)->text(), QStringLiteral(" MİZAN "));
+    EXPECT_EQ(readBytes(programDir() + "Mizan.kyt"), before);
+    EXPECT_EQ(ShortcutFileNames(), QStringList{QStringLiteral("Mizan")});
+    EXPECT_EQ(gShortcutIndex, -1);
+    EXPECT_TRUE(gParameter.isEmpty());
+}
+
+TEST_F(ShortcutsTest, ARenameWithTamamReplacesOnlyItsOwnFile)
+{
+    writeShortcut(QStringLiteral("Mizan"), QStringLiteral("11"), 100, 200);
+    writeShortcut(QStringLiteral("Muavin"), QStringLiteral("10"), 300, 200);
+    const QByteArray other = readBytes(programDir() + "Muavin.kyt");
+    anamenu *w = showMain();
+    ShortcutDesktop *d = desk(w);
+    d->MoveDraggedShortcut(true, 150, 250, 1);
+    const QPointF at = d->labelPos(1);
+    editShortcut(w, 1, [&](kyol *k) {
+        // Its own name is allowed.
+        k->Text1->setText(QStringLiteral("Kesin Mizan"));
+        clickOn(k->Command1);
+    });
+    EXPECT_FALSE(QFile::exists(programDir() + "Mizan.kyt"));
+    ShortcutFileData data;
+    ASSERT_TRUE(ReadShortcutFile(QStringLiteral("Kesin Mizan"), &data));
+    EXPECT_EQ(data.prg, QStringLiteral("11"));
+    EXPECT_EQ(QPointF(data.x, data.y), QPointF(std::round(at.x()), std::round(at.y())));
+    EXPECT_EQ(readBytes(programDir() + "Muavin.kyt"), other);
+}
+
+TEST_F(ShortcutsTest, PictureOfTheDesktopWithShortcuts)
+{
+    QApplication::setWindowIcon(QIcon(programDir() + QStringLiteral("image/soft/penc.ico")));
+    const QString icon = programDir() + QStringLiteral("image/soft/printerm.ico");
+    writeShortcut(QStringLiteral("Mizan"), QStringLiteral("11"), 5, 116, icon);
+    writeShortcut(QStringLiteral("Muavin Defter"), QStringLiteral("10"), 5, 186,
+                  programDir() + QStringLiteral("image/soft/excell.ico"));
+    writeShortcut(QStringLiteral("Fiş Kayıtları"), QStringLiteral("7"), 5, 256,
+                  programDir() + QStringLiteral("image/soft/save.ico"));
+    anamenu *w = showMain();
+    w->resize(800, 560);
+    QCoreApplication::processEvents();
+    desk(w)->ArrangeShortcuts();
+    const QString file = QDir::currentPath() + QStringLiteral("/screenshot-desktop-shortcuts.png");
+    ASSERT_TRUE(w->grab().save(file));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+} // namespace

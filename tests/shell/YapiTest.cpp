@@ -1,0 +1,115 @@
+// The folder settings window yapi: browsing, saving into the registry
+// values start-up reads, and leaving without saving.
+#include "ShellFixture.h"
+
+#include "app/ProgramWindows.h"
+#include "controls/xtext.h"
+#include "core/IniFiles.h"
+#include "shell/Startup.h"
+#include "shell/WindowRegistry.h"
+#include "shell/yapi.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+class YapiTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        RegisterProgramWindows();
+        gDataPath = QStringLiteral("/srv/muh/");
+        gProgramPath = programDir();
+    }
+    void run(std::function<void(yapi *)> driver)
+    {
+        QTimer::singleShot(0, [driver] {
+            QPointer<yapi> w = qobject_cast<yapi *>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            driver(w);
+            if (w && w->isVisible())
+                w->close();
+        });
+        ASSERT_TRUE(ShowModalWindow(QStringLiteral("yapi"), nullptr));
+    }
+    static QString stored(const char *name)
+    {
+        return ReadRegistryString(HKEY_LOCAL_MACHINE, QString::fromUtf16(kFoldersKey),
+                                  QString::fromLatin1(name));
+    }
+    static void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
+};
+
+TEST_F(YapiTest, ShowsTheFoldersInForce)
+{
+    run([&](yapi *w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral(" Yapı Ayarları"));
+        EXPECT_EQ(w->size(), QSize(512, 93));
+        EXPECT_EQ(w->xtext1[0]->objectName(), QStringLiteral("xtext1(0)"));
+        EXPECT_EQ(w->xtext1[0]->Text(), QStringLiteral("/srv/muh/"));
+        EXPECT_EQ(w->xtext1[1]->Text(), programDir());
+        click(w->CommandButton1);
+    });
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+TEST_F(YapiTest, ACancelledBrowseKeepsTheFolderAndTamamStoresBothWithASlash)
+{
+    run([&](yapi *w) {
+        dialogs.cancelFolder();
+        click(w->Command1);
+        EXPECT_EQ(w->xtext1[0]->Text(), QStringLiteral("/srv/muh/"));
+        dialogs.answerFolder(QStringLiteral("/home/muhasebe/veri"));
+        click(w->Command1);
+        EXPECT_EQ(w->xtext1[0]->Text(), QStringLiteral("/home/muhasebe/veri"));
+        click(w->CommandButton2);
+    });
+    EXPECT_EQ(stored("DataPath"), QStringLiteral("/home/muhasebe/veri/"));
+    EXPECT_EQ(stored("PrgPath"), programDir());
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("Ayarların Devreye Girmesi İçin Programdan Çıkıp Tekrar Giriniz.")});
+    // The running program keeps its folders.
+    EXPECT_EQ(gDataPath, QStringLiteral("/srv/muh/"));
+}
+
+TEST_F(YapiTest, EscAndVazgecStoreNothing)
+{
+    for (bool esc : {true, false}) {
+        run([&](yapi *w) {
+            dialogs.answerFolder(QStringLiteral("/tmp/baska"));
+            click(w->Command2);
+            if (esc) {
+                QTest::keyClick(w->xtext1[1]->findChild<QLineEdit *>(), Qt::Key_Escape);
+            } else {
+                click(w->CommandButton1);
+            }
+            EXPECT_FALSE(w->isVisible());
+        });
+        EXPECT_TRUE(stored("PrgPath").isEmpty()) << esc;
+        EXPECT_TRUE(stored("DataPath").isEmpty()) << esc;
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(YapiTest, AFailedWriteIsReportedNotAnnouncedAsSaved)
+{
+    // The registry's file cannot be replaced: a folder stands in its place.
+    ASSERT_TRUE(QDir().mkpath(settingsDir() + QStringLiteral("registry.ini")));
+    run([&](yapi *w) {
+        click(w->CommandButton2);
+        EXPECT_TRUE(w->isVisible());
+        click(w->CommandButton1);
+    });
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Ayarlar Saklanamadı.")});
+}
+
+} // namespace
