@@ -5,6 +5,7 @@
 #include "shell/checkup.h"
 #include "shell/gorun.h"
 #include "shell/hesmak.h"
+#include "shell/ipucu.h"
 #include "shell/kulfrm.h"
 #include "shell/kyol.h"
 #include "shell/mupdate.h"
@@ -24,4 +25,5 @@ void RegisterShellWindows()
     RegisterWindow(QStringLiteral("checkup"), [] { return new checkup; });
     RegisterWindow(QStringLiteral("mupdate"), [] { return new mupdate; });
     RegisterWindow(QStringLiteral("param"), [] { return new param; });
+    RegisterWindow(QStringLiteral("ipucu"), [] { return new ipucu; });
 }

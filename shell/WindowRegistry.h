@@ -1,4 +1,5 @@
-// The registry of window factories and the window opener. The shell opens the windows of higher subsystems (the main
+// The registry of window factories and the window opener. The shell
+// opens the windows of higher folders (the main
 // menu, the program dispatcher) only through this registry, so no library
 // depends upward: each higher folder registers its windows by name in a
 // registration function of its own, which app/ProgramWindows.cpp calls at

@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, TheMenuBarHasTheMenusOfThePart)
 }
 
 // The items disabled while the program registers the windows it has now.
-// Each later subsystem registers its windows and takes its items off this
+// Each later folder registers its windows and takes its items off this
 // list.
 TEST_F(MainWindowTest, ItemsWhoseWindowsAreNotRegisteredAreDisabled)
 {
@@ -171,14 +171,14 @@ TEST_F(MainWindowTest, ItemsWhoseWindowsAreNotRegisteredAreDisabled)
     const QStringList expected = {
         // Disabled by design, whatever is registered.
         "mnudemkay", "mnuamorlst", "mnuenfdeger", "mnudemisliste",
-        // Subsystem 4 and 5: accounts and vouchers.
+        // accounts and vouchers.
         "mnuhesplan", "mnuheslist", "amnuhesicm", "amnumuav", "mnuhesgrup", "mnutr1", "mnutr2",
         "mnutr3", "mnutr4", "mnutr5", "mnutr6", "mnufis", "mnuhizifs",
-        // Subsystem 7 and 8: reports and maintenance.
+        // reports and maintenance.
         "mnufislist", "mnufistranshavuzdan", "mnufistransdisketten", "mnufistranshavuza",
         "mnufistransdiskete", "mnufissir", "mnuhizfisayar", "amnumuavin", "amnumizan", "mnubabs",
         "amnuyevmiye", "amnukebir",
-        // Subsystem 10: statements.
+        // statements.
         "amnuozetbilanco", "amnuayrintibilanco", "amnuozgeltablo", "amnuayrgeltab",
         "amnusatmaltablo", "mnugtabayr", "mnugvoran",
         // Ek İşlemler.
@@ -186,9 +186,9 @@ TEST_F(MainWindowTest, ItemsWhoseWindowsAreNotRegisteredAreDisabled)
         "amnufistardeg", "mnufistipdeg", "amnufiskopya", "amnuheskoddeg", "amnuyansitgari",
         "amnuyastab", "amnukapan", "amnudevir", "mnuaykilit", "amnuotohesayar",
         "mnuotkdv", "mnudefnum",
-        // Subsystem 12: declarations.
+        // declarations.
         "mnukesmizan", "mnubeyparmuk",
-        // Subsystem 11: inflation.
+        // inflation.
         "mnuendhazfis", "mnuenfplan", "mnuenfbasit", "mnutefe", "mnutkfo", "mnuenfrofm",
         "mnuenfamoruy", "eneayar", "mnuenfduzrap"};
     QStringList sortedDisabled = disabled, sortedExpected = expected;

@@ -56,9 +56,11 @@ TEST_F(PopupMenuTest, VoucherItemsAreDisabledUntilTheVoucherWindowIsRegistered)
     anamenu *w = showMain();
     ShowVoucherMenu(w, 0, w->mapToGlobal(QPoint(100, 100)));
     Form1 *f = PopupMenuHolder(w);
-    for (QAction *a : f->amnufisler->actions())
-        if (!a->isSeparator())
+    for (QAction *a : f->amnufisler->actions()) {
+        if (!a->isSeparator()) {
             EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        }
+    }
     f->amnufisler->hide();
 }
 
