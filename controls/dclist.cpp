@@ -1742,8 +1742,5 @@ void dclist::SendExel(const QString &Baslik, const QString &listtar, const QStri
                vbInformation | vbOKOnly, QStringLiteral("Tarvena"));
         return;
     }
-    if (!output::openWithDesktop(path))
-        MsgBox(QStringLiteral("Çalışma kitabı kaydedildi ancak açılamadı:\n%1")
-                   .arg(QDir::toNativeSeparators(path)),
-               vbExclamation);
+    openSavedWorkbook(path);
 }

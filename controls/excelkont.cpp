@@ -58,8 +58,5 @@ void excelkont::CloseExcell()
         MsgBox(error, vbExclamation);
         return;
     }
-    if (!output::openWithDesktop(path))
-        MsgBox(QStringLiteral("Çalışma kitabı kaydedildi ancak açılamadı:\n%1")
-                   .arg(QDir::toNativeSeparators(path)),
-               vbExclamation);
+    openSavedWorkbook(path);
 }

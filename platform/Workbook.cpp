@@ -4,7 +4,10 @@
 // success.
 #include "platform/Workbook.h"
 
+#include "platform/MessageSeam.h"
 #include "platform/OutputFiles.h"
+
+#include <QDir>
 
 #include <QDateTime>
 #include <QFile>
@@ -190,4 +193,12 @@ QString Workbook::saveToDocuments(const QString &base, QString *error) const
         return QString();
     }
     return output::publishDocument(temp, base, QStringLiteral(".xlsx"), error);
+}
+
+void openSavedWorkbook(const QString &path)
+{
+    if (!output::openWithDesktop(path))
+        MsgBox(QStringLiteral("Çalışma kitabı kaydedildi ancak açılamadı:\n%1")
+                   .arg(QDir::toNativeSeparators(path)),
+               vbExclamation);
 }

@@ -51,3 +51,7 @@ private:
     QMap<std::pair<int, int>, Cell> m_cells; // by (row, column)
     QMap<int, double> m_widths;              // by column
 };
+
+// Opens a saved workbook with the desktop's default application; when
+// none can open it, tells the user where the file was saved.
+void openSavedWorkbook(const QString &path);

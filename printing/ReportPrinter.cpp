@@ -327,10 +327,7 @@ void ReportPrinter::closeDevice()
             return;
         }
         m_lastWorkbook = path;
-        if (!output::openWithDesktop(path))
-            MsgBox(QStringLiteral("Çalışma kitabı kaydedildi ancak açılamadı:\n%1")
-                       .arg(QDir::toNativeSeparators(path)),
-                   vbExclamation);
+        openSavedWorkbook(path);
     }
 }
 

@@ -216,10 +216,7 @@ void gridx::excell(const QString &Baslik)
         return;
     }
     m_lastWorkbook = path;
-    if (!output::openWithDesktop(path))
-        MsgBox(QStringLiteral("Çalışma kitabı kaydedildi ancak açılamadı:\n%1")
-                   .arg(QDir::toNativeSeparators(path)),
-               vbExclamation);
+    openSavedWorkbook(path);
 }
 
 // --- Layout and drawing ---------------------------------------------------------

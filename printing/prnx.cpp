@@ -1,15 +1,8 @@
 // The prnx widget and its persisted font.
 #include "printing/prnx.h"
 
-QString printFontFamily(const QString &name)
-{
-    const QString n = name.trimmed().toLower();
-    if (n == u"tahoma" || n == u"ms sans serif" || n == u"microsoft sans serif")
-        return QStringLiteral("DejaVu Sans");
-    if (n == u"fixedsys" || n == u"courier" || n == u"courier new")
-        return QStringLiteral("Liberation Mono");
-    return name;
-}
+#include "platform/Fonts.h"
+
 
 prnx::prnx(QWidget *parent) : QWidget(parent)
 {
@@ -26,7 +19,7 @@ void prnx::ReadProperties(const QMap<QString, QString> &bag)
     m_charset = bag.value(QStringLiteral("fontchar"), QStringLiteral("162")).toInt(&ok);
     if (!ok)
         m_charset = 162;
-    QFont f(printFontFamily(m_fontName));
+    QFont f(programFontFamily(m_fontName));
     f.setPointSizeF(size);
     m_out.Font(f);
 }

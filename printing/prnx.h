@@ -54,7 +54,3 @@ private:
     int m_charset = 162;
 };
 
-// The family that stands for a font name of the original windows:
-// "Tahoma" and "MS Sans Serif" are DejaVu Sans, "Courier New" and
-// "Fixedsys" Liberation Mono; any other name is kept.
-QString printFontFamily(const QString &name);

@@ -652,8 +652,5 @@ void xgrid::yazexcell(const QString &Baslik, int16_t sayfa)
         return;
     }
     m_lastWorkbook = path;
-    if (!output::openWithDesktop(path))
-        MsgBox(QStringLiteral("Çalışma kitabı kaydedildi ancak açılamadı:\n%1")
-                   .arg(QDir::toNativeSeparators(path)),
-               vbExclamation);
+    openSavedWorkbook(path);
 }

@@ -107,8 +107,9 @@ TEST_P(WprintPageTest, LinePrinterPagesHoldExactlyTheirLines)
     EXPECT_EQ(lines[69], QString(11, u' ') + QStringLiteral("Sayfa : 002 "));
     // The last page is filled up to 66 lines as well.
     EXPECT_EQ(lines[131], QStringLiteral(" "));
-    if (c.totals)
+    if (c.totals) {
         EXPECT_EQ(lines[66 + 6 + (c.rows - 57) + 1], QStringLiteral("90.00").rightJustified(23));
+    }
     EXPECT_FALSE(readBytes(capture()).contains('\x0C'));
 }
 
