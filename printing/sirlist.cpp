@@ -30,13 +30,7 @@ constexpr int16_t kEsc = 27, kF6 = 117, kF8 = 119;
 void applyCompanyListLook(QWidget *window, dclist *list)
 {
     list->setProperty("zlook", QStringLiteral("none"));
-    const ColorScheme &c = gColors;
-    list->PassiveTextColor(int32_t(c.GridFore), int32_t(c.GridRowBack));
-    list->ZebraTextColor(int32_t(c.GridZebraFore), int32_t(c.GridZebraBack));
-    list->SelectionTextColor(int32_t(c.GridSelectedFore), int32_t(c.GridSelectedBack));
-    list->BaslikTextColor(int32_t(c.GridHeaderFore), int32_t(c.GridHeaderBack));
-    list->ActiveTextColor(int32_t(c.GridActiveFore), int32_t(c.GridActiveBack));
-    list->BgColor(int32_t(c.GridBack));
+    ApplyGridColors(list);
     ApplyWindowLook(window);
 }
 

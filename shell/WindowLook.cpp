@@ -1,6 +1,7 @@
 // The window look; the rules are in the header.
 #include "shell/WindowLook.h"
 
+#include "controls/dclist.h"
 #include "core/ProgramState.h"
 #include "core/SystemHelpers.h"
 #include "platform/Colors.h"
@@ -213,3 +214,14 @@ void ApplyWindowLook(QWidget *window, WindowKind kind)
 
 LoadingCursor::LoadingCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 LoadingCursor::~LoadingCursor() { QApplication::restoreOverrideCursor(); }
+
+void ApplyGridColors(dclist *list)
+{
+    const ColorScheme &c = gColors;
+    list->PassiveTextColor(int32_t(c.GridFore), int32_t(c.GridRowBack));
+    list->ZebraTextColor(int32_t(c.GridZebraFore), int32_t(c.GridZebraBack));
+    list->SelectionTextColor(int32_t(c.GridSelectedFore), int32_t(c.GridSelectedBack));
+    list->BaslikTextColor(int32_t(c.GridHeaderFore), int32_t(c.GridHeaderBack));
+    list->ActiveTextColor(int32_t(c.GridActiveFore), int32_t(c.GridActiveBack));
+    list->BgColor(int32_t(c.GridBack));
+}

@@ -25,6 +25,7 @@
 #include <QString>
 
 class QAbstractButton;
+class dclist;
 class QWidget;
 
 enum class WindowKind {
@@ -35,6 +36,9 @@ enum class WindowKind {
 
 // Applies the look to window and every control in it.
 void ApplyWindowLook(QWidget *window, WindowKind kind = WindowKind::Ordinary);
+
+// The grid colours of the colour theme on an editable list.
+void ApplyGridColors(dclist *list);
 
 // gProgramPath + gThemeFolder + fileName.
 QString ThemePicture(const QString &fileName);

@@ -65,13 +65,7 @@ kulfrm::kulfrm(QWidget *owner)
     dclist1->scroll(1);
     dclist1->Zebra(true);
     dclist1->Add(QStringLiteral("A"), QStringLiteral("kod"), QStringLiteral("Kullanıcı"), 120, 15, 6, 0, 0);
-    const ColorScheme &c = gColors;
-    dclist1->PassiveTextColor(int32_t(c.GridFore), int32_t(c.GridRowBack));
-    dclist1->ZebraTextColor(int32_t(c.GridZebraFore), int32_t(c.GridZebraBack));
-    dclist1->SelectionTextColor(int32_t(c.GridSelectedFore), int32_t(c.GridSelectedBack));
-    dclist1->BaslikTextColor(int32_t(c.GridHeaderFore), int32_t(c.GridHeaderBack));
-    dclist1->ActiveTextColor(int32_t(c.GridActiveFore), int32_t(c.GridActiveBack));
-    dclist1->BgColor(int32_t(c.GridBack));
+    ApplyGridColors(dclist1);
     connect(dclist1, &dclist::SatirChange, this, &kulfrm::rowChanged);
 
     FillUserList();
