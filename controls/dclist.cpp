@@ -57,23 +57,6 @@ QFont makeFont(const QString &name, int size, bool bold)
 bool fitsByte(int v) { return v >= 0 && v <= 255; }
 
 
-// The character a key types: 8 Backspace, 13 Enter, 27 Esc, 9 Tab, else
-// the text's first character; 0 for none (and for Ctrl or Alt chords).
-int charCodeOf(const QKeyEvent *e)
-{
-    switch (e->key()) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    default: break;
-    }
-    if (isWheelKey(*e) || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return 0;
-    const QString t = e->text();
-    return t.isEmpty() ? 0 : t.at(0).unicode();
-}
 
 bool isDigitChar(int ch) { return ch >= '0' && ch <= '9'; }
 
@@ -1088,7 +1071,7 @@ void dclist::editorKey(QKeyEvent *e)
 {
     QPointer<dclist> self(this);
     int16_t code = keyDownCode(*e);
-    const int ch = charCodeOf(e);
+    const int ch = keyCharCode(*e, true);
     const bool goOn = editorKeyDown(code, keyShiftState(*e));
     if (!self || !m_editor->isVisible())
         return;
@@ -1381,7 +1364,7 @@ bool dclist::event(QEvent *e)
 void dclist::keyPressEvent(QKeyEvent *e)
 {
     const int16_t code = keyDownCode(*e);
-    const int ch = charCodeOf(e);
+    const int ch = keyCharCode(*e, true);
     if (code == 0 && ch == 0)
         return;
     QPointer<dclist> self(this);

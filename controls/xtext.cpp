@@ -36,25 +36,6 @@ constexpr int kDateLength = 10;       // dd.MM.yyyy
 
 
 
-// The character a key types: 8 Backspace, 13 Enter, 27 Esc, else the
-// text's first printable character; 0 for none (Delete and the other
-// keys that type control characters, Ctrl and Alt chords).
-int charCodeOf(const QKeyEvent *e)
-{
-    switch (e->key()) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    default: break;
-    }
-    if (isWheelKey(*e) || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return 0;
-    const QString t = e->text();
-    if (t.isEmpty() || t.at(0).unicode() < 32 || t.at(0).unicode() == 127)
-        return 0;
-    return t.at(0).unicode();
-}
 
 bool isDigitChar(int ch) { return ch >= '0' && ch <= '9'; }
 
@@ -456,7 +437,7 @@ void xtext::editorKey(QKeyEvent *e)
 {
     QPointer<xtext> self(this);
     const int16_t code = keyDownCode(*e);
-    const int ch = charCodeOf(e);
+    const int ch = keyCharCode(*e, false);
     const bool goOn = keyDown(code, keyShiftState(*e));
     if (!self || code == kKeyReturn || code == kKeyDown || code == kKeyUp)
         return;

@@ -448,3 +448,24 @@ int16_t keyShiftState(const QKeyEvent &event)
         s |= 4;
     return s;
 }
+
+int keyCharCode(const QKeyEvent &event, bool controls)
+{
+    switch (event.key()) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return controls ? 9 : 0;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    default: break;
+    }
+    if (isWheelKey(event) || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return 0;
+    const QString t = event.text();
+    if (t.isEmpty())
+        return 0;
+    const char16_t c = t.at(0).unicode();
+    if (!controls && (c < 32 || c == 127))
+        return 0;
+    return c;
+}

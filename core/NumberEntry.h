@@ -68,6 +68,13 @@ int16_t keyDownCode(const QKeyEvent &event);
 // The shift state of a key as KeyDown hands it on: 1 Shift, 2 Ctrl, 4 Alt.
 int16_t keyShiftState(const QKeyEvent &event);
 
+// The character a key types, as a KeyPress handler sees it: 8 Backspace,
+// 13 Enter, 27 Esc, else the first character of its text; 0 for none, for
+// wheel keys and for Ctrl or Alt chords. With controls false, Tab and
+// other control characters give 0 too; with controls true, Tab gives 9
+// and a control character its code.
+int keyCharCode(const QKeyEvent &event, bool controls);
+
 enum class EntryMode : uint8_t {
     Number = 1,
     Date = 2,
