@@ -26,9 +26,13 @@ constexpr int kBatch = 256;          // rows read ahead by a move
 constexpr int kBusyTimeoutMs = 5000; // wait for another computer's lock
 constexpr size_t kHeaderMap = 100; // the database header
 
-// Pages kept in memory per connection (KiB): a walk over a large table
-// by an index reads the table's pages out of order.
-constexpr int kCacheKiB = 65536;
+// A walk over a large table by an index reads the table's pages out of
+// order: they are read through a memory mapping of the file, which costs
+// no system call per page. The page cache stays small, since SQLite sizes
+// its in-memory sorts by it and a large one makes GROUP BY slower.
+constexpr int kCacheKiB = 2000;                    // page cache, KiB
+constexpr qint64 kMapBytes = qint64(1) << 30;      // mapped part of the file
+
 
 QString quoted(const QString &ident)
 {
@@ -1308,7 +1312,8 @@ static std::shared_ptr<Connection> connect(const QString &path, bool create, QSt
     sqlite3_create_collation_v2(c->db, turkish::kCollationName, SQLITE_UTF8, nullptr, trCollate,
                                 nullptr);
     // Rollback journal: several computers may open one data folder.
-    const QByteArray cache = "PRAGMA cache_size=-" + QByteArray::number(kCacheKiB);
+    const QByteArray cache = "PRAGMA cache_size=-" + QByteArray::number(kCacheKiB)
+                             + ";PRAGMA mmap_size=" + QByteArray::number(kMapBytes);
     if (!c->exec("PRAGMA journal_mode=DELETE") || !c->exec("PRAGMA synchronous=FULL")
         || !c->exec(cache.constData())
         || !c->exec("SELECT count(*) FROM sqlite_master")) {
