@@ -44,34 +44,9 @@ QHash<int32_t, QPointer<dclist>> &handleTable()
 }
 int32_t g_nextHandle = 0x00010000;
 
-
-QFont makeFont(const QString &name, int size, bool bold)
-{
-    QFont f(programFontFamily(name));
-    if (size > 0)
-        f.setPointSize(size);
-    f.setBold(bold);
-    return f;
-}
-
 bool fitsByte(int v) { return v >= 0 && v <= 255; }
 
-
-
 bool isDigitChar(int ch) { return ch >= '0' && ch <= '9'; }
-
-// A number written as digits with a point, without an exponent.
-QString plainNumberText(double v)
-{
-    QString s = QString::number(v, 'f', 10);
-    if (s.contains(u'.')) {
-        while (s.endsWith(u'0'))
-            s.chop(1);
-        if (s.endsWith(u'.'))
-            s.chop(1);
-    }
-    return s;
-}
 
 // Saves and restores the flags that tell a scroll change made by the list
 // itself from one the user made.
@@ -158,7 +133,7 @@ dclist::dclist(QWidget *parent) : QAbstractScrollArea(parent)
     // The first column box exists from the start.
     m_boxes.resize(1);
     m_boxes[0].picture.background = m_passiveBack;
-    m_boxes[0].picture.cellFont = makeFont(QStringLiteral("Fixedsys"), 9, false);
+    m_boxes[0].picture.cellFont = programFont(QStringLiteral("Fixedsys"), 9, false);
 
     auto setting = [](const char *key, const char *def) {
         return settings::GetSetting(QStringLiteral("tarvena"), QStringLiteral("quick"),
@@ -194,10 +169,10 @@ dclist *dclist::fromHwnd(int32_t h)
 
 QLineEdit *dclist::Text1() const { return m_editor; }
 
-QFont dclist::textQFont() const { return makeFont(m_textFontName, m_textFontSize, m_textFontBold); }
+QFont dclist::textQFont() const { return programFont(m_textFontName, m_textFontSize, m_textFontBold); }
 QFont dclist::headerQFont() const
 {
-    return makeFont(m_headerFontName, m_headerFontSize, m_headerFontBold);
+    return programFont(m_headerFontName, m_headerFontSize, m_headerFontBold);
 }
 
 // ---------------------------------------------------------------------------
@@ -1280,7 +1255,7 @@ void dclist::SetTextBox(const QString &txtbx)
     if (col < 0 || col >= m_model.columnCount() || col >= int(m_model.buffer.size()))
         return;
     if (m_model.isNumberColumn(col)) {
-        m_model.buffer[size_t(col)] = plainNumberText(DigitsToNumber(txtbx));
+        m_model.buffer[size_t(col)] = PlainNumberText(DigitsToNumber(txtbx), 10);
         showNumberEntry();
     } else {
         m_editor->setText(txtbx);

@@ -68,14 +68,7 @@ QString numberText(const FieldValue &v)
         const double d = v.toDouble();
         if (!std::isfinite(d))
             return QString();
-        QString s = QString::number(d, 'f', 15);
-        if (s.contains(u'.')) {
-            while (s.endsWith(u'0'))
-                s.chop(1);
-            if (s.endsWith(u'.'))
-                s.chop(1);
-        }
-        return s;
+        return PlainNumberText(d, 15);
     }
     return v.toText();
 }

@@ -469,3 +469,15 @@ int keyCharCode(const QKeyEvent &event, bool controls)
         return 0;
     return c;
 }
+
+QString PlainNumberText(double value, int decimals)
+{
+    QString s = QString::number(value, 'f', decimals);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+    }
+    return s;
+}

@@ -68,6 +68,11 @@ int16_t keyDownCode(const QKeyEvent &event);
 // The shift state of a key as KeyDown hands it on: 1 Shift, 2 Ctrl, 4 Alt.
 int16_t keyShiftState(const QKeyEvent &event);
 
+// A double as plain number text for the number readers: "." before at
+// most `decimals` decimals, trailing zeros and a trailing point dropped,
+// no grouping and no exponent ("-1234.5").
+QString PlainNumberText(double value, int decimals);
+
 // The character a key types, as a KeyPress handler sees it: 8 Backspace,
 // 13 Enter, 27 Esc, else the first character of its text; 0 for none, for
 // wheel keys and for Ctrl or Alt chords. With controls false, Tab and

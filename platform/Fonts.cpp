@@ -10,3 +10,12 @@ QString programFontFamily(const QString &name)
         return QStringLiteral("Liberation Mono");
     return name;
 }
+
+QFont programFont(const QString &name, double pointSize, bool bold)
+{
+    QFont f(programFontFamily(name));
+    if (pointSize > 0)
+        f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    return f;
+}

@@ -34,13 +34,7 @@ void warn(const QString &text)
 // A double as a plain number text ("-1234.5"), as FormatNumberText reads it.
 QString plainNumber(double d)
 {
-    QString s = QString::number(d, 'f', 10);
-    if (s.contains(u'.')) {
-        while (s.endsWith(u'0'))
-            s.chop(1);
-        if (s.endsWith(u'.'))
-            s.chop(1);
-    }
+    QString s = PlainNumberText(d, 10);
     if (s == u"-0")
         s = QStringLiteral("0");
     return s;

@@ -144,9 +144,5 @@ QString FontFamilyFor(const QString &windowsName)
 
 QFont FontFor(const QString &windowsName, double pointSize, bool bold)
 {
-    QFont f(FontFamilyFor(windowsName));
-    if (pointSize > 0)
-        f.setPointSizeF(pointSize);
-    f.setBold(bold);
-    return f;
+    return programFont(windowsName.trimmed(), pointSize, bold);
 }
