@@ -3,6 +3,7 @@
 #include "core/SystemHelpers.h"
 
 #include "platform/MessageSeam.h"
+#include "platform/TurkishText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -59,6 +60,20 @@ bool IsPlainName(const QString &name)
             return false;
     }
     return true;
+}
+
+QString FindSubfolder(const QString &folder, const QString &name)
+{
+    if (!IsPlainName(name))
+        return QString();
+    const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    if (names.contains(name))
+        return name;
+    const QString wanted = turkish::toUpper(name);
+    for (const QString &n : names)
+        if (turkish::toUpper(n) == wanted)
+            return n;
+    return QString();
 }
 
 void RunExternalProgram(const QString &program, const QStringList &arguments)

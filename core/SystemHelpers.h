@@ -28,6 +28,12 @@ bool FileExists(const QString &path);
 // shortcut names, tax numbers in paths) must pass it.
 bool IsPlainName(const QString &name);
 
+// The subfolder of folder named name without regard to Turkish case (a
+// company code typed in small letters finds the folder made in capitals),
+// the exact spelling first. Empty when there is none, or when name is not
+// a plain name.
+QString FindSubfolder(const QString &folder, const QString &name);
+
 // Starts program with the arguments, each handed over as it is (no
 // shell), and returns at once. When it cannot be started shows
 // "Program Bulunamıyor...".

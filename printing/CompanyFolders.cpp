@@ -4,6 +4,7 @@
 #include "core/CompanyParameters.h"
 #include "core/IniFiles.h"
 #include "core/ProgramState.h"
+#include "core/SystemHelpers.h"
 #include "platform/MessageSeam.h"
 #include "platform/TurkishText.h"
 
@@ -53,30 +54,6 @@ QList<CompanyFolder> listCompanyFolders(const QString &dataPath)
     return rows;
 }
 
-bool isPlainFolderName(const QString &code)
-{
-    if (code.isEmpty() || code == u"." || code == u"..")
-        return false;
-    for (QChar c : code)
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
-            return false;
-    return true;
-}
-
-QString findCompanyFolder(const QString &dataPath, const QString &code)
-{
-    if (!isPlainFolderName(code))
-        return QString();
-    const QStringList names = QDir(dataPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    if (names.contains(code))
-        return code;
-    const QString upper = turkish::toUpper(code);
-    for (const QString &name : names)
-        if (turkish::toUpper(name) == upper)
-            return name;
-    return QString();
-}
-
 bool isOpenCompany(const QString &code)
 {
     const QString open = turkish::toUpper(gCompanyCode.trimmed());
@@ -101,7 +78,7 @@ bool RemoveCompanyFolder(const QString &path)
 
 bool deleteCompanyFolder(const QString &dataPath, const QString &code)
 {
-    const QString name = findCompanyFolder(dataPath, code.trimmed());
+    const QString name = FindSubfolder(dataPath, code.trimmed());
     const QString folder = withSlash(dataPath) + name;
     const QFileInfo info(folder);
     // The open company is never deleted, whatever the caller thought.

@@ -23,14 +23,6 @@ QList<CompanyFolder> listCompanyFolders(const QString &dataPath);
 // Fills title and year of one company from folder + "firma.ini".
 void ReadCompanyRow(const QString &folder, CompanyFolder &row);
 
-// True when code can stand as a folder name: not empty, no "/" or "\",
-// not "." or "..", no control characters.
-bool isPlainFolderName(const QString &code);
-
-// The name of the subfolder of dataPath that is code without regard to
-// (Turkish) case, the exact spelling first; empty when there is none.
-QString findCompanyFolder(const QString &dataPath, const QString &code);
-
 // True when code names the open company (gCompanyCode), compared trimmed
 // and in capitals.
 bool isOpenCompany(const QString &code);

@@ -3,6 +3,7 @@
 
 #include "controls/dclist.h"
 #include "core/ProgramState.h"
+#include "core/SystemHelpers.h"
 #include "platform/MessageSeam.h"
 #include "platform/TurkishText.h"
 #include "printing/CompanyFolders.h"
@@ -105,10 +106,10 @@ void sirsil::deleteSelected()
                vbYesNo | vbQuestion, title)
         != vbYes)
         return;
-    const QString folder = findCompanyFolder(gDataPath, m_selectedFolder).isEmpty()
+    const QString folder = FindSubfolder(gDataPath, m_selectedFolder).isEmpty()
                                ? code
                                : m_selectedFolder;
-    if (findCompanyFolder(gDataPath, folder).isEmpty() || isOpenCompany(folder)) {
+    if (FindSubfolder(gDataPath, folder).isEmpty() || isOpenCompany(folder)) {
         MsgBox(QStringLiteral("Şirket Silme Hatası"), vbInformation, title);
         return;
     }

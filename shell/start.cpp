@@ -177,18 +177,7 @@ void start::FillCompanyList()
 
 QString start::CompanyFolderOf(const QString &text) const
 {
-    const QString wanted = turkish::toUpper(text.trimmed());
-    QStringList names;
-    if (wanted.isEmpty() || !listCompanyFolders(&names))
-        return QString();
-    // An exact match first, then one that differs only in case.
-    for (const QString &n : names)
-        if (n == text.trimmed())
-            return n;
-    for (const QString &n : names)
-        if (turkish::toUpper(n) == wanted)
-            return n;
-    return QString();
+    return gDataPath.isEmpty() ? QString() : FindSubfolder(gDataPath, text.trimmed());
 }
 
 bool start::CompanyFolderExists() const
