@@ -6,6 +6,7 @@
 #include "platform/Codepage1254.h"
 #include "platform/IniProfile.h"
 #include "platform/MessageSeam.h"
+#include "platform/OutputFiles.h"
 #include "platform/SafeFile.h"
 
 #include <QFile>
@@ -142,13 +143,5 @@ bool WriteRegistryString(uint32_t root, const QString &path, const QString &name
 
 QString ComputerName()
 {
-    QString name = QSysInfo::machineHostName();
-    for (QChar &c : name)
-        if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c))
-            c = u'_';
-    while (name.startsWith(u'.'))
-        name.remove(0, 1);
-    if (name.isEmpty())
-        name = QStringLiteral("BILGISAYAR");
-    return name;
+    return output::plainFileBase(QSysInfo::machineHostName(), QStringLiteral("BILGISAYAR"));
 }
