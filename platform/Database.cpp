@@ -681,21 +681,26 @@ struct Recordset::Impl {
 
     QString keyColumn() const { return quoted(info->fields[index->column].name); }
 
-    // Runs a SELECT of whole rows and appends them to out; returns rows read.
+    // Runs a SELECT of whole rows, skipping offset rows of the order, and
+    // appends them to out; returns rows read.
     int fetch(const QString &where, const QString &order, int limit, const SqlParams &params,
-              std::vector<Row> *out)
+              std::vector<Row> *out, int64_t offset = 0)
     {
-        const QString sql = QStringLiteral("SELECT %1 FROM %2%3%4 LIMIT ?%5")
+        const QString sql = QStringLiteral("SELECT %1 FROM %2%3%4 LIMIT ?%5%6")
                                 .arg(info->selectList, quoted(info->name),
                                      where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
                                      order)
-                                .arg(params.size() + 1);
+                                .arg(params.size() + 1)
+                                .arg(offset > 0 ? QStringLiteral(" OFFSET ?%1").arg(params.size() + 2)
+                                                : QString());
         sqlite3_stmt *st = conn->prepare(sql);
         if (!st)
             return -1;
         for (int i = 0; i < params.size(); ++i)
             bindValue(st, i + 1, params[i]);
         sqlite3_bind_int(st, int(params.size()) + 1, limit);
+        if (offset > 0)
+            sqlite3_bind_int64(st, int(params.size()) + 2, offset);
         int n = 0;
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -1014,24 +1019,7 @@ bool Recordset::setAbsolutePosition(int64_t position)
     d->mode = EditMode::None;
     d->dropBatch();
     std::vector<Row> r;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2%3 LIMIT 1 OFFSET ?1")
-                            .arg(d->info->selectList, quoted(d->info->name), d->orderBy(true));
-    sqlite3_stmt *st = d->conn->prepare(sql);
-    if (!st)
-        return false;
-    sqlite3_bind_int64(st, 1, position);
-    bool found = false;
-    if (sqlite3_step(st) == SQLITE_ROW) {
-        Row row;
-        row.rowid = sqlite3_column_int64(st, 0);
-        for (int c = 0; c < d->info->fields.size(); ++c)
-            row.values.push_back(readAs(st, c + 1, d->info->fields[c].type));
-        r.push_back(std::move(row));
-        found = true;
-    }
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    if (!found)
+    if (d->fetch(QString(), d->orderBy(true), 1, {}, &r, position) != 1)
         return false;
     d->land(std::move(r[0]), d->conn->stamp());
     return true;
