@@ -378,7 +378,23 @@ struct TableInfo {
     }
 };
 
+int gWritesUntilFailure = 0; // see testing::failNthWrite
+
+// Counts one write against the test trigger; true when it must fail.
+bool injectedWriteFailure(QString *lastError)
+{
+    if (gWritesUntilFailure <= 0 || --gWritesUntilFailure > 0)
+        return false;
+    *lastError = QStringLiteral("database or disk is full (test)");
+    return true;
+}
+
 } // namespace
+
+void testing::failNthWrite(int n)
+{
+    gWritesUntilFailure = n > 0 ? n : 0;
+}
 
 const FieldDef *TableDef::field(const QString &n) const
 {
@@ -1209,6 +1225,8 @@ bool Recordset::update()
                   .arg(quoted(t.name), sets.join(QStringLiteral(", ")))
                   .arg(params.size());
     }
+    if (injectedWriteFailure(&m.conn->lastError))
+        return false;
     sqlite3_stmt *st = m.conn->prepare(sql);
     if (!st)
         return false;
@@ -1240,6 +1258,8 @@ bool Recordset::deleteCurrent()
     if (!d->table || !d->refresh())
         return false;
     d->mode = EditMode::None;
+    if (injectedWriteFailure(&d->conn->lastError))
+        return false;
     sqlite3_stmt *st = d->conn->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoted(d->info->name)));
     if (!st)
         return false;
@@ -1484,6 +1504,8 @@ bool Database::execute(const QString &sql, const SqlParams &params, int *rowsAff
         return false;
     sqlite3_stmt *st = m_conn->prepare(sql);
     if (!st)
+        return false;
+    if (!sqlite3_stmt_readonly(st) && injectedWriteFailure(&m_conn->lastError))
         return false;
     for (int i = 0; i < params.size(); ++i)
         bindValue(st, i + 1, params[i]);

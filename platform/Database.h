@@ -198,4 +198,12 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Test only: makes the nth write from now (1: the next one) fail as a
+// full disk would, so tests can prove that a unit of work cut there
+// leaves nothing behind. 0 turns it off. Writes are record saves and
+// deletions through cursors and action statements through execute().
+namespace testing {
+void failNthWrite(int n);
+} // namespace testing
+
 } // namespace db

@@ -1,5 +1,7 @@
 #include "ZTest.h"
 
+#include "platform/Database.h"
+
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
 #include "core/NumberEntry.h"
@@ -62,6 +64,7 @@ void ZTest::SetUp()
 
 void ZTest::TearDown()
 {
+    db::testing::failNthWrite(0);
     resetProgramState();
 }
 
