@@ -1,6 +1,6 @@
 // The INI and registry operations on the profile engine and the settings
 // store. The deleting operations work on the file's bytes, so lines they
-// keep are written back exactly, each ended by CR LF.
+// keep are written back exactly, each with the line end it had.
 #include "core/IniFiles.h"
 
 #include "platform/Codepage1254.h"
@@ -15,41 +15,26 @@
 
 namespace {
 
-// Reads the file as lines: a line ends at CR or at CR LF; a lone LF stays
-// inside its line. False when the file cannot be opened for reading.
-bool readCrLines(const QString &path, QList<QByteArray> *lines)
+// The file's lines, split at CR LF, LF and a lone CR. False when the file
+// cannot be opened for reading.
+bool readLines(const QString &path, QList<ini::RawLine> *lines)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray all = f.readAll();
-    lines->clear();
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < all.size()) {
-        if (all[i] == '\r') {
-            lines->append(all.mid(start, i - start));
-            ++i;
-            if (i < all.size() && all[i] == '\n')
-                ++i;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < all.size())
-        lines->append(all.mid(start));
+    *lines = ini::splitLines(f.readAll());
     return true;
 }
 
-bool writeCrLfLines(const QString &path, const QList<QByteArray> &lines)
+// The kept lines, each with the end it was read with; a last line without
+// one gets the file's line end.
+// The rewriting operations end every kept line with CR LF, whatever end
+// it had when read, as the program's INI files are written.
+bool writeLines(const QString &path, QList<ini::RawLine> kept)
 {
-    QByteArray out;
-    for (const QByteArray &l : lines) {
-        out += l;
-        out += "\r\n";
-    }
-    return writeWholeFile(path, out);
+    for (ini::RawLine &line : kept)
+        line.end = QByteArrayLiteral("\r\n");
+    return writeWholeFile(path, ini::joinLines(kept, QByteArrayLiteral("\r\n")));
 }
 
 // The bytes of text in code page 1254; false when it cannot be encoded,
@@ -77,20 +62,20 @@ bool WriteIniString(const QString &section, const QString &key, const QString &p
 bool DeleteIniKey(const QString &section, const QString &key, const QString &path,
                   int16_t announce)
 {
-    QList<QByteArray> lines;
-    if (!readCrLines(path, &lines))
+    QList<ini::RawLine> lines;
+    if (!readLines(path, &lines))
         return false;
     QByteArray header, prefix;
     const bool canMatch = bytesOf(u'[' + section + u']', &header) && bytesOf(key + u'=', &prefix);
-    QList<QByteArray> kept;
+    QList<ini::RawLine> kept;
     int removed = 0;
     bool inSection = false;
-    for (const QByteArray &line : lines) {
-        if (canMatch && line == header) {
+    for (const ini::RawLine &line : lines) {
+        if (canMatch && line.text == header) {
             inSection = true;
-        } else if (line.startsWith('[')) {
+        } else if (line.text.startsWith('[')) {
             inSection = false;
-        } else if (inSection && canMatch && line.startsWith(prefix)) {
+        } else if (inSection && canMatch && line.text.startsWith(prefix)) {
             ++removed;
             continue;
         }
@@ -99,21 +84,21 @@ bool DeleteIniKey(const QString &section, const QString &key, const QString &pat
     if (announce != 0)
         for (int i = 0; i < removed; ++i)
             MsgBox(QStringLiteral("Silindi."), vbOKOnly);
-    return writeCrLfLines(path, kept);
+    return writeLines(path, kept);
 }
 
 bool DeleteIniSectionHeader(const QString &section, const QString &path)
 {
-    QList<QByteArray> lines;
-    if (!readCrLines(path, &lines))
+    QList<ini::RawLine> lines;
+    if (!readLines(path, &lines))
         return false;
     QByteArray header;
     const bool canMatch = bytesOf(u'[' + section + u']', &header);
-    QList<QByteArray> kept;
-    for (const QByteArray &line : lines)
-        if (!canMatch || line != header)
+    QList<ini::RawLine> kept;
+    for (const ini::RawLine &line : lines)
+        if (!canMatch || line.text != header)
             kept.append(line);
-    return writeCrLfLines(path, kept);
+    return writeLines(path, kept);
 }
 
 QString QueryRegistryValue(const settings::RegistryKey &key, const QString &name)

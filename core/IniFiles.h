@@ -28,15 +28,18 @@ bool WriteIniString(const QString &section, const QString &key, const QString &p
 
 // Removes every line "key=..." of the named section (exact case, from the
 // header line "[section]" up to the next line that starts with "[") by
-// rewriting the file. With announce non-zero, shows "Silindi." for each
-// removed line. Returns false, touching nothing, when the file cannot be
-// read or rewritten.
+// rewriting the file. Lines end at CR LF, LF or a lone CR; the lines kept
+// keep their bytes and their ends, and a last line without one gets the
+// file's line end (that of its first line, CR LF when none). With announce
+// non-zero, shows "Silindi." for each removed line. Returns false,
+// touching nothing, when the file cannot be read or rewritten.
 bool DeleteIniKey(const QString &section, const QString &key, const QString &path,
                   int16_t announce);
 
 // Removes every header line "[section]" and keeps the section's keys,
-// which then belong to the section before them. Returns false, touching
-// nothing, when the file cannot be read or rewritten.
+// which then belong to the section before them. Lines are read and kept
+// as by DeleteIniKey. Returns false, touching nothing, when the file
+// cannot be read or rewritten.
 bool DeleteIniSectionHeader(const QString &section, const QString &path);
 
 // The text value name of an open registry key; empty when missing.

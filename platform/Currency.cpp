@@ -1,26 +1,98 @@
-// Exact amounts: checked integer arithmetic on ten-thousandths, and the
-// text and double conversions with rounding half to even.
+// Exact amounts: checked integer arithmetic on ten-thousandths, the text
+// conversions, and products with rates computed exactly in 128 bits and
+// rounded once, half to even.
 #include "platform/Currency.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace {
 
-constexpr int64_t kPow10[] = {1, 10, 100, 1000, 10000};
+using i128 = __int128;
 
-// Divides n by d (d > 0) rounding half to even.
-int64_t divRoundHalfEven(int64_t n, int64_t d)
+constexpr int64_t kPow10[] = {1, 10, 100, 1000, 10000};
+constexpr i128 kMax = std::numeric_limits<int64_t>::max();
+constexpr i128 kMin = std::numeric_limits<int64_t>::min();
+
+// Divides n by d (d > 0, d below 2^125) rounding half to even.
+i128 divRoundHalfEven(i128 n, i128 d)
 {
-    int64_t q = n / d;
-    int64_t r = n % d;
+    i128 q = n / d;
+    const i128 r = n % d;
     if (r == 0)
         return q;
-    const int64_t twice = (r < 0 ? -r : r) * 2;
-    const int sign = (n < 0) ? -1 : 1;
-    if (twice > d || (twice == d && (q % 2 != 0)))
-        q += sign;
+    const i128 twice = (r < 0 ? -r : r) * 2;
+    if (twice > d || (twice == d && (q & 1) != 0))
+        q += n < 0 ? -1 : 1;
     return q;
+}
+
+int64_t fitting(i128 v)
+{
+    if (v > kMax || v < kMin)
+        throw CurrencyOverflow();
+    return int64_t(v);
+}
+
+// A finite double as the shortest decimal that reads back to it:
+// |v| = digits * 10^exponent, digits of at most 17 figures. False for
+// infinities and NaN.
+bool shortestDecimal(double v, uint64_t *digits, int *exponent, bool *negative)
+{
+    if (!std::isfinite(v))
+        return false;
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
+    const char *p = buf;
+    *negative = *p == '-';
+    if (*negative)
+        ++p;
+    uint64_t sig = 0;
+    int fraction = 0;
+    bool afterPoint = false;
+    for (; p < end && *p != 'e'; ++p) {
+        if (*p == '.') {
+            afterPoint = true;
+            continue;
+        }
+        sig = sig * 10 + uint64_t(*p - '0');
+        if (afterPoint)
+            ++fraction;
+    }
+    int e = 0;
+    if (p < end) {
+        ++p; // the "e"
+        if (p < end && *p == '+')
+            ++p;
+        std::from_chars(p, end, e);
+    }
+    *digits = sig;
+    *exponent = e - fraction;
+    return true;
+}
+
+// product * 10^exponent rounded half to even to a whole number of
+// ten-thousandths; product is below 2^121 in magnitude.
+int64_t scaledByPowerOfTen(i128 product, int exponent)
+{
+    if (product == 0)
+        return 0;
+    if (exponent >= 0) {
+        for (int i = 0; i < exponent; ++i) {
+            product *= 10;
+            if (product > kMax || product < kMin)
+                throw CurrencyOverflow();
+        }
+        return fitting(product);
+    }
+    // Below 2^121 < 0.5 * 10^37: ten to the 37th or more leaves nothing.
+    if (exponent < -36)
+        return 0;
+    i128 divisor = 1;
+    for (int i = 0; i < -exponent; ++i)
+        divisor *= 10;
+    return fitting(divRoundHalfEven(product, divisor));
 }
 
 } // namespace
@@ -35,10 +107,7 @@ Currency Currency::fromUnits(int64_t units)
 
 Currency Currency::fromDouble(double v)
 {
-    const double scaled = v * double(kScale);
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
-        throw CurrencyOverflow();
-    return Currency(int64_t(std::nearbyint(scaled))); // default mode: half to even
+    return Currency(kScale).multipliedBy(v);
 }
 
 std::optional<Currency> Currency::fromText(QStringView text)
@@ -52,7 +121,7 @@ std::optional<Currency> Currency::fromText(QStringView text)
         t = t.mid(1);
     }
     // Whole part with optional group commas, then decimals.
-    __int128 whole = 0;
+    i128 whole = 0;
     qsizetype i = 0;
     bool anyDigit = false;
     for (; i < t.size() && t[i] != u'.'; ++i) {
@@ -63,10 +132,10 @@ std::optional<Currency> Currency::fromText(QStringView text)
             return std::nullopt;
         whole = whole * 10 + (c.unicode() - u'0');
         anyDigit = true;
-        if (whole > (__int128)std::numeric_limits<int64_t>::max())
+        if (whole > kMax)
             return std::nullopt;
     }
-    __int128 frac = 0;  // first four decimals
+    i128 frac = 0; // first four decimals
     int fracDigits = 0;
     bool restNonZero = false;
     int fifth = -1;
@@ -94,12 +163,21 @@ std::optional<Currency> Currency::fromText(QStringView text)
         frac *= 10;
         ++fracDigits;
     }
-    __int128 raw = whole * kScale + frac;
+    i128 raw = whole * kScale + frac;
     if (fifth > 5 || (fifth == 5 && (restNonZero || (raw % 2 != 0))))
         raw += 1;
-    if (raw > (__int128)std::numeric_limits<int64_t>::max())
+    // The range is checked on the signed value: the smallest amount has no
+    // positive counterpart.
+    if (negative)
+        raw = -raw;
+    if (raw > kMax || raw < kMin)
         return std::nullopt;
-    return Currency(negative ? -int64_t(raw) : int64_t(raw));
+    return Currency(int64_t(raw));
+}
+
+int64_t Currency::toUnits() const
+{
+    return int64_t(divRoundHalfEven(m_raw, kScale));
 }
 
 Currency Currency::roundedHalfEven(int decimals) const
@@ -109,40 +187,42 @@ Currency Currency::roundedHalfEven(int decimals) const
     if (decimals < 0)
         decimals = 0;
     const int64_t unit = kPow10[4 - decimals];
-    int64_t q = divRoundHalfEven(m_raw, unit);
-    int64_t r;
-    if (__builtin_mul_overflow(q, unit, &r))
-        throw CurrencyOverflow();
-    return Currency(r);
+    return Currency(fitting(divRoundHalfEven(m_raw, unit) * unit));
 }
 
 QString Currency::toText(int decimals) const
 {
-    int64_t v = m_raw;
-    int shown = decimals;
-    if (decimals >= 0) {
-        if (decimals > 4)
-            decimals = 4;
-        v = roundedHalfEven(decimals).m_raw;
-        shown = decimals;
-    }
-    const bool negative = v < 0;
-    const uint64_t a = negative ? uint64_t(0) - uint64_t(v) : uint64_t(v);
-    const uint64_t whole = a / uint64_t(kScale);
+    // Worked on the magnitude, so rounding near either end of the range
+    // needs no value beyond it.
+    const bool negative = m_raw < 0;
+    const uint64_t a = negative ? uint64_t(0) - uint64_t(m_raw) : uint64_t(m_raw);
+    uint64_t whole = a / uint64_t(kScale);
     uint64_t frac = a % uint64_t(kScale);
-    QString out = QString::number(whole);
-    if (shown < 0) {
-        // Shortest form.
-        QString f = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0'));
-        while (f.endsWith(u'0'))
-            f.chop(1);
-        if (!f.isEmpty())
-            out += u'.' + f;
-    } else if (shown > 0) {
-        frac /= uint64_t(kPow10[4 - shown]);
-        out += u'.' + QStringLiteral("%1").arg(frac, shown, 10, QLatin1Char('0'));
+    QString fraction;
+    if (decimals < 0) {
+        fraction = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0'));
+        while (fraction.endsWith(u'0'))
+            fraction.chop(1);
+    } else {
+        const int shown = decimals > 4 ? 4 : decimals;
+        const uint64_t unit = uint64_t(kPow10[4 - shown]);
+        uint64_t q = frac / unit;
+        const uint64_t twice = (frac % unit) * 2;
+        const bool odd = ((shown > 0 ? q : whole) & 1) != 0;
+        if (twice > unit || (twice == unit && odd))
+            ++q;
+        if (q == uint64_t(kPow10[shown])) {
+            q = 0;
+            ++whole;
+        }
+        frac = q;
+        if (shown > 0)
+            fraction = QStringLiteral("%1").arg(frac, shown, 10, QLatin1Char('0'));
     }
-    if (negative && (a != 0))
+    QString out = QString::number(whole);
+    if (!fraction.isEmpty())
+        out += u'.' + fraction;
+    if (negative && (whole != 0 || frac != 0))
         out.prepend(u'-');
     return out;
 }
@@ -180,11 +260,29 @@ Currency Currency::operator*(int64_t n) const
 
 Currency Currency::multipliedBy(double rate) const
 {
-    // Long double keeps the 64-bit value exact on x86-64 before rounding.
-    const long double p = (long double)m_raw * (long double)rate;
-    if (!std::isfinite((double)p) || fabsl(p) >= 9.2e18L)
+    uint64_t digits;
+    int exponent;
+    bool negative;
+    if (!shortestDecimal(rate, &digits, &exponent, &negative))
         throw CurrencyOverflow();
-    return Currency(int64_t(nearbyintl(p)));
+    // Below 2^63 * 10^17 < 2^121 in magnitude.
+    i128 product = i128(m_raw) * i128(digits);
+    if (negative)
+        product = -product;
+    return Currency(scaledByPowerOfTen(product, exponent));
+}
+
+Currency Currency::multipliedBy(int64_t numerator, int64_t denominator) const
+{
+    if (denominator == 0)
+        throw CurrencyOverflow();
+    i128 product = i128(m_raw) * i128(numerator);
+    i128 divisor = denominator;
+    if (divisor < 0) {
+        divisor = -divisor;
+        product = -product;
+    }
+    return Currency(fitting(divRoundHalfEven(product, divisor)));
 }
 
 bool Currency::add(Currency a, Currency b, Currency *out)

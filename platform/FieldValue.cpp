@@ -1,33 +1,146 @@
 // FieldValue construction and conversions.
 #include "platform/FieldValue.h"
 
-
-
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
 
+// A double rounded half to even to a whole number; beyond the range the
+// nearest end, NaN 0.
 int64_t roundHalfEven(double d)
 {
-    if (!std::isfinite(d))
+    if (std::isnan(d))
         return 0;
-    if (d >= 9.2e18 || d <= -9.2e18)
-        return d > 0 ? INT64_MAX : INT64_MIN;
+    if (d >= 9223372036854775808.0)
+        return INT64_MAX;
+    if (d < -9223372036854775808.0)
+        return INT64_MIN;
     return int64_t(std::nearbyint(d));
 }
 
-// A number at the start of a text, "." for decimals; 0 when none.
-double leadingNumber(const QString &s)
+// The number at the start of a text, as Basic's Val finds it: white
+// space before it, an optional sign, digits with at most one ".", and an
+// exponent ("e" or "E", an optional sign, digits). Anything after it is
+// ignored; empty when no digit starts the text.
+QStringView leadingNumber(const QString &s)
 {
-    const QString t = s.trimmed();
-    qsizetype n = 0;
-    if (n < t.size() && (t[n] == u'-' || t[n] == u'+'))
+    qsizetype b = 0;
+    while (b < s.size() && s[b].isSpace())
+        ++b;
+    qsizetype n = b;
+    if (n < s.size() && (s[n] == u'-' || s[n] == u'+'))
         ++n;
-    while (n < t.size() && (t[n].isDigit() || t[n] == u'.'))
-        ++n;
+    bool digits = false, point = false;
+    for (; n < s.size(); ++n) {
+        if (s[n] >= u'0' && s[n] <= u'9')
+            digits = true;
+        else if (s[n] == u'.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (!digits)
+        return {};
+    if (n < s.size() && (s[n] == u'e' || s[n] == u'E')) {
+        qsizetype e = n + 1;
+        if (e < s.size() && (s[e] == u'-' || s[e] == u'+'))
+            ++e;
+        if (e < s.size() && s[e] >= u'0' && s[e] <= u'9') {
+            while (e < s.size() && s[e] >= u'0' && s[e] <= u'9')
+                ++e;
+            n = e;
+        }
+    }
+    return QStringView(s).mid(b, n - b);
+}
+
+double leadingDouble(const QString &s)
+{
+    const QStringView t = leadingNumber(s);
     bool ok = false;
-    const double d = t.left(n).toDouble(&ok);
-    return ok ? d : 0.0;
+    const double d = t.toDouble(&ok);
+    return ok || std::isinf(d) ? d : 0.0; // beyond the range: an infinity
+}
+
+// The leading number rounded half to even on its decimal digits, so long
+// numbers stay exact; beyond the range the nearest end.
+int64_t leadingWholeNumber(const QString &s)
+{
+    const QStringView t = leadingNumber(s);
+    if (t.isEmpty())
+        return 0;
+    qsizetype i = 0;
+    const bool negative = t[0] == u'-';
+    if (t[0] == u'-' || t[0] == u'+')
+        ++i;
+    // The figures without the point and without leading zeros; the value
+    // is figures * 10^exponent.
+    QByteArray figures;
+    int64_t exponent = 0;
+    bool afterPoint = false;
+    for (; i < t.size() && t[i] != u'e' && t[i] != u'E'; ++i) {
+        if (t[i] == u'.') {
+            afterPoint = true;
+            continue;
+        }
+        if (afterPoint)
+            --exponent;
+        if (figures.isEmpty() && t[i] == u'0')
+            continue;
+        figures += char(t[i].unicode());
+    }
+    if (i < t.size()) {
+        // A longer exponent than this says the same: all or nothing fits.
+        bool ok = false;
+        const int64_t e = t.mid(i + 1).toLongLong(&ok);
+        exponent += ok ? std::clamp<int64_t>(e, -1000, 1000) : (t[i + 1] == u'-' ? -1000 : 1000);
+    }
+    if (figures.isEmpty())
+        return 0;
+    const int64_t wholeFigures = int64_t(figures.size()) + exponent;
+    if (wholeFigures > 19)
+        return negative ? INT64_MIN : INT64_MAX;
+    __int128 whole = 0;
+    for (int64_t k = 0; k < wholeFigures; ++k)
+        whole = whole * 10 + (k < figures.size() ? figures[qsizetype(k)] - '0' : 0);
+    // The first dropped figure and whether any other is not zero.
+    int first = 0;
+    bool rest = false;
+    if (wholeFigures >= 0 && wholeFigures < figures.size()) {
+        first = figures[qsizetype(wholeFigures)] - '0';
+        for (qsizetype k = qsizetype(wholeFigures) + 1; k < figures.size(); ++k)
+            rest = rest || figures[k] != '0';
+    } else if (wholeFigures < 0) {
+        rest = true; // below one tenth: never half
+    }
+    if (first > 5 || (first == 5 && (rest || (whole & 1) != 0)))
+        ++whole;
+    if (negative)
+        whole = -whole;
+    if (whole > INT64_MAX)
+        return INT64_MAX;
+    if (whole < INT64_MIN)
+        return INT64_MIN;
+    return int64_t(whole);
+}
+
+// A double in plain positional form, "." for the decimal point: the
+// shortest text that reads back to the same value (of a float for a
+// Single), never in exponent form, which readers of the leading number
+// would stop inside.
+QString plainNumber(double d, bool single)
+{
+    if (d == 0)
+        return QStringLiteral("0"); // also -0
+    char buf[512];
+    const std::to_chars_result r =
+        single ? std::to_chars(buf, buf + sizeof buf, float(d), std::chars_format::fixed)
+               : std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return QString::number(d, 'g', 17);
+    return QString::fromLatin1(buf, r.ptr - buf);
 }
 
 } // namespace
@@ -117,8 +230,8 @@ QString FieldValue::toText() const
     case Kind::Boolean: return std::get<int64_t>(m_v) ? QStringLiteral("True") : QStringLiteral("False");
     case Kind::Byte: case Kind::Integer: case Kind::Long: return QString::number(std::get<int64_t>(m_v));
     case Kind::Currency: return std::get<::Currency>(m_v).toText();
-    case Kind::Single: return QString::number(std::get<double>(m_v), 'g', 7);
-    case Kind::Double: return QString::number(std::get<double>(m_v), 'g', 15);
+    case Kind::Single: return plainNumber(std::get<double>(m_v), true);
+    case Kind::Double: return plainNumber(std::get<double>(m_v), false);
     case Kind::Date: {
         const QDateTime &dt = std::get<QDateTime>(m_v);
         if (dt.time().isValid() && dt.time() != QTime(0, 0))
@@ -136,11 +249,11 @@ int64_t FieldValue::toInt64() const
     case Kind::Boolean: case Kind::Byte: case Kind::Integer: case Kind::Long:
         return std::get<int64_t>(m_v);
     case Kind::Currency:
-        return std::get<::Currency>(m_v).roundedHalfEven(0).raw() / ::Currency::kScale;
+        return std::get<::Currency>(m_v).toUnits();
     case Kind::Single: case Kind::Double:
         return roundHalfEven(std::get<double>(m_v));
     case Kind::Text:
-        return roundHalfEven(leadingNumber(std::get<QString>(m_v)));
+        return leadingWholeNumber(std::get<QString>(m_v));
     default:
         return 0;
     }
@@ -153,7 +266,7 @@ double FieldValue::toDouble() const
         return double(std::get<int64_t>(m_v));
     case Kind::Currency: return std::get<::Currency>(m_v).toDouble();
     case Kind::Single: case Kind::Double: return std::get<double>(m_v);
-    case Kind::Text: return leadingNumber(std::get<QString>(m_v));
+    case Kind::Text: return leadingDouble(std::get<QString>(m_v));
     default: return 0.0;
     }
 }
@@ -182,7 +295,7 @@ bool FieldValue::toBool() const
         const QString t = std::get<QString>(m_v).trimmed();
         if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
             return true;
-        return leadingNumber(t) != 0.0;
+        return leadingDouble(t) != 0.0;
     }
     case Kind::Currency: return !std::get<::Currency>(m_v).isZero();
     case Kind::Single: case Kind::Double: return std::get<double>(m_v) != 0.0;

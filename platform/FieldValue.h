@@ -3,9 +3,10 @@
 // a value) and "empty" (no value at all; what a failed read answers).
 //
 // Conversions follow the program's needs, not a general variant: numbers
-// convert among themselves (Currency exactly where the source is exact),
-// text reads as a number with "." decimals, and a null or empty value reads
-// as empty text or 0.
+// convert among themselves (Currency exactly where the source is exact; a
+// double as the decimal it is written as), text reads as the number at its
+// start with "." decimals, and a null or empty value reads as empty text
+// or 0.
 #pragma once
 
 #include "platform/Currency.h"
@@ -46,16 +47,22 @@ public:
     bool isNull() const { return m_kind == Kind::Null; }
     bool isNumber() const;
 
-    // Text: the text itself; numbers in plain form with "." decimals;
+    // Text: the text itself; numbers in plain form with "." decimals,
+    // never with an exponent (a Double or Single as the shortest such
+    // text that reads back to the same value: 0.00001, 2500000000000000);
     // Boolean "True"/"False"; dates "dd.MM.yyyy" (with " hh:mm:ss" when a
     // time is held); null and empty give "".
     QString toText() const;
-    // Whole numbers (doubles and Currency rounded half to even; text read
-    // as a number; null, empty, unreadable text 0). Boolean true is -1.
+    // Whole numbers, rounded half to even: doubles, Currency, and text by
+    // the number at its start (as Basic's Val reads it, exponent included)
+    // on its decimal digits; beyond the 64-bit range the nearest end;
+    // null, empty, unreadable text 0. Boolean true is -1.
     int64_t toInt64() const;
     int32_t toLong() const { return int32_t(toInt64()); }
     double toDouble() const;
-    // Exact for Currency and integers; doubles rounded to four decimals.
+    // Exact for Currency and integers; doubles rounded to four decimals
+    // half to even on their shortest decimal text; text by
+    // Currency::fromText, 0 when it is no amount.
     ::Currency toCurrency() const;
     bool toBool() const;
     // The date held, or an invalid date.

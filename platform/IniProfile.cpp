@@ -1,5 +1,5 @@
 // INI files read and written whole, keeping every line the program does
-// not touch exactly as it was.
+// not touch exactly as it was, line end included.
 #include "platform/IniProfile.h"
 
 #include "platform/Codepage1254.h"
@@ -26,11 +26,51 @@ QString trimBlanks(const QString &s)
     return s.mid(b, e - b);
 }
 
+bool holdsLineEnd(const QString &s)
+{
+    return s.contains(u'\r') || s.contains(u'\n');
+}
+
 } // namespace
 
 bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QList<RawLine> splitLines(const QByteArray &all)
+{
+    QList<RawLine> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i] != '\r' && all[i] != '\n')
+            continue;
+        const qsizetype endLength = (all[i] == '\r' && i + 1 < all.size() && all[i + 1] == '\n') ? 2 : 1;
+        lines.append({all.mid(start, i - start), all.mid(i, endLength)});
+        i += endLength - 1;
+        start = i + 1;
+    }
+    if (start < all.size())
+        lines.append({all.mid(start), QByteArray()});
+    return lines;
+}
+
+QByteArray newlineOf(const QList<RawLine> &lines)
+{
+    for (const RawLine &l : lines)
+        if (!l.end.isEmpty())
+            return l.end;
+    return QByteArrayLiteral("\r\n");
+}
+
+QByteArray joinLines(const QList<RawLine> &lines, const QByteArray &newline)
+{
+    QByteArray out;
+    for (const RawLine &l : lines) {
+        out += l.text;
+        out += l.end.isEmpty() ? newline : l.end;
+    }
+    return out;
 }
 
 QString Document::decode(const QByteArray &b) const
@@ -49,37 +89,18 @@ bool Document::encode(const QString &s, QByteArray *out) const
 bool Document::load(const QString &path)
 {
     m_lines.clear();
+    m_newline = QByteArrayLiteral("\r\n");
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray all = f.readAll();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (all[i] == '\n') {
-            qsizetype end = i;
-            if (end > start && all[end - 1] == '\r')
-                --end;
-            m_lines.append({all.mid(start, end - start)});
-            start = i + 1;
-        }
-    }
-    if (start < all.size()) {
-        QByteArray last = all.mid(start);
-        if (last.endsWith('\r'))
-            last.chop(1);
-        m_lines.append({last});
-    }
+    m_lines = splitLines(f.readAll());
+    m_newline = newlineOf(m_lines);
     return true;
 }
 
 QByteArray Document::bytes() const
 {
-    QByteArray out;
-    for (const Line &l : m_lines) {
-        out += l.raw;
-        out += "\r\n";
-    }
-    return out;
+    return joinLines(m_lines, m_newline);
 }
 
 bool Document::save(const QString &path) const
@@ -89,7 +110,7 @@ bool Document::save(const QString &path) const
 
 bool Document::isHeader(int i, QString *name) const
 {
-    const QString t = trimBlanks(decode(m_lines[i].raw));
+    const QString t = trimBlanks(decode(m_lines[i].text));
     if (!t.startsWith(u'['))
         return false;
     if (name) {
@@ -101,7 +122,7 @@ bool Document::isHeader(int i, QString *name) const
 
 bool Document::keyOf(int i, QString *key, QString *value) const
 {
-    const QString t = decode(m_lines[i].raw);
+    const QString t = decode(m_lines[i].text);
     qsizetype eq = t.indexOf(u'=');
     if (eq < 0)
         return false;
@@ -117,9 +138,10 @@ bool Document::keyOf(int i, QString *key, QString *value) const
 
 int Document::findSection(const QString &section) const
 {
+    const QString wanted = trimBlanks(section);
     for (int i = 0; i < m_lines.size(); ++i) {
         QString name;
-        if (isHeader(i, &name) && sameName(name, section))
+        if (isHeader(i, &name) && sameName(name, wanted))
             return i;
     }
     return -1;
@@ -138,14 +160,43 @@ bool Document::hasSection(const QString &section) const
     return findSection(section) >= 0;
 }
 
+WriteResult Document::headerLine(const QString &section, QByteArray *out) const
+{
+    // The reader ends a section name at its first "]"; a line end would
+    // split the header.
+    const QString name = trimBlanks(section);
+    if (holdsLineEnd(name) || name.contains(u']'))
+        return WriteResult::BadName;
+    return encode(u'[' + name + u']', out) ? WriteResult::Ok : WriteResult::NotEncodable;
+}
+
+WriteResult Document::keyLine(const QString &key, const QString &value, QByteArray *out) const
+{
+    // The reader ends a key at its first "=" and takes a line starting with
+    // "[" for a header; a line end would make a line of its own.
+    const QString name = trimBlanks(key);
+    if (holdsLineEnd(name) || name.contains(u'=') || name.startsWith(u'['))
+        return WriteResult::BadName;
+    if (holdsLineEnd(value))
+        return WriteResult::NotEncodable;
+    return encode(name + u'=' + value, out) ? WriteResult::Ok : WriteResult::NotEncodable;
+}
+
+void Document::insertLine(int i, const QByteArray &text)
+{
+    // The line before a new last line may have had no end of its own;
+    // joinLines gives it the file's.
+    m_lines.insert(i + 1, {text, m_newline});
+}
+
 WriteResult Document::ensureSection(const QString &section)
 {
-    if (findSection(section) >= 0)
-        return WriteResult::Ok;
     QByteArray header;
-    if (!encode(u'[' + section + u']', &header))
-        return WriteResult::NotEncodable;
-    m_lines.append({header});
+    const WriteResult r = headerLine(section, &header);
+    if (r != WriteResult::Ok)
+        return r;
+    if (findSection(section) < 0)
+        insertLine(int(m_lines.size()) - 1, header);
     return WriteResult::Ok;
 }
 
@@ -165,10 +216,11 @@ bool Document::value(const QString &section, const QString &key, QString *out) c
     const int h = findSection(section);
     if (h < 0)
         return false;
+    const QString wanted = trimBlanks(key);
     const int end = sectionEnd(h);
     for (int i = h + 1; i < end; ++i) {
         QString k, v;
-        if (keyOf(i, &k, &v) && sameName(k, key)) {
+        if (keyOf(i, &k, &v) && sameName(k, wanted)) {
             *out = v;
             return true;
         }
@@ -178,36 +230,31 @@ bool Document::value(const QString &section, const QString &key, QString *out) c
 
 WriteResult Document::setValue(const QString &section, const QString &key, const QString &value)
 {
-    // A line end inside a name or value would split the line and change
-    // what the file says; such a write is refused.
-    const QString text = key + u'=' + value;
-    if (text.contains(u'\r') || text.contains(u'\n') || section.contains(u'\r')
-        || section.contains(u'\n'))
-        return WriteResult::NotEncodable;
-    QByteArray line;
-    if (!encode(text, &line))
-        return WriteResult::NotEncodable;
+    QByteArray header, line;
+    WriteResult r = headerLine(section, &header);
+    if (r == WriteResult::Ok)
+        r = keyLine(key, value, &line);
+    if (r != WriteResult::Ok)
+        return r;
     const int h = findSection(section);
     if (h < 0) {
-        QByteArray header;
-        if (!encode(u'[' + section + u']', &header))
-            return WriteResult::NotEncodable;
-        m_lines.append({header});
-        m_lines.append({line});
+        insertLine(int(m_lines.size()) - 1, header);
+        insertLine(int(m_lines.size()) - 1, line);
         return WriteResult::Ok;
     }
+    const QString wanted = trimBlanks(key);
     const int end = sectionEnd(h);
     int lastFilled = h;
     for (int i = h + 1; i < end; ++i) {
         QString k;
-        if (keyOf(i, &k, nullptr) && sameName(k, key)) {
-            m_lines[i].raw = line;
+        if (keyOf(i, &k, nullptr) && sameName(k, wanted)) {
+            m_lines[i].text = line;
             return WriteResult::Ok;
         }
-        if (!trimBlanks(decode(m_lines[i].raw)).isEmpty())
+        if (!trimBlanks(decode(m_lines[i].text)).isEmpty())
             lastFilled = i;
     }
-    m_lines.insert(lastFilled + 1, {line});
+    insertLine(lastFilled, line);
     return WriteResult::Ok;
 }
 

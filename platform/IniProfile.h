@@ -5,19 +5,27 @@
 // Rules kept:
 //  - sections and keys are found without regard to case; the first
 //    matching section, and within it the first matching key, wins;
-//  - blanks around section names, keys and values are not part of them,
-//    and one pair of matching quotes around a value is removed;
+//  - blanks around section names, keys and values are not part of them
+//    (a name asked for is trimmed as the file's names are), and one pair
+//    of matching quotes around a value is removed;
 //  - a line belongs to the section whose header precedes it; lines before
 //    the first header belong to none;
+//  - a line ends at CR LF, at LF or at a lone CR, as the profile functions
+//    read files;
 //  - writing replaces an existing key's line in place, appends a new key
 //    after the last non-blank line of its section and a new section at
-//    the end of the file; every other line is kept byte for byte;
+//    the end of the file; every other line is kept byte for byte, its
+//    line end included. New lines, and a last line that had none, end
+//    as the file's first line does (CR LF in a new file);
+//  - a name or value that would not be found again as written is refused
+//    and nothing changes: a line end anywhere, "=" in a key, a key
+//    starting with "[" (it would read as a header), "]" in a section;
 //  - the file is written whole to a temporary file and renamed over the
-//    old one, so a failure leaves the old file as it was;
-//  - lines end in CR LF when written; LF and CR LF are read.
+//    old one, so a failure leaves the old file as it was.
 //
 // Not handled here: the line-by-line rewriting of DeleteIniKey and
-// DeleteIniSectionHeader, which follow rules of their own (core/IniFiles).
+// DeleteIniSectionHeader, which follow rules of their own (core/IniFiles);
+// they split and join lines with splitLines and joinLines below.
 #pragma once
 
 #include <QByteArray>
@@ -36,8 +44,24 @@ enum class Encoding {
 enum class WriteResult {
     Ok,
     NotEncodable, // a character cannot be written in the file's encoding, or a line end
+    BadName,      // a section or key name that would not be found again
     WriteFailed,  // the file could not be written; the old one is intact
 };
+
+// One line of a file as read: its bytes and the end that followed them
+// ("\r\n", "\n", "\r", or nothing for a last line without one).
+struct RawLine {
+    QByteArray text;
+    QByteArray end;
+};
+
+// The file's bytes as lines, split at CR LF, LF and a lone CR.
+QList<RawLine> splitLines(const QByteArray &bytes);
+// The end the file's first ended line has; CR LF when it has none.
+QByteArray newlineOf(const QList<RawLine> &lines);
+// The lines joined again, each with its own end; a line without one gets
+// newline, so the result always ends with a line end.
+QByteArray joinLines(const QList<RawLine> &lines, const QByteArray &newline);
 
 // One INI file held in memory as its raw lines.
 class Document {
@@ -51,8 +75,10 @@ public:
     bool save(const QString &path) const;
 
     // The value of key in section; false when the section or key is absent.
+    // Blanks around the names asked for are not part of them.
     bool value(const QString &section, const QString &key, QString *out) const;
-    // Sets key in section, adding the key or the section when missing.
+    // Sets key in section, adding the key or the section when missing;
+    // refuses names and values that would not read back (rules above).
     WriteResult setValue(const QString &section, const QString &key, const QString &value);
     // True when a header of section exists.
     bool hasSection(const QString &section) const;
@@ -64,11 +90,14 @@ public:
     QByteArray bytes() const;
 
 private:
-    struct Line {
-        QByteArray raw;   // the line's bytes without its end
-    };
     // Index of the first header of section, or -1.
     int findSection(const QString &section) const;
+    // The bytes of the header line of section and of the line key=value,
+    // names trimmed; BadName or NotEncodable when they would not read back.
+    WriteResult headerLine(const QString &section, QByteArray *out) const;
+    WriteResult keyLine(const QString &key, const QString &value, QByteArray *out) const;
+    // A new line after index i (at the end for i = size - 1).
+    void insertLine(int i, const QByteArray &text);
     // One past the last line of the section that starts at header index h.
     int sectionEnd(int h) const;
     bool isHeader(int i, QString *name) const;
@@ -77,7 +106,8 @@ private:
     bool encode(const QString &s, QByteArray *out) const;
 
     Encoding m_enc;
-    QList<Line> m_lines;
+    QList<RawLine> m_lines;
+    QByteArray m_newline = "\r\n"; // the end of new lines
 };
 
 // GetPrivateProfileString: the value of key, or def when the file, the

@@ -27,13 +27,20 @@ unsigned char turkishLetter(QChar c)
     }
 }
 
-} // namespace
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control; // C0, DEL and C1
+}
 
-QByteArray encodeText(const QString &text)
+QByteArray encode(const QString &text, bool controlsAsBlanks)
 {
     QByteArray out;
     out.reserve(text.size());
     for (QChar c : text) {
+        if (controlsAsBlanks && isControl(c)) {
+            out += ' ';
+            continue;
+        }
         if (const unsigned char b = turkishLetter(c)) {
             out += char(b);
             continue;
@@ -44,6 +51,27 @@ QByteArray encodeText(const QString &text)
         else
             out += '?';
     }
+    return out;
+}
+
+} // namespace
+
+QByteArray encodeText(const QString &text)
+{
+    return encode(text, true);
+}
+
+QByteArray encodeWithCodes(const QString &text)
+{
+    return encode(text, false);
+}
+
+QString printableText(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (isControl(c))
+            c = u' ';
     return out;
 }
 

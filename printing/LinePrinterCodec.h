@@ -25,8 +25,13 @@
 //
 // Text: each character as its code page 1254 byte ("?" for a character
 // that code page cannot hold), except the twelve Turkish letters, which
-// take their code page 857 byte; every other byte (also â, î, û) keeps its
-// code page 1254 value:
+// take their code page 857 byte, and the control characters (U+0000 to
+// U+001F, U+007F, and U+0080 to U+009F, which stand for the bytes code
+// page 1254 leaves undefined), which print as a blank 20: a text (a
+// description from a transfer file, a typed name) never sends the printer
+// a command, and only the codes of this table and those a caller adds
+// itself reach it. Every other character (also â, î, û) keeps its code
+// page 1254 byte:
 //
 //   letter   cp1254   cp857        letter   cp1254   cp857
 //   Ç        C7       80           ç        E7       87
@@ -54,8 +59,19 @@ inline constexpr const char *kCrLf = "\r\n";
 // Field alignment, as the controls number it.
 enum Align { AlignLeft = 0, AlignRight = 1, AlignCentre = 2 };
 
-// The text as line-printer bytes (table above), without codes.
+// The text as line-printer bytes (table above), without codes; its
+// control characters print as blanks, one blank each, so a fitted field
+// keeps its width.
 QByteArray encodeText(const QString &text);
+
+// The text with its control characters made blanks, for a caller that
+// puts its own codes into a line as characters (xgrid's print file) and
+// encodes the line with encodeWithCodes.
+QString printableText(const QString &text);
+
+// Like encodeText, but control characters pass as their bytes: for a line
+// whose codes the caller put there; its texts went through printableText.
+QByteArray encodeWithCodes(const QString &text);
 
 // One field of a prnx raw line: the text wrapped in the codes of the
 // styles asked for, then encoded.

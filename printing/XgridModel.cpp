@@ -82,14 +82,16 @@ QList<XgridPrintLine> XgridModel::printLines(const QString &caption) const
 {
     QList<XgridPrintLine> out;
     const int W = printWidth();
-    const QString upper = turkish::toUpper(caption);
+    // Texts print their control characters as blanks: only the codes
+    // yazdosprint adds (SI, DC2, the form feed) reach the printer.
+    const QString upper = lineprinter::printableText(turkish::toUpper(caption));
     // Centred over W, halves to the even number; a caption wider than the
     // line gets no blanks.
     const int P = std::max(0, int(std::nearbyint((W - int(upper.size())) / 2.0)));
     const QString title = QString(P, u' ') + upper + QString(P, u' ');
     QString captions, rule;
     for (const XgridColumn &c : m_columns) {
-        captions += reportcell::leftField(c.caption, c.printWidth) + u' ';
+        captions += lineprinter::printableText(reportcell::leftField(c.caption, c.printWidth)) + u' ';
         rule += QString(c.printWidth, u'-') + u' ';
     }
     for (int p = 1; p <= pageCount(); ++p) {
@@ -97,8 +99,8 @@ QList<XgridPrintLine> XgridModel::printLines(const QString &caption) const
         out.append({QString()});
         out.append({title, true});
         out.append({QString()});
-        out.append({pg.ack1, true});
-        out.append({pg.ack2, true});
+        out.append({lineprinter::printableText(pg.ack1), true});
+        out.append({lineprinter::printableText(pg.ack2), true});
         out.append({captions, true});
         out.append({rule});
         for (int r = pg.firstRow + 1; r <= pg.firstRow + pg.rowCount; ++r) {
@@ -110,7 +112,8 @@ QList<XgridPrintLine> XgridModel::printLines(const QString &caption) const
                 const XgridColumn &c = m_columns[size_t(col)];
                 line += reportcell::xgridPrintText(cell(r, col), c.type, c.printWidth) + u' ';
             }
-            out.append({line, bool(style & 1), bool(style & 4), bool(style & 2)});
+            out.append({lineprinter::printableText(line), bool(style & 1), bool(style & 4),
+                        bool(style & 2)});
         }
         out.append({QStringLiteral("\f")});
     }
@@ -127,7 +130,7 @@ QByteArray XgridModel::lineBytes(const QString &text, bool lineFeed, bool bold, 
         out += QByteArray("\x1B\x2D\x01", 3);
     if (bold)
         out += "\x1B\x47";
-    out += lineprinter::encodeText(text.isEmpty() ? QStringLiteral(" ") : text);
+    out += lineprinter::encodeWithCodes(text.isEmpty() ? QStringLiteral(" ") : text);
     if (bold)
         out += "\x1B\x48";
     if (underline)

@@ -22,7 +22,8 @@
 //   1B 2D 01   underline        ESC - 1, underline on
 //   1B 47      bold             ESC G, double-strike on
 //   0F         always           SI, condensed on
-//   ...        always           the text (lineprinter::encodeText); a
+//   ...        always           the text (lineprinter::encodeWithCodes,
+//                               its control characters made blanks); a
 //                               form-feed line holds the byte 0C
 //   12         always           DC2, condensed off
 //   1B 48 / 1B 2D 00 / 1B 35    the closing codes, in reverse order

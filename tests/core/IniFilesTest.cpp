@@ -42,6 +42,19 @@ TEST_F(IniFilesTest, WriteIniStringCreatesTheFileAndKeepsTurkishLetters)
     EXPECT_EQ(read("Parametreler", "unvan"), QStringLiteral("Çağlayan İnşaat Şti."));
 }
 
+TEST_F(IniFilesTest, WriteIniStringRefusesAKeyHoldingEqualsThatWouldSetAnother)
+{
+    writeBytes(path(), "[Parametreler]\nseviye=323\nunvan=A\n");
+    EXPECT_FALSE(WriteIniString(QStringLiteral("Parametreler"), QStringLiteral("seviye=9"), path(),
+                                QStringLiteral("1")));
+    EXPECT_EQ(read("Parametreler", "seviye"), QStringLiteral("323"));
+    // A section with blanks around its name is the same section, in an LF
+    // file too; no second header is added.
+    ASSERT_TRUE(WriteIniString(QStringLiteral(" Parametreler "), QStringLiteral("seviye"), path(),
+                               QStringLiteral("44")));
+    EXPECT_EQ(readBytes(path()), QByteArray("[Parametreler]\nseviye=44\nunvan=A\n"));
+}
+
 TEST_F(IniFilesTest, DeleteIniKeyRewritesTheFileLineByLine)
 {
     struct Case {
@@ -64,8 +77,14 @@ TEST_F(IniFilesTest, DeleteIniKeyRewritesTheFileLineByLine)
         {"empty key drops lines beginning with =", "[s]\r\n=1\r\nk=2\r\n=3\r\n", "s", "",
          "[s]\r\nk=2\r\n", 2},
         {"section header compared with its case", "[S]\r\nk=1\r\n", "s", "k", "[S]\r\nk=1\r\n", 0},
-        {"CR alone ends a line, LF alone does not", "[s]\rk=1\nj=2\rm=3\r\n", "s", "k",
-         "[s]\r\nm=3\r\n", 1},
+        {"CR, LF and CR LF each end a line; kept lines end in CR LF", "[s]\rk=1\nj=2\rm=3\r\n", "s",
+         "k", "[s]\r\nj=2\r\nm=3\r\n", 1},
+        {"LF line ends", "[a]\nk=1\n[s]\nk=2\nx=3\nk=4\n[b]\nk=5\n", "s", "k",
+         "[a]\r\nk=1\r\n[s]\r\nx=3\r\n[b]\r\nk=5\r\n", 2},
+        {"LF file: a last line without end gets CR LF too", "[s]\nx=1\nk=2\nlast", "s", "k",
+         "[s]\r\nx=1\r\nlast\r\n", 1},
+        {"mixed line ends all become CR LF", "[s]\r\nk=1\nx=2\r\nk=3\n[t]\r\nk=4", "s", "k",
+         "[s]\r\nx=2\r\n[t]\r\nk=4\r\n", 2},
     };
     for (const Case &c : cases) {
         dialogs.clear();
@@ -106,6 +125,10 @@ TEST_F(IniFilesTest, DeleteIniSectionHeaderLeavesTheKeysToTheSectionBefore)
     writeBytes(path(), "[Tek]\r\n");
     ASSERT_TRUE(DeleteIniSectionHeader(QStringLiteral("Tek"), path()));
     EXPECT_EQ(readBytes(path()), QByteArray());
+
+    writeBytes(path(), "[GrupHesaplar]\n1=a\n[Sonra]\nx=1\n[GrupHesaplar]\n2=b");
+    ASSERT_TRUE(DeleteIniSectionHeader(QStringLiteral("GrupHesaplar"), path()));
+    EXPECT_EQ(readBytes(path()), QByteArray("1=a\r\n[Sonra]\r\nx=1\r\n2=b\r\n"));
 }
 
 TEST_F(IniFilesTest, RegistryReadsCreateNothingAndWritesCreateThePath)

@@ -3,6 +3,8 @@
 
 #include "support/ZTest.h"
 
+#include <cmath>
+
 TEST(Currency, ReadsAmountTexts)
 {
     struct Case {
@@ -19,6 +21,15 @@ TEST(Currency, ReadsAmountTexts)
         {"0.000051", 1},     // above the tie
         {"922337203685477.5807", INT64_MAX},
         {"922337203685477.5808", std::nullopt},
+        {"922337203685477.58074", INT64_MAX},   // rounds down into the range
+        {"922337203685477.58075", std::nullopt}, // tie to the even 5808
+        {"-922337203685477.5808", INT64_MIN},   // the smallest amount
+        {"-922,337,203,685,477.5808", INT64_MIN},
+        {"-922337203685477.58084", INT64_MIN},
+        {"-922337203685477.5809", std::nullopt},
+        {"-922337203685477.58085", INT64_MIN},    // tie to the even 5808
+        {"-922337203685477.580851", std::nullopt},
+        {"99999999999999999999", std::nullopt},
         {"", std::nullopt},
         {"12a", std::nullopt},
         {"1.2.3", std::nullopt},
@@ -49,6 +60,19 @@ TEST(Currency, WritesAndRoundsHalfToEven)
         {-5000, 0, "0"},       // -0.5 -> 0
         {-15000, 0, "-2"},
         {1, -1, "0.0001"},
+        {9995, 2, "1.00"},     // the rounding carries into the whole part
+        {-9995, 3, "-1.000"},  // 0.9995 -> 1.000 (tie to even)
+        {-49, 2, "0.00"},      // rounds to zero: no sign
+        {-5, -1, "-0.0005"},
+        {INT64_MAX, -1, "922337203685477.5807"},
+        {INT64_MAX, 4, "922337203685477.5807"},
+        {INT64_MAX, 2, "922337203685477.58"},
+        {INT64_MAX, 3, "922337203685477.581"},
+        {INT64_MAX, 0, "922337203685478"},
+        {INT64_MIN, -1, "-922337203685477.5808"},
+        {INT64_MIN, 3, "-922337203685477.581"},
+        {INT64_MIN, 1, "-922337203685477.6"},
+        {INT64_MIN, 0, "-922337203685478"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Currency::fromRaw(c.raw).toText(c.decimals), QString::fromUtf8(c.text))
@@ -61,10 +85,140 @@ TEST(Currency, ArithmeticIsExactAndChecked)
     for (int i = 0; i < 10; ++i)
         sum += *Currency::fromText(u"0.1");
     EXPECT_EQ(sum, Currency::fromUnits(1));
-    EXPECT_EQ(Currency::fromRaw(10000).multipliedBy(0.18), Currency::fromRaw(1800));
     EXPECT_THROW(Currency::fromRaw(INT64_MAX) + Currency::fromRaw(1), CurrencyOverflow);
     EXPECT_THROW(Currency::fromRaw(INT64_MIN) - Currency::fromRaw(1), CurrencyOverflow);
     Currency out = Currency::fromUnits(7);
     EXPECT_FALSE(Currency::add(Currency::fromRaw(INT64_MAX), Currency::fromRaw(1), &out));
     EXPECT_EQ(out, Currency::fromUnits(7));
+}
+
+TEST(Currency, TheEndsOfTheRangeReadBackAndRoundToUnits)
+{
+    for (const int64_t raw : {INT64_MAX, INT64_MIN, INT64_MAX - 4999, INT64_MIN + 5000}) {
+        const Currency c = Currency::fromRaw(raw);
+        EXPECT_EQ(Currency::fromText(c.toText()), c) << raw;
+    }
+    struct Case {
+        int64_t raw, units;
+    } cases[] = {
+        {INT64_MAX, 922337203685478},
+        {INT64_MIN, -922337203685478},
+        {25000, 2}, {35000, 4}, {-25000, -2}, {-35000, -4}, {5001, 1}, {-4999, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Currency::fromRaw(c.raw).toUnits(), c.units) << c.raw;
+    EXPECT_THROW(Currency::fromRaw(INT64_MAX).roundedHalfEven(0), CurrencyOverflow);
+    EXPECT_THROW(-Currency::fromRaw(INT64_MIN), CurrencyOverflow);
+}
+
+// The amount times the rate rounded once, to four decimals, half to even,
+// computed on integers: raw * numerator / denominator.
+static int64_t decimalProduct(int64_t raw, int64_t numerator, int64_t denominator)
+{
+    const __int128 p = __int128(raw) * numerator;
+    __int128 q = p / denominator;
+    const __int128 r = p % denominator;
+    const __int128 twice = (r < 0 ? -r : r) * 2;
+    if (twice > denominator || (twice == denominator && (q & 1) != 0))
+        q += p < 0 ? -1 : 1;
+    return int64_t(q);
+}
+
+TEST(Currency, RatesMultiplyAsTheDecimalsTheyAreWritten)
+{
+    // Every amount from -100.0000 to 100.0000 by the rates of VAT, tenths,
+    // and coefficients; with the rate's binary value 1 % of the amounts
+    // times 0.18 and 5 % times 0.1 rounded the wrong way at a tie.
+    struct Rate {
+        double rate;
+        int64_t numerator, denominator;
+        int64_t upTo; // amounts from -upTo to upTo ten-thousandths
+    } rates[] = {
+        {0.18, 18, 100, 1000000}, {0.1, 1, 10, 1000000}, {0.08, 8, 100, 100000},
+        {0.01, 1, 100, 100000}, {1.5, 3, 2, 100000}, {0.005, 5, 1000, 100000},
+        {1.1, 11, 10, 100000}, {2.675, 2675, 1000, 100000}, {0.3333, 3333, 10000, 100000},
+    };
+    for (const Rate &r : rates) {
+        int wrong = 0;
+        for (int64_t raw = -r.upTo; raw <= r.upTo; ++raw) {
+            const int64_t want = decimalProduct(raw, r.numerator, r.denominator);
+            const Currency a = Currency::fromRaw(raw);
+            if (a.multipliedBy(r.rate).raw() != want || a.multipliedBy(r.numerator, r.denominator).raw() != want) {
+                if (++wrong <= 3)
+                    ADD_FAILURE() << raw << " x " << r.rate << ": " << a.multipliedBy(r.rate).raw()
+                                  << " and " << a.multipliedBy(r.numerator, r.denominator).raw()
+                                  << ", want " << want;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << r.rate;
+    }
+}
+
+TEST(Currency, ProductsWithRatesAtTheirEdges)
+{
+    struct Case {
+        const char *name;
+        int64_t raw;
+        double rate;
+        int64_t expected;
+    } cases[] = {
+        {"tie to even, down", 25, 0.18, 4},        // 0.0025 x 0.18 = 0.00045
+        {"tie to even, up", 75, 0.18, 14},         // 0.0075 x 0.18 = 0.00135
+        {"negative tie", -75, 0.18, -14},
+        {"rate of many digits", 30000, 1.0 / 3.0, 10000}, // 0.3333333333333333
+        {"tiny rate leaves nothing", INT64_MAX, 1e-300, 0},
+        {"largest by one", INT64_MAX, 1.0, INT64_MAX},
+        {"smallest by one", INT64_MIN, 1.0, INT64_MIN},
+        {"large rate", 1, 1e15, 1000000000000000},
+        {"negative rate", 10000, -0.18, -1800},
+        {"rate of zero", INT64_MAX, -0.0, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Currency::fromRaw(c.raw).multipliedBy(c.rate).raw(), c.expected) << c.name;
+
+    EXPECT_THROW(Currency::fromRaw(INT64_MAX).multipliedBy(1.0000000000000002), CurrencyOverflow);
+    EXPECT_THROW(Currency::fromRaw(INT64_MIN).multipliedBy(-1.0), CurrencyOverflow);
+    EXPECT_THROW(Currency::fromRaw(2).multipliedBy(1e300), CurrencyOverflow);
+    EXPECT_THROW(Currency::fromRaw(1).multipliedBy(std::nan("")), CurrencyOverflow);
+    EXPECT_THROW(Currency::fromRaw(1).multipliedBy(HUGE_VAL), CurrencyOverflow);
+    EXPECT_THROW(Currency::fromRaw(1).multipliedBy(1, 0), CurrencyOverflow);
+    EXPECT_THROW(Currency::fromRaw(INT64_MIN).multipliedBy(1, -1), CurrencyOverflow);
+    EXPECT_EQ(Currency::fromRaw(INT64_MIN).multipliedBy(-1, -1), Currency::fromRaw(INT64_MIN));
+    // Scaling to thousands: the exact quotient, a tie to even.
+    EXPECT_EQ(Currency::fromUnits(2500).multipliedBy(1, 1000000).raw(), 25);
+    EXPECT_EQ(Currency::fromRaw(25).multipliedBy(1, 10).raw(), 2);
+    EXPECT_EQ(Currency::fromRaw(35).multipliedBy(-1, 10).raw(), -4);
+}
+
+TEST(Currency, DoublesConvertAsTheDecimalsTheyAreWritten)
+{
+    struct Case {
+        const char *name;
+        double value;
+        int64_t raw;
+    } cases[] = {
+        {"plain", 1250.5, 12505000},
+        {"a tenth", 0.1, 1000},
+        {"a sum of tenths", 0.1 + 0.2, 3000},
+        {"tie to even, up", 0.00015, 2},
+        {"tie to even, down", 0.00005, 0},
+        {"tie written in binary just above", 1.53215, 15322},
+        {"tie written in binary just below", 1.05045, 10504},
+        {"just below a tie", 0.0033499999999999997, 33},
+        {"the tie itself", 0.00335, 34},
+        {"above 900 billion", 985532399999.9999, 9855323999999999},
+        {"negative", -1.05045, -10504},
+        {"negative zero", -0.0, 0},
+        {"below the smallest unit", 1e-9, 0},
+        {"largest below the end", 922337203685477.5, 9223372036854775000},
+        {"smallest", -922337203685477.5, -9223372036854775000},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Currency::fromDouble(c.value).raw(), c.raw) << c.name;
+    EXPECT_THROW(Currency::fromDouble(922337203685478.0), CurrencyOverflow);
+    EXPECT_THROW(Currency::fromDouble(std::nan("")), CurrencyOverflow);
+    EXPECT_THROW(Currency::fromDouble(-HUGE_VAL), CurrencyOverflow);
+    // Every amount of up to 15 figures comes back from its double.
+    for (int64_t raw = 123456789012345; raw < 123456789012345 + 20000; ++raw)
+        ASSERT_EQ(Currency::fromDouble(Currency::fromRaw(raw).toDouble()).raw(), raw);
 }

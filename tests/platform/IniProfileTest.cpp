@@ -115,3 +115,104 @@ TEST_F(IniProfileTest, Utf8FilesHoldAnyPath)
                              ini::Encoding::Utf8),
               value);
 }
+
+TEST_F(IniProfileTest, NamesThatWouldNotReadBackAreRefused)
+{
+    // Written, each would change another key, split a section or be
+    // written anew at every call; nothing is written.
+    const QByteArray before("[Parametreler]\r\nseviye=323\r\nayrac=-\r\n");
+    struct Case {
+        const char *name;
+        QString section, key;
+    } cases[] = {
+        {"= in a key would set another key", "Parametreler", "seviye=9"},
+        {"= in a key, another key's name after it", "Parametreler", "x=seviye"},
+        {"a key starting with [ would read as a header", "Parametreler", "[Diger"},
+        {"the same after blanks", "Parametreler", "  [Diger"},
+        {"a line end in a key", "Parametreler", "a\nb"},
+        {"a lone CR in a key", "Parametreler", "a\rb"},
+        {"] in a section would end its name", "Para]metreler", "seviye"},
+        {"a line end in a section", "Para\nmetreler", "seviye"},
+    };
+    for (const Case &c : cases) {
+        writeBytes(path(), before);
+        EXPECT_EQ(ini::writeValue(path(), c.section, c.key, QStringLiteral("9")),
+                  ini::WriteResult::BadName)
+            << c.name;
+        EXPECT_EQ(readBytes(path()), before) << c.name;
+        EXPECT_EQ(ini::readValue(path(), QStringLiteral("Parametreler"), QStringLiteral("seviye"),
+                                 QString()),
+                  QStringLiteral("323"))
+            << c.name;
+        ini::Document d;
+        ASSERT_TRUE(d.load(path()));
+        if (c.section.contains(u']') || c.section.contains(u'\n')) {
+            EXPECT_EQ(d.ensureSection(c.section), ini::WriteResult::BadName) << c.name;
+        }
+        EXPECT_EQ(d.bytes(), before) << c.name;
+    }
+    // Names a reader finds again are written: ";" and "]" in a key, "=" and
+    // "[" in a section, "=" in a value.
+    writeBytes(path(), before);
+    ASSERT_EQ(ini::writeValue(path(), QStringLiteral("a=b[c"), QStringLiteral(";k]"),
+                              QStringLiteral("x=y")),
+              ini::WriteResult::Ok);
+    EXPECT_EQ(ini::readValue(path(), QStringLiteral("a=b[c"), QStringLiteral(";k]"), QString()),
+              QStringLiteral("x=y"));
+    EXPECT_EQ(readBytes(path()), before + "[a=b[c]\r\n;k]=x=y\r\n");
+}
+
+TEST_F(IniProfileTest, BlanksAroundNamesAreNotPartOfThem)
+{
+    writeBytes(path(), "[Parametreler]\r\nseviye=323\r\n");
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(ini::writeValue(path(), QStringLiteral(" Parametreler\t"), QStringLiteral(" seviye "),
+                                  QStringLiteral("44")),
+                  ini::WriteResult::Ok);
+    ASSERT_EQ(ini::writeValue(path(), QStringLiteral("  Yeni "), QStringLiteral(" a"),
+                              QStringLiteral("1")),
+              ini::WriteResult::Ok);
+    ASSERT_EQ(ini::writeValue(path(), QStringLiteral("Yeni"), QStringLiteral("a "),
+                              QStringLiteral("2")),
+              ini::WriteResult::Ok);
+    EXPECT_EQ(readBytes(path()), QByteArray("[Parametreler]\r\nseviye=44\r\n[Yeni]\r\na=2\r\n"));
+    EXPECT_EQ(ini::readValue(path(), QStringLiteral(" parametreler "), QStringLiteral("SEVIYE "),
+                             QString()),
+              QStringLiteral("44"));
+    ini::Document d;
+    ASSERT_TRUE(d.load(path()));
+    EXPECT_EQ(d.ensureSection(QStringLiteral(" Yeni ")), ini::WriteResult::Ok);
+    EXPECT_TRUE(d.hasSection(QStringLiteral("\tyeni")));
+    EXPECT_EQ(d.sections(), QStringList({QStringLiteral("Parametreler"), QStringLiteral("Yeni")}));
+}
+
+TEST_F(IniProfileTest, FilesWithAnyLineEndsKeepTheirBytes)
+{
+    struct Case {
+        const char *name;
+        QByteArray before;
+        QString section, key, value;
+        QByteArray after;
+    } cases[] = {
+        {"LF file, replace in place", "; not\n[s]\nk=1\nz=2\n", "s", "k", "9",
+         "; not\n[s]\nk=9\nz=2\n"},
+        {"LF file, new key", "[s]\na=1\n\n[t]\nb=2\n", "s", "c", "3",
+         "[s]\na=1\nc=3\n\n[t]\nb=2\n"},
+        {"LF file, new section after a last line without end", "[s]\na=1", "t", "b", "2",
+         "[s]\na=1\n[t]\nb=2\n"},
+        {"mixed file: each line keeps its end, new lines the first line's", "[s]\r\na=1\nb=2\r\n",
+         "s", "c", "3", "[s]\r\na=1\nb=2\r\nc=3\r\n"},
+        {"mixed file, replace", "[s]\na=1\r\nb=2\n", "s", "A", "x", "[s]\nA=x\r\nb=2\n"},
+        {"lone CR ends a line", "[s]\ra=1\rb=2\r", "s", "b", "3", "[s]\ra=1\rb=3\r"},
+        {"blank line of a CR LF and an LF", "[s]\r\n\n[t]\r\n", "s", "a", "1",
+         "[s]\r\na=1\r\n\n[t]\r\n"},
+    };
+    for (const Case &c : cases) {
+        writeBytes(path(), c.before);
+        EXPECT_EQ(ini::writeValue(path(), c.section, c.key, c.value), ini::WriteResult::Ok)
+            << c.name;
+        EXPECT_EQ(readBytes(path()), c.after) << c.name;
+        EXPECT_EQ(ini::readValue(path(), c.section, c.key, QStringLiteral("<def>")), c.value)
+            << c.name;
+    }
+}
