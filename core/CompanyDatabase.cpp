@@ -344,12 +344,17 @@ const SessionCursor kCursors[] = {
 
 // Opens the cursor, making its table when an older file lacks it. A
 // creator fails once its table exists, so a table that exists but will not
-// open costs at most one repeat.
+// open costs at most one repeat. A file that cannot be read now (another
+// computer holds it) lacks no table: the user is told, nothing is made.
 bool openCursor(const SessionCursor &c)
 {
     const QString table = QString::fromUtf16(c.table);
     if (TryOpenRecordset(gDatabase, *c.cursor, table))
         return true;
+    if (LastOpenFailed(gDatabase)) {
+        ShowReadFailure();
+        return false;
+    }
     switch (c.missing) {
     case Missing::Fail:
         return false;

@@ -39,7 +39,11 @@ bool stampVersion()
     RecordsetHandle genel;
     if (!TryOpenRecordset(gDatabase, genel, QStringLiteral("genel")))
         return false;
-    const bool ready = TryMoveFirst(genel) ? TryEdit(genel) : TryAddNew(genel);
+    // A row that cannot be read is not a missing row: no second one.
+    const bool found = TryMoveFirst(genel);
+    if (!found && LastMoveFailed(genel))
+        return false;
+    const bool ready = found ? TryEdit(genel) : TryAddNew(genel);
     if (!ready)
         return false;
     WriteField(genel, QStringLiteral("versiyon"), FieldValue::single(kDatabaseVersion));
@@ -80,6 +84,7 @@ const QList<UpdateStep> &DatabaseUpdateSteps()
 float StoredDatabaseVersion(bool *hasRow)
 {
     const bool found = TryMoveFirst(gGenelRs);
+    ReportReadFailure(gGenelRs);
     if (hasRow)
         *hasRow = found;
     if (!found)

@@ -35,7 +35,9 @@ const QList<UpdateStep> &DatabaseUpdateSteps();
 
 // The version the open session's file is stamped with, from the first
 // genel row; 2003.0 when there is none (a versiyon without value reads
-// as 0). hasRow tells which.
+// as 0). hasRow tells which. A file that cannot be read is reported to
+// the user ("Kayıtlar Okunamadı. ..."), and LastMoveFailed(gGenelRs) is
+// then true.
 float StoredDatabaseVersion(bool *hasRow = nullptr);
 
 // True when step index (0..2) is offered to a file of that version;

@@ -109,16 +109,44 @@ bool TryMoveNext(RecordsetHandle &cursor)
 {
     if (!cursor || !cursor->isOpen() || cursor->eof())
         return false;
-    cursor->moveNext();
-    return cursor->hasCurrent();
+    return cursor->moveNext();
 }
 
 bool TryMovePrevious(RecordsetHandle &cursor)
 {
     if (!cursor || !cursor->isOpen() || cursor->bof())
         return false;
-    cursor->movePrevious();
-    return cursor->hasCurrent();
+    return cursor->movePrevious();
+}
+
+bool LastMoveFailed(RecordsetHandle &cursor)
+{
+    return cursor && cursor->isOpen() && cursor->readFailed();
+}
+
+QString LastMoveError(RecordsetHandle &cursor)
+{
+    return LastMoveFailed(cursor) ? cursor->readError() : QString();
+}
+
+bool LastOpenFailed(DatabaseHandle &database)
+{
+    return database && database->readFailed();
+}
+
+void ShowReadFailure()
+{
+    MsgBox(QStringLiteral("Kayıtlar Okunamadı.\nVeri dosyası başka bir bilgisayarda kullanılıyor "
+                          "olabilir; işlem tamamlanamadı."),
+           vbExclamation | vbOKOnly, QStringLiteral("Tarvena"));
+}
+
+bool ReportReadFailure(RecordsetHandle &cursor)
+{
+    if (!LastMoveFailed(cursor))
+        return false;
+    ShowReadFailure();
+    return true;
 }
 
 bool TrySetIndex(RecordsetHandle &cursor, const QString &indexName)

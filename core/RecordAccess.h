@@ -7,6 +7,17 @@
 // that fails leaves the variable as it was.
 //
 // Values reach SQL only as bound parameters (`?1`, `?2` ... or `?`).
+//
+// A cursor just opened stands on its first record; on an empty one IsBof
+// and IsEof both answer true, so a loop "until IsEof" runs no time. A move
+// or seek that cannot read the file (another computer holds it past the
+// busy timeout, an I/O error) answers false like the end of the records
+// but is not the end: IsEof stays false, the cursor stays where it was,
+// and LastMoveFailed tells it; a walk that meets it must say so
+// (ReportReadFailure) instead of taking the records read so far as all.
+// A walk therefore ends when its move answers false, never on IsEof
+// alone: after a failed move the cursor still stands on the record just
+// done.
 #pragma once
 
 #include "platform/Database.h"
@@ -54,7 +65,7 @@ bool TryCreateDatabase(DatabaseHandle &database, const QString &path,
 bool TryCloseDatabase(DatabaseHandle &database);
 
 // A table name gives a table cursor with no index set; an SQL statement
-// gives a query cursor.
+// gives a query cursor. Either stands on its first record.
 bool TryOpenRecordset(DatabaseHandle &database, RecordsetHandle &cursor, const QString &source,
                       const SqlParams &params = {});
 bool TryCloseRecordset(RecordsetHandle &cursor);
@@ -64,9 +75,25 @@ int32_t RecordCountOf(RecordsetHandle &cursor);
 bool TryMoveFirst(RecordsetHandle &cursor);
 bool TryMoveLast(RecordsetHandle &cursor);
 // False when the cursor stood after the last record before the move or
-// stands there after it.
+// stands there after it, and when the move could not read the file.
 bool TryMoveNext(RecordsetHandle &cursor);
 bool TryMovePrevious(RecordsetHandle &cursor);
+
+// True when the cursor's last move, seek or read of a field failed
+// because the file could not be read, not because the records ended or
+// the key was not found; LastMoveError is the engine's text of it.
+bool LastMoveFailed(RecordsetHandle &cursor);
+QString LastMoveError(RecordsetHandle &cursor);
+// True when the last TryOpenRecordset, TryOpenQueryRecordset or
+// OpenSqlRecordset on the database failed because the file could not be
+// read, not because the table is missing or the statement is refused.
+bool LastOpenFailed(DatabaseHandle &database);
+// Tells the user that the records could not be read and the work was not
+// completed ("Kayıtlar Okunamadı. ...").
+void ShowReadFailure();
+// When the cursor's last move failed, shows that message and answers
+// true; otherwise shows nothing and answers false. For the end of walks.
+bool ReportReadFailure(RecordsetHandle &cursor);
 
 bool TrySetIndex(RecordsetHandle &cursor, const QString &indexName);
 // Each sets the index, then seeks; true when a record was found.
@@ -77,6 +104,9 @@ bool SeekBelow(RecordsetHandle &cursor, const QString &indexName, const FieldVal
 
 bool TryEdit(RecordsetHandle &cursor);
 bool TryAddNew(RecordsetHandle &cursor);
+// Both save onto, or delete, the record only while it is stored as the
+// cursor read it: when another computer has changed or deleted it since,
+// they answer false and nothing is written (move to read it again).
 bool TryUpdate(RecordsetHandle &cursor);
 bool TryDelete(RecordsetHandle &cursor);
 
@@ -119,6 +149,9 @@ bool TryAddIndex(TableDefHandle &tableDef, IndexDefHandle &indexDef, const QStri
 // False when a table of that name exists.
 bool TryAppendTableDef(DatabaseHandle &database, TableDefHandle &tableDef);
 
+// When the engine rolls a transaction back by itself (disk full, an I/O
+// error), every later write of that unit of work fails and its commit
+// answers false; TryRollback then unwinds it.
 bool TryBeginTrans(DatabaseHandle &database);
 bool TryCommitTrans(DatabaseHandle &database);
 bool TryRollback(DatabaseHandle &database);

@@ -58,14 +58,19 @@ QString buildLineReference()
 }
 
 // The field of the first or last record of the cursor in the order of
-// index; the empty value when the index cannot be set or there is none.
+// index; the empty value when the index cannot be set or there is none,
+// and after telling the user when the file could not be read.
 FieldValue valueAtEnd(RecordsetHandle &cursor, const char *index, bool last, const char *field)
 {
     if (!TrySetIndex(cursor, QString::fromLatin1(index)))
         return FieldValue();
-    if (!(last ? TryMoveLast(cursor) : TryMoveFirst(cursor)))
+    if (!(last ? TryMoveLast(cursor) : TryMoveFirst(cursor))) {
+        ReportReadFailure(cursor);
         return FieldValue();
-    return ReadField(cursor, QString::fromLatin1(field));
+    }
+    const FieldValue value = ReadField(cursor, QString::fromLatin1(field));
+    ReportReadFailure(cursor);
+    return value;
 }
 
 // The latest or earliest voucher date by a query of its own, so the
@@ -78,8 +83,12 @@ QDate voucherDateAtEnd(bool latest)
                             .arg(latest ? QStringLiteral("DESC") : QStringLiteral("ASC"));
     RecordsetHandle rs;
     QDate date;
-    if (TryOpenRecordset(gDatabase, rs, sql) && TryMoveFirst(rs))
-        date = ReadField(rs, QStringLiteral("tarih")).toDate();
+    if (TryOpenRecordset(gDatabase, rs, sql)) {
+        if (TryMoveFirst(rs))
+            date = ReadField(rs, QStringLiteral("tarih")).toDate();
+    } else if (LastOpenFailed(gDatabase)) {
+        ShowReadFailure();
+    }
     TryCloseRecordset(rs);
     return date.isValid() ? date : QDate::currentDate();
 }
@@ -200,6 +209,9 @@ QString NewLineReference()
     QString reference = buildLineReference();
     while (SeekEqual(gFistraCheckRs, QStringLiteral("refer"), reference))
         reference = buildLineReference();
+    // Unread, the reference may be taken: the line's save then fails on
+    // the unique index, and the user knows why.
+    ReportReadFailure(gFistraCheckRs);
     gLastLineReference = reference;
     return reference;
 }

@@ -3,10 +3,14 @@
 // login's password check, the first and last numbers, codes and dates
 // that windows propose as defaults, and the maker of line references.
 //
-// None of them shows a message or raises: a failure of the database gives
-// the look-up's "not found" or fallback value. The seeks and the first and
-// last operations leave their shared cursor on the record reached with
-// their index set; the date look-ups leave the cursors alone.
+// None of them raises: a failure of the database gives the look-up's "not
+// found" or fallback value. The seeks show nothing; LastMoveFailed on
+// their cursor tells a file that could not be read from a key that is not
+// there. The first and last numbers, codes and dates and the line
+// reference, whose fallback a window would write on, tell the user when
+// the file could not be read (ShowReadFailure). The seeks and the first
+// and last operations leave their shared cursor on the record reached
+// with their index set; the date look-ups leave the cursors alone.
 //
 // Line references: eight characters, each the character of code page 1254
 // with a code from 64 to 191 (month, day, hour, minute and second each
@@ -52,7 +56,7 @@ bool CheckPassword(const QString &user, const QString &password);
 QString HashPassword(const QString &password);
 
 // Highest and lowest voucher number, highest journal number; 0 when there
-// is none or on failure.
+// is none or on failure (then LastMoveFailed(gFisgenRs) is true).
 int32_t LastVoucherNumber();
 int32_t FirstVoucherNumber();
 int32_t LastJournalNumber();

@@ -55,8 +55,12 @@ bool CorrectVoucherLine(Currency amount)
     WriteField(gFistraRs, QStringLiteral("tutar"), FieldValue(amount));
     if (!TryUpdate(gFistraRs))
         return false;
-    // A line without a header has no totals to follow it.
-    if (SeekVoucher(voucher)) {
+    // A line without a header has no totals to follow it; a header that
+    // cannot be read is no reason to store the line without its totals.
+    const bool hasHeader = SeekVoucher(voucher);
+    if (!hasHeader && LastMoveFailed(gFisgenRs))
+        return false;
+    if (hasHeader) {
         Currency debit, credit;
         if (!voucherSums(voucher, &debit, &credit) || !TryEdit(gFisgenRs))
             return false;

@@ -39,11 +39,11 @@ uint8_t defaultIncomeLineType(double number)
 }
 
 // Writes tab1 of the account; true when written or when the code is not
-// in the chart (nothing to do).
+// in the chart (nothing to do), false also when the chart cannot be read.
 bool writeTab1(const QString &code, uint8_t value)
 {
     if (!SeekAccount(code))
-        return true;
+        return !LastMoveFailed(gHesplanRs);
     if (!TryEdit(gHesplanRs))
         return false;
     WriteField(gHesplanRs, QStringLiteral("tab1"), FieldValue::byte(value));

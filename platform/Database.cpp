@@ -11,9 +11,13 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <cmath>
 #include <limits>
@@ -25,6 +29,10 @@ namespace {
 constexpr int kBatch = 256;          // rows read ahead by a move
 constexpr int kBusyTimeoutMs = 5000; // wait for another computer's lock
 constexpr size_t kHeaderMap = 100; // the database header
+constexpr int kHashChunk = 100;      // columns per call of zrowhash()
+
+int gBusyTimeoutMs = kBusyTimeoutMs;                          // testing::setBusyTimeout
+testing::FolderKind gFolderKind = testing::FolderKind::Detect; // testing::setFolderKind
 
 // A walk over a large table by an index reads the table's pages out of
 // order: they are read through a memory mapping of the file, which costs
@@ -254,45 +262,92 @@ bool coerce(const FieldDef &f, const FieldValue &value, FieldValue *out)
     return false;
 }
 
-// Binds a value by its own kind (query parameters, canonical field values).
-void bindValue(sqlite3_stmt *st, int i, const FieldValue &v)
+// A value exactly as SQLite holds it. A walk resumes from the stored key
+// of the record it stands on, bound back unchanged: a value converted on
+// the way (a REAL in a Currency or Single field, a date in another form)
+// would land the walk elsewhere in the index.
+struct Stored {
+    int type = SQLITE_NULL;
+    int64_t i = 0;
+    double d = 0;
+    QByteArray bytes; // TEXT (UTF-8) or BLOB
+};
+
+void bindStored(sqlite3_stmt *st, int n, const Stored &v)
 {
+    switch (v.type) {
+    case SQLITE_INTEGER:
+        sqlite3_bind_int64(st, n, v.i);
+        break;
+    case SQLITE_FLOAT:
+        sqlite3_bind_double(st, n, v.d);
+        break;
+    case SQLITE_TEXT:
+        sqlite3_bind_text(st, n, v.bytes.constData(), int(v.bytes.size()), SQLITE_TRANSIENT);
+        break;
+    case SQLITE_BLOB:
+        if (v.bytes.isEmpty())
+            sqlite3_bind_zeroblob(st, n, 0);
+        else
+            sqlite3_bind_blob(st, n, v.bytes.constData(), int(v.bytes.size()), SQLITE_TRANSIENT);
+        break;
+    default:
+        sqlite3_bind_null(st, n);
+    }
+}
+
+Stored storedInteger(int64_t i)
+{
+    Stored s;
+    s.type = SQLITE_INTEGER;
+    s.i = i;
+    return s;
+}
+
+// How a value is stored: by its own kind (query parameters, canonical
+// field values).
+Stored storedOf(const FieldValue &v)
+{
+    Stored s;
     switch (v.kind()) {
     case FieldValue::Kind::Empty:
     case FieldValue::Kind::Null:
-        sqlite3_bind_null(st, i);
         break;
-    case FieldValue::Kind::Text: {
-        const QByteArray u = v.toText().toUtf8();
-        sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    case FieldValue::Kind::Text:
+        s.type = SQLITE_TEXT;
+        s.bytes = v.toText().toUtf8();
         break;
-    }
     case FieldValue::Kind::Boolean:
-        sqlite3_bind_int64(st, i, v.toBool() ? -1 : 0);
+        s = storedInteger(v.toBool() ? -1 : 0);
         break;
     case FieldValue::Kind::Byte:
     case FieldValue::Kind::Integer:
     case FieldValue::Kind::Long:
-        sqlite3_bind_int64(st, i, v.toInt64());
+        s = storedInteger(v.toInt64());
         break;
     case FieldValue::Kind::Currency:
-        sqlite3_bind_int64(st, i, v.toCurrency().raw());
+        s = storedInteger(v.toCurrency().raw());
         break;
     case FieldValue::Kind::Single:
     case FieldValue::Kind::Double:
-        sqlite3_bind_double(st, i, v.toDouble());
+        s.type = SQLITE_FLOAT;
+        s.d = v.toDouble();
         break;
-    case FieldValue::Kind::Date: {
-        const QByteArray u = dateText(v.toDateTime()).toUtf8();
-        sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    case FieldValue::Kind::Date:
+        s.type = SQLITE_TEXT;
+        s.bytes = dateText(v.toDateTime()).toUtf8();
+        break;
+    case FieldValue::Kind::Binary:
+        s.type = SQLITE_BLOB;
+        s.bytes = v.toBinary();
         break;
     }
-    case FieldValue::Kind::Binary: {
-        const QByteArray b = v.toBinary();
-        sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    }
+    return s;
+}
+
+void bindValue(sqlite3_stmt *st, int i, const FieldValue &v)
+{
+    bindStored(st, i, storedOf(v));
 }
 
 QString columnText(sqlite3_stmt *st, int c)
@@ -301,36 +356,195 @@ QString columnText(sqlite3_stmt *st, int c)
     return QString::fromUtf8(p, sqlite3_column_bytes(st, c));
 }
 
+// One column of a result row as SQLite holds it, read without conversion.
+struct View {
+    int type = SQLITE_NULL;
+    int64_t i = 0;
+    double d = 0;
+    const char *p = nullptr; // TEXT or BLOB
+    int n = 0;
+};
+
+View viewOf(sqlite3_stmt *st, int c)
+{
+    View v;
+    v.type = sqlite3_column_type(st, c);
+    switch (v.type) {
+    case SQLITE_INTEGER: v.i = sqlite3_column_int64(st, c); break;
+    case SQLITE_FLOAT: v.d = sqlite3_column_double(st, c); break;
+    case SQLITE_TEXT:
+        v.p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+        v.n = sqlite3_column_bytes(st, c);
+        break;
+    case SQLITE_BLOB:
+        v.p = static_cast<const char *>(sqlite3_column_blob(st, c));
+        v.n = sqlite3_column_bytes(st, c);
+        break;
+    default: break;
+    }
+    return v;
+}
+
+View viewOf(sqlite3_value *value)
+{
+    View v;
+    v.type = sqlite3_value_type(value);
+    switch (v.type) {
+    case SQLITE_INTEGER: v.i = sqlite3_value_int64(value); break;
+    case SQLITE_FLOAT: v.d = sqlite3_value_double(value); break;
+    case SQLITE_TEXT:
+        v.p = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        v.n = sqlite3_value_bytes(value);
+        break;
+    case SQLITE_BLOB:
+        v.p = static_cast<const char *>(sqlite3_value_blob(value));
+        v.n = sqlite3_value_bytes(value);
+        break;
+    default: break;
+    }
+    return v;
+}
+
+Stored storedFrom(const View &v)
+{
+    Stored s;
+    s.type = v.type;
+    s.i = v.i;
+    s.d = v.d;
+    if (v.type == SQLITE_TEXT || v.type == SQLITE_BLOB)
+        s.bytes = QByteArray(v.p, v.n);
+    return s;
+}
+
+// A fingerprint of a row's stored values, computed alike on a row read
+// here and, through the SQL function zrowhash(), on the row in the file
+// when it is written: an update or delete then touches the row only when
+// it is still the one the cursor read. zrowhash(seed, c1, ..., cn) hashes
+// up to kHashChunk columns; longer rows chain it, the seed being the
+// previous chunk's hash (0 for the first).
+class RowHash {
+public:
+    explicit RowHash(uint64_t seed) : m_h(seed ^ 0x9E3779B97F4A7C15ull) {}
+
+    void add(const View &v)
+    {
+        word(uint64_t(v.type));
+        switch (v.type) {
+        case SQLITE_INTEGER: word(uint64_t(v.i)); break;
+        case SQLITE_FLOAT: {
+            uint64_t bits;
+            std::memcpy(&bits, &v.d, sizeof bits);
+            word(bits);
+            break;
+        }
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            word(uint64_t(v.n));
+            int k = 0;
+            for (; k + 8 <= v.n; k += 8) {
+                uint64_t w;
+                std::memcpy(&w, v.p + k, 8);
+                word(w);
+            }
+            if (k < v.n) {
+                uint64_t w = 0;
+                std::memcpy(&w, v.p + k, size_t(v.n - k));
+                word(w);
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+
+    uint64_t done() const
+    {
+        uint64_t h = m_h;
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 33;
+        return h;
+    }
+
+private:
+    void word(uint64_t w)
+    {
+        m_h ^= w * 0xBF58476D1CE4E5B9ull;
+        m_h = ((m_h << 27) | (m_h >> 37)) * 0x94D049BB133111EBull;
+    }
+
+    uint64_t m_h;
+};
+
+void zrowhash(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc < 1) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    RowHash h(uint64_t(sqlite3_value_int64(argv[0])));
+    for (int i = 1; i < argc; ++i)
+        h.add(viewOf(argv[i]));
+    sqlite3_result_int64(ctx, int64_t(h.done()));
+}
+
+// A REAL in a Currency field, written there by SQL arithmetic, holds
+// ten-thousandths like the INTEGERs beside it: rounded half to even (the
+// default rounding mode). Null when it has no Currency value.
+FieldValue currencyFromReal(double d)
+{
+    if (!std::isfinite(d) || !(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+        return FieldValue::null();
+    return FieldValue(Currency::fromRaw(int64_t(std::nearbyint(d))));
+}
+
+// The stored value v of column c as a value of field type t. A storage
+// class the field does not hold itself is converted by SQLite's rules.
+FieldValue fieldFrom(const View &v, FieldType t, sqlite3_stmt *st, int c)
+{
+    if (v.type == SQLITE_NULL)
+        return FieldValue::null();
+    auto whole = [&] { return v.type == SQLITE_INTEGER ? v.i : sqlite3_column_int64(st, c); };
+    auto real = [&] {
+        return v.type == SQLITE_FLOAT     ? v.d
+               : v.type == SQLITE_INTEGER ? double(v.i)
+                                          : sqlite3_column_double(st, c);
+    };
+    switch (t) {
+    case FieldType::Boolean: return FieldValue::boolean(whole() != 0);
+    case FieldType::Byte: return FieldValue::byte(uint8_t(whole()));
+    case FieldType::Integer: return FieldValue::integer(int16_t(whole()));
+    case FieldType::Long: return FieldValue(int32_t(whole()));
+    case FieldType::Currency:
+        if (v.type == SQLITE_FLOAT)
+            return currencyFromReal(v.d);
+        return FieldValue(Currency::fromRaw(whole()));
+    case FieldType::Single: return FieldValue::single(float(real()));
+    case FieldType::Double: return FieldValue(real());
+    case FieldType::Date:
+        if (v.type == SQLITE_TEXT)
+            return FieldValue(parseDateText(QString::fromUtf8(v.p, v.n)));
+        return FieldValue(fromSerial(real()));
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (v.type == SQLITE_TEXT)
+            return FieldValue(QString::fromUtf8(v.p, v.n));
+        return FieldValue(columnText(st, c));
+    case FieldType::Binary:
+        if (v.type == SQLITE_TEXT || v.type == SQLITE_BLOB)
+            return FieldValue::binary(QByteArray(v.p, v.n));
+        return FieldValue::binary(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)),
+                                             sqlite3_column_bytes(st, c)));
+    }
+    return FieldValue::null();
+}
+
 // Reads column c of a row as a value of field type t.
 FieldValue readAs(sqlite3_stmt *st, int c, FieldType t)
 {
-    const int storage = sqlite3_column_type(st, c);
-    if (storage == SQLITE_NULL)
-        return FieldValue::null();
-    switch (t) {
-    case FieldType::Boolean: return FieldValue::boolean(sqlite3_column_int64(st, c) != 0);
-    case FieldType::Byte: return FieldValue::byte(uint8_t(sqlite3_column_int64(st, c)));
-    case FieldType::Integer: return FieldValue::integer(int16_t(sqlite3_column_int64(st, c)));
-    case FieldType::Long: return FieldValue(int32_t(sqlite3_column_int64(st, c)));
-    case FieldType::Currency:
-        if (storage == SQLITE_FLOAT)
-            return FieldValue(Currency::fromDouble(sqlite3_column_double(st, c)));
-        return FieldValue(Currency::fromRaw(sqlite3_column_int64(st, c)));
-    case FieldType::Single: return FieldValue::single(float(sqlite3_column_double(st, c)));
-    case FieldType::Double: return FieldValue(sqlite3_column_double(st, c));
-    case FieldType::Date:
-        if (storage == SQLITE_TEXT)
-            return FieldValue(parseDateText(columnText(st, c)));
-        return FieldValue(fromSerial(sqlite3_column_double(st, c)));
-    case FieldType::Text:
-    case FieldType::Memo:
-        return FieldValue(columnText(st, c));
-    case FieldType::Binary: {
-        const auto *p = static_cast<const char *>(sqlite3_column_blob(st, c));
-        return FieldValue::binary(QByteArray(p, sqlite3_column_bytes(st, c)));
-    }
-    }
-    return FieldValue::null();
+    return fieldFrom(viewOf(st, c), t, st, c);
 }
 
 // The type of a query column whose source the file cannot name.
@@ -350,10 +564,50 @@ FieldValue readByStorage(sqlite3_stmt *st, int c)
     }
 }
 
-// A rowid as a bound value: a Currency binds its raw 64-bit integer.
-FieldValue rowidValue(int64_t rowid)
+// Read failures as opposed to statements the engine refuses.
+bool isReadFailure(int code)
 {
-    return FieldValue(Currency::fromRaw(rowid));
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// File systems whose pages another computer changes behind this one's
+// memory mapping: the mapped change counter may lag there.
+bool onNetworkFolder(const QByteArray &path)
+{
+    switch (gFolderKind) {
+    case testing::FolderKind::Local: return false;
+    case testing::FolderKind::Network: return true;
+    case testing::FolderKind::Detect: break;
+    }
+    struct statfs fs;
+    if (statfs(path.constData(), &fs) != 0)
+        return false;
+    switch (uint32_t(fs.f_type)) {
+    case 0x6969u:     // NFS
+    case 0x517Bu:     // SMB
+    case 0xFF534D42u: // CIFS
+    case 0xFE534D42u: // SMB2
+    case 0x65735546u: // FUSE (sshfs and the like)
+    case 0x01021997u: // 9P
+    case 0x00C36400u: // Ceph
+    case 0x5346414Fu: // AFS
+    case 0x73757245u: // Coda
+        return true;
+    default:
+        return false;
+    }
 }
 
 struct IndexInfo {
@@ -367,6 +621,8 @@ struct TableInfo {
     QList<IndexInfo> indexes;
     QHash<QString, int> columnOf; // lower-case name -> position
     QString selectList;            // rowid, "f1", "f2", ...
+    QString hashCall;              // zrowhash(...) over every field
+    QList<int> identity;           // columns of the unique indexes
 
     int column(const QString &n) const { return columnOf.value(n.toLower(), -1); }
     const IndexInfo *index(const QString &n) const
@@ -396,6 +652,16 @@ void testing::failNthWrite(int n)
     gWritesUntilFailure = n > 0 ? n : 0;
 }
 
+void testing::setBusyTimeout(int milliseconds)
+{
+    gBusyTimeoutMs = milliseconds > 0 ? milliseconds : kBusyTimeoutMs;
+}
+
+void testing::setFolderKind(FolderKind kind)
+{
+    gFolderKind = kind;
+}
+
 const FieldDef *TableDef::field(const QString &n) const
 {
     for (const FieldDef &f : fields)
@@ -417,7 +683,11 @@ struct Connection {
     sqlite3 *db = nullptr;
     QString path;
     QString lastError;
+    int lastCode = SQLITE_OK; // of the last failure
     int depth = 0;
+    bool aborted = false;    // the engine rolled the open transaction back
+    bool network = false;    // see onNetworkFolder()
+    bool openReadFailed = false; // the last open of a cursor could not read
     uint64_t generation = 0; // bumped by commits, rollbacks, schema changes
     const unsigned char *header = nullptr; // the file's header, mapped
     uint32_t fileCounter = 0;
@@ -448,12 +718,40 @@ struct Connection {
             db = nullptr;
         }
         depth = 0;
+        aborted = false;
         ++generation;
     }
 
     void setError()
     {
         lastError = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("closed");
+        lastCode = db ? sqlite3_extended_errcode(db) : SQLITE_MISUSE;
+        noteAbort();
+    }
+
+    // SQLite rolls the whole transaction back by itself on some failures
+    // (disk full, I/O error); the unit of work is then over, whatever the
+    // layer's count of levels says.
+    void noteAbort()
+    {
+        if (db && depth > 0 && !aborted && sqlite3_get_autocommit(db)) {
+            aborted = true;
+            ++generation;
+        }
+    }
+
+    // False, with the reason kept, when a write must not run: the unit of
+    // work it belongs to was rolled back by the engine, and the write
+    // would otherwise be committed on its own.
+    bool writeAllowed()
+    {
+        noteAbort();
+        if (!aborted)
+            return true;
+        lastError = QStringLiteral("the transaction was rolled back by the engine; "
+                                   "roll the unit of work back");
+        lastCode = SQLITE_ABORT;
+        return false;
     }
 
     // A prepared statement, kept for reuse; always reset after use.
@@ -480,46 +778,63 @@ struct Connection {
         char *err = nullptr;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
             lastError = QString::fromUtf8(err ? err : "error");
+            lastCode = sqlite3_extended_errcode(db);
             sqlite3_free(err);
+            noteAbort();
             return false;
         }
         return true;
     }
 
-    // A value that changes whenever this or another connection changed
-    // the data; cheap enough to ask on every move.
-    uint64_t stamp()
+    // Asks the engine, under its lock, whether another connection
+    // committed; false when it cannot be asked.
+    bool checkDataVersion()
     {
+        sqlite3_stmt *st = prepare(QStringLiteral("PRAGMA data_version"));
+        if (!st)
+            return false;
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const int64_t dv = sqlite3_column_int64(st, 0);
+            if (dv != dataVersion) {
+                dataVersion = dv;
+                ++generation;
+            }
+        } else {
+            setError();
+        }
+        sqlite3_reset(st);
+        return rc == SQLITE_ROW;
+    }
+
+    // A value that changes whenever this or another connection changed
+    // the data; cheap enough to ask on every move. On a local disk the
+    // file change counter (bytes 24..27 of the header), which moves with
+    // every commit of any connection in rollback-journal mode, is read from
+    // a shared mapping of the header at no system call, and at most every
+    // 50 ms the engine is asked as well. On a network folder the mapping
+    // may lag behind another computer's commit, so the engine is asked at
+    // every call; *ok is false when it cannot be.
+    uint64_t stamp(bool *ok = nullptr)
+    {
+        if (ok)
+            *ok = true;
         if (!db)
             return 0;
-        // The file change counter (bytes 24..27 of the header) moves with
-        // every commit of any connection in rollback-journal mode. It is
-        // read from a shared mapping of the header, which costs no system
-        // call; on a network folder a mapping may lag, so at most every
-        // 50 ms the engine is asked as well, under its lock.
-        uint32_t v = fileCounter;
         if (header) {
             const volatile unsigned char *b = header + 24;
-            v = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8)
-                | uint32_t(b[3]);
-        }
-        if (v != fileCounter) {
-            fileCounter = v;
-            ++generation;
+            const uint32_t v = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16)
+                               | (uint32_t(b[2]) << 8) | uint32_t(b[3]);
+            if (v != fileCounter) {
+                fileCounter = v;
+                ++generation;
+            }
         }
         const auto now = std::chrono::steady_clock::now();
-        if (now - lastLockedCheck >= std::chrono::milliseconds(50)) {
+        if (network || now - lastLockedCheck >= std::chrono::milliseconds(50)) {
             lastLockedCheck = now;
-            if (sqlite3_stmt *st = prepare(QStringLiteral("PRAGMA data_version"))) {
-                if (sqlite3_step(st) == SQLITE_ROW) {
-                    const int64_t dv = sqlite3_column_int64(st, 0);
-                    if (dv != dataVersion) {
-                        dataVersion = dv;
-                        ++generation;
-                    }
-                }
-                sqlite3_reset(st);
-            }
+            if (!checkDataVersion() && network && ok)
+                *ok = false;
         }
         return localStamp();
     }
@@ -540,21 +855,28 @@ struct Connection {
     }
 
     std::shared_ptr<TableInfo> table(const QString &name);
-    QStringList tableNames();
+    QStringList tableNames(bool *ok = nullptr);
 };
 
-QStringList Connection::tableNames()
+QStringList Connection::tableNames(bool *ok)
 {
     QStringList names;
+    if (ok)
+        *ok = false;
     sqlite3_stmt *st = prepare(QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite!_%' "
         "ESCAPE '!' ORDER BY rowid"));
     if (!st)
         return names;
-    while (sqlite3_step(st) == SQLITE_ROW)
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
         names.append(columnText(st, 0));
+    if (rc != SQLITE_DONE)
+        setError();
     sqlite3_reset(st);
-    return names;
+    if (ok)
+        *ok = rc == SQLITE_DONE;
+    return rc == SQLITE_DONE ? names : QStringList();
 }
 
 std::shared_ptr<TableInfo> Connection::table(const QString &name)
@@ -562,26 +884,36 @@ std::shared_ptr<TableInfo> Connection::table(const QString &name)
     if (!db)
         return nullptr;
     // Another computer may have added a table or field.
-    if (sqlite3_stmt *st = prepare(QStringLiteral("PRAGMA schema_version"))) {
-        int v = -1;
-        if (sqlite3_step(st) == SQLITE_ROW)
-            v = sqlite3_column_int(st, 0);
-        sqlite3_reset(st);
-        if (v != schemaVersion) {
-            schemaVersion = v;
-            tables.clear();
-        }
+    sqlite3_stmt *sv = prepare(QStringLiteral("PRAGMA schema_version"));
+    if (!sv)
+        return nullptr;
+    const int rc = sqlite3_step(sv);
+    const int v = rc == SQLITE_ROW ? sqlite3_column_int(sv, 0) : -1;
+    if (rc != SQLITE_ROW)
+        setError();
+    sqlite3_reset(sv);
+    if (rc != SQLITE_ROW)
+        return nullptr; // the file cannot be read now
+    if (v != schemaVersion) {
+        schemaVersion = v;
+        tables.clear();
     }
     const QString key = name.toLower();
     if (auto t = tables.value(key))
         return t;
 
     QString realName;
-    for (const QString &n : tableNames())
+    bool listed = false;
+    for (const QString &n : tableNames(&listed))
         if (n.compare(name, Qt::CaseInsensitive) == 0)
             realName = n;
-    if (realName.isEmpty())
+    if (!listed)
         return nullptr;
+    if (realName.isEmpty()) {
+        lastError = QStringLiteral("no such table: %1").arg(name);
+        lastCode = SQLITE_ERROR;
+        return nullptr;
+    }
 
     auto info = std::make_shared<TableInfo>();
     info->name = realName;
@@ -590,7 +922,8 @@ std::shared_ptr<TableInfo> Connection::table(const QString &name)
     if (!cols)
         return nullptr;
     sqlite3_bind_text(cols, 1, tn.constData(), int(tn.size()), SQLITE_TRANSIENT);
-    while (sqlite3_step(cols) == SQLITE_ROW) {
+    int crc;
+    while ((crc = sqlite3_step(cols)) == SQLITE_ROW) {
         FieldDef f;
         f.name = columnText(cols, 0);
         f.required = sqlite3_column_int(cols, 1) != 0;
@@ -606,15 +939,20 @@ std::shared_ptr<TableInfo> Connection::table(const QString &name)
         info->columnOf.insert(f.name.toLower(), int(info->fields.size()));
         info->fields.append(f);
     }
+    if (crc != SQLITE_DONE)
+        setError();
     sqlite3_reset(cols);
     sqlite3_clear_bindings(cols);
+    if (crc != SQLITE_DONE)
+        return nullptr;
 
     sqlite3_stmt *idx = prepare(QStringLiteral(
         "SELECT m.name, i.name FROM sqlite_master m, pragma_index_info(m.name) i "
         "WHERE m.type='index' AND m.tbl_name=?1 ORDER BY m.rowid"));
     if (idx) {
         sqlite3_bind_text(idx, 1, tn.constData(), int(tn.size()), SQLITE_TRANSIENT);
-        while (sqlite3_step(idx) == SQLITE_ROW) {
+        int irc;
+        while ((irc = sqlite3_step(idx)) == SQLITE_ROW) {
             const QStringList parts = columnText(idx, 0).split(u'|');
             if (parts.size() != 3)
                 continue; // not an index of ours
@@ -628,13 +966,27 @@ std::shared_ptr<TableInfo> Connection::table(const QString &name)
             ii.column = info->column(ii.def.field);
             info->indexes.append(ii);
         }
+        if (irc != SQLITE_DONE)
+            setError();
         sqlite3_reset(idx);
         sqlite3_clear_bindings(idx);
+        if (irc != SQLITE_DONE)
+            return nullptr;
+    } else {
+        return nullptr;
     }
     QStringList sel{QStringLiteral("rowid")};
     for (const FieldDef &f : info->fields)
         sel.append(quoted(f.name));
     info->selectList = sel.join(QStringLiteral(", "));
+    QString call = QStringLiteral("0");
+    for (qsizetype first = 1; first < sel.size(); first += kHashChunk)
+        call = QStringLiteral("zrowhash(%1, %2)")
+                   .arg(call, sel.mid(first, kHashChunk).join(QStringLiteral(", ")));
+    info->hashCall = call;
+    for (const IndexInfo &ii : std::as_const(info->indexes))
+        if ((ii.def.unique || ii.def.primary) && ii.column >= 0 && !info->identity.contains(ii.column))
+            info->identity.append(ii.column);
     tables.insert(key, info);
     return info;
 }
@@ -645,13 +997,16 @@ std::shared_ptr<TableInfo> Connection::table(const QString &name)
 struct Row {
     int64_t rowid = 0;
     std::vector<FieldValue> values;
+    Stored key;         // the current index's field, as stored
+    int keyColumn = -1; // the column key was read from
+    uint64_t hash = 0;  // RowHash of the stored values
 };
 
 struct Recordset::Impl {
-    enum class State { Bof, Eof, OnRow, Nowhere };
+    // Empty: before the first and after the last record at once.
+    enum class State { Bof, Eof, Empty, OnRow, Nowhere };
 
     std::shared_ptr<Connection> conn;
-    uint64_t connGeneration = 0; // the connection's open generation
     bool table = false;
     bool open = true;
 
@@ -660,7 +1015,7 @@ struct Recordset::Impl {
     const IndexInfo *index = nullptr;
     QString indexName;
     bool noMatch = false;
-    State state = State::Bof;
+    State state = State::Empty;
     Row current;               // valid when OnRow; its position when Nowhere after delete
     bool havePosition = false; // current holds a position to move from
     uint64_t currentStamp = 0;
@@ -669,6 +1024,8 @@ struct Recordset::Impl {
     bool batchForward = true;
     bool batchAtEnd = false;   // the batch reaches the end of the table
     uint64_t batchStamp = 0;
+    bool readFailed = false;   // the last move, seek or read could not read
+    QString readError;
 
     // Edit buffer.
     EditMode mode = EditMode::None;
@@ -685,6 +1042,20 @@ struct Recordset::Impl {
 
     bool alive() const { return open && conn && conn->isOpen(); }
 
+    void clearFailure()
+    {
+        readFailed = false;
+        readError.clear();
+    }
+
+    // A read that failed: the cursor stays where it was.
+    bool failRead()
+    {
+        readFailed = true;
+        readError = conn ? conn->lastError : QString();
+        return false;
+    }
+
     // --- table navigation -------------------------------------------
     QString orderBy(bool forward) const
     {
@@ -698,33 +1069,48 @@ struct Recordset::Impl {
     QString keyColumn() const { return quoted(info->fields[index->column].name); }
 
     // Runs a SELECT of whole rows, skipping offset rows of the order, and
-    // appends them to out; returns rows read.
-    int fetch(const QString &where, const QString &order, int limit, const SqlParams &params,
-              std::vector<Row> *out, int64_t offset = 0)
+    // appends them to out with their stored key and hash; returns rows
+    // read, -1 when the file could not be read.
+    int fetch(const QString &where, const QString &order, int limit,
+              const std::vector<Stored> &params, std::vector<Row> *out, int64_t offset = 0)
     {
+        const int np = int(params.size());
         const QString sql = QStringLiteral("SELECT %1 FROM %2%3%4 LIMIT ?%5%6")
                                 .arg(info->selectList, quoted(info->name),
                                      where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
                                      order)
-                                .arg(params.size() + 1)
-                                .arg(offset > 0 ? QStringLiteral(" OFFSET ?%1").arg(params.size() + 2)
+                                .arg(np + 1)
+                                .arg(offset > 0 ? QStringLiteral(" OFFSET ?%1").arg(np + 2)
                                                 : QString());
         sqlite3_stmt *st = conn->prepare(sql);
         if (!st)
             return -1;
-        for (int i = 0; i < params.size(); ++i)
-            bindValue(st, i + 1, params[i]);
-        sqlite3_bind_int(st, int(params.size()) + 1, limit);
+        for (int i = 0; i < np; ++i)
+            bindStored(st, i + 1, params[size_t(i)]);
+        sqlite3_bind_int(st, np + 1, limit);
         if (offset > 0)
-            sqlite3_bind_int64(st, int(params.size()) + 2, offset);
+            sqlite3_bind_int64(st, np + 2, offset);
+        const int keyCol = index ? index->column : -1;
+        const int nf = int(info->fields.size());
         int n = 0;
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             Row r;
             r.rowid = sqlite3_column_int64(st, 0);
-            r.values.reserve(size_t(info->fields.size()));
-            for (int c = 0; c < info->fields.size(); ++c)
-                r.values.push_back(readAs(st, c + 1, info->fields[c].type));
+            r.values.reserve(size_t(nf));
+            RowHash hash(0);
+            for (int c = 0; c < nf; ++c) {
+                if (c > 0 && c % kHashChunk == 0)
+                    hash = RowHash(hash.done());
+                const View v = viewOf(st, c + 1);
+                hash.add(v);
+                if (c == keyCol) {
+                    r.key = storedFrom(v);
+                    r.keyColumn = c;
+                }
+                r.values.push_back(fieldFrom(v, info->fields[c].type, st, c + 1));
+            }
+            r.hash = hash.done();
             out->push_back(std::move(r));
             ++n;
         }
@@ -735,55 +1121,83 @@ struct Recordset::Impl {
         return rc == SQLITE_DONE ? n : -1;
     }
 
-    FieldValue keyOf(const Row &r) const { return r.values[size_t(index->column)]; }
+    // Reads the row with rowid; 1 found, 0 gone, -1 not readable.
+    int readRow(int64_t rowid, std::vector<Row> *out)
+    {
+        return fetch(QStringLiteral("rowid = ?1"), QString(), 1, {storedInteger(rowid)}, out);
+    }
 
-    // Fills the batch with the rows after (forward) or before the
+    // The stored key of the current index for the row `from`. A row read
+    // under another index is read again; when it changed since, its value
+    // as read is bound by its own kind. False when the file cannot be read.
+    bool keyOf(const Row &from, Stored *key)
+    {
+        const int col = index->column;
+        if (from.keyColumn == col) {
+            *key = from.key;
+            return true;
+        }
+        std::vector<Row> r;
+        const int n = readRow(from.rowid, &r);
+        if (n < 0)
+            return false;
+        *key = n == 1 && r[0].hash == from.hash ? r[0].key : storedOf(from.values[size_t(col)]);
+        return true;
+    }
+
+    // Fills the batch with up to want rows after (forward) or before the
     // position `from`; with from == nullptr, from the start (or end).
-    void fillBatch(const Row *from, bool forward)
+    // False, with an empty batch, when the file cannot be read.
+    bool fillBatch(const Row *from, bool forward, int want = kBatch)
     {
         batch.clear();
         batchPos = 0;
         batchForward = forward;
-        batchStamp = conn->stamp();
-        int want = kBatch;
+        batchAtEnd = false;
+        bool ok = true;
+        batchStamp = conn->stamp(&ok);
+        if (!ok)
+            return false;
         const QString order = orderBy(forward);
-        if (!from || !index) {
-            fetch(QString(), order, want, {}, &batch);
+        const QLatin1String cmp = forward ? QLatin1String(">") : QLatin1String("<");
+        auto more = [&] { return int(batch.size()) < want; };
+        bool read = true;
+        if (!from) {
+            read = fetch(QString(), order, want, {}, &batch) >= 0;
+        } else if (!index) {
+            read = fetch(QStringLiteral("rowid %1 ?1").arg(cmp), order, want,
+                         {storedInteger(from->rowid)}, &batch) >= 0;
         } else {
-            const FieldValue key = keyOf(*from);
+            Stored key;
+            if (!keyOf(*from, &key))
+                return false;
             const QString col = keyColumn();
             const QString rowidOrder = forward ? QStringLiteral(" ORDER BY rowid")
                                                : QStringLiteral(" ORDER BY rowid DESC");
-            const FieldValue rid = rowidValue(from->rowid);
-            if (key.isNull()) {
-                fetch(QStringLiteral("%1 IS NULL AND rowid %2 ?1").arg(col).arg(forward ? QLatin1String(">") : QLatin1String("<")),
-                      rowidOrder, want, {rid}, &batch);
-                if (forward && int(batch.size()) < want)
-                    fetch(QStringLiteral("%1 IS NOT NULL").arg(col), order, want - int(batch.size()),
-                          {}, &batch);
+            const Stored rid = storedInteger(from->rowid);
+            if (key.type == SQLITE_NULL) {
+                read = fetch(QStringLiteral("%1 IS NULL AND rowid %2 ?1").arg(col, cmp), rowidOrder,
+                             want, {rid}, &batch) >= 0;
+                if (read && forward && more())
+                    read = fetch(QStringLiteral("%1 IS NOT NULL").arg(col), order,
+                                 want - int(batch.size()), {}, &batch) >= 0;
             } else {
-                fetch(QStringLiteral("%1 = ?1 AND rowid %2 ?2").arg(col).arg(forward ? QLatin1String(">") : QLatin1String("<")),
-                      rowidOrder, want, {key, rid}, &batch);
-                if (int(batch.size()) < want)
-                    fetch(QStringLiteral("%1 %2 ?1").arg(col).arg(forward ? QLatin1String(">") : QLatin1String("<")), order,
-                          want - int(batch.size()), {key}, &batch);
-                if (!forward && int(batch.size()) < want)
-                    fetch(QStringLiteral("%1 IS NULL").arg(col), order, want - int(batch.size()),
-                          {}, &batch);
+                read = fetch(QStringLiteral("%1 = ?1 AND rowid %2 ?2").arg(col, cmp), rowidOrder,
+                             want, {key, rid}, &batch) >= 0;
+                if (read && more())
+                    read = fetch(QStringLiteral("%1 %2 ?1").arg(col, cmp), order,
+                                 want - int(batch.size()), {key}, &batch) >= 0;
+                if (read && !forward && more())
+                    read = fetch(QStringLiteral("%1 IS NULL").arg(col), order,
+                                 want - int(batch.size()), {}, &batch) >= 0;
             }
         }
-        batchAtEnd = int(batch.size()) < want;
-    }
-
-    void fillBatchFromRowid(const Row &from, bool forward)
-    {
-        batch.clear();
-        batchPos = 0;
-        batchForward = forward;
-        batchStamp = conn->stamp();
-        fetch(QStringLiteral("rowid %1 ?1").arg(forward ? QLatin1String(">") : QLatin1String("<")), orderBy(forward), kBatch,
-              {rowidValue(from.rowid)}, &batch);
-        batchAtEnd = int(batch.size()) < kBatch;
+        if (!read) {
+            batch.clear();
+            return false;
+        }
+        batchAtEnd = more();
+        return true;
     }
 
     void dropBatch()
@@ -804,7 +1218,8 @@ struct Recordset::Impl {
     bool step(bool forward)
     {
         mode = EditMode::None;
-        if (!alive())
+        clearFailure();
+        if (!alive() || state == State::Empty)
             return false;
         if (state == State::Nowhere && !havePosition)
             return false;
@@ -813,7 +1228,10 @@ struct Recordset::Impl {
         if (state == (forward ? State::Bof : State::Eof))
             return moveEnd(forward);
         // From a record, or from the place of a deleted one.
-        const uint64_t now = conn->stamp();
+        bool ok = true;
+        const uint64_t now = conn->stamp(&ok);
+        if (!ok)
+            return failRead();
         const bool batchUsable = !batch.empty() || batchAtEnd;
         if (batchUsable && batchForward == forward && batchStamp == now) {
             if (batchPos < batch.size()) {
@@ -827,10 +1245,8 @@ struct Recordset::Impl {
             }
         }
         const Row from = current;
-        if (index)
-            fillBatch(&from, forward);
-        else
-            fillBatchFromRowid(from, forward);
+        if (!fillBatch(&from, forward))
+            return failRead();
         if (batch.empty()) {
             state = forward ? State::Eof : State::Bof;
             return false;
@@ -839,14 +1255,17 @@ struct Recordset::Impl {
         return true;
     }
 
-    bool moveEnd(bool first)
+    // To the first (or last) record, reading ahead want rows.
+    bool moveEnd(bool first, int want = kBatch)
     {
         mode = EditMode::None;
+        clearFailure();
         if (!alive())
             return false;
-        fillBatch(nullptr, first);
+        if (!fillBatch(nullptr, first, want))
+            return failRead();
         if (batch.empty()) {
-            state = first ? State::Eof : State::Bof;
+            state = State::Empty;
             havePosition = false;
             return false;
         }
@@ -854,65 +1273,119 @@ struct Recordset::Impl {
         return true;
     }
 
-    // Re-reads the current record when the data changed since it was read.
+    // Whether r, read again by the rowid of the current record, is still
+    // that record: its unique keys are the same. SQLite gives the rowid of
+    // the last record to the next one added after it was deleted.
+    bool sameRecord(const Row &r) const
+    {
+        for (int c : std::as_const(info->identity))
+            if (!(r.values[size_t(c)] == current.values[size_t(c)]))
+                return false;
+        return true;
+    }
+
+    // Re-reads the current record when this connection changed the data
+    // since it was read: own writes show at once, another computer's at
+    // the next move. False when there is no current record, when it is
+    // gone (or another record holds its rowid now), or when it cannot be
+    // read.
     bool refresh()
     {
         if (state != State::OnRow || !alive())
             return false;
-        // Own writes show at once; another computer's at the next move.
         const uint64_t now = conn->localStamp();
         if (now == currentStamp)
             return true;
         std::vector<Row> r;
-        if (fetch(QStringLiteral("rowid = ?1"), QString(), 1,
-                  {rowidValue(current.rowid)}, &r) != 1) {
-            state = State::Nowhere; // deleted by someone else
-            return false;
+        const int n = readRow(current.rowid, &r);
+        if (n < 0)
+            return failRead();
+        if (n == 0 || !sameRecord(r[0])) {
+            state = State::Nowhere; // the next move goes on from its place
+            return recordChanged();
         }
-        current.values = std::move(r[0].values);
-        currentStamp = conn->stamp();
+        current = std::move(r[0]);
+        currentStamp = now;
         return true;
+    }
+
+    // Whether the stored row of the current record is still the one read:
+    // 1 yes, 0 no (changed or deleted by another computer), -1 unreadable.
+    int stillAsRead()
+    {
+        const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1 AND %2 = ?2")
+                                .arg(quoted(info->name), info->hashCall);
+        sqlite3_stmt *st = conn->prepare(sql);
+        if (!st)
+            return -1;
+        sqlite3_bind_int64(st, 1, current.rowid);
+        sqlite3_bind_int64(st, 2, int64_t(current.hash));
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            conn->setError();
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return rc == SQLITE_ROW ? 1 : rc == SQLITE_DONE ? 0 : -1;
+    }
+
+    bool recordChanged()
+    {
+        conn->lastError = QStringLiteral("the record was changed or deleted since it was read");
+        conn->lastCode = SQLITE_ABORT;
+        return false;
     }
 
     bool seek(SeekOp op, const FieldValue &key)
     {
         mode = EditMode::None;
-        dropBatch();
+        clearFailure();
         noMatch = true;
-        if (!alive() || !index) {
+        auto notFound = [this] {
+            dropBatch();
             state = State::Nowhere;
             havePosition = false;
             return false;
-        }
+        };
+        if (!alive() || !index)
+            return notFound();
+        const FieldDef &f = info->fields[index->column];
         FieldValue k;
-        if (!coerce(info->fields[index->column], key, &k) || k.isNull()) {
-            state = State::Nowhere;
-            havePosition = false;
-            return false;
+        if (!coerce(f, key, &k)) {
+            // A text longer than its field equals no record, but it still
+            // has its place in the index's order.
+            const QString s = key.toText();
+            if (op == SeekOp::Equal || f.type != FieldType::Text || key.isNull() || key.isEmpty()
+                || s.size() <= f.size)
+                return notFound();
+            k = FieldValue(s);
         }
+        if (k.isNull())
+            return notFound();
         const QString col = keyColumn();
+        const std::vector<Stored> p{storedOf(k)};
         std::vector<Row> r;
+        int n = -1;
         switch (op) {
         case SeekOp::Equal:
-            fetch(col + QStringLiteral(" = ?1"), QStringLiteral(" ORDER BY rowid"), 1, {k}, &r);
+            n = fetch(col + QStringLiteral(" = ?1"), QStringLiteral(" ORDER BY rowid"), 1, p, &r);
             break;
         case SeekOp::AtLeast:
-            fetch(col + QStringLiteral(" >= ?1"), orderBy(true), 1, {k}, &r);
+            n = fetch(col + QStringLiteral(" >= ?1"), orderBy(true), 1, p, &r);
             break;
         case SeekOp::AtMost:
-            fetch(col + QStringLiteral(" <= ?1"), orderBy(false), 1, {k}, &r);
+            n = fetch(col + QStringLiteral(" <= ?1"), orderBy(false), 1, p, &r);
             break;
         case SeekOp::Below:
-            fetch(col + QStringLiteral(" < ?1"), orderBy(false), 1, {k}, &r);
+            n = fetch(col + QStringLiteral(" < ?1"), orderBy(false), 1, p, &r);
             break;
         }
-        if (r.empty()) {
-            state = State::Nowhere;
-            havePosition = false;
-            return false;
-        }
+        if (n < 0)
+            return failRead();
+        if (r.empty())
+            return notFound();
+        dropBatch();
         noMatch = false;
-        land(std::move(r[0]), conn->stamp());
+        land(std::move(r[0]), conn->localStamp());
         return true;
     }
 
@@ -961,14 +1434,14 @@ bool Recordset::bof() const
 {
     if (!d->table)
         return d->pos < 0 || d->rows.empty();
-    return d->state == Impl::State::Bof;
+    return d->state == Impl::State::Bof || d->state == Impl::State::Empty;
 }
 
 bool Recordset::eof() const
 {
     if (!d->table)
         return d->pos >= qsizetype(d->rows.size()) || d->rows.empty();
-    return d->state == Impl::State::Eof;
+    return d->state == Impl::State::Eof || d->state == Impl::State::Empty;
 }
 
 bool Recordset::hasCurrent() const
@@ -978,6 +1451,16 @@ bool Recordset::hasCurrent() const
     if (!d->table)
         return d->pos >= 0 && d->pos < qsizetype(d->rows.size());
     return d->state == Impl::State::OnRow;
+}
+
+bool Recordset::readFailed() const
+{
+    return d->readFailed;
+}
+
+QString Recordset::readError() const
+{
+    return d->readError;
 }
 
 bool Recordset::moveFirst()
@@ -1020,8 +1503,11 @@ int64_t Recordset::recordCount()
     if (!st)
         return -1;
     int64_t n = -1;
-    if (sqlite3_step(st) == SQLITE_ROW)
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
         n = sqlite3_column_int64(st, 0);
+    else
+        d->conn->setError();
     sqlite3_reset(st);
     return n;
 }
@@ -1033,11 +1519,15 @@ bool Recordset::setAbsolutePosition(int64_t position)
     if (!d->table)
         return d->qmove(qsizetype(position));
     d->mode = EditMode::None;
-    d->dropBatch();
+    d->clearFailure();
     std::vector<Row> r;
-    if (d->fetch(QString(), d->orderBy(true), 1, {}, &r, position) != 1)
+    const int n = d->fetch(QString(), d->orderBy(true), 1, {}, &r, position);
+    if (n < 0)
+        return d->failRead();
+    if (n != 1)
         return false;
-    d->land(std::move(r[0]), d->conn->stamp());
+    d->dropBatch();
+    d->land(std::move(r[0]), d->conn->localStamp());
     return true;
 }
 
@@ -1165,12 +1655,19 @@ bool Recordset::setField(const QString &name, const FieldValue &value)
     return true;
 }
 
+// Saves the edit buffer. An edit is written only onto the stored row the
+// cursor read (same rowid, same stored values): when another computer has
+// changed or deleted the record since, or SQLite has given its rowid to a
+// new record, nothing is written and the answer is false. The edit stays
+// pending after a failure.
 bool Recordset::update()
 {
     if (!d->table || d->mode == EditMode::None || !d->alive())
         return false;
     Impl &m = *d;
     const TableInfo &t = *m.info;
+    if (!m.conn->writeAllowed())
+        return false;
     // Keys that the indexes require.
     for (const IndexInfo &ii : t.indexes)
         if ((ii.def.primary || ii.def.required) && ii.column >= 0
@@ -1214,15 +1711,23 @@ bool Recordset::update()
                            marks.join(QStringLiteral(", ")));
     } else {
         if (cols.isEmpty()) {
+            // Nothing to write; the record must still be there as read.
+            const int found = m.stillAsRead();
+            if (found <= 0)
+                return found < 0 ? false : m.recordChanged();
             m.mode = EditMode::None;
             return true;
         }
         QStringList sets;
         for (int i = 0; i < cols.size(); ++i)
             sets.append(cols[i] + QStringLiteral(" = ") + marks[i]);
-        params.append(rowidValue(m.current.rowid));
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+        // A rowid and a hash bind as Currency does: the raw 64-bit integer.
+        params.append(FieldValue(Currency::fromRaw(m.current.rowid)));
+        params.append(FieldValue(Currency::fromRaw(int64_t(m.current.hash))));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3 AND %4 = ?%5")
                   .arg(quoted(t.name), sets.join(QStringLiteral(", ")))
+                  .arg(params.size() - 1)
+                  .arg(t.hashCall)
                   .arg(params.size());
     }
     if (injectedWriteFailure(&m.conn->lastError))
@@ -1235,13 +1740,23 @@ bool Recordset::update()
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE)
         m.conn->setError();
+    const int changed = sqlite3_changes(m.conn->db);
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (rc != SQLITE_DONE)
         return false;
     if (m.mode == EditMode::Edit) {
-        m.current.values = m.buffer;
-        m.currentStamp = m.conn->localStamp();
+        if (changed == 0)
+            return m.recordChanged();
+        // The record as stored now is the one read from here on.
+        std::vector<Row> r;
+        if (m.readRow(m.current.rowid, &r) == 1) {
+            m.current = std::move(r[0]);
+            m.currentStamp = m.conn->localStamp();
+        } else {
+            m.current.values = m.buffer;
+            m.currentStamp = ~uint64_t(0); // read again at the next use
+        }
     }
     m.mode = EditMode::None;
     m.dropBatch();
@@ -1253,24 +1768,33 @@ void Recordset::cancelUpdate()
     d->mode = EditMode::None;
 }
 
+// Deletes the current record when its stored row is still the one the
+// cursor read; see update().
 bool Recordset::deleteCurrent()
 {
     if (!d->table || !d->refresh())
         return false;
     d->mode = EditMode::None;
+    if (!d->conn->writeAllowed())
+        return false;
     if (injectedWriteFailure(&d->conn->lastError))
         return false;
-    sqlite3_stmt *st = d->conn->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoted(d->info->name)));
+    sqlite3_stmt *st = d->conn->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1 AND %2 = ?2")
+                                            .arg(quoted(d->info->name), d->info->hashCall));
     if (!st)
         return false;
     sqlite3_bind_int64(st, 1, d->current.rowid);
+    sqlite3_bind_int64(st, 2, int64_t(d->current.hash));
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE)
         d->conn->setError();
+    const int changed = sqlite3_changes(d->conn->db);
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (rc != SQLITE_DONE)
         return false;
+    if (changed == 0)
+        return d->recordChanged();
     // The place stays, so the next move goes on from it.
     d->state = Impl::State::Nowhere;
     d->havePosition = true;
@@ -1316,9 +1840,12 @@ static std::shared_ptr<Connection> connect(const QString &path, bool create, QSt
         return fail(why);
     }
     sqlite3_extended_result_codes(c->db, 1);
-    sqlite3_busy_timeout(c->db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(c->db, gBusyTimeoutMs);
     sqlite3_create_collation_v2(c->db, turkish::kCollationName, SQLITE_UTF8, nullptr, trCollate,
                                 nullptr);
+    sqlite3_create_function_v2(c->db, "zrowhash", -1,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                               zrowhash, nullptr, nullptr, nullptr);
     // Rollback journal: several computers may open one data folder.
     const QByteArray cache = "PRAGMA cache_size=-" + QByteArray::number(kCacheKiB)
                              + ";PRAGMA mmap_size=" + QByteArray::number(kMapBytes);
@@ -1336,7 +1863,10 @@ static std::shared_ptr<Connection> connect(const QString &path, bool create, QSt
         QFile::remove(path);
         return fail(QStringLiteral("cannot write"));
     }
-    const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+    // The header's mapping shows other connections' commits only where
+    // the mapping is shared with them: on a local disk.
+    c->network = onNetworkFolder(p);
+    const int fd = c->network ? -1 : ::open(p.constData(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
         void *m = mmap(nullptr, kHeaderMap, PROT_READ, MAP_SHARED, fd, 0);
         if (m != MAP_FAILED)
@@ -1432,7 +1962,8 @@ static QString indexSql(const QString &table, const IndexDef &i)
 
 bool Database::appendTable(const TableDef &def)
 {
-    if (!isOpen() || def.name.isEmpty() || def.fields.isEmpty() || def.name.contains(u'|'))
+    if (!isOpen() || def.name.isEmpty() || def.fields.isEmpty() || def.name.contains(u'|')
+        || !m_conn->writeAllowed())
         return false;
     for (const QString &n : m_conn->tableNames())
         if (n.compare(def.name, Qt::CaseInsensitive) == 0) {
@@ -1468,7 +1999,7 @@ bool Database::appendTable(const TableDef &def)
 
 bool Database::appendField(const QString &table, const FieldDef &field)
 {
-    if (!isOpen())
+    if (!isOpen() || !m_conn->writeAllowed())
         return false;
     auto t = m_conn->table(table);
     if (!t || t->column(field.name) >= 0)
@@ -1483,7 +2014,7 @@ bool Database::appendField(const QString &table, const FieldDef &field)
 
 bool Database::appendIndex(const QString &table, const IndexDef &index)
 {
-    if (!isOpen())
+    if (!isOpen() || !m_conn->writeAllowed())
         return false;
     auto t = m_conn->table(table);
     if (!t || t->column(index.field) < 0 || t->index(index.name))
@@ -1505,7 +2036,8 @@ bool Database::execute(const QString &sql, const SqlParams &params, int *rowsAff
     sqlite3_stmt *st = m_conn->prepare(sql);
     if (!st)
         return false;
-    if (!sqlite3_stmt_readonly(st) && injectedWriteFailure(&m_conn->lastError))
+    if (!sqlite3_stmt_readonly(st)
+        && (!m_conn->writeAllowed() || injectedWriteFailure(&m_conn->lastError)))
         return false;
     for (int i = 0; i < params.size(); ++i)
         bindValue(st, i + 1, params[i]);
@@ -1532,14 +2064,24 @@ std::unique_ptr<Recordset> Database::openTable(const QString &name)
 {
     if (!isOpen())
         return nullptr;
+    m_conn->openReadFailed = false;
+    m_conn->lastCode = SQLITE_OK;
     auto t = m_conn->table(name);
-    if (!t)
+    if (!t) {
+        m_conn->openReadFailed = isReadFailure(m_conn->lastCode);
         return nullptr;
+    }
     auto impl = std::make_unique<Recordset::Impl>();
     impl->conn = m_conn;
     impl->table = true;
     impl->info = t;
-    impl->state = Recordset::Impl::State::Bof;
+    // A new cursor stands on its first record in stored order; the moves
+    // read ahead from there.
+    impl->moveEnd(true, 1);
+    if (impl->readFailed) {
+        m_conn->openReadFailed = true;
+        return nullptr;
+    }
     return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
 }
 
@@ -1548,8 +2090,14 @@ std::unique_ptr<Recordset> Database::openQuery(const QString &sql, const SqlPara
 {
     if (!isOpen())
         return nullptr;
+    m_conn->openReadFailed = false;
+    m_conn->lastCode = SQLITE_OK;
     sqlite3_stmt *st = m_conn->prepare(sql);
-    if (!st)
+    if (!st) {
+        m_conn->openReadFailed = isReadFailure(m_conn->lastCode);
+        return nullptr;
+    }
+    if (!sqlite3_stmt_readonly(st) && !m_conn->writeAllowed())
         return nullptr;
     for (int i = 0; i < params.size(); ++i)
         bindValue(st, i + 1, params[i]);
@@ -1589,16 +2137,28 @@ std::unique_ptr<Recordset> Database::openQuery(const QString &sql, const SqlPara
         m_conn->setError();
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        m_conn->openReadFailed = isReadFailure(m_conn->lastCode);
         return nullptr;
+    }
     impl->pos = impl->rows.empty() ? -1 : 0;
     impl->maxVisited = impl->pos;
     return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
 }
 
+bool Database::readFailed() const
+{
+    return m_conn && m_conn->openReadFailed;
+}
+
+bool Database::isNetworkFolder() const
+{
+    return m_conn && m_conn->network;
+}
+
 bool Database::beginTransaction()
 {
-    if (!isOpen())
+    if (!isOpen() || !m_conn->writeAllowed())
         return false;
     const bool ok = m_conn->depth == 0
                         ? m_conn->exec("BEGIN IMMEDIATE")
@@ -1611,6 +2171,10 @@ bool Database::beginTransaction()
 bool Database::commit()
 {
     if (!isOpen() || m_conn->depth == 0)
+        return false;
+    // A unit of work the engine rolled back stored nothing: its commit
+    // fails, and the caller's rollback unwinds it.
+    if (!m_conn->writeAllowed())
         return false;
     bool ok;
     if (m_conn->depth == 1)
@@ -1627,6 +2191,15 @@ bool Database::rollback()
 {
     if (!isOpen() || m_conn->depth == 0)
         return false;
+    m_conn->noteAbort();
+    if (m_conn->aborted) {
+        // The engine has rolled everything back already; one level less
+        // to unwind, and once none is left, writes are allowed again.
+        if (--m_conn->depth == 0)
+            m_conn->aborted = false;
+        ++m_conn->generation;
+        return true;
+    }
     bool ok;
     if (m_conn->depth == 1) {
         ok = m_conn->exec("ROLLBACK");
@@ -1638,6 +2211,8 @@ bool Database::rollback()
     }
     if (ok)
         --m_conn->depth;
+    if (m_conn->depth == 0)
+        m_conn->aborted = false;
     ++m_conn->generation;
     return ok;
 }
@@ -1651,14 +2226,16 @@ bool Database::backupTo(const QString &path)
 {
     if (!isOpen())
         return false;
-    // Into a temporary file beside the target, renamed over it at the end,
-    // so a failed backup never leaves half a copy under the real name.
+    // Into a temporary file beside the target, renamed over it at the end
+    // (rename replaces the old copy in one step), so a failed backup never
+    // leaves half a copy under the real name nor takes the old copy away.
     const QString tmp = path + QStringLiteral(".tmp");
     QFile::remove(tmp);
     sqlite3 *dest = nullptr;
     const QByteArray p = QFile::encodeName(tmp);
     if (sqlite3_open_v2(p.constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK) {
+        m_conn->lastError = QString::fromUtf8(dest ? sqlite3_errmsg(dest) : "cannot open");
         sqlite3_close_v2(dest);
         return false;
     }
@@ -1670,13 +2247,17 @@ bool Database::backupTo(const QString &path)
     }
     if (!ok)
         m_conn->lastError = QString::fromUtf8(sqlite3_errmsg(dest));
-    sqlite3_close_v2(dest);
-    if (!ok) {
-        QFile::remove(tmp);
-        return false;
+    if (sqlite3_close(dest) != SQLITE_OK) {
+        sqlite3_close_v2(dest);
+        ok = false;
     }
-    QFile::remove(path);
-    return QFile::rename(tmp, path);
+    if (ok && ::rename(p.constData(), QFile::encodeName(path).constData()) != 0) {
+        m_conn->lastError = QString::fromLocal8Bit(std::strerror(errno));
+        ok = false;
+    }
+    if (!ok)
+        QFile::remove(tmp);
+    return ok;
 }
 
 } // namespace db

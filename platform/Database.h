@@ -10,7 +10,9 @@
 //   Integer   INTEGER 16-bit        "SHORT INTEGER"
 //   Long      INTEGER 32-bit        "LONG INTEGER" ("COUNTER INTEGER" when
 //                                   numbered by the layer on add)
-//   Currency  INTEGER ten-thousandths  "CURRENCY INTEGER"
+//   Currency  INTEGER ten-thousandths  "CURRENCY INTEGER" (a REAL left
+//                                   there by SQL reads as ten-thousandths,
+//                                   rounded half to even)
 //   Single    REAL rounded to float "SINGLE REAL"
 //   Double    REAL                  "DOUBLE REAL"
 //   Date      TEXT "YYYY-MM-DD" (+ " HH:MM:SS" when a time is held)
@@ -23,11 +25,25 @@
 // R required); a primary or unique index is UNIQUE.
 //
 // Cursors navigate by key: a table cursor's position is (key of the
-// current index, rowid); moves read ahead a batch of rows by key and reset
-// their statements at once, so no statement stays open between calls (an
-// open read would stop other computers from writing). The batch is served
-// until this connection writes or another connection's commit is seen.
-// A query cursor holds a snapshot of its result.
+// current index exactly as stored, rowid); moves read ahead a batch of
+// rows by key and reset their statements at once, so no statement stays
+// open between calls (an open read would stop other computers from
+// writing). The batch is served until this connection writes or another
+// connection's commit is seen; on a network folder the engine is asked at
+// every move. A query cursor holds a snapshot of its result.
+//
+// Invariants of a cursor:
+// - Just opened, it stands on its first record; an empty one is before
+//   the first and after the last record at once (bof() and eof()).
+// - A move, seek or read that cannot read the file (busy past the
+//   timeout, an I/O error) answers false, leaves the cursor where it was
+//   and sets readFailed(); it is never the end of the records.
+// - An update or delete of the current record writes only when the stored
+//   row is still the one the cursor read (same rowid, same stored values);
+//   otherwise it answers false with an error, and nothing is written.
+// - Once SQLite has rolled a transaction back by itself (disk full, I/O
+//   error), every write is refused and commit() answers false until the
+//   caller has rolled the unit of work back.
 //
 // Not here: the program's tables, names and messages (core/).
 #pragma once
@@ -127,15 +143,28 @@ public:
     std::unique_ptr<Recordset> openQuery(const QString &sql, const SqlParams &params = {},
                                          const ColumnTypes &types = {});
 
+    // True when the last openTable() or openQuery() failed because the
+    // file could not be read (busy past the timeout, an I/O error), not
+    // for a missing table or a statement the engine refuses.
+    bool readFailed() const;
+
     // Transactions nest (inner levels are savepoints). The outermost one
-    // takes the write lock at once, waiting up to the busy timeout.
+    // takes the write lock at once, waiting up to the busy timeout. After
+    // the engine rolled the transaction back by itself, commit() answers
+    // false and rollback() unwinds one level without touching the file.
     bool beginTransaction();
     bool commit();
     bool rollback();
     int transactionDepth() const;
 
-    // Copies the database to path with SQLite's online backup.
+    // Copies the database to path with SQLite's online backup, into a
+    // temporary file renamed over path at the end: a failure leaves an
+    // existing copy at path as it was.
     bool backupTo(const QString &path);
+
+    // True when the file lies on a folder whose memory mapping other
+    // computers' writes may not reach (NFS, SMB/CIFS, FUSE and the like).
+    bool isNetworkFolder() const;
 
     sqlite3 *handle() const;
 
@@ -159,6 +188,11 @@ public:
     bool bof() const;
     bool eof() const;
     bool hasCurrent() const;
+    // True when the last move, seek or read of the current record could
+    // not read the file; readError() is the engine's text. Cleared by the
+    // next move or seek.
+    bool readFailed() const;
+    QString readError() const;
     bool moveFirst();
     bool moveLast();
     bool moveNext();
@@ -204,6 +238,13 @@ private:
 // deletions through cursors and action statements through execute().
 namespace testing {
 void failNthWrite(int n);
+// The busy timeout of connections opened from now on, so tests of a busy
+// file need not wait 5 s; 0 restores the timeout of the program.
+void setBusyTimeout(int milliseconds);
+// How connections opened from now on take their folder: as found by the
+// file system's type, or as a local or a network folder whatever it is.
+enum class FolderKind { Detect, Local, Network };
+void setFolderKind(FolderKind kind);
 } // namespace testing
 
 } // namespace db

@@ -58,6 +58,7 @@ checkup::checkup(QWidget *owner)
 void checkup::Tamam_Click()
 {
     if (!TryMoveFirst(gFistraRs)) {
+        ReportReadFailure(gFistraRs);
         accept();
         return;
     }
@@ -83,6 +84,11 @@ void checkup::Tamam_Click()
         }
         if (!TryMoveNext(gFistraRs))
             break;
+    }
+    // Lines that could not be read were not checked: no "finished".
+    if (ReportReadFailure(gFistraRs)) {
+        accept();
+        return;
     }
     if (failed == 0)
         MsgBox(QStringLiteral("Kontrol Bitmiştir."), vbQuestion | vbOKOnly, QStringLiteral("Tarvena"));

@@ -84,6 +84,7 @@ void kulfrm::FillUserList()
                 break;
         }
     }
+    ReportReadFailure(gKullanRs);
     dclist1->reyaz();
 }
 

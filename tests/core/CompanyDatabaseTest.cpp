@@ -3,7 +3,10 @@
 // computers on one file, and the unit of work.
 #include "core/CompanyDatabase.h"
 
+#include "RecordAccessFixture.h"
+#include "core/DatabaseUpdate.h"
 #include "core/ProgramState.h"
+#include "core/RecordHelpers.h"
 #include "support/ZTest.h"
 
 #include <QDir>
@@ -554,7 +557,8 @@ TEST_F(CompanyDatabaseTest, CloseAndReopenStartsEveryCursorAfresh)
         ASSERT_TRUE(isOpen(*c.rs)) << c.name;
         EXPECT_EQ((*c.rs)->currentIndex(), QString()) << c.name;
     }
-    EXPECT_EQ(ReadField(gHesplanRs, QStringLiteral("kod")).kind(), FieldValue::Kind::Empty);
+    // Each stands on its first record in stored order.
+    EXPECT_EQ(ReadField(gHesplanRs, QStringLiteral("kod")).toText(), QStringLiteral("200"));
     EXPECT_EQ(walk(gHesplanRs, QStringLiteral("kod")), (QStringList{"200", "100"}));
     expectWarnings({});
 }
@@ -633,6 +637,53 @@ TEST_F(CompanyDatabaseTest, WriteWhileTheOtherHoldsATransactionFailsCleanly)
     ASSERT_TRUE(TrySetIndex(gHesplanRs, QStringLiteral("kod")));
     EXPECT_EQ(walk(gHesplanRs, QStringLiteral("kod")), (QStringList{"100", "320"}));
     EXPECT_EQ(walk(gHesplanRs, QStringLiteral("isim")), (QStringList{"Kasa", "Satıcılar"}));
+    TryCloseDatabase(other);
+}
+
+// The other computer holds the file past the busy timeout: the look-ups
+// whose fallback a window would write on (the last voucher number, the
+// first account code, the stored version) tell the user instead of
+// answering as if the table were empty.
+TEST_F(CompanyDatabaseTest, LookUpsThatCannotReadTheFileSaySoInsteadOfAnsweringNone)
+{
+    ShortBusyTimeout shortWait(50);
+    ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
+    ASSERT_TRUE(addRecord(gFisgenRs, {{"fisno", 5}, {"tarih", QDate(2024, 3, 1)}}));
+    ASSERT_TRUE(addAccount(gHesplanRs, QStringLiteral("100"), QStringLiteral("Kasa")));
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, companyFile()));
+    ASSERT_TRUE(TryExecuteSql(other, QStringLiteral("BEGIN EXCLUSIVE")));
+
+    const QString unread = QStringLiteral("Kayıtlar Okunamadı.\nVeri dosyası başka bir bilgisayarda "
+                                          "kullanılıyor olabilir; işlem tamamlanamadı.");
+    const struct {
+        const char *what;
+        QString (*lookUp)();
+        QString fallback;
+        RecordsetHandle *cursor; // LastMoveFailed on it; nullptr for a query
+    } cases[] = {
+        {"LastVoucherNumber", [] { return QString::number(LastVoucherNumber()); }, "0", &gFisgenRs},
+        {"FirstAccountCode", [] { return FirstAccountCode(); }, QString(), &gHesplanRs},
+        {"StoredDatabaseVersion", [] { return QString::number(StoredDatabaseVersion()); }, "2003",
+         &gGenelRs},
+        {"LatestVoucherDate", [] { return LatestVoucherDate().toString(Qt::ISODate); },
+         QDate::currentDate().toString(Qt::ISODate), nullptr},
+    };
+    for (const auto &c : cases) {
+        dialogs.clear();
+        EXPECT_EQ(c.lookUp(), c.fallback) << c.what;
+        ASSERT_EQ(dialogs.shown().size(), 1) << c.what;
+        EXPECT_EQ(dialogs.shown()[0].text, unread) << c.what;
+        if (c.cursor)
+            EXPECT_TRUE(LastMoveFailed(*c.cursor)) << c.what;
+    }
+
+    ASSERT_TRUE(TryExecuteSql(other, QStringLiteral("ROLLBACK")));
+    dialogs.clear();
+    EXPECT_EQ(LastVoucherNumber(), 5);
+    EXPECT_EQ(FirstAccountCode(), QStringLiteral("100"));
+    EXPECT_EQ(LatestVoucherDate(), QDate(2024, 3, 1));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
     TryCloseDatabase(other);
 }
 

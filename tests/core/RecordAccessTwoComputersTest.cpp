@@ -1,0 +1,261 @@
+// Two computers on one company file: walks by keys that do not survive a
+// conversion while the other computer writes, edits and deletes of a
+// record the other computer changed or removed, a file the other computer
+// holds past the busy timeout, and network folders.
+#include "RecordAccessFixture.h"
+
+#include <sqlite3.h>
+
+using RecordAccessTwoComputersTest = RecordAccessFixture;
+
+namespace {
+
+// The other computer commits a write of its own, unrelated to the walk:
+// every cursor of this computer must read again from where it stands.
+void commitElsewhere(DatabaseHandle &other)
+{
+    ASSERT_TRUE(TryExecuteSql(other, QStringLiteral("UPDATE sayac SET n = n + 1")));
+}
+
+// The numbers a walk by index meets, one move at a time, while the other
+// computer commits between every two moves. At most 100 moves.
+QList<int> walkWhileOtherWrites(RecordsetHandle &rs, const QString &index, bool forward,
+                                DatabaseHandle &other)
+{
+    QList<int> seen;
+    if (!TrySetIndex(rs, index))
+        return seen;
+    for (bool on = forward ? TryMoveFirst(rs) : TryMoveLast(rs); on && seen.size() < 100;
+         on = forward ? TryMoveNext(rs) : TryMovePrevious(rs)) {
+        seen.append(ReadField(rs, QStringLiteral("no")).toLong());
+        commitElsewhere(other);
+    }
+    return seen;
+}
+
+} // namespace
+
+// Written by another program or by SQL: a REAL in a Currency field, a
+// double in a Single field, dates in other forms. Read and bound again
+// they would differ from what the index holds.
+TEST_F(RecordAccessTwoComputersTest, WalkByRealDateOrCurrencyKeyNeitherRepeatsNorSkipsWhileOtherWrites)
+{
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, path()));
+    const struct {
+        int no;
+        FieldValue tarih, tutar, oran, mik;
+    } rows[] = {
+        {1, QStringLiteral("2003-02-01 00:00:00"), 1.5, 0.1, 0.1},
+        {2, QStringLiteral("2003-02-01"), 1.5, 0.1, 0.1},
+        {3, QStringLiteral("2003-02-01 00:00:00"), 2.5, 0.1, 1e-300},
+        {4, QStringLiteral("37653.5"), FieldValue(Currency::fromRaw(2)), 0.30000000000000004, 0.3},
+        {5, QStringLiteral("2003-2-1"), 1.5, 0.1, 0.1},
+        {6, QStringLiteral("2003-02-01 00:00:00"), FieldValue(Currency::fromRaw(15000)), 0.1, 2.0},
+        {7, FieldValue::null(), FieldValue::null(), FieldValue::null(), FieldValue::null()},
+        {8, QStringLiteral("2003-02-01 00:00:00"), 1.5, 0.1, 0.1},
+    };
+    for (const auto &r : rows)
+        ASSERT_TRUE(TryExecuteSql(other,
+                                  QStringLiteral("INSERT INTO kayit (no, tarih, tutar, oran, mik) "
+                                                 "VALUES (?1, ?2, ?3, ?4, ?5)"),
+                                  {FieldValue(int32_t(r.no)), r.tarih, r.tutar, r.oran, r.mik}));
+
+    for (const char *key : {"tarih", "tutar", "oran", "mik"}) {
+        const QString index = QString::fromLatin1(key);
+        EXPECT_EQ(walkWhileOtherWrites(rs, index, true, other),
+                  numbersBy(database, index + QStringLiteral(", rowid")))
+            << key << " forward";
+        EXPECT_EQ(walkWhileOtherWrites(rs, index, false, other),
+                  numbersBy(database, index + QStringLiteral(" DESC, rowid DESC")))
+            << key << " backward";
+    }
+}
+
+// What the other computer did to the record this computer stands on,
+// before this computer saves or deletes it: in every case nothing may be
+// written, and the other computer's work stays as it left it.
+TEST_F(RecordAccessTwoComputersTest, EditOrDeleteOfARecordTheOtherComputerChangedAnswersFalse)
+{
+    const struct {
+        const char *what;
+        const char *sql;         // run by the other computer
+        bool writeHereMeanwhile; // this computer writes elsewhere before editing
+        int records;             // in the table afterwards
+    } cases[] = {
+        {"deleted", "DELETE FROM kayit WHERE no = 3", false, 2},
+        {"deleted, its rowid taken by a new record",
+         "DELETE FROM kayit WHERE no = 3; INSERT INTO kayit (no, isim) VALUES (9, 'yeni')", false, 3},
+        {"deleted, rowid taken, then a write here",
+         "DELETE FROM kayit WHERE no = 3; INSERT INTO kayit (no, isim) VALUES (9, 'yeni')", true, 3},
+        {"changed", "UPDATE kayit SET isim = 'başka' WHERE no = 3", false, 3},
+    };
+    enum Action { Edit, EditNothing, Delete };
+    for (const auto &c : cases) {
+        for (Action action : {Edit, EditNothing, Delete}) {
+            const std::string label = std::string(c.what) + (action == Edit ? ", edit"
+                                                             : action == EditNothing ? ", edit nothing"
+                                                                                     : ", delete");
+            ASSERT_TRUE(TryExecuteSql(database, QStringLiteral("DELETE FROM kayit"))) << label;
+            for (int no = 1; no <= 3; ++no)
+                ASSERT_TRUE(add(no, QStringLiteral("ilk"))) << label;
+            ASSERT_TRUE(SeekEqual(rs, QStringLiteral("no"), FieldValue(int32_t(3)))) << label;
+
+            DatabaseHandle other;
+            ASSERT_TRUE(TryOpenDatabase(other, path()));
+            ASSERT_EQ(sqlite3_exec(other->handle(), c.sql, nullptr, nullptr, nullptr), 0) << label;
+            const QString before = storedRow(other, 3) + storedRow(other, 9);
+            if (c.writeHereMeanwhile)
+                ASSERT_TRUE(TryExecuteSql(database, QStringLiteral("UPDATE sayac SET n = n + 1")));
+
+            bool done = false;
+            switch (action) {
+            case Edit:
+                if (TryEdit(rs)) {
+                    WriteField(rs, QStringLiteral("isim"), FieldValue(QStringLiteral("burada")));
+                    done = TryUpdate(rs);
+                }
+                break;
+            case EditNothing:
+                done = TryEdit(rs) && TryUpdate(rs);
+                break;
+            case Delete:
+                done = TryDelete(rs);
+                break;
+            }
+            EXPECT_FALSE(done) << label;
+            EXPECT_TRUE(database->lastError().contains(QStringLiteral("changed or deleted")))
+                << label << ": " << database->lastError().toStdString();
+            EXPECT_EQ(storedRow(other, 3) + storedRow(other, 9), before) << label;
+            EXPECT_EQ(numbersBy(other, QStringLiteral("no")).size(), c.records) << label;
+            TryCloseDatabase(other);
+            TryMoveFirst(rs); // nothing pending for the next case
+        }
+    }
+}
+
+// After a move has read the record again, this computer's edit goes
+// through; a change to another record is no reason to refuse it.
+TEST_F(RecordAccessTwoComputersTest, EditAfterReadingTheOtherComputersChangeIsSaved)
+{
+    for (int no = 1; no <= 3; ++no)
+        ASSERT_TRUE(add(no, QStringLiteral("ilk")));
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, path()));
+    ASSERT_TRUE(SeekEqual(rs, QStringLiteral("no"), FieldValue(int32_t(3))));
+    ASSERT_TRUE(TryExecuteSql(other, QStringLiteral("UPDATE kayit SET isim = 'öteki' WHERE no = 1")));
+    ASSERT_TRUE(TryEdit(rs));
+    WriteField(rs, QStringLiteral("isim"), FieldValue(QStringLiteral("burada")));
+    EXPECT_TRUE(TryUpdate(rs));
+
+    ASSERT_TRUE(TryExecuteSql(other, QStringLiteral("UPDATE kayit SET kod = '120' WHERE no = 3")));
+    ASSERT_TRUE(SeekEqual(rs, QStringLiteral("no"), FieldValue(int32_t(3))));
+    EXPECT_EQ(ReadField(rs, QStringLiteral("kod")).toText(), QStringLiteral("120"));
+    ASSERT_TRUE(TryEdit(rs));
+    WriteField(rs, QStringLiteral("isim"), FieldValue(QStringLiteral("yine")));
+    EXPECT_TRUE(TryUpdate(rs));
+    EXPECT_EQ(ReadField(rs, QStringLiteral("isim")).toText(), QStringLiteral("yine"));
+    ASSERT_TRUE(TryEdit(rs)); // the record as saved is the one read now
+    WriteField(rs, QStringLiteral("isim"), FieldValue(QStringLiteral("son")));
+    EXPECT_TRUE(TryUpdate(rs));
+    EXPECT_TRUE(TryDelete(rs));
+    EXPECT_EQ(numbersBy(other, QStringLiteral("no")), (QList<int>{1, 2}));
+}
+
+// The other computer holds the file (an exclusive lock) past the busy
+// timeout: moves, seeks and opens fail, and none of them looks like the
+// end of the table or a missing key.
+TEST_F(RecordAccessTwoComputersTest, MoveThatCannotReadIsNotTheEndOfTheTable)
+{
+    {
+        Transaction work(database);
+        for (int no = 1; no <= 600; ++no)
+            ASSERT_TRUE(add(no));
+        ASSERT_TRUE(work.commit());
+    }
+    ShortBusyTimeout shortWait(50);
+    DatabaseHandle here, other;
+    ASSERT_TRUE(TryOpenDatabase(here, path()));
+    ASSERT_TRUE(TryOpenDatabase(other, path()));
+    RecordsetHandle walk;
+    ASSERT_TRUE(TryOpenRecordset(here, walk, QStringLiteral("kayit")));
+    ASSERT_TRUE(TrySetIndex(walk, QStringLiteral("no")));
+    ASSERT_TRUE(TryMoveFirst(walk));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(TryMoveNext(walk));
+    ASSERT_EQ(ReadField(walk, QStringLiteral("no")).toLong(), 11);
+
+    commitElsewhere(other);
+    ASSERT_TRUE(TryExecuteSql(other, QStringLiteral("BEGIN EXCLUSIVE")));
+    EXPECT_FALSE(TryMoveNext(walk));
+    EXPECT_FALSE(IsEof(walk));
+    EXPECT_TRUE(LastMoveFailed(walk));
+    EXPECT_FALSE(LastMoveError(walk).isEmpty());
+    EXPECT_FALSE(TryMoveFirst(walk));
+    EXPECT_FALSE(IsBof(walk));
+    EXPECT_FALSE(IsEof(walk));
+    EXPECT_TRUE(LastMoveFailed(walk));
+    EXPECT_FALSE(SeekEqual(walk, QStringLiteral("no"), FieldValue(int32_t(5))));
+    EXPECT_TRUE(LastMoveFailed(walk));
+
+    RecordsetHandle late;
+    EXPECT_FALSE(TryOpenRecordset(here, late, QStringLiteral("kayit")));
+    EXPECT_TRUE(LastOpenFailed(here));
+    EXPECT_FALSE(late);
+
+    EXPECT_TRUE(ReportReadFailure(walk));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("Kayıtlar Okunamadı.\nVeri dosyası başka bir bilgisayarda kullanılıyor "
+                             "olabilir; işlem tamamlanamadı."));
+    EXPECT_EQ(dialogs.shown()[0].icon, vbExclamation);
+
+    // Released: the walk goes on from where it stood, nothing skipped.
+    ASSERT_TRUE(TryExecuteSql(other, QStringLiteral("ROLLBACK")));
+    ASSERT_TRUE(TryMoveNext(walk));
+    EXPECT_FALSE(LastMoveFailed(walk));
+    EXPECT_EQ(ReadField(walk, QStringLiteral("no")).toLong(), 12);
+    int count = 12;
+    while (TryMoveNext(walk))
+        ++count;
+    EXPECT_EQ(count, 600);
+    EXPECT_TRUE(IsEof(walk));
+    EXPECT_FALSE(ReportReadFailure(walk));
+    EXPECT_TRUE(TryOpenRecordset(here, late, QStringLiteral("kayit")));
+    EXPECT_FALSE(LastOpenFailed(here));
+}
+
+// On a network folder the header's mapping is not trusted: the engine is
+// asked at every move, so a walk meets another computer's commit at once.
+TEST_F(RecordAccessTwoComputersTest, NetworkFolderWalkSeesTheOtherComputersCommitAtTheNextMove)
+{
+    for (int no = 1; no <= 5; ++no)
+        ASSERT_TRUE(add(no, QStringLiteral("ilk")));
+    {
+        FolderKindAs local(db::testing::FolderKind::Local);
+        DatabaseHandle plain;
+        ASSERT_TRUE(TryOpenDatabase(plain, path()));
+        EXPECT_FALSE(plain->isNetworkFolder());
+    }
+    FolderKindAs network(db::testing::FolderKind::Network);
+    DatabaseHandle here;
+    ASSERT_TRUE(TryOpenDatabase(here, path()));
+    EXPECT_TRUE(here->isNetworkFolder());
+    RecordsetHandle walk;
+    ASSERT_TRUE(TryOpenRecordset(here, walk, QStringLiteral("kayit")));
+    ASSERT_TRUE(TrySetIndex(walk, QStringLiteral("no")));
+
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(TryMoveFirst(walk)); // the whole table read ahead
+        const QString name = QStringLiteral("tur %1").arg(round);
+        ASSERT_TRUE(TryExecuteSql(database, QStringLiteral("UPDATE kayit SET isim = ?1 WHERE no = 2"),
+                                  {FieldValue(name)}));
+        ASSERT_TRUE(TryMoveNext(walk));
+        EXPECT_EQ(ReadField(walk, QStringLiteral("isim")).toText(), name) << round;
+        ASSERT_TRUE(add(100 + round));
+        int count = 2;
+        while (TryMoveNext(walk))
+            ++count;
+        EXPECT_EQ(count, 6 + round) << round;
+    }
+}
