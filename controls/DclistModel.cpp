@@ -1,6 +1,7 @@
 // The editable list's data and the computations on it; see DclistModel.h.
 #include "controls/DclistModel.h"
 
+#include "core/LeadingNumber.h"
 #include "core/NumberEntry.h"
 #include "platform/TurkishText.h"
 
@@ -21,7 +22,7 @@ int DclistModel::columnWidth(int col) const
 {
     if (col < 0 || 4 * qsizetype(col) >= columnWidths.size())
         return 0;
-    return int(leadingValue(columnWidths.mid(4 * col, 4)));
+    return int(LeadingNumber(columnWidths.mid(4 * col, 4)));
 }
 
 int DclistModel::findColumn(const QString &key) const
@@ -81,7 +82,7 @@ bool DclistModel::commitBuffer(int row)
     for (int k = 0; k < n; ++k) {
         const QString &t = buffer[size_t(k)];
         switch (letter(k).unicode()) {
-        case u'N': setCell(k, row, FieldValue(leadingValue(t))); break;
+        case u'N': setCell(k, row, FieldValue(LeadingNumber(t))); break;
         case u'S': setCell(k, row, FieldValue(t.left(1))); break;
         default: setCell(k, row, FieldValue(t)); break;
         }
@@ -287,52 +288,10 @@ int DclistModel::findText(int col, int from, const QString &text, bool prefix) c
 // ---------------------------------------------------------------------------
 // Number and date text
 
-double leadingValue(const QString &text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    QString num;
-    if (i < n && (text[i] == u'-' || text[i] == u'+'))
-        num += text[i++];
-    bool point = false, digits = false;
-    while (i < n) {
-        const QChar c = text[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            digits = true;
-            num += c;
-        } else if (c == u'.' && !point) {
-            point = true;
-            num += c;
-        } else {
-            break;
-        }
-        ++i;
-    }
-    if (!digits)
-        return 0;
-    // An exponent only when digits follow it.
-    if (i + 1 < n && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype j = i + 1;
-        QString exp = QStringLiteral("e");
-        if (text[j] == u'-' || text[j] == u'+')
-            exp += text[j++];
-        const qsizetype start = j;
-        while (j < n && text[j].isDigit() && text[j].unicode() < 128)
-            exp += text[j++];
-        if (j > start)
-            num += exp;
-    }
-    bool ok = false;
-    const double v = num.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
-
 QString columnNumberText(const QString &text, const DclistColumn &c)
 {
-    if (leadingValue(text) == 0)
-        return QString();
+    // FormatNumberText shows a zero as the empty text and refuses what is
+    // not a plain number text.
     return FormatNumberText(text, c.decimals, c.grouping);
 }
 

@@ -79,7 +79,7 @@ public:
     // its entry.
     void loadBuffer(int row);
     // Writes the buffer into row row: number columns as the number the
-    // text begins with, one-character columns as their first character,
+    // text begins with (LeadingNumber), one-character columns as their first character,
     // every other column as the text. Extends lastRow to row. False, with
     // nothing written, for a row outside the cells.
     bool commitBuffer(int row);
@@ -116,10 +116,6 @@ private:
 // and before every text, texts by character code, an empty cell as 0
 // against a number and as "" against a text. <0, 0, >0.
 int compareCells(const FieldValue &a, const FieldValue &b);
-
-// The number a text begins with, as Basic's Val reads it: blanks, a sign,
-// digits with one point, an exponent; 0 when it begins with none.
-double leadingValue(const QString &text);
 
 // The text as a number of column c ("1,234.50"): the column's decimals
 // and grouping, "." and ","; empty for zero and for anything that is not

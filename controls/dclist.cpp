@@ -4,6 +4,8 @@
 // DclistModel; the drawing of a box picture in DclistPicture.
 #include "controls/dclist.h"
 
+#include "controls/EntryLineEdit.h"
+#include "core/LeadingNumber.h"
 #include "core/NumberEntry.h"
 #include "core/WheelHook.h"
 #include "platform/Colors.h"
@@ -46,8 +48,6 @@ int32_t g_nextHandle = 0x00010000;
 
 bool fitsByte(int v) { return v >= 0 && v <= 255; }
 
-bool isDigitChar(int ch) { return ch >= '0' && ch <= '9'; }
-
 // Saves and restores the flags that tell a scroll change made by the list
 // itself from one the user made.
 struct ScrollGuard {
@@ -64,6 +64,14 @@ struct ScrollGuard {
         raises = oldRaises;
     }
 };
+
+// The entry rules of a number or date column.
+EntryOptions cellEntry(const DclistModel &model, int col)
+{
+    const DclistColumn &c = model.columns[size_t(col)];
+    return listCellEntry(model.letter(col) == u'T' ? EntryMode::Date : EntryMode::Number, c.maxValue,
+                         c.decimals, c.grouping);
+}
 
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -106,8 +114,10 @@ dclist::dclist(QWidget *parent) : QAbstractScrollArea(parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusPolicy(Qt::StrongFocus);
+    // The viewport's focus proxy is the list, so its policy passes on to
+    // the list: set first, it must not leave the list without one.
     viewport()->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
 
     m_dikey = new QScrollBar(Qt::Vertical, viewport());
@@ -140,7 +150,7 @@ dclist::dclist(QWidget *parent) : QAbstractScrollArea(parent)
                                     QString::fromLatin1(key), QString::fromLatin1(def));
     };
     auto sizeOf = [](const QString &s) {
-        const double v = leadingValue(s);
+        const double v = LeadingNumber(s);
         return uint8_t(v >= 0 && v <= 255 ? int(v) : 10);
     };
     m_headerFontName = setting("gridbaslikfontname", "tahoma");
@@ -154,11 +164,15 @@ dclist::dclist(QWidget *parent) : QAbstractScrollArea(parent)
     m_handle = g_nextHandle++;
     handleTable().insert(m_handle, this);
     HookMouseWheel(viewport());
-    connect(qApp, &QApplication::focusChanged, this, &dclist::onFocusChanged);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &dclist::onFocusChanged);
 }
 
+// A list deleted while its editor or surface has the focus loses it only
+// in QWidget's destructor, after this one: the application's signal must
+// not reach the half-destroyed list.
 dclist::~dclist()
 {
+    disconnect(m_focusWatch);
     handleTable().remove(m_handle);
 }
 
@@ -469,10 +483,9 @@ FieldValue dclist::Value(int16_t no) const
 {
     if (no < 0 || no >= m_model.columnCount() || no >= int(m_model.buffer.size()))
         return {};
-    // The digits and point make the number; a leading minus keeps its sign.
-    const QString &t = m_model.buffer[size_t(no)];
-    const double v = DigitsToNumber(t);
-    return FieldValue(t.trimmed().startsWith(u'-') ? -v : v);
+    // The number the text begins with, its sign and thousands separators
+    // included ("-1,250.50" is -1250.5).
+    return FieldValue(LeadingNumber(m_model.buffer[size_t(no)]));
 }
 
 void dclist::Value(int16_t no, const FieldValue &deger)
@@ -978,8 +991,8 @@ void dclist::beginCellEdit()
     case u'N':
         m_editor->setAlignment(Qt::AlignRight);
         m_editor->setText(curtext(m_model.buffer[size_t(col)], int16_t(col)));
-        m_replaceOnDigit = true;
-        m_pointTyped = false;
+        m_entry.setOptions(cellEntry(m_model, col));
+        m_entry.begin();
         m_editor->selectAll();
         break;
     case u'T': {
@@ -988,6 +1001,8 @@ void dclist::beginCellEdit()
         if (d.isValid())
             m_editor->setText(d.toString(QStringLiteral("dd.MM.yyyy")));
         m_editor->setMaxLength(10);
+        m_entry.setOptions(cellEntry(m_model, col));
+        m_entry.begin();
         m_editor->selectAll();
         break;
     }
@@ -1066,9 +1081,10 @@ bool dclist::editorKeyDown(int16_t &code, int16_t shift)
     if (m_cellLock && code != 27 && code != 13 && code != 40 && code != 15)
         return false;
     if (code == 46 && m_model.isNumberColumn(col)) {
-        m_model.buffer[size_t(col)].clear();
+        m_entry.setOptions(cellEntry(m_model, col));
+        m_entry.key(EntryKey::Delete);
+        m_model.buffer[size_t(col)] = m_entry.text();
         m_editor->setText(QString());
-        m_replaceOnDigit = true;
     } else if (code == 13 || code == 40 || code == 15) {
         finishCell(code);
         return false;
@@ -1098,11 +1114,11 @@ void dclist::finishCell(int16_t code)
         return;
     }
     if (l == u'T') {
-        QString t = m_editor->text();
-        if (!t.isEmpty() && t.size() < 10) {
-            t += QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).mid(t.size());
-            m_editor->setText(t);
-        }
+        // A partial date is completed from today's date.
+        m_entry.setOptions(cellEntry(m_model, col));
+        loadEntry(m_entry, *m_editor);
+        m_entry.key(EntryKey::Complete);
+        showEntry(m_entry, *m_editor);
         const QDate d = dateOfText(m_editor->text());
         if (!d.isValid()) {
             if (c.kosul == 1 || c.kosul == 4) {
@@ -1119,7 +1135,7 @@ void dclist::finishCell(int16_t code)
                    vbInformation | vbOKOnly, QStringLiteral("Tarvena"));
         }
     } else if (l == u'N') {
-        if (leadingValue(m_editor->text()) == 0 && c.kosul == 2) {
+        if (LeadingNumber(m_editor->text()) == 0 && c.kosul == 2) {
             MsgBox(QStringLiteral("Bir Sayi Girmelisiniz."), vbExclamation | vbOKOnly,
                    QStringLiteral("Tarvena"));
             m_editor->selectAll();
@@ -1148,81 +1164,34 @@ bool dclist::editorKeyPress(int ch)
         return false;
     const QChar l = m_model.letter(col);
     if (l == u'N') {
-        QString &buf = m_model.buffer[size_t(col)];
-        const DclistColumn &c = m_model.columns[size_t(col)];
-        if (ch == '-') {
-            if (!buf.startsWith(u'-'))
-                buf.prepend(u'-');
-            else
-                buf.remove(0, 1);
-            m_replaceOnDigit = false;
-        } else if (isDigitChar(ch)) {
-            if (m_replaceOnDigit) {
-                buf.clear();
-                m_replaceOnDigit = false;
-                m_pointTyped = false;
-            }
-            const qsizetype point = buf.indexOf(u'.');
-            if (leadingValue(buf + QChar(ch)) > c.maxValue
-                || (point >= 0 && buf.size() - point - 1 >= c.decimals))
-                QApplication::beep();
-            else
-                buf += QChar(ch);
-        } else if (ch == 8) {
-            if (!buf.isEmpty()) {
-                buf.chop(1);
-                m_pointTyped = buf.contains(u'.');
-            }
-        } else if (ch == '+') {
-            // A thousand times larger, but never past the column's maximum.
-            if (leadingValue(buf + QStringLiteral("000")) > c.maxValue)
-                QApplication::beep();
-            else
-                buf += QStringLiteral("000");
-        } else if (ch == '.' || ch == ',') {
-            if (c.decimals > 0 && !m_pointTyped) {
-                m_pointTyped = true;
-                buf += u'.';
-            }
-        } else if (ch == 13) {
+        if (ch == 13)
             return false;
-        } else if (ch == '"') {
+        // The double quote reaches the editor: it may copy the cell above.
+        if (ch == '"')
             return true;
-        } else {
+        QString &buf = m_model.buffer[size_t(col)];
+        m_entry.setOptions(cellEntry(m_model, col));
+        m_entry.setText(buf);
+        int digit = 0;
+        const EntryKey key = entryKeyOfChar(ch, &digit);
+        if (m_entry.key(key, digit) != EntryOutcome::Taken)
             QApplication::beep();
-            return false;
-        }
+        buf = m_entry.text();
         showNumberEntry();
         return false;
     }
     if (ch == 13)
         return false;
     if (l == u'T') {
-        if (isDigitChar(ch)) {
-            // The dots between day, month and year come by themselves.
-            QString t = m_editor->text();
-            if (t.indexOf(u'.', 1) < 0 && t.size() == 2) {
-                m_editor->setText(t + u'.');
-                m_editor->deselect();
-                m_editor->setCursorPosition(int(m_editor->text().size()));
-            }
-            t = m_editor->text();
-            if (t.indexOf(u'.', 4) < 0 && t.size() == 5) {
-                m_editor->setText(t + u'.');
-                m_editor->deselect();
-                m_editor->setCursorPosition(int(m_editor->text().size()));
-            }
-            return true;
-        }
-        if (ch == 8) {
-            // An automatic dot goes together with the digit before it.
-            const QString t = m_editor->text();
-            if (t.indexOf(u'.', 1) >= 0 && t.size() == 3)
-                m_editor->setText(t.left(2));
-            else if (t.indexOf(u'.', 4) >= 0 && t.size() == 6)
-                m_editor->setText(t.left(5));
-            m_editor->setCursorPosition(int(m_editor->text().size()));
-            return true;
+        // Digits and Backspace, with the dots between day, month and year
+        // coming by themselves; every other character is dropped.
+        int digit = 0;
+        const EntryKey key = entryKeyOfChar(ch, &digit);
+        if (key == EntryKey::Digit || key == EntryKey::Backspace) {
+            m_entry.setOptions(cellEntry(m_model, col));
+            loadEntry(m_entry, *m_editor);
+            m_entry.key(key, digit);
+            showEntry(m_entry, *m_editor);
         }
         return false;
     }

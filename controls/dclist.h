@@ -27,6 +27,7 @@
 
 #include "controls/DclistModel.h"
 #include "controls/DclistPicture.h"
+#include "core/EntryEngine.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -257,6 +258,7 @@ private:
     DclistModel m_model;
     std::vector<Box> m_boxes;
     DclistEditor *m_editor = nullptr;
+    QMetaObject::Connection m_focusWatch; // QApplication::focusChanged
     QScrollBar *m_dikey = nullptr;
     QScrollBar *m_yatay = nullptr;
 
@@ -295,9 +297,10 @@ private:
     QColor m_selectionFore{255, 55, 55}, m_selectionBack{255, 192, 255};
     QColor m_headerFore{0, 50, 0}, m_headerBack{200, 255, 200};
 
-    // Number entry.
-    bool m_replaceOnDigit = false;
-    bool m_pointTyped = false;
+    // Typing into a number or date cell; its flags live from the cell's
+    // opening to its closing, its text is the buffer's (numbers) or the
+    // editor's (dates).
+    EntryEngine m_entry;
 
     int m_hmax = 0;
     QSize m_laidOutSize;

@@ -1,11 +1,13 @@
 // The input box xtext: its settings, the frame and colours, the focus
-// moves on Enter, Down and Up, and the typing rules of its number and
-// date modes. The number text is formatted by FormatNumberText; dates are
-// read as dclist reads them (dateOfText), so both controls agree on what
-// a date is.
+// moves on Enter, Down and Up, and its number and date typing through the
+// entry engine. The number text is formatted by FormatNumberText; dates
+// are read as dclist reads them (dateOfText), so both controls agree on
+// what a date is.
 #include "controls/xtext.h"
 
 #include "controls/DclistModel.h"
+#include "controls/EntryLineEdit.h"
+#include "core/LeadingNumber.h"
 #include "core/NumberEntry.h"
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
@@ -37,13 +39,12 @@ constexpr int kDateLength = 10;       // dd.MM.yyyy
 
 
 
-bool isDigitChar(int ch) { return ch >= '0' && ch <= '9'; }
-
-// A setting's leading number as a byte; outside 0..255 the default.
+// A setting's leading number as a byte (rounded, halves to even);
+// outside 0..255 the default.
 uint8_t byteSetting(const QString &text, uint8_t def)
 {
-    const double v = std::nearbyint(leadingValue(text));
-    return v >= 0 && v <= 255 ? uint8_t(v) : def;
+    const std::optional<int64_t> v = LeadingWholeNumber(text);
+    return v && *v >= 0 && *v <= 255 ? uint8_t(*v) : def;
 }
 
 // A flag setting: "True", "False" (any case) or a number, 0 false;
@@ -56,7 +57,7 @@ bool flagSetting(const QString &text, bool def)
     if (t.compare(u"false", Qt::CaseInsensitive) == 0)
         return false;
     if (!t.isEmpty() && (t.at(0).isDigit() || t.at(0) == u'-' || t.at(0) == u'+' || t.at(0) == u'.'))
-        return leadingValue(t) != 0;
+        return LeadingNumber(t) != 0;
     return def;
 }
 
@@ -129,7 +130,7 @@ xtext::xtext(QWidget *parent)
         return settings::GetSetting(QStringLiteral("tarvena"), QStringLiteral("quick"),
                                     QString::fromLatin1(key), QString::fromLatin1(def));
     };
-    const double size = leadingValue(setting("griddetayfontsize", "10"));
+    const double size = LeadingNumber(setting("griddetayfontsize", "10"));
     QFont f(programFontFamily(setting("griddetayfontname", "courier")));
     if (size >= 1 && size <= 255)
         f.setPointSize(int(size));
@@ -140,18 +141,24 @@ xtext::xtext(QWidget *parent)
         if (m_mode != 1 && m_mode != 2)
             Q_EMIT Change();
     });
-    connect(qApp, &QApplication::focusChanged, this, &xtext::onFocusChanged);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &xtext::onFocusChanged);
     showColors(false);
 }
 
-xtext::~xtext() = default;
+// The focus leaves a box that is deleted while it has it only in QWidget's
+// destructor, after this one: the application's signal must not reach the
+// half-destroyed box.
+xtext::~xtext()
+{
+    disconnect(m_focusWatch);
+}
 
 void xtext::readProperties(const QHash<QString, QString> &settings)
 {
     auto value = [&](const char *key, const char *def) {
         return settings.value(QString::fromLatin1(key), QString::fromLatin1(def));
     };
-    m_maximum = leadingValue(value("max", "0"));
+    m_maximum = LeadingNumber(value("max", "0"));
     m_mode = byteSetting(value("xtexttip", "0"), 0);
     m_onda = byteSetting(value("xtextonda", "0"), 0);
     m_grup = byteSetting(value("xtextgrup", "3"), 3);
@@ -262,7 +269,7 @@ void xtext::Text(const QString &txt)
 {
     const bool changed = m_edit->text() != txt;
     m_edit->setText(txt);
-    m_typedText = txt;
+    m_entry.setText(txt);
     if (m_mode == 2)
         refreshToolTip();
     // A text box tells its window of every change of its text, also one
@@ -296,7 +303,7 @@ void xtext::Value(const FieldValue &vl)
 {
     if (m_mode == 1) {
         m_value = vl;
-        m_typedText = numberText(vl);
+        m_entry.setText(numberText(vl));
         showNumber();
     } else if (m_mode == 2) {
         QDate d;
@@ -316,7 +323,12 @@ void xtext::Value(const FieldValue &vl)
 
 void xtext::showNumber()
 {
-    m_edit->setText(FormatNumberText(m_typedText, m_onda, m_grup));
+    m_edit->setText(FormatNumberText(m_entry.text(), m_onda, m_grup));
+}
+
+EntryOptions xtext::entryOptions() const
+{
+    return inputBoxEntry(m_mode == 2 ? EntryMode::Date : EntryMode::Number, m_maximum, m_onda, m_grup);
 }
 
 // A date box tells in its tool tip which day it holds, or that it holds
@@ -394,8 +406,8 @@ void xtext::onFocusChanged(QWidget *, QWidget *now)
 void xtext::gotFocus()
 {
     m_focused = true;
-    m_replacePending = true;
-    m_pointTyped = false;
+    m_entry.setOptions(entryOptions());
+    m_entry.begin();
     showColors(true);
     if (m_autoSelect)
         m_edit->selectAll();
@@ -461,16 +473,16 @@ bool xtext::keyDown(int16_t code, int16_t shift)
     if (code == kKeyLeft || code == kKeyRight) {
         // Moving the caret in a date means editing it, not replacing it.
         if (m_mode == 2 && !m_locked)
-            m_replacePending = false;
+            m_entry.setReplacePending(false);
         return true;
     }
     if (code == kKeyDelete) {
         if ((m_mode == 1 || m_mode == 2) && !m_locked) {
-            m_edit->setText(QString());
-            m_typedText.clear();
-            m_value = FieldValue(0.0);
             // An emptied number takes a new point.
-            m_pointTyped = false;
+            m_entry.setOptions(entryOptions());
+            m_entry.key(EntryKey::Delete);
+            m_edit->setText(QString());
+            m_value = FieldValue(0.0);
             raiseChange();
         }
         return true;
@@ -491,79 +503,39 @@ bool xtext::keyPress(int ch)
         numberKeyPress(ch);
         return false;
     }
-    if (m_mode == 2)
-        return dateKeyPress(ch);
+    if (m_mode == 2) {
+        dateKeyPress(ch);
+        return false;
+    }
     return true;
 }
 
+// A character typed into a number box. Any first character empties the
+// box, a refused one too; what is not a number key beeps.
 void xtext::numberKeyPress(int ch)
 {
-    if (m_replacePending) {
-        m_typedText.clear();
-        m_replacePending = false;
-        m_pointTyped = false;
-    }
-    if (isDigitChar(ch)) {
-        const QString next = m_typedText + QChar(ch);
-        if (leadingValue(next) <= m_maximum)
-            m_typedText = next;
-        else
-            QApplication::beep();
-    } else if (ch == 8) {
-        if (!m_typedText.isEmpty()) {
-            // A point taken away may be typed again.
-            if (m_typedText.endsWith(u'.'))
-                m_pointTyped = false;
-            m_typedText.chop(1);
-        }
-    } else if (ch == '+') {
-        // Thousands at one key, but never past the box's largest value.
-        const QString next = m_typedText + QStringLiteral("000");
-        if (leadingValue(next) <= m_maximum)
-            m_typedText = next;
-        else
-            QApplication::beep();
-    } else if (ch == ',' || ch == '.') {
-        if (m_onda > 0 && !m_pointTyped) {
-            m_pointTyped = true;
-            m_typedText += u'.';
-        }
-    } else {
+    m_entry.setOptions(entryOptions());
+    int digit = 0;
+    const EntryKey key = entryKeyOfChar(ch, &digit);
+    if (m_entry.key(key, digit) != EntryOutcome::Taken)
         QApplication::beep();
-    }
     showNumber();
-    m_value = FieldValue(leadingValue(m_typedText));
+    m_value = FieldValue(m_entry.value());
     m_edit->setCursorPosition(int(m_edit->text().size()));
     raiseChange();
 }
 
-// The dots between day, month and year come by themselves, and a
-// Backspace right after one takes it with the digit before it. Points
-// and other characters typed are dropped.
-bool xtext::dateKeyPress(int ch)
+// A character typed into a date box: digits with the dots between day,
+// month and year put in by themselves, and a Backspace right after one
+// taking it with the digit before it. Any first character empties the box;
+// points and other characters are dropped. The entry types the digit
+// itself.
+void xtext::dateKeyPress(int ch)
 {
-    if (m_replacePending) {
-        m_edit->setText(QString());
-        m_replacePending = false;
-    }
-    if (isDigitChar(ch)) {
-        for (int at : {2, 5}) {
-            const QString t = m_edit->text();
-            if (t.size() == at && t.indexOf(u'.', at - 1) < 0) {
-                m_edit->setText(t + u'.');
-                m_edit->setCursorPosition(at + 1);
-            }
-        }
-        return true;
-    }
-    if (ch == 8) {
-        const QString t = m_edit->text();
-        if (t.size() == 3 && t.indexOf(u'.', 1) >= 0)
-            m_edit->setText(t.left(2));
-        else if (t.size() == 6 && t.indexOf(u'.', 4) >= 0)
-            m_edit->setText(t.left(5));
-        m_edit->setCursorPosition(int(m_edit->text().size()));
-        return true;
-    }
-    return false;
+    m_entry.setOptions(entryOptions());
+    loadEntry(m_entry, *m_edit);
+    int digit = 0;
+    const EntryKey key = entryKeyOfChar(ch, &digit);
+    m_entry.key(key == EntryKey::Digit || key == EntryKey::Backspace ? key : EntryKey::Other, digit);
+    showEntry(m_entry, *m_edit);
 }

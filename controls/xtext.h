@@ -19,10 +19,15 @@
 // write the same name with the value. Events are signals connected
 // directly: a handler runs before the key that raised it is finished.
 //
-// Not here: what a window does with the value; the entry machine of plain
-// text boxes (core/NumberEntry.h), whose number formatting it shares.
+// The typing rules of number and date boxes are the entry engine's
+// (core/EntryEngine.h, inputBoxEntry), shared with the windows' text boxes
+// and the editable list's cells; settings are read with the one
+// leading-number reader (core/LeadingNumber.h).
+//
+// Not here: what a window does with the value.
 #pragma once
 
+#include "core/EntryEngine.h"
 #include "platform/FieldValue.h"
 
 #include <QHash>
@@ -137,7 +142,8 @@ private:
     bool keyDown(int16_t code, int16_t shift);
     bool keyPress(int ch);
     void numberKeyPress(int ch);
-    bool dateKeyPress(int ch);
+    void dateKeyPress(int ch);
+    EntryOptions entryOptions() const;
     void raiseChange();
     void moveFocus(bool forward);
     void onFocusChanged(QWidget *old, QWidget *now);
@@ -150,6 +156,7 @@ private:
     void setLengthLimit(int limit);
 
     XtextEditor *m_edit = nullptr;
+    QMetaObject::Connection m_focusWatch; // QApplication::focusChanged
 
     uint8_t m_mode = 0;           // 0 text, 1 number, 2 date
     double m_maximum = 0;         // number: largest value; text: length limit when read
@@ -158,9 +165,9 @@ private:
     bool m_autoSelect = false;
     bool m_locked = false;
     FieldValue m_value = FieldValue(int32_t(0));
-    QString m_typedText;          // number: the digits and point typed
-    bool m_replacePending = false; // the next key replaces the content
-    bool m_pointTyped = false;
+    // The typing: a number box's typed text and flags, a date box's flags
+    // (its text is the inner box's).
+    EntryEngine m_entry;
     bool m_focused = false;
 
     int32_t m_aktifBack, m_aktifFore, m_pasifBack, m_pasifFore;

@@ -1,8 +1,8 @@
 // The company parameters' storage, start values and loading from
-// firma.ini. Numbers are read the way the stored settings were always
-// read: the leading decimal number of the text, rounded half to even on
-// its digits, so "2.5" is 2 and "3.5" is 4 whatever a double would make
-// of longer texts.
+// firma.ini. Numbers are read as every stored number is
+// (core/LeadingNumber.h): the leading number of the text, rounded half to
+// even on its digits, so "2.5" is 2 and "3.5" is 4 whatever a double would
+// make of longer texts.
 #include "core/CompanyParameters.h"
 
 #include "core/IniFiles.h"
@@ -10,9 +10,6 @@
 #include "platform/TurkishText.h"
 
 #include <QDate>
-
-#include <charconv>
-#include <limits>
 
 QString gCompanyTitle;
 int16_t gFiscalYear = 0;
@@ -34,34 +31,6 @@ QStringList gAutoDescriptions = QStringList(10, QString());
 
 namespace {
 
-// The parts of the leading number of a text.
-struct NumberParts {
-    bool negative = false;
-    QString whole;    // digits before the point, possibly empty
-    QString fraction; // digits after the point, possibly empty
-};
-
-// False when the text does not begin (after blanks) with a number.
-bool leadingNumberParts(const QString &text, NumberParts *parts)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-        parts->negative = text[i] == u'-';
-        ++i;
-    }
-    while (i < n && text[i] >= u'0' && text[i] <= u'9')
-        parts->whole += text[i++];
-    if (i < n && text[i] == u'.') {
-        ++i;
-        while (i < n && text[i] >= u'0' && text[i] <= u'9')
-            parts->fraction += text[i++];
-    }
-    return !parts->whole.isEmpty() || !parts->fraction.isEmpty();
-}
-
 const QString kSection = QStringLiteral("Parametreler");
 
 QString readKey(const QString &path, const QString &key, const QString &def)
@@ -81,55 +50,6 @@ T readNumber(const QString &path, const QString &key, T def, int64_t low, int64_
 }
 
 } // namespace
-
-double LeadingNumber(const QString &text)
-{
-    NumberParts p;
-    if (!leadingNumberParts(text, &p))
-        return 0;
-    const QString s = (p.negative ? QStringLiteral("-") : QString())
-                      + (p.whole.isEmpty() ? QStringLiteral("0") : p.whole) + u'.' + p.fraction
-                      + u'0';
-    return s.toDouble();
-}
-
-std::optional<int64_t> LeadingWholeNumber(const QString &text)
-{
-    NumberParts p;
-    if (!leadingNumberParts(text, &p))
-        return 0;
-    QString whole = p.whole;
-    while (whole.size() > 1 && whole.startsWith(u'0'))
-        whole.remove(0, 1);
-    if (whole.isEmpty())
-        whole = QStringLiteral("0");
-    if (whole.size() > 19)
-        return std::nullopt;
-    const QByteArray digits = whole.toLatin1();
-    uint64_t magnitude = 0;
-    if (std::from_chars(digits.data(), digits.data() + digits.size(), magnitude).ec != std::errc())
-        return std::nullopt;
-    // Round on the digits: above half up, below half down, exactly half to
-    // the even whole number.
-    bool up = false;
-    if (!p.fraction.isEmpty()) {
-        const QChar first = p.fraction[0];
-        const bool restZero = p.fraction.mid(1).count(u'0') == p.fraction.size() - 1;
-        if (first > u'5' || (first == u'5' && !restZero))
-            up = true;
-        else if (first == u'5')
-            up = magnitude % 2 == 1;
-    }
-    if (up)
-        ++magnitude;
-    const uint64_t limit = p.negative ? uint64_t(std::numeric_limits<int64_t>::max()) + 1
-                                      : uint64_t(std::numeric_limits<int64_t>::max());
-    if (magnitude > limit)
-        return std::nullopt;
-    if (p.negative)
-        return magnitude == limit ? std::numeric_limits<int64_t>::min() : -int64_t(magnitude);
-    return int64_t(magnitude);
-}
 
 QString CompanyParametersPath()
 {

@@ -7,11 +7,12 @@
 // own window, the only writer of KILITAY.
 #pragma once
 
+#include "core/LeadingNumber.h" // the reader of the stored numbers
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
-#include <optional>
 
 extern QString gCompanyTitle;       // firmaunvani
 extern int16_t gFiscalYear;         // firmadonemi
@@ -40,14 +41,6 @@ QString CompanyParametersPath();
 // a taxpayer kind above 1 give the key's default; a locked month above 12
 // gives 0.
 void LoadCompanyParameters();
-
-// The leading decimal number of text, blanks before it ignored, as the
-// stored settings are read: "  12.5abc" gives 12.5, "abc" and "" give 0.
-double LeadingNumber(const QString &text);
-
-// LeadingNumber rounded to a whole number, halves to the even one,
-// computed on the digits as written; nullopt when it lies beyond 64 bits.
-std::optional<int64_t> LeadingWholeNumber(const QString &text);
 
 // Back to the start values (tests).
 void resetProgramState_parameters();

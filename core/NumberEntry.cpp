@@ -1,20 +1,20 @@
-// The entry machine, the number formatter and readers, the amount
-// rounding and the overlays. Numbers are handled as decimal digit strings
-// wherever a result must be exact (formatting, the entry maximum, the
-// rounding); doubles appear only where the readers promise one.
+// The text boxes' entry machine over the entry engine, the number
+// formatter and readers, the amount rounding and the overlays. Numbers are
+// handled as decimal digit strings wherever a result must be exact
+// (formatting, the entry maximum, the rounding); doubles appear only where
+// the readers promise one.
 #include "core/NumberEntry.h"
 
 #include "core/CompanyParameters.h"
+#include "core/LeadingNumber.h"
 #include "platform/WheelKeys.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -89,142 +89,28 @@ namespace {
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// The leading number of a text of digits and points: digits, a point and
-// digits, up to the next point.
-QString leadingNumber(const QString &digitsAndPoints)
+// The entry key a key code stands for in the text boxes: the main
+// keyboard's and the keypad's digits, the keypad decimal key and the point
+// key 191 (the comma key is no point here), Backspace, Delete and Enter.
+EntryKey entryKeyOfCode(int keyCode, int *digit)
 {
-    const qsizetype first = digitsAndPoints.indexOf(u'.');
-    const qsizetype second = first < 0 ? -1 : digitsAndPoints.indexOf(u'.', first + 1);
-    return second < 0 ? digitsAndPoints : digitsAndPoints.left(second);
-}
-
-// Compares two non-negative decimal texts ("0012.50", ".5", "7.") by
-// value: <0, 0 or >0.
-int compareDecimal(const QString &a, const QString &b)
-{
-    auto split = [](const QString &t, QString *whole, QString *frac) {
-        const qsizetype p = t.indexOf(u'.');
-        *whole = p < 0 ? t : t.left(p);
-        *frac = p < 0 ? QString() : t.mid(p + 1);
-        qsizetype z = 0;
-        while (z < whole->size() && whole->at(z) == u'0')
-            ++z;
-        whole->remove(0, z);
-        while (frac->endsWith(u'0'))
-            frac->chop(1);
-    };
-    QString wa, fa, wb, fb;
-    split(a, &wa, &fa);
-    split(b, &wb, &fb);
-    if (wa.size() != wb.size())
-        return wa.size() < wb.size() ? -1 : 1;
-    if (const int c = wa.compare(wb))
-        return c;
-    const qsizetype n = std::max(fa.size(), fb.size());
-    return fa.leftJustified(n, u'0').compare(fb.leftJustified(n, u'0'));
-}
-
-// The maximum as an exact decimal text: the shortest text that reads
-// back as the same double, so 99999 is "99999" and 0.5 is "0.5".
-QString maximumText(double maximum)
-{
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, maximum, std::chars_format::fixed);
-    return r.ec == std::errc() ? QString::fromLatin1(buf, r.ptr - buf) : QString();
-}
-
-// Whether the number read from text stays within the maximum.
-bool withinMaximum(const QString &text)
-{
-    if (std::isnan(gEntryMaximum) || gEntryMaximum < 0)
-        return false;
-    if (std::isinf(gEntryMaximum))
-        return true;
-    return compareDecimal(leadingNumber(text), maximumText(gEntryMaximum)) <= 0;
-}
-
-int digitOfKey(int keyCode)
-{
-    if (keyCode >= kKey0 && keyCode <= kKey0 + 9)
-        return keyCode - kKey0;
-    if (keyCode >= kKeyNumpad0 && keyCode <= kKeyNumpad0 + 9)
-        return keyCode - kKeyNumpad0;
-    return -1;
-}
-
-QString numberKey(int &keyCode, int key)
-{
-    const int digit = digitOfKey(key);
-    if (key == kKeyDelete) {
-        gEntryText.clear();
-        gEntryReplace = false;
-        // An emptied field takes a new point.
-        gEntryPointTyped = false;
-    } else if (key == kKeyBack) {
-        if (!gEntryText.isEmpty()) {
-            // A point taken away may be typed again.
-            if (gEntryText.endsWith(u'.'))
-                gEntryPointTyped = false;
-            gEntryText.chop(1);
-        }
-    } else if (digit >= 0) {
-        if (gEntryReplace) {
-            gEntryText.clear();
-            gEntryReplace = false;
-        }
-        const QString next = gEntryText + QChar(u'0' + digit);
-        if (withinMaximum(next))
-            gEntryText = next;
-        else
-            QApplication::beep();
-    } else if (key == kKeyDecimal || key == kKeyTurkishPoint) {
-        if (gEntryReplace) {
-            gEntryText.clear();
-            gEntryReplace = false;
-        }
-        if (!gEntryPointTyped) {
-            gEntryPointTyped = true;
-            gEntryText += u'.';
-        }
-    } else if (key == kKeyReturn || key == kKeyTab || key == kKeyUp || key == kKeyDown) {
-        keyCode = key;
+    *digit = 0;
+    if (keyCode >= kKey0 && keyCode <= kKey0 + 9) {
+        *digit = keyCode - kKey0;
+        return EntryKey::Digit;
     }
-    return FormatNumberText(gEntryText, gEntryDecimals, gEntryGrouping);
-}
-
-QString dateKey(int &keyCode, int key)
-{
-    const int digit = digitOfKey(key);
-    if (key == kKeyDelete) {
-        gEntryText.clear();
-        gEntryReplace = false;
-        return QString();
+    if (keyCode >= kKeyNumpad0 && keyCode <= kKeyNumpad0 + 9) {
+        *digit = keyCode - kKeyNumpad0;
+        return EntryKey::Digit;
     }
-    if (key == kKeyBack) {
-        gEntryText.chop(1);
-    } else if (digit >= 0) {
-        if (gEntryReplace) {
-            gEntryText.clear();
-            gEntryReplace = false;
-        }
-        if (gEntryText.size() == 2 || gEntryText.size() == 5)
-            gEntryText += u'.';
-        if (gEntryText.size() < 10)
-            gEntryText += QChar(u'0' + digit);
-    } else {
-        if (key == kKeyReturn) {
-            // Today's day and month in the company's fiscal year fill in
-            // whatever was not typed. A text already longer than a date
-            // is left alone.
-            const QString full = QDate::currentDate().toString(QStringLiteral("dd.MM."))
-                                 + QStringLiteral("%1").arg(int(gFiscalYear), 4, 10, QLatin1Char('0'));
-            const qsizetype missing = 10 - gEntryText.size();
-            if (missing > 0)
-                gEntryText += full.right(missing);
-        }
-        keyCode = key;
+    switch (keyCode) {
+    case kKeyDecimal:
+    case kKeyTurkishPoint: return EntryKey::Point;
+    case kKeyBack: return EntryKey::Backspace;
+    case kKeyDelete: return EntryKey::Delete;
+    case kKeyReturn: return EntryKey::Complete;
+    default: return EntryKey::Other;
     }
-    return gEntryText;
 }
 
 } // namespace
@@ -250,9 +136,36 @@ void BeginNumericEntry(const QString &text, double maximum, uint8_t decimals, ui
 
 QString NumericEntryKey(int &keyCode)
 {
-    const int key = keyCode;
+    const int code = keyCode;
     keyCode = 0;
-    return gEntryMode == EntryMode::Date ? dateKey(keyCode, key) : numberKey(keyCode, key);
+    EntryEngine entry(textBoxEntry(gEntryMode, gEntryMaximum, gEntryDecimals, gEntryGrouping,
+                                   gFiscalYear));
+    entry.setText(gEntryText);
+    entry.setReplacePending(gEntryReplace);
+    entry.setPointTyped(gEntryPointTyped);
+    int digit = 0;
+    const EntryKey key = entryKeyOfCode(code, &digit);
+    if (gEntryMode == EntryMode::Date) {
+        // Digits, Backspace and Delete are the machine's; every other key
+        // goes on to the field, Enter after completing the date.
+        if (key == EntryKey::Digit || key == EntryKey::Backspace || key == EntryKey::Delete) {
+            entry.key(key, digit);
+        } else {
+            if (key == EntryKey::Complete)
+                entry.key(key);
+            keyCode = code;
+        }
+    } else if (key == EntryKey::Digit || key == EntryKey::Point || key == EntryKey::Backspace
+               || key == EntryKey::Delete) {
+        if (entry.key(key, digit) == EntryOutcome::Refused)
+            QApplication::beep();
+    } else if (code == kKeyReturn || code == kKeyTab || code == kKeyUp || code == kKeyDown) {
+        keyCode = code;
+    }
+    gEntryText = entry.text();
+    gEntryReplace = entry.replacePending();
+    gEntryPointTyped = entry.pointTyped();
+    return entry.shown();
 }
 
 QString FormatNumberText(const QString &text, int decimals, int grouping)
@@ -333,14 +246,7 @@ double DigitsToNumber(const QString &text)
     for (QChar c : text)
         if (isDigit(c) || c == u'.')
             kept += c;
-    QString number = leadingNumber(kept);
-    if (number.endsWith(u'.'))
-        number.chop(1);
-    if (number.isEmpty())
-        return 0;
-    if (number.startsWith(u'.'))
-        number.prepend(u'0');
-    return QLocale::c().toDouble(number);
+    return LeadingNumber(kept);
 }
 
 double NumberFromText(const QString &text)

@@ -11,8 +11,12 @@
 // Not here: the widgets themselves. A window wires its text box to the
 // entry machine (BeginNumericEntry on focus, NumericEntryKey on each key)
 // and virtualKeyCode turns its Qt key events into the key codes below.
+// The keystroke rules are the entry engine's (core/EntryEngine.h), with
+// the text boxes' options (textBoxEntry); the leading-number reader is
+// core/LeadingNumber.h.
 #pragma once
 
+#include "core/EntryEngine.h"
 #include "platform/Currency.h"
 
 #include <QString>
@@ -80,14 +84,9 @@ QString PlainNumberText(double value, int decimals);
 // and a control character its code.
 int keyCharCode(const QKeyEvent &event, bool controls);
 
-enum class EntryMode : uint8_t {
-    Number = 1,
-    Date = 2,
-};
-
 // The entry state: one record for the whole program, since only the
 // focused field is ever typed into. Each field loads it afresh when it
-// gets the focus (BeginNumericEntry).
+// gets the focus (BeginNumericEntry); each key runs the entry engine on it.
 extern QString gEntryText;     // number: digits and at most one "."; date: digits and the dots
 extern bool gEntryReplace;     // the next digit (or point) first empties gEntryText
 extern bool gEntryPointTyped;  // a point was typed and is still in gEntryText
@@ -108,8 +107,10 @@ void BeginNumericEntry(const QString &text, double maximum, uint8_t decimals, ui
 // keyCode is set to 0 for a key the machine has handled (the field must
 // not handle it again); keys it passes on keep their code: Enter, Tab, Up
 // and Down in number mode, Enter and every key but digits, Backspace and
-// Delete in date mode. Enter in date mode first completes a partial date
-// from today's day and month and the fiscal year.
+// Delete in date mode. Digits are the main keyboard's and the keypad's;
+// the point is the keypad decimal key or the point key 191 (not the comma
+// key). A digit past the maximum beeps. Enter in date mode first completes
+// a partial date from today's day and month and the fiscal year.
 QString NumericEntryKey(int &keyCode);
 
 // A plain number text ("-1234.5") written with exactly `decimals`
@@ -122,6 +123,7 @@ QString FormatNumberText(const QString &text, int decimals, int grouping);
 
 // The number made of the digits and points of text alone, read up to a
 // second point: "-1,234.50" gives 1234.5, "1.2.3" gives 1.2, "" gives 0.
+// (The number at the start of a text is LeadingNumber, core/LeadingNumber.h.)
 double DigitsToNumber(const QString &text);
 
 // The number in text ("1,234.5", " -12 ", "1e3"); 0 for an empty or

@@ -1,6 +1,7 @@
 // The report grids' cell formatter (see the header).
 #include "printing/ReportCells.h"
 
+#include "core/LeadingNumber.h"
 #include "core/NumberEntry.h"
 #include "printing/LinePrinterCodec.h"
 
@@ -29,36 +30,14 @@ QString plainNumberText(const FieldValue &value)
 }
 
 // The number a value reads as, the way a report reads a cell: numbers as
-// they are, a text up to where its leading number ends ("12 TL" is 12,
-// "abc" 0). Returned as plain number text.
+// they are, a text as the number it begins with ("12 TL" is 12, "1,250.50"
+// is 1250.5, "abc" 0). Returned as plain number text, so the formatter
+// works on the exact digits.
 QString leadingNumberText(const FieldValue &value)
 {
-    if (value.isNumber())
-        return value.kind() == FieldValue::Kind::Boolean ? QString::number(value.toInt64())
-                                                        : value.toText();
-    const QString t = value.toText().trimmed();
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
-        ++i;
-    const qsizetype start = i;
-    bool point = false;
-    for (; i < t.size(); ++i) {
-        if (t[i] >= u'0' && t[i] <= u'9')
-            continue;
-        if (t[i] == u'.' && !point) {
-            point = true;
-            continue;
-        }
-        break;
-    }
-    QString n = t.left(i);
-    if (n.startsWith(u'+'))
-        n.remove(0, 1);
-    if (i == start || (i == start + 1 && point))
-        return QString();
-    if (n.endsWith(u'.'))
-        n.chop(1);
-    return n;
+    if (value.kind() == FieldValue::Kind::Boolean)
+        return QString::number(value.toInt64());
+    return LeadingNumberText(value.toText());
 }
 
 } // namespace

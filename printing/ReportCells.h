@@ -25,8 +25,8 @@ enum Align { Left = 0, Right = 1, Centre = 2 };
 inline constexpr int kGridxLastType = 14;
 
 // The text a gridx cell shows. Type 3: the number with decimals and
-// grouping ("1,234,567.89", ".50", "-12.00"), then symbol; zero, a
-// non-number and a number whose text uses exponent notation show "".
+// grouping ("1,234,567.89", ".50", "-12.00"), then symbol; zero and a
+// text that is not a plain number text show "".
 // Types 4 to 14: the date or time in the column's pattern; "" for a value
 // that is not a date.
 QString gridxText(const FieldValue &value, int type, int decimals, int grouping,
@@ -43,9 +43,10 @@ QString gridxDatePattern(int type);
 int xgridDecimals(int type);
 bool xgridIsDate(int type);
 // The text an xgrid cell shows: numbers through FormatNumberText with the
-// type's decimals and groups of three (a value that reads as 0, also a
-// text not beginning with a number, shows ""); dates in the type's pattern
-// ("" for a non-date); anything else the value's text.
+// type's decimals and groups of three, a text read as the number it begins
+// with (LeadingNumber's rule; a value that reads as 0, also a text not
+// beginning with a number, shows ""); dates in the type's pattern ("" for
+// a non-date); anything else the value's text.
 QString xgridText(const FieldValue &value, int type);
 Align xgridAlign(int type);
 // The cell as printed in a field of width characters (0: nothing):

@@ -95,6 +95,49 @@ TEST_F(DclistDataTest, BufferReadsAndWrites)
     EXPECT_EQ(l.Text(0), QStringLiteral("Ali"));
 }
 
+// Value and a number column's commit read the buffer with the one
+// leading-number reader: thousands separators and an exponent are part of
+// the number, as the list and the program write numbers.
+TEST_F(DclistDataTest, NumbersAreReadFromTheBufferAsTheyAreWritten)
+{
+    struct Case {
+        const char *name;
+        const char *buffer;
+        double number;
+    } cases[] = {
+        {"grouped with a sign", "-1,250.50", -1250.5},
+        {"a small number in exponent form", "1e-05", 0.00001},
+        {"a large number in exponent form", "2.5e+15", 2.5e15},
+        {"a point first", ".5", 0.5},
+        {"a decimal comma ends the number", "12,5", 12},
+        {"blanks inside are passed over", "1 234", 1234},
+        {"letters first", "TL 5", 0},
+        {"empty", "", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DclistHost h;
+        dclist &l = *h.list;
+        l.Add(QStringLiteral("N"), QStringLiteral("tutar"), QString(), 80, 0, 0, 2, 3);
+        l.Text(0, QString::fromUtf8(c.buffer));
+        EXPECT_DOUBLE_EQ(l.Value(0).toDouble(), c.number);
+        l.OkUpdateData(0);
+        EXPECT_DOUBLE_EQ(l.Caption(0, 0).toDouble(), c.number);
+    }
+}
+
+// A number written with Value comes back the same, however small or large.
+TEST_F(DclistDataTest, ValueWrittenAndReadBackKeepsTheNumber)
+{
+    DclistHost h;
+    dclist &l = *h.list;
+    l.Add(QStringLiteral("N"), QStringLiteral("tutar"), QString(), 80, 0, 0, 2, 3);
+    for (const double v : {1e-5, 2.5e15, -1250.5, 0.1}) {
+        l.Value(0, FieldValue(v));
+        EXPECT_DOUBLE_EQ(l.Value(0).toDouble(), v) << l.Text(0).toStdString();
+    }
+}
+
 TEST_F(DclistDataTest, OkUpdateDataStoresByColumnType)
 {
     DclistHost h;

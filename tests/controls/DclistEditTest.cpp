@@ -30,6 +30,10 @@ TEST_F(DclistEditTest, NumberEntry)
         {"backspace", 999, "12\b", QStringLiteral("1.00"), QStringLiteral("1")},
         {"other characters", 999, "1x2", QStringLiteral("12.00"), QStringLiteral("12")},
         {"comma is the point", 999, "1,5", QStringLiteral("1.50"), QStringLiteral("1.5")},
+        {"a negative number stays within the maximum", 999, "7-123", QStringLiteral("-712.00"),
+         QStringLiteral("-712")},
+        {"the maximum is compared on the digits", 999999999999999.0, "999999999999999.01",
+         QStringLiteral("999,999,999,999,999.00"), QStringLiteral("999999999999999.0")},
     };
     for (const Case &c : cases) {
         DclistHost h;

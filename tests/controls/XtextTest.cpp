@@ -160,6 +160,11 @@ TEST_F(XtextTest, NumberTyping)
         {"a maximum written with an exponent", {{"xtexttip", "1"}, {"max", "1E+20"}}, -1,
          "123456789012", "123,456,789,012", 123456789012.0},
         {"maximum 0 takes no digit but 0", {{"xtexttip", "1"}}, -1, "50", "", 0},
+        {"the maximum is compared on the digits",
+         {{"xtexttip", "1"}, {"max", "999999999999999"}, {"xtextonda", "2"}}, -1,
+         "999999999999999.01", "999,999,999,999,999.00", 999999999999999.0},
+        {"a maximum written with thousands", {{"xtexttip", "1"}, {"max", "1,000"}}, -1, "1001",
+         "100", 100},
     };
     for (const Case &c : cases) {
         XtextForm f(c.settings);
