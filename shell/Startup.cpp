@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -29,6 +30,17 @@ void writeRegistryValue(const char *name, const QString &value)
 {
     WriteRegistryString(HKEY_LOCAL_MACHINE, QString::fromUtf16(kFoldersKey),
                         QString::fromLatin1(name), value);
+}
+
+// Whether the folder can be listed and written: a folder that exists but
+// is not ours to use would only fail later, when a company is created.
+bool isUsableFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir() || !info.isReadable() || !info.isExecutable())
+        return false;
+    QTemporaryFile probe(folder + QStringLiteral(".zidurara-XXXXXX"));
+    return probe.open();
 }
 
 } // namespace
@@ -62,41 +74,53 @@ void FillProgramFolder(const QString &from, const QString &to)
 
 bool CreateDataFolder()
 {
-    if (QDir().mkpath(gDataPath)) {
-        MsgBox(QStringLiteral("Yeni Data Dizini Yaratıldı") + u'\n' + gDataPath,
-               vbInformation | vbOKOnly, QStringLiteral("Tarvena Zidurara"));
+    const QString title = QStringLiteral("Tarvena Zidurara");
+    const QString cantOpen = QStringLiteral("Data Dizini Açılamıyor.") + u'\n' + gDataPath;
+    // A file (or anything but a folder) by that name: there is a data
+    // folder's place, but no folder to open. Start-up goes on, and the
+    // login offers the folder settings.
+    const QFileInfo standing(QDir::cleanPath(gDataPath));
+    if (standing.exists() && !standing.isDir()) {
+        MsgBox(cantOpen, vbQuestion | vbOKOnly, title);
         return true;
     }
-    MsgBox(QStringLiteral("Data Dizini Yaratılamıyor.") + u'\n' + gDataPath + u'\n' +
-               QStringLiteral("Hata Kodu:") + QStringLiteral("0"),
-           vbQuestion | vbOKOnly, QStringLiteral("Tarvena Zidurara"));
-    EndProgram();
-    return false;
+    if (!QDir().mkpath(gDataPath)) {
+        MsgBox(QStringLiteral("Data Dizini Yaratılamıyor.") + u'\n' + gDataPath + u'\n' +
+                   QStringLiteral("Hata Kodu:") + QStringLiteral("0"),
+               vbQuestion | vbOKOnly, title);
+        EndProgram();
+        return false;
+    }
+    if (!isUsableFolder(gDataPath)) {
+        MsgBox(cantOpen, vbQuestion | vbOKOnly, title);
+        return true;
+    }
+    MsgBox(QStringLiteral("Yeni Data Dizini Yaratıldı") + u'\n' + gDataPath,
+           vbInformation | vbOKOnly, title);
+    return true;
 }
 
 bool Main(const QStringList &arguments, const QString &shippedFolder)
 {
-    // 1. The number separators are not written: the program's number texts
-    //    use "." and "," whatever the system says.
-    // 2.
+    // The number separators are not written: the program's number texts
+    // use "." and "," whatever the system says.
     ClearWheelHooks();
-    // 3.
     gThemeFolder = QStringLiteral("image/soft/");
-    // 4. A stored value that holds "\" is read with either separator.
+    // The folders of the last run; a stored value that holds "\" is read
+    // with either separator.
     const QString storedProgram = registryValue("PrgPath");
     const QString storedData = registryValue("DataPath");
     gProgramPath = storedProgram.isEmpty() ? QString() : FolderValue(storedProgram);
     gDataPath = storedData;
-    // 5, 6.
+    // A command line names the data folder of this run, unchanged.
     const QString commandLine = arguments.join(u' ');
     if (!commandLine.isEmpty())
         gDataPath = commandLine;
     gDataPath = FolderValue(gDataPath);
-    // 7.
     gComputerName = ComputerName();
-    // 8. First run: no program folder stored, or no data folder stored
-    //    with it (which would otherwise make the data folder "/"). A stored
-    //    program folder is kept.
+    // First run: no program folder stored, or no data folder stored with
+    // it (which would otherwise make the data folder "/"). A stored
+    // program folder is kept; the command line is not used.
     if (storedProgram.isEmpty() || storedData.isEmpty()) {
         if (gProgramPath.isEmpty())
             gProgramPath = DefaultProgramFolder();
@@ -112,17 +136,17 @@ bool Main(const QStringList &arguments, const QString &shippedFolder)
         // what is there already is never replaced.
         FillProgramFolder(FolderValue(shippedFolder), gProgramPath);
     }
-    // 9.
+    // The company and the user of the last login are proposed.
     gCompanyCode = settings::GetSetting(QStringLiteral("tarvena"), QStringLiteral("muhasebe"),
                                         QStringLiteral("firmpath"), QString());
     gUserName = settings::GetSetting(QStringLiteral("tarvena"), QStringLiteral("muhasebe"),
                                      QStringLiteral("lastuser"), QStringLiteral("Tarvena"));
-    // 10.
+    // Until the main window reads the company parameters.
     gAmountDecimals = 2;
-    // 11. The help file is gProgramPath + "lomb.chm"; the Help menu opens it.
-    // 12. A missing colour record keeps the colours in force.
+    // The help file is gProgramPath + "lomb.chm"; the Help menu opens it.
+    // A missing colour record of the default theme keeps the colours in
+    // force.
     LoadColorScheme();
-    // 13.
     ShowLoginWindow();
     return !gProgramEnded;
 }

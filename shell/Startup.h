@@ -27,8 +27,12 @@ inline constexpr const char16_t *kFoldersKey = u"Software\\Tarvena\\Zidurara";
 // could not be created); the login window is shown otherwise.
 bool Main(const QStringList &arguments, const QString &shippedFolder);
 
-// Creates gDataPath with every missing folder above it and says so; when
-// it cannot, says so and ends the program (false).
+// Creates gDataPath with every missing folder above it and says so
+// ("Yeni Data Dizini Yaratıldı"). When it cannot, says so ("Data Dizini
+// Yaratılamıyor.") and ends the program (false). A data folder that is
+// there but cannot be listed or written, or a file standing in its place,
+// gives "Data Dizini Açılamıyor." and start-up goes on (true): the login
+// then offers the folder settings.
 bool CreateDataFolder();
 
 // The program folder of a first run: XDG data home + "/Tarvena/".

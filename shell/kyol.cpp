@@ -77,7 +77,7 @@ kyol::kyol(QWidget *parent) : QDialog(parent)
     Command1->setGeometry(234, 184, 86, 28);
     Command1->setDefault(true);
 
-    // 1. The programs in number order; a new shortcut starts with none
+    // The programs in number order; a new shortcut starts with none
     // chosen, so that saving it never runs "Programdan Çıkış" by default.
     for (int16_t n = 0; n <= 21; ++n)
         Combo1->addItem(ProgramName(n));
@@ -88,7 +88,7 @@ kyol::kyol(QWidget *parent) : QDialog(parent)
 
     m_desk = ShortcutDesktop::of(MainWindow());
     if (m_desk && gShortcutIndex > 0 && gShortcutIndex < m_desk->count()) {
-        // 2. Edit mode.
+        // Edit mode: the shortcut gShortcutIndex, as its file holds it.
         gParameter = QStringLiteral("eski");
         m_editMode = true;
         m_position = gShortcutIndex;
@@ -105,7 +105,7 @@ kyol::kyol(QWidget *parent) : QDialog(parent)
         if (!data.icon.isEmpty())
             LoadPictureInto(Image1, data.icon);
     } else if (m_desk && gParameter == u"yeni" && m_desk->count() > 1) {
-        // 3. New mode: the provisional shortcut is the last one.
+        // New mode: the provisional shortcut is the last one.
         m_position = m_desk->count() - 1;
     }
 
@@ -141,7 +141,7 @@ void kyol::Command1_Click()
 {
     if (!m_desk || m_position <= 0)
         return;
-    // 1. The name must differ from every other shortcut's.
+    // The name must differ from every other shortcut's.
     for (int i = 0; i < m_desk->count(); ++i) {
         if (i == m_position)
             continue;
@@ -161,7 +161,7 @@ void kyol::Command1_Click()
         MsgBox(QStringLiteral("Kısa Yol İsmi Geçersiz."), vbExclamation | vbOKOnly, kTitle);
         return;
     }
-    // 2, 3. The new file is written first, so a failed write leaves the
+    // The new file is written first, so a failed write leaves the
     // old one in place.
     const QPointF at = m_desk->labelPos(m_position);
     if (!WriteShortcutFile(fileName, Text2->text(), QString::number(Combo1->currentIndex()),
@@ -176,7 +176,7 @@ void kyol::Command1_Click()
     m_desk->setFileName(m_position, fileName);
     m_fileName = fileName;
     m_editMode = false; // saved: nothing to give back
-    // 4.
+    // The mode word is used up.
     gParameter.clear();
     accept();
 }

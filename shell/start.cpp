@@ -1,11 +1,12 @@
 // The login window; see the header.
 #include "shell/start.h"
 
-#include "core/AccountTransferRecord.h"
 #include "core/CompanyDatabase.h"
+#include "core/CompanyFolders.h"
 #include "core/ProgramState.h"
 #include "core/RecordHelpers.h"
 #include "core/SystemHelpers.h"
+#include "core/UniformChart.h"
 #include "platform/MessageSeam.h"
 #include "platform/SettingsStore.h"
 #include "platform/TurkishText.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,17 +38,6 @@ namespace {
 QPointer<start> g_loginWindow;
 
 const QString kTitle = QStringLiteral("Tarvena Zidurara");
-
-// The company folders of gDataPath, sorted by name; false when the data
-// folder cannot be read.
-bool listCompanyFolders(QStringList *names)
-{
-    QDir dir(gDataPath);
-    if (gDataPath.isEmpty() || !dir.exists() || !dir.isReadable())
-        return false;
-    *names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    return true;
-}
 
 void letMessagesRun()
 {
@@ -165,7 +154,7 @@ void start::paintEvent(QPaintEvent *)
 void start::FillCompanyList()
 {
     QStringList names;
-    if (!listCompanyFolders(&names)) {
+    if (!listCompanyFolderNames(gDataPath, &names)) {
         MsgBox(QStringLiteral("Şirket Dizinlerine Erişilemiyor"), vbInformation | vbOKOnly, kTitle);
         ShowModalWindow(QStringLiteral("yapi"), this);
         EndProgram();
@@ -199,40 +188,6 @@ bool start::CheckLogin()
         }
     }
     return CheckPassword(user, turkish::toUpper(password));
-}
-
-void start::ImportUniformChart()
-{
-    LoadingCursor hourglass;
-    QList<AccountTransferRecord> records;
-    bool ok = readAccountTransferFile(gProgramPath + QStringLiteral("tdhp.txt"), &records);
-    if (ok) {
-        Transaction work(gDatabase);
-        ok = work.isActive();
-        for (qsizetype i = 0; ok && i < records.size(); ++i) {
-            const AccountTransferRecord &r = records.at(i);
-            const QString kod = r.kod.trimmed();
-            if (SeekAccount(kod))
-                continue;
-            if (!TryAddNew(gHesplanRs))
-                continue;
-            WriteField(gHesplanRs, QStringLiteral("kod"), kod);
-            WriteField(gHesplanRs, QStringLiteral("isim"), r.isim.trimmed());
-            WriteField(gHesplanRs, QStringLiteral("grup"), r.grup.trimmed());
-            WriteField(gHesplanRs, QStringLiteral("tur"), r.tur);
-            WriteField(gHesplanRs, QStringLiteral("tip"), r.tip);
-            WriteField(gHesplanRs, QStringLiteral("calisma"), r.calisma);
-            WriteField(gHesplanRs, QStringLiteral("yisim"), r.yisim.trimmed());
-            WriteField(gHesplanRs, QStringLiteral("alt"), QString());
-            WriteField(gHesplanRs, QStringLiteral("malbir"), QString());
-            TryUpdate(gHesplanRs);
-        }
-        ok = ok && work.commit();
-    }
-    if (!ok)
-        MsgBox(QStringLiteral("Tekdüzen Hesap Planı Kopyalanamadı") + u'\n' +
-                   QStringLiteral("HesapPlanı Transfer Bölümünden Tekrarlayınız..."),
-               vbInformation | vbOKOnly, QStringLiteral("Tarvena"));
 }
 
 void start::CommandButton1_Click()
@@ -288,8 +243,11 @@ void start::CommandButton1_Click()
                    kTitle);
             return;
         }
+        // A chart that cannot be loaded is reported and the login goes on:
+        // the accounts can be transferred later.
         if (newCompany) {
             letMessagesRun();
+            LoadingCursor hourglass;
             ImportUniformChart();
             newCompany = false;
         }

@@ -3,8 +3,8 @@
 // or types a company code (a folder of the data folder, created on the
 // spot when missing), a user name and a password; OK opens the company
 // database, checks the user, loads the uniform chart into a company just
-// created, shows the main window, remembers company and user and closes.
-// Cancel and Esc end the program.
+// created (core/UniformChart.h), shows the main window, remembers company
+// and user and closes. Cancel and Esc end the program.
 //
 // The window is borderless, 450 x 241 pixels, shaped as two rounded
 // rectangles side by side (the picture on the left, the inputs on the
@@ -33,8 +33,9 @@ public:
     // loads the uniform chart.
     bool newCompany = false;
 
-    // Fills the company list with the folders of gDataPath. When the data
-    // folder cannot be read: message, the folder settings window, end.
+    // Fills the company list with the folders of gDataPath, in the order
+    // of every company list (core/CompanyFolders.h). When the data folder
+    // cannot be read: message, the folder settings window, end.
     void FillCompanyList();
     // The name of the company folder matching text (blanks around it
     // dropped) without regard to case; empty when there is none.
@@ -42,8 +43,6 @@ public:
     bool CompanyFolderExists() const;
     // The login check; the first user of an empty kullan is stored.
     bool CheckLogin();
-    // Loads gProgramPath + "tdhp.txt" into hesplan in one unit of work.
-    void ImportUniformChart();
     // The OK button.
     void CommandButton1_Click();
 

@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 
 #include "core/AccountTransferRecord.h"
+#include "core/CompanyFolders.h"
 #include "core/RecordHelpers.h"
 #include "platform/SettingsStore.h"
 #include "shell/anamenu.h"
@@ -163,6 +164,7 @@ TEST_F(LoginTest, AChartWhoseLengthIsNotAMultipleOf92LosesOnlyTheShortRecord)
     w->CommandButton1_Click();
     ASSERT_NE(MainWindow(), nullptr);
     EXPECT_EQ(accountCount(), 2);
+    EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.texts().join(u'|').toStdString();
 }
 
 TEST_F(LoginTest, AMissingChartIsReportedAndTheLoginGoesOn)
@@ -172,8 +174,12 @@ TEST_F(LoginTest, AMissingChartIsReportedAndTheLoginGoesOn)
     dialogs.answer(vbYes);
     w->CommandButton1_Click();
     ASSERT_NE(MainWindow(), nullptr);
-    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral(
-        "Tekdüzen Hesap Planı Kopyalanamadı\nHesapPlanı Transfer Bölümünden Tekrarlayınız...")));
+    EXPECT_TRUE(dialogs.texts().contains(
+        QStringLiteral("Tekdüzen Hesap Planı Kopyalanamadı\n"
+                       "HesapPlanı Transfer Bölümünden Tekrarlayınız...\n") +
+        programDir() +
+        QStringLiteral("tdhp.txt okunamıyor.\nHesap planına hiçbir hesap eklenmedi.")))
+        << dialogs.texts().join(u'|').toStdString();
     EXPECT_EQ(accountCount(), 0);
 }
 
@@ -256,15 +262,32 @@ TEST_F(LoginTest, TheWindowHasItsShapeAndControls)
     EXPECT_EQ(w->ComboBox1->toolTip(), QStringLiteral(" Secilecek / Açılacak  Şirket Kodu"));
 }
 
-TEST_F(LoginTest, TheCompanyListHoldsTheFoldersSorted)
+// The login used to list the folders in its own order (capitals before
+// small letters); it now shows the one order of every company list.
+TEST_F(LoginTest, TheCompanyListHoldsTheFoldersInTheOrderOfEveryCompanyList)
 {
-    for (const char *name : {"ZETA", "ALFA", "BETA"})
-        QDir().mkpath(dataDir() + QString::fromLatin1(name));
+    for (const QString &name :
+         {QStringLiteral("zeta"), QStringLiteral("ALFA"), QStringLiteral("alfa"),
+          QStringLiteral("Beta"), QStringLiteral("İZMİR"), QStringLiteral("ılık"),
+          QStringLiteral("ÇAM"), QStringLiteral("ipek"), QStringLiteral("DELTA")})
+        ASSERT_TRUE(QDir().mkpath(dataDir() + name));
+    writeBytes(dataDir() + QStringLiteral("dosya.txt"), "a file is no company");
     start *w = ShowLoginWindow();
     QStringList items;
     for (int i = 0; i < w->ComboBox1->count(); ++i)
         items.append(w->ComboBox1->itemText(i));
-    EXPECT_EQ(items, (QStringList{"ALFA", "BETA", "ZETA"}));
+    // By Turkish capitals ("ılık" is "ILIK", "ipek" is "İPEK"), as a
+    // case-blind file system lists them: Ç and İ come after Z.
+    const QStringList expected{QStringLiteral("ALFA"), QStringLiteral("alfa"),
+                               QStringLiteral("Beta"), QStringLiteral("DELTA"),
+                               QStringLiteral("ılık"), QStringLiteral("zeta"),
+                               QStringLiteral("ÇAM"),  QStringLiteral("ipek"),
+                               QStringLiteral("İZMİR")};
+    EXPECT_EQ(items, expected);
+    QStringList listed;
+    for (const CompanyFolder &row : listCompanyFolders(gDataPath))
+        listed.append(row.code);
+    EXPECT_EQ(listed, expected);
 }
 
 } // namespace

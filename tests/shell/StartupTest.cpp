@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
+#include <unistd.h>
+
 namespace {
 
 const QString kKey = QStringLiteral("Software\\Tarvena\\Zidurara");
@@ -151,6 +155,102 @@ TEST_F(StartupTest, ADataFolderThatCannotBeMadeEndsTheProgram)
                           QStringLiteral("\nHata Kodu:0"));
     EXPECT_EQ(m.icon, vbQuestion);
     EXPECT_TRUE(registry("PrgPath").isEmpty());
+}
+
+// What CreateDataFolder says and does for what stands at gDataPath.
+TEST_F(StartupTest, TheDataFolderIsMadeOrItsTroubleReported)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const QString &)> prepare; // gets the folder without its "/"
+        QString message;    // the first line of the one message shown
+        int icon;
+        bool goesOn;
+    };
+    const QString made = QStringLiteral("Yeni Data Dizini Yaratıldı");
+    const QString cantOpen = QStringLiteral("Data Dizini Açılamıyor.");
+    const QString cantMake = QStringLiteral("Data Dizini Yaratılamıyor.");
+    const Case cases[] = {
+        {"a new folder", [](const QString &) {}, made, vbInformation, true},
+        {"a folder that is there already", [](const QString &f) { QDir().mkpath(f); }, made,
+         vbInformation, true},
+        {"a file in the folder's place",
+         [this](const QString &f) {
+             QDir().mkpath(QFileInfo(f).path());
+             writeBytes(f, "not a folder");
+         },
+         cantOpen, vbQuestion, true},
+        {"a file in the place of a folder above it",
+         [this](const QString &f) { writeBytes(QFileInfo(f).path(), "not a folder"); }, cantMake,
+         vbQuestion, false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        ended = 0;
+        const QString folder = homeDir() + QStringLiteral("case%1/veri").arg(++n);
+        c.prepare(folder);
+        gDataPath = folder + u'/';
+        EXPECT_EQ(CreateDataFolder(), c.goesOn);
+        ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.texts().join(u'|').toStdString();
+        const ShownMessage &m = dialogs.shown()[0];
+        EXPECT_TRUE(m.text.startsWith(c.message + u'\n' + gDataPath)) << m.text.toStdString();
+        EXPECT_EQ(m.icon, c.icon);
+        EXPECT_EQ(m.title, QStringLiteral("Tarvena Zidurara"));
+        EXPECT_EQ(ended, c.goesOn ? 0 : 1);
+        if (c.message == made) {
+            EXPECT_TRUE(QFileInfo(folder).isDir());
+        }
+    }
+    // The file standing in the folder's place is left as it was.
+    EXPECT_EQ(readBytes(homeDir() + QStringLiteral("case3/veri")), QByteArray("not a folder"));
+}
+
+// Permission bits do not bind root, so these cases need an ordinary user;
+// the file in the folder's place above is the case every user can see.
+TEST_F(StartupTest, ADataFolderThatCannotBeReadOrWrittenIsReportedAndStartUpGoesOn)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "runs as root: folder permissions do not bind root";
+    struct Case {
+        const char *what;
+        QFileDevice::Permissions permissions;
+    };
+    const QFileDevice::Permissions owner =
+        QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ExeOwner | QFileDevice::ExeUser;
+    for (const Case &c : {Case{"mode 0000", {}}, Case{"mode 0500", owner}}) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        ended = 0;
+        const QString folder = homeDir() + QString::fromLatin1(c.what).replace(u' ', u'_');
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::setPermissions(folder, c.permissions));
+        gDataPath = folder + u'/';
+        EXPECT_TRUE(CreateDataFolder());
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Data Dizini Açılamıyor.\n") + gDataPath});
+        EXPECT_EQ(ended, 0);
+        QFile::setPermissions(folder, owner | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+        // Nothing was left behind by the check.
+        EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                        .isEmpty());
+    }
+}
+
+// A first run whose data folder cannot be opened goes on to the login,
+// which cannot list the companies either and offers the folder settings.
+TEST_F(StartupTest, AFirstRunWithAFileInTheDataFolderPlaceReachesTheLogin)
+{
+    const QString program = xdgProgramDir();
+    QDir().mkpath(program);
+    writeBytes(program + QStringLiteral("MuhData"), "x");
+    EXPECT_FALSE(Main({}, shippedDir())); // the login ended the program
+    ASSERT_GE(dialogs.texts().size(), 2) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.texts()[0], QStringLiteral("Data Dizini Açılamıyor.\n") + program +
+                                      QStringLiteral("MuhData/"));
+    EXPECT_EQ(dialogs.texts()[1], QStringLiteral("Şirket Dizinlerine Erişilemiyor"));
+    EXPECT_EQ(registry("DataPath"), program + QStringLiteral("MuhData/"));
+    EXPECT_EQ(ended, 1);
 }
 
 TEST_F(StartupTest, FillingTheProgramFolderNeverReplacesAFile)

@@ -54,6 +54,93 @@ TEST_F(ThemeTest, TheRecordIs42LittleEndianColoursInItsOrder)
     EXPECT_EQ(colorElement(2).listPosition, 35);
 }
 
+// The bytes of a hand-written hex fixture of tests/fixtures/: the hex
+// pairs of each line before its "#".
+QByteArray fixtureBytes(const QString &name)
+{
+    QFile file(QStringLiteral(ZIDURARA_TEST_DIR "/fixtures/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray bytes;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QByteArray data = line.left(line.indexOf('#') < 0 ? line.size() : line.indexOf('#'));
+        for (const QByteArray &pair : data.simplified().split(' '))
+            if (!pair.isEmpty())
+                bytes.append(char(pair.toUInt(nullptr, 16)));
+    }
+    return bytes;
+}
+
+// The colours tests/fixtures/renk.dat.hex spells out, element by element.
+ColorScheme handWrittenScheme()
+{
+    ColorScheme s;
+    s.GridHeaderBack = 0x00C08040;
+    s.GridHeaderFore = 0x00FFFFFF;
+    s.GridBack = 0x8000000F;
+    s.GridFore = 0x00000000;
+    s.GridRowBack = 0x00E4FAEC;
+    s.GridZebraBack = 0x00F0F0F0;
+    s.GridZebraFore = 0x00000080;
+    s.GridSelectedFore = 0x8000000E;
+    s.GridSelectedBack = 0x8000000D;
+    s.GridActiveFore = 0x000000FF;
+    s.GridActiveBack = 0x0000FFFF;
+    s.PopupGridHeaderBack = 0x00804000;
+    s.PopupGridHeaderFore = 0x00FFFF00;
+    s.PopupGridBack = 0x80000005;
+    s.PopupGridFore = 0x80000008;
+    s.PopupGridRowBack = 0x00FFF8F0;
+    s.PopupGridZebraBack = 0x00E0E0E0;
+    s.PopupGridZebraFore = 0x00400000;
+    s.PopupGridSelectedFore = 0x00FFFFFE;
+    s.PopupGridSelectedBack = 0x00800000;
+    s.PopupGridActiveFore = 0x00008000;
+    s.PopupGridActiveBack = 0x0080FF80;
+    s.WarningFore = 0x000000C0;
+    s.FormLabelFore = 0x00800080;
+    s.Label2Fore = 0x00008080;
+    s.TextFore = 0x00101010;
+    s.Text2Fore = 0x00202020;
+    s.FrameBorder = 0x80000010;
+    s.PopupBack = 0x00C0FFFF;
+    s.PopupTextFore = 0x00303030;
+    s.PopupLabelFore = 0x00404040;
+    s.QueryBack = 0x00D0E0F0;
+    s.QueryTextFore = 0x00505050;
+    s.QueryLabelFore = 0x00606060;
+    s.QueryHeaderBack = 0x00A05020;
+    s.QueryHeaderFore = 0x00707070;
+    s.QueryTextBack = 0x00F8F8F8;
+    s.TextBack = 0x00FDFDFD;
+    s.PopupTextBack = 0x00E8F4FC;
+    s.Text2Back = 0x00DCDCDC;
+    s.FormBack = 0x00ECE9D8;
+    s.WarningBack = 0x0080FFFF;
+    return s;
+}
+
+TEST_F(ThemeTest, RenkDatMatchesARecordWrittenByHandFromItsLayout)
+{
+    const QByteArray fixture = fixtureBytes(QStringLiteral("renk.dat.hex"));
+    ASSERT_EQ(fixture.size(), 168);
+    const ColorScheme expected = handWrittenScheme();
+    // Read: the fixture gives each element its colour.
+    const QString path = tempDir() + QStringLiteral("renk.dat");
+    writeBytes(path, fixture);
+    ColorScheme read;
+    ASSERT_TRUE(readColorSchemeFile(path, &read));
+    for (int i = 0; i < kColorSchemeCount; ++i)
+        EXPECT_EQ(read.at(i), expected.at(i))
+            << QString::fromUtf16(colorElement(i).name).toStdString() << " at offset " << 4 * i;
+    EXPECT_EQ(read, expected);
+    // Write: the colours give the fixture's bytes.
+    const QString written = tempDir() + QStringLiteral("yeni.dat");
+    ASSERT_TRUE(writeColorSchemeFile(written, expected));
+    EXPECT_EQ(readBytes(written).toHex(' '), fixture.toHex(' '));
+    EXPECT_EQ(encodeColorScheme(expected), fixture);
+}
+
 TEST_F(ThemeTest, RenkDatIsReadAndWrittenByteExact)
 {
     for (const char *theme : {"image/", "image/soft/", "image/deniz/"}) {

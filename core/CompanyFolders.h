@@ -1,15 +1,18 @@
-// The company folders of the data folder as the company list and the
-// company deletion see them: each subfolder of gDataPath is one company,
-// its name the company code, its title and fiscal year read from its
-// "firma.ini". Also the deletion of one company's folder.
+// The company folders of the data folder: each subfolder of gDataPath is
+// one company, its name the company code, its title and fiscal year read
+// from its "firma.ini". The one listing of them, which the login, the
+// company list and the company deletion all show, and the deletion of one
+// company's folder.
 //
 // Folders and "firma.ini" are found without regard to case. A code used
 // as a path must be a plain folder name. Nothing here opens a company
-// database or shows a window.
+// database or shows a window; the deletion reports through the message
+// seam.
 #pragma once
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct CompanyFolder {
     QString code;  // the folder's name
@@ -17,7 +20,15 @@ struct CompanyFolder {
     double year = 0; // leading number of "firmadonemi"; 0 without one
 };
 
-// Every subfolder of dataPath, sorted by name, with title and year.
+// The names of the subfolders of dataPath, sorted by name without regard
+// to case: by their Turkish capitals, code unit by code unit, as a
+// case-blind file system lists them ("ALFA", "beta", "ÇAM", "İZMİR");
+// names equal in capitals keep their exact order. False, *names empty,
+// when dataPath is empty or cannot be listed.
+bool listCompanyFolderNames(const QString &dataPath, QStringList *names);
+
+// Every subfolder of dataPath in that order, with title and year; none
+// when the folder cannot be listed.
 QList<CompanyFolder> listCompanyFolders(const QString &dataPath);
 
 // Fills title and year of one company from folder + "firma.ini".

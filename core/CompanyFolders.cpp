@@ -1,5 +1,5 @@
-// Company folders: listing, reading and deleting.
-#include "printing/CompanyFolders.h"
+// Company folders: listing, reading and deleting; see the header.
+#include "core/CompanyFolders.h"
 
 #include "core/CompanyParameters.h"
 #include "core/IniFiles.h"
@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -40,12 +43,29 @@ void ReadCompanyRow(const QString &folder, CompanyFolder &row)
                                            QStringLiteral("firmadonemi"), QStringLiteral("0"), ini));
 }
 
+bool listCompanyFolderNames(const QString &dataPath, QStringList *names)
+{
+    names->clear();
+    const QDir dir(dataPath);
+    if (dataPath.isEmpty() || !dir.exists() || !dir.isReadable())
+        return false;
+    QStringList found = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    QList<std::pair<QString, QString>> keyed; // (capitals, name)
+    keyed.reserve(found.size());
+    for (const QString &name : std::as_const(found))
+        keyed.append({turkish::toUpper(name), name});
+    std::sort(keyed.begin(), keyed.end());
+    for (const auto &k : std::as_const(keyed))
+        names->append(k.second);
+    return true;
+}
+
 QList<CompanyFolder> listCompanyFolders(const QString &dataPath)
 {
     QList<CompanyFolder> rows;
-    const QStringList names = QDir(dataPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                                       QDir::Name | QDir::IgnoreCase);
-    for (const QString &name : names) {
+    QStringList names;
+    listCompanyFolderNames(dataPath, &names);
+    for (const QString &name : std::as_const(names)) {
         CompanyFolder row;
         row.code = name;
         ReadCompanyRow(withSlash(dataPath) + name, row);
