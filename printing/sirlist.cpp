@@ -2,18 +2,17 @@
 #include "printing/sirlist.h"
 
 #include "controls/dclist.h"
+#include "core/CompanyFolders.h"
 #include "core/ProgramState.h"
-#include "printing/CompanyFolders.h"
 #include "printing/PrintSettings.h"
 #include "printing/wprint.h"
 #include "printing/yzcsetup.h"
+#include "shell/ShellState.h"
+#include "shell/WindowLook.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QToolButton>
-
-#include "shell/ShellState.h"
-#include "shell/WindowLook.h"
 
 namespace {
 
@@ -84,7 +83,9 @@ sirlist::sirlist(QWidget *parent) : QWidget(parent)
         dclist1->Caption(r, 1, row.title);
         dclist1->Caption(r, 2, row.year);
     }
-    dclist1->reyaz();
+    // A full repaint: the grid colours cleared the list's pictures, the
+    // header band with them, and only this paints the headings again.
+    dclist1->Tazele();
 
     connect(Command3, &QToolButton::clicked, this, &sirlist::printList);
     connect(Command4, &QToolButton::clicked, this, &sirlist::exportList);

@@ -2,11 +2,11 @@
 #include "printing/sirsil.h"
 
 #include "controls/dclist.h"
+#include "core/CompanyFolders.h"
 #include "core/ProgramState.h"
 #include "core/SystemHelpers.h"
 #include "platform/MessageSeam.h"
 #include "platform/TurkishText.h"
-#include "printing/CompanyFolders.h"
 #include "printing/sirlist.h"
 
 #include <QGuiApplication>
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int16_t kF12 = 123;
+constexpr int16_t kEsc = 27, kF12 = 123;
 
 } // namespace
 
@@ -57,9 +57,13 @@ sirsil::sirsil(QWidget *owner)
     FillDeletionList();
 
     connect(dclist1, &dclist::SatirChange, this, &sirsil::rowChanged);
+    // The list takes every key, so Esc, which closes a dialog, is its
+    // "Vazgeç" here as in the company list.
     connect(dclist1, &dclist::KeyDown, this, [this](int16_t &key, int16_t &, int16_t &) {
         if (key == kF12 && Command1->isEnabled())
             deleteSelected();
+        else if (key == kEsc)
+            close();
     });
     connect(Command1, &QPushButton::clicked, this, &sirsil::deleteSelected);
     connect(Command2, &QPushButton::clicked, this, &QDialog::close);

@@ -22,6 +22,9 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 struct InputColors {
@@ -92,14 +95,74 @@ bool isInput(QWidget *w)
            qobject_cast<QTextEdit *>(w);
 }
 
+// Keeps a background picture covering its widget: at its own size from
+// the top left while the widget fits in it, scaled up with its proportions
+// kept when the widget is larger. A brush alone would tile the picture,
+// and a picture that is not made to tile shows a seam where it starts
+// over. A widget that later takes another background is left alone.
+class CoveringPicture final : public QObject {
+public:
+    static constexpr const char *kName = "zlookPicture";
+
+    CoveringPicture(QWidget *w, const QPixmap &picture) : QObject(w), m_picture(picture)
+    {
+        setObjectName(QString::fromLatin1(kName));
+        w->installEventFilter(this);
+        apply(w);
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize)
+            apply(static_cast<QWidget *>(o));
+        return false;
+    }
+
+private:
+    void apply(QWidget *w)
+    {
+        const QBrush current = w->palette().brush(QPalette::Window);
+        if (m_shownKey != 0 && current.texture().cacheKey() != m_shownKey) {
+            w->removeEventFilter(this);
+            deleteLater();
+            return;
+        }
+        const double scale = std::max({1.0, double(w->width()) / m_picture.width(),
+                                       double(w->height()) / m_picture.height()});
+        if (m_shownKey != 0 && scale == m_scale)
+            return;
+        m_scale = scale;
+        const QPixmap shown =
+            scale == 1.0 ? m_picture
+                         : m_picture.scaled(int(std::ceil(m_picture.width() * scale)),
+                                            int(std::ceil(m_picture.height() * scale)),
+                                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QPalette p = w->palette();
+        p.setBrush(QPalette::Window, QBrush(shown));
+        w->setPalette(p);
+        m_shownKey = w->palette().brush(QPalette::Window).texture().cacheKey();
+    }
+
+    QPixmap m_picture;
+    double m_scale = 0;
+    qint64 m_shownKey = 0;
+};
+
 void setBackground(QWidget *w, uint32_t color, const QString &picture)
 {
+    delete w->findChild<QObject *>(QString::fromLatin1(CoveringPicture::kName),
+                                   Qt::FindDirectChildrenOnly);
     QPalette p = w->palette();
     p.setBrush(QPalette::Window, colorFromOle(color));
     w->setPalette(p);
     w->setAutoFillBackground(true);
-    if (gThemePictures && !picture.isEmpty())
-        LoadPictureInto(w, ThemePicture(picture));
+    if (!gThemePictures || picture.isEmpty())
+        return;
+    // The program's one picture loader reads the file (and reports one it
+    // cannot read); the picture it gives the widget is then kept covering.
+    LoadPictureInto(w, ThemePicture(picture));
+    const QBrush loaded = w->palette().brush(QPalette::Window);
+    if (loaded.style() == Qt::TexturePattern && !loaded.texture().isNull())
+        new CoveringPicture(w, loaded.texture());
 }
 
 void colorChildren(QWidget *parent, WindowKind kind, bool onQueryPanel);

@@ -2,7 +2,10 @@
 // colours from the colour record gColors and, when theme pictures are on,
 // a background picture from the theme folder, when it loads. A window
 // calls ApplyWindowLook at the end of its constructor (its "load");
-// colours changed later reach only windows opened afterwards.
+// colours changed later reach only windows opened afterwards. The
+// background picture is shown once, from the window's top left, and
+// scaled up with its proportions kept when the window is larger than the
+// picture: it never repeats, so no seam shows where it would start over.
 //
 // Controls are coloured by their class; a control whose role differs from
 // its class says so with the dynamic property "zlook":

@@ -43,6 +43,14 @@ private:
     QPointer<QDialog> m_dialog;
 };
 
+// Whether c can take the focus as a window's control: a descendant of
+// window that takes the focus by Tab, enabled and not hidden within it.
+bool takesFocus(const QWidget *window, const QWidget *c)
+{
+    return c && c != window && window->isAncestorOf(c) && c->isEnabled() &&
+           c->isVisibleTo(window) && (c->focusPolicy() & Qt::TabFocus);
+}
+
 // Shows w modal, owned by owner, and returns when it closes; w is
 // deleted afterwards.
 void runModal(QWidget *w, QWidget *owner)
@@ -51,17 +59,32 @@ void runModal(QWidget *w, QWidget *owner)
     if (auto *dialog = qobject_cast<QDialog *>(w)) {
         dialog->setParent(owner, dialog->windowFlags() | Qt::Dialog);
         dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        // Chosen before the showing, it is the control the window's
+        // activation gives the focus to.
+        GiveWindowFocus(dialog);
         dialog->exec();
     } else {
         QDialog host(owner);
         host.setWindowTitle(w->windowTitle());
         host.setWindowIcon(w->windowIcon());
+        // The window keeps the size it gave itself: a layout alone would
+        // size the dialog by the window's size hint, which a window that
+        // places its controls itself does not have (a dialog of no size
+        // is never shown, and its modal loop could not be left).
+        const QSize size = w->size();
+        // Moving into the dialog forgets the control the window chose for
+        // the focus; it is chosen again there.
+        const QPointer<QWidget> chosen = w->focusWidget();
         auto *layout = new QVBoxLayout(&host);
         layout->setContentsMargins(0, 0, 0, 0);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         layout->addWidget(w);
+        host.resize(size);
         w->installEventFilter(new CloseRelay(&host));
         w->show();
+        if (chosen && chosen != w && w->isAncestorOf(chosen))
+            chosen->setFocus();
+        GiveWindowFocus(w);
         host.exec();
     }
     delete guard.data();
@@ -164,8 +187,28 @@ QWidget *ShowChildWindow(const QString &window, QWidget *parentWindow, const QSt
     }
     if (parentWindow)
         parentWindow->setFocus();
-    w->setFocus();
+    GiveWindowFocus(w);
     return w;
+}
+
+void GiveWindowFocus(QWidget *window)
+{
+    if (!window)
+        return;
+    // The control the window chose while it loaded, or the one that had
+    // the focus when the window was last left.
+    QWidget *target = window->focusWidget();
+    const bool chosen = target && target != window && window->isAncestorOf(target) &&
+                        target->isEnabled() && target->isVisibleTo(window);
+    if (!chosen) {
+        target = nullptr;
+        for (QWidget *c = window->nextInFocusChain(); c && c != window; c = c->nextInFocusChain())
+            if (takesFocus(window, c)) {
+                target = c;
+                break;
+            }
+    }
+    (target ? target : window)->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool ShowModalWindow(const QString &window, QWidget *owner)

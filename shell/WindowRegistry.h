@@ -38,11 +38,19 @@ QList<QWidget *> LoadedWindows();
 
 // Opens window modeless as a child of parentWindow (the main window:
 // a subwindow of its desktop, a QMdiArea), handing it parameter through
-// gParameter, and gives it the focus. When a modal window is open, the
-// window is shown modal instead, without an owner, and the call returns
-// when it closes. Returns the window (nullptr when the name is not
-// registered, or after a modal showing).
+// gParameter, and gives it the focus (GiveWindowFocus). When a modal
+// window is open, the window is shown modal instead, without an owner,
+// and the call returns when it closes. Returns the window (nullptr when
+// the name is not registered, or after a modal showing).
 QWidget *ShowChildWindow(const QString &window, QWidget *parentWindow, const QString &parameter);
+
+// Gives an opening window the focus: to the control the window chose
+// while it loaded (its focusWidget), else to its first control in the tab
+// order that is enabled and shown, else to the window itself. The window
+// itself never keeps the focus while it has a control to take it: no key
+// meant for its controls (Esc, the F keys) would reach them. Both openers
+// apply it to every window they show.
+void GiveWindowFocus(QWidget *window);
 
 // Loads window anew and shows it modal, owned by owner (nullptr: no
 // owner); returns when it closes. gParameter is left as the caller set

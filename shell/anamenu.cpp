@@ -263,6 +263,10 @@ Desktop::Desktop(QWidget *parent) : QMdiArea(parent), m_color(colorFromOle(0x00E
 {
     setObjectName(QStringLiteral("desktop"));
     setBackground(Qt::NoBrush);
+    // A window taller or wider than the desktop (the parameters window is
+    // 720 pixels high) is reached by scrolling the desktop.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void Desktop::setBackColor(const QColor &color)
@@ -415,25 +419,23 @@ void anamenu::runItem(int rowIndex)
 
 void anamenu::Load()
 {
-    // 1. (The desktop's double-click flag belongs to the shortcuts.)
+    // A company is open again: closing this window ends the program. (The
+    // desktop's double-click flag belongs to the shortcuts.)
     gChangingCompany = false;
-    // 2.
     LoadCompanyParameters();
-    // 3.
     LoadViewSettings();
-    // 4. The window shows itself before the shortcuts take their places.
+    // The window shows itself before the shortcuts take their places.
     showMaximized();
     LoadDesktopShortcuts(this);
-    // 5.
+    // The window is drawn before a version warning can cover it.
     QCoreApplication::processEvents();
-    // 6.
     CheckDatabaseVersion();
 }
 
 void anamenu::LoadViewSettings()
 {
     const ViewSettings s = ReadViewSettings();
-    // 1, 2.
+    // The desktop's colour and picture.
     m_desktop->setBackColor(colorFromOle(s.backColor));
     m_desktop->setPicture(QPixmap());
     if (s.backPictureOn) {
@@ -445,18 +447,17 @@ void anamenu::LoadViewSettings()
         else
             m_desktop->setPicture(QPixmap::fromImage(image));
     }
-    // 3 to 5.
+    // The theme the other windows take when they load.
     gFormBackColor = s.formBackColor;
     gThemeFolder = s.themeFolder;
     gThemePictures = s.themePictures;
-    // 6.
+    // The look of the shortcut labels.
     labelBack = colorFromOle(s.labelBack);
     labelFore = colorFromOle(s.labelFore);
     labelFont = FontFor(s.labelFont, s.labelFontSize);
-    // 7.
     setWindowTitle(QStringLiteral("Tarvena Zidurara [") + gCompanyTitle + QStringLiteral("] (") +
                    QString::number(gFiscalYear) + u')');
-    // 8.
+    // The colours of the theme just chosen.
     LoadColorScheme();
 }
 
@@ -469,6 +470,8 @@ void anamenu::CheckDatabaseVersion()
             return;
         stored = QString::number(double(version), 'g', 7);
     } else {
+        if (ReportReadFailure(gGenelRs))
+            return; // not read: no version to compare
         stored = QStringLiteral("2003.0");
     }
     MsgBox(QStringLiteral("Database Versiyonu ") + stored + u'\n' +
@@ -480,13 +483,11 @@ void anamenu::CheckDatabaseVersion()
 
 void anamenu::closeEvent(QCloseEvent *event)
 {
-    // 1.
     SaveShortcutPositions(this);
-    // 2.
     if (gDatabase && gDatabase->isOpen())
         CloseCompanyDatabase();
     QMainWindow::closeEvent(event);
-    // 3.
+    // Changing company closes this window without ending the program.
     if (!gChangingCompany)
         EndProgram();
 }

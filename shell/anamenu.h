@@ -20,7 +20,8 @@
 
 class QAction;
 
-// The desktop: its colour, with the desktop picture drawn over it.
+// The desktop: its colour, with the desktop picture drawn over it. It
+// shows scroll bars while a window reaches past its edges.
 class Desktop : public QMdiArea {
     Q_OBJECT
 public:

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
 #include <QImageReader>
@@ -38,8 +39,13 @@ constexpr int kPopupBack = 28;
 constexpr int kQueryBack = 31;
 constexpr int kFrameBorder = 27;
 constexpr int kListEntry = -2;   // a ColorSample that is an element-list entry
-constexpr int kEntryHeight = 17; // pixels
+constexpr int kEntryTextLeft = 19; // an entry's caption, after its colour box
+constexpr int kEntryHeight = 16; // pixels
 constexpr int kScrollMax = 4000; // twips
+// The element list's frame; the bar beside it scrolls it by kScrollMax
+// twips, which brings its last entry fully into view.
+constexpr int kListLeft = 392, kListTop = 10, kListHeight = 448;
+constexpr int kBarWidth = 18;
 
 // The picture of file, or a null one after the picture loader's message.
 QPixmap readPicture(const QString &file)
@@ -109,7 +115,7 @@ void ColorSample::paintEvent(QPaintEvent *)
         p.drawRect(QRect(2, 2, 12, r.height() - 5));
         p.setPen(palette().color(property("selected").toBool() ? QPalette::HighlightedText
                                                                : QPalette::WindowText));
-        p.drawText(r.adjusted(19, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+        p.drawText(r.adjusted(kEntryTextLeft, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
         return;
     }
     if (m_back >= 0)
@@ -168,7 +174,7 @@ void PictureSample::paintEvent(QPaintEvent *e)
 
 gorun::gorun(QWidget *parent) : QDialog(parent)
 {
-    // 1.
+    // The theme in force, for "Vazgeç".
     LoadingCursor loading;
     m_themeFolderAtLoad = gThemeFolder;
     m_colorsAtLoad = gColors;
@@ -212,45 +218,54 @@ gorun::gorun(QWidget *parent) : QDialog(parent)
     sampleLabel->setObjectName(QStringLiteral("sampleLabel"));
     sampleLabel->setAutoFillBackground(true);
 
-    backColorButton = button(this, "backColorButton", QStringLiteral("Arka Plan Rengi"), {200, 10, 190, 24});
-    labelBackButton = button(this, "labelBackButton", QStringLiteral("Kısayol Taban Rengi"), {200, 36, 190, 24});
-    labelForeButton = button(this, "labelForeButton", QStringLiteral("Kısayol Yazı Rengi"), {200, 62, 190, 24});
-    labelFontButton = button(this, "labelFontButton", QStringLiteral("Kısayol Yazı Fontu Seç"), {200, 88, 190, 24});
+    backColorButton = button(this, "backColorButton", QStringLiteral("Arka Plan Rengi"), {200, 10, 188, 24});
+    labelBackButton = button(this, "labelBackButton", QStringLiteral("Kısayol Taban Rengi"), {200, 36, 188, 24});
+    labelForeButton = button(this, "labelForeButton", QStringLiteral("Kısayol Yazı Rengi"), {200, 62, 188, 24});
+    labelFontButton = button(this, "labelFontButton", QStringLiteral("Kısayol Yazı Fontu Seç"), {200, 88, 188, 24});
     label(this, QStringLiteral("Kısayol Yazı Fontu"), {200, 116});
     fontNameBox = new QLineEdit(this);
     fontNameBox->setObjectName(QStringLiteral("fontNameBox"));
     fontNameBox->setReadOnly(true);
-    fontNameBox->setGeometry(200, 132, 120, 22);
-    label(this, QStringLiteral("Boy"), {326, 136});
+    fontNameBox->setGeometry(200, 132, 118, 22);
+    label(this, QStringLiteral("Boy"), {324, 136});
     fontSizeBox = new QLineEdit(this);
     fontSizeBox->setObjectName(QStringLiteral("fontSizeBox"));
     fontSizeBox->setReadOnly(true);
-    fontSizeBox->setGeometry(350, 132, 40, 22);
+    fontSizeBox->setGeometry(348, 132, 40, 22);
 
+    // "Arka Plan": the check box, the label and the path box side by side,
+    // each as wide as its text needs, the path box taking what is left.
     backFrame = new QGroupBox(QStringLiteral("Arka Plan"), this);
     backFrame->setObjectName(QStringLiteral("backFrame"));
-    backFrame->setGeometry(10, 158, 380, 52);
+    backFrame->setGeometry(10, 158, 378, 54);
+    const QRect inside = backFrame->contentsRect().adjusted(4, 0, -2, 0);
+    auto centred = [&inside](int height) { return inside.top() + (inside.height() - height) / 2; };
     backPictureCheck = new QCheckBox(QStringLiteral("Arka Plan Resmi Var"), backFrame);
     backPictureCheck->setObjectName(QStringLiteral("backPictureCheck"));
-    backPictureCheck->setGeometry(8, 22, 140, 20);
-    label(backFrame, QStringLiteral("Görüntü"), {150, 24});
+    backPictureCheck->setGeometry(inside.left(), centred(20), backPictureCheck->sizeHint().width(), 20);
+    QLabel *pathLabel = label(backFrame, QStringLiteral("Görüntü"), {0, 0});
+    pathLabel->setObjectName(QStringLiteral("pathLabel"));
+    pathLabel->move(backPictureCheck->geometry().right() + 7, centred(pathLabel->height()));
+    browseButton = button(backFrame, "browseButton", QStringLiteral("Gözat"), {});
+    const int browseWidth = std::max(50, browseButton->sizeHint().width());
+    browseButton->setGeometry(inside.right() + 1 - browseWidth, centred(24), browseWidth, 24);
     pathBox = new QLineEdit(backFrame);
     pathBox->setObjectName(QStringLiteral("pathBox"));
     pathBox->setReadOnly(true);
-    pathBox->setGeometry(200, 20, 120, 22);
-    browseButton = button(backFrame, "browseButton", QStringLiteral("Gözat"), {324, 19, 50, 24});
+    const int pathLeft = pathLabel->geometry().right() + 5;
+    pathBox->setGeometry(pathLeft, centred(22), browseButton->x() - 4 - pathLeft, 22);
 
     themeList = new QComboBox(this);
     themeList->setObjectName(QStringLiteral("themeList"));
     themeList->setGeometry(10, 218, 180, 24);
     elementColorButton = button(this, "elementColorButton", QStringLiteral("Form Arka Plan Rengi"),
-                                {200, 218, 190, 24});
+                                {200, 218, 188, 24});
     elementColorButton->setToolTip(QStringLiteral(" Seçilmiş Bölgelerin Renklerini Değiştirir "));
 
     // "Form Görünüm": the sample window, pop-up and query panel.
     auto *formFrame = new QGroupBox(QStringLiteral("Form Görünüm"), this);
     formFrame->setObjectName(QStringLiteral("formFrame"));
-    formFrame->setGeometry(10, 248, 380, 210);
+    formFrame->setGeometry(10, 248, 378, 210);
     formFrame->setProperty("zlook", QStringLiteral("none"));
     sampleWindow = new PictureSample(formFrame, kFormBack);
     sampleWindow->setObjectName(QStringLiteral("sampleWindow"));
@@ -304,26 +319,43 @@ gorun::gorun(QWidget *parent) : QDialog(parent)
     for (PictureSample *panel : {sampleWindow, popupSample, querySample})
         connect(panel, &PictureSample::clicked, this, &gorun::selectElement);
 
-    // The element list, scrolled by its bar in twips.
+    // The element list, scrolled by its bar in twips. Its entries take a
+    // smaller font where the window's font would cut the longest caption.
     auto *listFrame = new QFrame(this);
     listFrame->setObjectName(QStringLiteral("listFrame"));
     listFrame->setFrameShape(QFrame::Box);
-    listFrame->setGeometry(400, 10, 152, 448);
+    const int barLeft = width() - 2 - kBarWidth;
+    listFrame->setGeometry(kListLeft, kListTop, barLeft - kListLeft, kListHeight);
     listFrame->setProperty("zlook", QStringLiteral("none"));
+    const int entryWidth = listFrame->width() - 2;
     elementList = new QWidget(listFrame);
     elementList->setObjectName(QStringLiteral("elementList"));
-    elementList->setGeometry(1, 1, 150, kColorSchemeCount * kEntryHeight);
+    elementList->setGeometry(1, 1, entryWidth, kColorSchemeCount * kEntryHeight);
+    QFont entryFont = font();
+    auto captionsFit = [&] {
+        const QFontMetrics metrics(entryFont);
+        if (metrics.height() > kEntryHeight)
+            return false;
+        for (int i = 0; i < kColorSchemeCount; ++i)
+            if (kEntryTextLeft + metrics.horizontalAdvance(QString::fromUtf16(colorElement(i).caption)) >
+                entryWidth)
+                return false;
+        return true;
+    };
+    while (!captionsFit() && entryFont.pointSizeF() > 6)
+        entryFont.setPointSizeF(entryFont.pointSizeF() - 0.5);
     for (int position = 0; position < kColorSchemeCount; ++position) {
         const int element = elementAtListPosition(position);
         auto *entry = new ColorSample(elementList, element, kListEntry, -1,
                                       QString::fromUtf16(colorElement(element).caption));
-        entry->setGeometry(0, position * kEntryHeight, 150, kEntryHeight);
+        entry->setFont(entryFont);
+        entry->setGeometry(0, position * kEntryHeight, entryWidth, kEntryHeight);
         connect(entry, &ColorSample::clicked, this, &gorun::selectElement);
         elementEntries.append(entry);
     }
     elementScroll = new QScrollBar(Qt::Vertical, this);
     elementScroll->setObjectName(QStringLiteral("elementScroll"));
-    elementScroll->setGeometry(552, 10, 18, 448);
+    elementScroll->setGeometry(barLeft, kListTop, kBarWidth, kListHeight);
     elementScroll->setRange(0, kScrollMax);
     elementScroll->setSingleStep(100);
     elementScroll->setPageStep(500);
@@ -373,7 +405,7 @@ gorun::gorun(QWidget *parent) : QDialog(parent)
 
     ApplyWindowLook(this);
 
-    // 2. The desktop as the main window shows it.
+    // The desktop as the main window shows it.
     if (auto *main = qobject_cast<anamenu *>(MainWindow())) {
         desktopSample->setColor(main->desktop()->backColor());
         QPalette pal = sampleLabel->palette();
@@ -386,7 +418,7 @@ gorun::gorun(QWidget *parent) : QDialog(parent)
     sampleLabel->adjustSize();
     sampleLabel->move(20, 60);
     sampleIcon->setGeometry(20 + (sampleLabel->width() - 32) / 2, 24, 32, 32);
-    // 3.
+    // The desktop picture and the label font as saved.
     const ViewSettings view = ReadViewSettings();
     pathBox->setText(view.backPicture);
     backPictureCheck->setChecked(view.backPictureOn);
@@ -394,7 +426,7 @@ gorun::gorun(QWidget *parent) : QDialog(parent)
         desktopSample->setPicture(QPixmap());
     fontNameBox->setText(view.labelFont);
     fontSizeBox->setText(sizeText(view.labelFontSize));
-    // 4.
+    // The themes, the one in force selected.
     themeList->addItem(QStringLiteral("Yok"));
     const QStringList themes = QDir(gProgramPath + QStringLiteral("image"))
                                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -406,7 +438,6 @@ gorun::gorun(QWidget *parent) : QDialog(parent)
     themeList->setCurrentIndex(selected);
     themeSelected(selected);
     connect(themeList, &QComboBox::currentIndexChanged, this, &gorun::themeSelected);
-    // 5.
     selectElement(kFormBack);
     refreshPreview();
 }
@@ -528,7 +559,7 @@ void gorun::okButton_Click()
         MsgBox(QStringLiteral("Görünüm Ayarları Saklama Hatası"), vbInformation | vbOKOnly, kTitle);
         accept();
     };
-    // 1.
+    // The main window's desktop changes at once.
     auto *main = qobject_cast<anamenu *>(MainWindow());
     const bool pictureOn = backPictureCheck->isChecked();
     if (main) {
@@ -540,7 +571,7 @@ void gorun::okButton_Click()
         if (ShortcutDesktop *desk = ShortcutDesktop::of(main))
             desk->setBuiltInLook(main->labelBack, main->labelFore, main->labelFont);
     }
-    // 2, 3.
+    // The view-settings file, with the theme chosen.
     const bool noTheme = themeList->currentIndex() <= 0;
     ViewSettings s;
     s.backColor = oleFromColor(desktopSample->color());
@@ -559,11 +590,10 @@ void gorun::okButton_Click()
         return failed();
     gThemePictures = s.themePictures;
     gThemeFolder = s.themeFolder;
-    // 4. The colours become the chosen theme's for every user of this
+    // The colours become the chosen theme's for every user of this
     // program folder.
     if (!writeColorSchemeFile(gProgramPath + gThemeFolder + QStringLiteral("renk.dat"), gColors))
         return failed();
-    // 5.
     accept();
 }
 

@@ -23,6 +23,7 @@ constexpr int px(int twips) { return twips / 15; }
 // file has passed.
 constexpr int16_t kUnlockKey = 123; // F12
 constexpr int16_t kCtrlShift = 3;
+constexpr int16_t kEscKey = 27;
 
 } // namespace
 
@@ -40,23 +41,28 @@ mupdate::mupdate(QWidget *owner)
     QFont bold = font();
     bold.setBold(true);
     const char16_t *labels[] = {u"Program Versiyonu", u"Database Versiyonu"};
-    const int labelX[] = {660, 510}, labelY[] = {270, 690}, boxY[] = {150, 540};
+    const int boxY[] = {150, 540};
     for (int i = 0; i < 2; ++i) {
         auto *label = new QLabel(QString::fromUtf16(labels[i]), this);
         label->setObjectName(QStringLiteral("Label1(%1)").arg(i));
         label->setFont(bold);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->adjustSize();
-        label->move(px(labelX[i]), px(labelY[i]));
+        // Right-aligned against its box, however wide the font makes it.
+        label->move(std::max(2, px(2400) - 6 - label->width()),
+                    px(boxY[i]) + (px(345) - label->height()) / 2);
         xtext1[size_t(i)] = new xtext(this);
         xtext1[size_t(i)]->setObjectName(QStringLiteral("xtext1(%1)").arg(i));
         xtext1[size_t(i)]->setGeometry(px(2400), px(boxY[i]), px(1545), px(345));
         xtext1[size_t(i)]->readProperties({{QStringLiteral("max"), QStringLiteral("10")}});
         xtext1[size_t(i)]->Locked(true);
+        // The boxes take every key; Esc in them leaves as " Vazgeç" does.
         connect(xtext1[size_t(i)], &xtext::KeyDown, this, [this](int16_t &key, int16_t &shift) {
             if (key == kUnlockKey && shift == kCtrlShift)
                 for (QCheckBox *box : CheckBox1)
                     box->setEnabled(true);
+            if (key == kEscKey && shift == 0)
+                reject();
         });
     }
     const QList<UpdateStep> &steps = DatabaseUpdateSteps();

@@ -1,26 +1,38 @@
 // The company list and the company deletion against a data folder of
-// three companies, one of them open.
+// three companies, one of them open: what each lists, prints and deletes,
+// and what a user meets on opening them (headings, focus, Esc, a click).
 #include "printing/sirlist.h"
 #include "printing/sirsil.h"
 
 #include "PrintTestSupport.h"
 #include "controls/dclist.h"
+#include "core/CompanyFolders.h"
 #include "core/ProgramState.h"
-#include "printing/CompanyFolders.h"
+#include "platform/Colors.h"
 #include "printing/LinePrinterCodec.h"
 #include "printing/PrintSettings.h"
+#include "printing/PrintingWindows.h"
 #include "printing/yzcsetup.h"
+#include "shell/ColorScheme.h"
+#include "shell/ShellState.h"
+#include "shell/WindowRegistry.h"
 
+#include "support/ModalDriver.h"
 #include "support/ZTest.h"
 #include "support/ZipEntries.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 class CompanyWindowsTest : public ZTest {
 protected:
@@ -46,6 +58,41 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
     }
     static dclist *listOf(QWidget &w) { return w.findChild<dclist *>(QStringLiteral("dclist1")); }
+
+    // What the list shows: the heading painted in each column box, and
+    // whether window row r is painted as the current row.
+    static QStringList headings(const dclist *list)
+    {
+        QStringList out;
+        for (int k = 0; k < list->ColsCount(); ++k) {
+            const DclistBoxPicture &pic = list->boxPicture(k);
+            out.append(pic.headerPainted ? pic.headerText : QString());
+        }
+        return out;
+    }
+    static bool paintedCurrent(const dclist *list, int r)
+    {
+        const DclistBoxPicture &pic = list->boxPicture(0);
+        return size_t(r) < pic.rows.size() && pic.rows[size_t(r)].painted &&
+               pic.rows[size_t(r)].back == colorFromOle(gColors.GridSelectedBack);
+    }
+};
+
+// The main window as far as the window opener needs it: a desktop, with
+// the colours of the default theme the build ships.
+class DesktopHost : public QMainWindow {
+public:
+    DesktopHost()
+    {
+        gProgramPath = QStringLiteral(ZIDURARA_BIN_DIR "/");
+        gThemeFolder = QStringLiteral("image/soft/");
+        EXPECT_TRUE(LoadColorScheme());
+        RegisterPrintingWindows();
+        setCentralWidget(new QMdiArea);
+        resize(900, 600);
+        show();
+        activateWindow();
+    }
 };
 
 TEST_F(CompanyWindowsTest, TheListShowsEveryFolderWithTitleAndYear)
@@ -217,4 +264,69 @@ TEST_F(CompanyWindowsTest, ADeletionThatLeavesSomethingBehindSaysSo)
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/lomb.dat")));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/.gizli")));
     EXPECT_EQ(list->ListCount(), 3);
+}
+
+// A new user's first look at both windows, opened as the main menu opens
+// them: the column headings show, the list has the focus with its first
+// row current, and Esc closes the window.
+TEST_F(CompanyWindowsTest, BothWindowsOpenWithHeadingsAndTheFocusOnTheListAndCloseWithEsc)
+{
+    DesktopHost main;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+    // The company list: a child window of the desktop.
+    QPointer<QWidget> w = ShowChildWindow(QStringLiteral("sirlist"), &main, QString());
+    ASSERT_NE(w, nullptr);
+    dclist *list = listOf(*w);
+    EXPECT_EQ(headings(list), (QStringList{QStringLiteral("Şirket Kodu"), QStringLiteral("Ünvanı"),
+                                           QStringLiteral("Dönemi")}));
+    EXPECT_EQ(list->boxPicture(0).headerFore, colorFromOle(gColors.GridHeaderFore));
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_TRUE(paintedCurrent(list, 0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+
+    // The deletion: modal, without an owner.
+    QStringList shownHeadings;
+    QString focused;
+    bool firstCurrent = false, closedByEsc = false;
+    onNextModal([&](QWidget *window) {
+        dclist *l = listOf(*window);
+        shownHeadings = headings(l);
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        firstCurrent = paintedCurrent(l, 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        closedByEsc = !window->isVisible();
+    });
+    ASSERT_TRUE(ShowModalWindow(QStringLiteral("sirsil"), nullptr));
+    EXPECT_EQ(shownHeadings, (QStringList{QStringLiteral("Şirket"), QStringLiteral("Şirket İsmi"),
+                                          QStringLiteral("Dönemi")}));
+    EXPECT_EQ(focused, QStringLiteral("dclist1"));
+    EXPECT_TRUE(firstCurrent);
+    EXPECT_TRUE(closedByEsc);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+// The list could not take the focus: a click made no row current and its
+// keys never arrived.
+TEST_F(CompanyWindowsTest, AClickOnTheCompanyListMakesTheClickedRowCurrent)
+{
+    DesktopHost main;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QWidget *w = ShowChildWindow(QStringLiteral("sirlist"), &main, QString());
+    ASSERT_NE(w, nullptr);
+    dclist *list = listOf(*w);
+    // The user was on the print button.
+    w->findChild<QWidget *>(QStringLiteral("Command3"))->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), list);
+    // The third company's row, below the heading band.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(20, kDclistRowHeight + 2 * kDclistRowHeight + kDclistRowHeight / 2));
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_TRUE(paintedCurrent(list, 2));
+    EXPECT_FALSE(paintedCurrent(list, 0));
+    // Its keys reach it now: F6 exports the list.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_TRUE(QFileInfo::exists(documents() + QStringLiteral("ŞİRKETLER LİSTESİ.xlsx")));
 }

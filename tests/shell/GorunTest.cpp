@@ -1,5 +1,6 @@
 // The view settings window gorun: themes, the colour editor, the grid
-// fonts, and what "Tamam" and "Vazgeç" leave in memory and on disk.
+// fonts, what "Tamam" and "Vazgeç" leave in memory and on disk, and texts
+// that show whole.
 #include "DesktopFixture.h"
 
 #include "platform/Colors.h"
@@ -10,7 +11,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -157,6 +162,61 @@ TEST_F(GorunTest, TheDesktopColourAndAnUntickedPictureReachTheMainWindowAtOnce)
     EXPECT_EQ(ReadIniString("gorunum", "backresim", "unset", ViewSettingsFile()), QStringLiteral("unset"));
     EXPECT_EQ(ReadIniString("gorunum", "backcolor", "", ViewSettingsFile()),
               QString::number(oleFromColor(QColor(10, 20, 30))));
+}
+
+// The "Görüntü" label ran into the path box and the check box's text was
+// cut: each control of the frame stands beside the next, as wide as its
+// text.
+TEST_F(GorunTest, TheBackgroundFrameShowsEachTextWholeBesideItsBox)
+{
+    anamenu *w = showMain();
+    run(w, [&](gorun *g) {
+        g->grab().save(QDir::currentPath() + QStringLiteral("/screenshot-gorun.png"));
+        auto *label = g->backFrame->findChild<QLabel *>(QStringLiteral("pathLabel"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QStringLiteral("Görüntü"));
+        const QList<QWidget *> row = {g->backPictureCheck, label, g->pathBox, g->browseButton};
+        for (int i = 0; i < row.size(); ++i) {
+            SCOPED_TRACE(row[i]->objectName().toStdString());
+            const QRect cr = g->backFrame->contentsRect();
+            EXPECT_TRUE(cr.contains(row[i]->geometry())) << cr.x() << "," << cr.y() << " " << cr.width() << "x" << cr.height();
+            if (i + 1 < row.size())
+                EXPECT_LT(row[i]->geometry().right(), row[i + 1]->geometry().left());
+        }
+        for (QWidget *text : {static_cast<QWidget *>(g->backPictureCheck), static_cast<QWidget *>(label),
+                              static_cast<QWidget *>(g->browseButton)})
+            EXPECT_GE(text->width(), text->sizeHint().width()) << text->objectName().toStdString();
+        click(g->cancelButton);
+    });
+}
+
+// One entry of the colour list was cut off: every caption shows whole,
+// and at the end of the scroll bar the last entry is wholly in view.
+TEST_F(GorunTest, EveryColourElementShowsItsWholeCaptionAndTheLastScrollsIntoView)
+{
+    anamenu *w = showMain();
+    run(w, [&](gorun *g) {
+        ASSERT_EQ(g->elementEntries.size(), kColorSchemeCount);
+        QWidget *frame = g->elementList->parentWidget();
+        for (ColorSample *entry : g->elementEntries) {
+            SCOPED_TRACE(entry->text().toStdString());
+            const QFontMetrics metrics(entry->font());
+            EXPECT_LE(19 + metrics.horizontalAdvance(entry->text()), entry->width());
+            EXPECT_LE(metrics.height(), entry->height());
+            const QRect inFrame(entry->mapTo(frame, QPoint(0, 0)), entry->size());
+            EXPECT_GE(inFrame.left(), frame->contentsRect().left());
+            EXPECT_LE(inFrame.right(), frame->contentsRect().right());
+        }
+        g->elementScroll->setValue(g->elementScroll->maximum());
+        ColorSample *last = g->elementEntries.last();
+        const QRect lastInFrame(last->mapTo(frame, QPoint(0, 0)), last->size());
+        EXPECT_TRUE(frame->contentsRect().contains(lastInFrame))
+            << lastInFrame.bottom() << " below " << frame->contentsRect().bottom();
+        // Clicking it selects it.
+        QTest::mouseClick(last, Qt::LeftButton);
+        EXPECT_EQ(g->elementColorButton->text(), last->text());
+        click(g->cancelButton);
+    });
 }
 
 TEST_F(GorunTest, AThemeWithoutRenkDatKeepsTheColoursAndSaysSo)

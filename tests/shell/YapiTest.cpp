@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -53,7 +54,13 @@ TEST_F(YapiTest, ShowsTheFoldersInForce)
 {
     run([&](yapi *w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral(" Yapı Ayarları"));
-        EXPECT_EQ(w->size(), QSize(512, 93));
+        EXPECT_EQ(w->height(), 93);
+        // Each caption is shown whole and ends before its box begins.
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_GE(w->Label1[i]->width(), w->Label1[i]->sizeHint().width()) << i;
+            EXPECT_LE(w->Label1[i]->geometry().right(), w->xtext1[i]->x()) << i;
+        }
+        EXPECT_LE(w->CommandButton1->geometry().right(), w->width()) << "the buttons fit";
         EXPECT_EQ(w->xtext1[0]->objectName(), QStringLiteral("xtext1(0)"));
         EXPECT_EQ(w->xtext1[0]->Text(), QStringLiteral("/srv/muh/"));
         EXPECT_EQ(w->xtext1[1]->Text(), programDir());

@@ -1,0 +1,210 @@
+// The program from its first start to its end, driven as a new user
+// drives it: the start-up of app/main.cpp on a computer that never ran
+// it, the login window creating a company, the main window, every small
+// window that its menu opens (each opened through the menu with the
+// mouse and closed with Esc), and leaving through the menu. Keys and
+// clicks are real events on the named controls; message boxes are
+// answered by the scripted responder.
+#include "app/ProgramWindows.h"
+#include "core/CompanyDatabase.h"
+#include "core/ProgramState.h"
+#include "core/RecordAccess.h"
+#include "platform/SettingsStore.h"
+#include "shell/ShellState.h"
+#include "shell/Startup.h"
+#include "shell/WindowRegistry.h"
+#include "shell/anamenu.h"
+#include "shell/start.h"
+#include "support/ModalDriver.h"
+#include "support/ZTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class EndToEndTest : public ZTest {
+protected:
+    void SetUp() override
+    {
+        ZTest::SetUp();
+        setEndProgramHandler([this](int) { ++ended; });
+    }
+    // The folder of the executable, where the build put the shipped files.
+    static QString shippedDir() { return QStringLiteral(ZIDURARA_BIN_DIR "/"); }
+    static QString shot(const QString &name)
+    {
+        return QDir::currentPath() + QStringLiteral("/screenshot-e2e-") + name + QStringLiteral(".png");
+    }
+    static void click(QWidget *w, QPoint at = QPoint())
+    {
+        QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
+    }
+    static void typeInto(QLineEdit *box, const QString &text)
+    {
+        click(box);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
+    // The menus from the menu bar down to the one that holds action.
+    static QList<QMenu *> menuPath(QAction *action)
+    {
+        QList<QMenu *> path;
+        for (QObject *o : action->associatedObjects())
+            if (auto *menu = qobject_cast<QMenu *>(o)) {
+                path = menuPath(menu->menuAction());
+                path.append(menu);
+                break;
+            }
+        return path;
+    }
+    // Chooses the item as a user does: a click on its menu in the menu
+    // bar, on each sub-menu on the way, then on the item.
+    static void chooseWithMouse(anamenu *main, QAction *item)
+    {
+        const QList<QMenu *> path = menuPath(item);
+        ASSERT_FALSE(path.isEmpty()) << item->objectName().toStdString();
+        QMenuBar *bar = main->menuBar();
+        click(bar, bar->actionGeometry(path.first()->menuAction()).center());
+        for (int i = 0; i < path.size(); ++i) {
+            QMenu *menu = path[i];
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(menu)) << menu->objectName().toStdString();
+            QAction *next = i + 1 < path.size() ? path[i + 1]->menuAction() : item;
+            const QPoint at = menu->actionGeometry(next).center();
+            QTest::mouseMove(menu, at);
+            click(menu, at);
+        }
+    }
+
+
+    int ended = 0;
+};
+
+TEST_F(EndToEndTest, FirstRunNewCompanyEverySmallWindowAndQuit)
+{
+    // Start-up as app/main.cpp runs it.
+    RegisterProgramWindows();
+    ASSERT_TRUE(Main({}, shippedDir()));
+    ASSERT_EQ(ended, 0);
+    const QString programFolder = gProgramPath, dataFolder = gDataPath;
+    EXPECT_EQ(programFolder, QDir::cleanPath(homeDir() + QStringLiteral("../share")) +
+                                 QStringLiteral("/Tarvena/"));
+    EXPECT_EQ(dataFolder, programFolder + QStringLiteral("MuhData/"));
+    ASSERT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("Yeni Data Dizini Yaratıldı\n") + dataFolder});
+
+    // The login window: a new company, a new user.
+    start *login = LoginWindow();
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login));
+    login->grab().save(shot(QStringLiteral("login")));
+    EXPECT_EQ(login->TextBox1[0]->text(), QStringLiteral("Tarvena"));
+    typeInto(login->ComboBox1->lineEdit(), QStringLiteral("deneme"));
+    typeInto(login->TextBox1[0], QStringLiteral("ali"));
+    typeInto(login->TextBox1[1], QStringLiteral("gizli"));
+    dialogs.clear();
+    dialogs.answer(vbYes);
+    click(login->CommandButton1);
+    ASSERT_EQ(dialogs.texts().value(0),
+              QStringLiteral("deneme\nŞirketi Bulunamadı\nYeni Şirket Yaratılsın mı?"))
+        << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join(u'|').toStdString();
+
+    // The main window on the new company, its chart loaded.
+    anamenu *main = MainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(LoginWindow() == nullptr || !LoginWindow()->isVisible());
+    EXPECT_EQ(gCompanyCode, QStringLiteral("DENEME"));
+    EXPECT_TRUE(QFileInfo(dataFolder + QStringLiteral("DENEME/lomb.dat")).isFile());
+    EXPECT_TRUE(main->windowTitle().startsWith(QStringLiteral("Tarvena Zidurara [")));
+    EXPECT_GT(RecordCountOf(gHesplanRs), 250);
+    main->grab().save(shot(QStringLiteral("anamenu")));
+
+    // Every small window the menu opens, opened with the mouse and closed
+    // with Esc, as the user finds it: the focus in one of its controls.
+    QStringList opened;
+    for (const MainMenuItem &entry : MainMenuItems()) {
+        QAction *item = main->menuItem(entry.name);
+        if (entry.window.isEmpty() || !IsWindowRegistered(entry.window) || !item->isVisible())
+            continue;
+        SCOPED_TRACE(entry.name.toStdString() + " " + entry.window.toStdString());
+        ASSERT_TRUE(item->isEnabled());
+        // The window manager gives the main window back its activation
+        // when a modal window closes; the offscreen platform does not.
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        dialogs.clear();
+        QString focusIn, closedBy;
+        auto look = [&](QWidget *window) {
+            QWidget *focus = QApplication::focusWidget();
+            focusIn = focus && focus != window && window->isAncestorOf(focus) ? focus->objectName()
+                                                                             : QString();
+            window->grab().save(shot(entry.window));
+            if (focus)
+                QTest::keyClick(focus, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        bool modal = false;
+        const QPointer<QTimer> watch = onNextModal([&](QWidget *window) {
+            modal = true;
+            look(window);
+            closedBy = window->isVisible() ? QString() : QStringLiteral("Esc");
+        });
+        chooseWithMouse(main, item);
+        if (!modal) {
+            QWidget *window = LoadedWindow(entry.window);
+            ASSERT_NE(window, nullptr) << "no window opened";
+            ASSERT_TRUE(main->isAncestorOf(window));
+            const QPointer<QWidget> guard(window);
+            look(window);
+            closedBy = guard.isNull() ? QStringLiteral("Esc") : QString();
+            if (guard)
+                guard->close();
+            delete watch.data();
+        }
+        EXPECT_FALSE(focusIn.isEmpty()) << "the window itself holds the focus";
+        EXPECT_EQ(closedBy, QStringLiteral("Esc"));
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+        opened.append(entry.window);
+    }
+    // The windows registered today; a folder that registers more adds them
+    // here.
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("sirlist"), QStringLiteral("sirsil"),
+                                   QStringLiteral("checkup"), QStringLiteral("param"),
+                                   QStringLiteral("kulfrm"), QStringLiteral("yapi"),
+                                   QStringLiteral("mupdate")}));
+    EXPECT_TRUE(main->desktop()->subWindowList().isEmpty());
+
+    // Leaving through the menu closes the company and ends the program.
+    dialogs.clear();
+    chooseWithMouse(main, main->menuItem(QStringLiteral("mnuexit")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_FALSE(gDatabase && gDatabase->isOpen());
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    // The next start proposes this company and user.
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("tarvena"), QStringLiteral("muhasebe"),
+                                   QStringLiteral("firmpath")),
+              QStringLiteral("deneme"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("tarvena"), QStringLiteral("muhasebe"),
+                                   QStringLiteral("lastuser")),
+              QStringLiteral("ali"));
+}
+
+} // namespace
