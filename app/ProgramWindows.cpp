@@ -1,8 +1,8 @@
 // The registration list; see the header. A folder that brings windows
-// adds the call of its registration function here, e.g.
-//   RegisterAccountsWindows();   // accounts/AccountsWindows.h
+// adds the call of its registration function here.
 #include "app/ProgramWindows.h"
 
+#include "accounts/AccountsWindows.h"
 #include "printing/PrintingWindows.h"
 #include "shell/ShellWindows.h"
 
@@ -10,4 +10,5 @@ void RegisterProgramWindows()
 {
     RegisterPrintingWindows();
     RegisterShellWindows();
+    RegisterAccountsWindows();
 }
