@@ -2,6 +2,7 @@
 // session, seeks, a walk in index order, a grouped sum through the query
 // runner and saving one voucher line with its header. Figures only; the
 // targets are in bench/README.md.
+#include "bench/BenchResponder.h"
 #include "bench/CompanyGenerator.h"
 
 #include "core/CompanyDatabase.h"
@@ -17,30 +18,6 @@
 namespace {
 
 CompanySize gSize;
-
-// A message during a benchmark is a fault of the run: print it.
-class PrintingResponder final : public DialogResponder {
-public:
-    int messageBox(const MessageRequest &req) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(req.prompt));
-        return vbOK;
-    }
-    // Nothing here asks for input or a dialog: each is cancelled.
-    bool inputBox(const InputRequest &, QString *text) override
-    {
-        text->clear();
-        return false;
-    }
-    bool fileDialog(const FileDialogRequest &, FileDialogAnswer *) override { return false; }
-    bool colorDialog(const ColorDialogRequest &, ColorDialogAnswer *) override { return false; }
-    bool fontDialog(const FontDialogRequest &, FontDialogAnswer *) override { return false; }
-    bool folderDialog(const FolderDialogRequest &, QString *) override { return false; }
-    bool printerDialog(const PrinterDialogRequest &, PrinterDialogAnswer *) override
-    {
-        return false;
-    }
-};
 
 bool ensureOpen(benchmark::State &state)
 {

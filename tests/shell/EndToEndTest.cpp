@@ -185,7 +185,7 @@ TEST_F(EndToEndTest, FirstRunNewCompanyEverySmallWindowAndQuit)
     // The windows registered today; a folder that registers more adds them
     // here.
     EXPECT_EQ(opened, (QStringList{QStringLiteral("sirlist"), QStringLiteral("sirsil"),
-                                   QStringLiteral("checkup"), QStringLiteral("param"),
+                                   QStringLiteral("hplnfrm"), QStringLiteral("checkup"), QStringLiteral("param"),
                                    QStringLiteral("kulfrm"), QStringLiteral("yapi"),
                                    QStringLiteral("mupdate")}));
     EXPECT_TRUE(main->desktop()->subWindowList().isEmpty());

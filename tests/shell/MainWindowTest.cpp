@@ -172,7 +172,7 @@ TEST_F(MainWindowTest, ItemsWhoseWindowsAreNotRegisteredAreDisabled)
         // Disabled by design, whatever is registered.
         "mnudemkay", "mnuamorlst", "mnuenfdeger", "mnudemisliste",
         // accounts and vouchers.
-        "mnuhesplan", "mnuheslist", "amnuhesicm", "amnumuav", "mnuhesgrup", "mnutr1", "mnutr2",
+        "mnuheslist", "amnuhesicm", "amnumuav", "mnuhesgrup", "mnutr1", "mnutr2",
         "mnutr3", "mnutr4", "mnutr5", "mnutr6", "mnufis", "mnuhizifs",
         // reports and maintenance.
         "mnufislist", "mnufistranshavuzdan", "mnufistransdisketten", "mnufistranshavuza",

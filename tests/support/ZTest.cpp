@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 
+#include "accounts/Muhpen.h"
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
 #include "core/NumberEntry.h"
@@ -38,6 +39,7 @@ void resetProgramState()
     resetProgramState_parameters();
     resetProgramState_records();
     resetProgramState_printing();
+    resetProgramState_accountPicker();
 }
 
 void ZTest::SetUp()
