@@ -63,17 +63,23 @@ BENCHMARK(BM_AccountSearch)
     ->ArgsProduct({{1}, {0, 3, 5}})
     ->Unit(benchmark::kMillisecond);
 
+// Shows the picker set to the typing's field and search mode.
+void showPicker(Muhpen &w, const Typing &t)
+{
+    gParameter.clear();
+    gDialogResult.clear();
+    w.show();
+    w.ComboBox1->setCurrentIndex(int(t.field));
+    w.CheckBox1->setChecked(t.contains);
+}
+
 // The window: the whole word typed key by key, each key a search that
 // refills the list; the time is per keystroke.
 void BM_PickerTyping(benchmark::State &state)
 {
     const Typing &t = kTypings[state.range(0)];
-    gParameter.clear();
-    gDialogResult.clear();
     Muhpen w;
-    w.show();
-    w.ComboBox1->setCurrentIndex(int(t.field));
-    w.CheckBox1->setChecked(t.contains);
+    showPicker(w, t);
     for (auto _ : state) {
         for (const QString &key : t.keystrokes)
             w.TextBox1->Text(key);
@@ -91,12 +97,8 @@ BENCHMARK(BM_PickerTyping)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_PickerFirstKeystroke(benchmark::State &state)
 {
     const Typing &t = kTypings[state.range(0)];
-    gParameter.clear();
-    gDialogResult.clear();
     Muhpen w;
-    w.show();
-    w.ComboBox1->setCurrentIndex(int(t.field));
-    w.CheckBox1->setChecked(t.contains);
+    showPicker(w, t);
     for (auto _ : state) {
         w.TextBox1->Text(t.keystrokes.first());
         state.PauseTiming();

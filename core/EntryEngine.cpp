@@ -48,16 +48,23 @@ QString maximumText(double maximum)
     return r.ec == std::errc() ? QString::fromLatin1(buf, r.ptr - buf) : QString();
 }
 
-} // namespace
-
-EntryOptions textBoxEntry(EntryMode mode, double maximum, uint8_t decimals, uint8_t grouping,
-                          int fiscalYear)
+// What every control's options share: the kind of entry and its limits.
+EntryOptions commonOptions(EntryMode mode, double maximum, uint8_t decimals, uint8_t grouping)
 {
     EntryOptions o;
     o.mode = mode;
     o.maximum = maximum;
     o.decimals = decimals;
     o.grouping = grouping;
+    return o;
+}
+
+} // namespace
+
+EntryOptions textBoxEntry(EntryMode mode, double maximum, uint8_t decimals, uint8_t grouping,
+                          int fiscalYear)
+{
+    EntryOptions o = commonOptions(mode, maximum, decimals, grouping);
     o.replace = EntryReplace::ByDigitOrPoint;
     o.completion = DateCompletion::FiscalYear;
     o.completionYear = fiscalYear;
@@ -66,11 +73,7 @@ EntryOptions textBoxEntry(EntryMode mode, double maximum, uint8_t decimals, uint
 
 EntryOptions inputBoxEntry(EntryMode mode, double maximum, uint8_t decimals, uint8_t grouping)
 {
-    EntryOptions o;
-    o.mode = mode;
-    o.maximum = maximum;
-    o.decimals = decimals;
-    o.grouping = grouping;
+    EntryOptions o = commonOptions(mode, maximum, decimals, grouping);
     o.replace = EntryReplace::ByAnyKey;
     o.pointNeedsDecimals = true;
     o.thousandsKey = true;
@@ -80,11 +83,7 @@ EntryOptions inputBoxEntry(EntryMode mode, double maximum, uint8_t decimals, uin
 
 EntryOptions listCellEntry(EntryMode mode, double maximum, uint8_t decimals, uint8_t grouping)
 {
-    EntryOptions o;
-    o.mode = mode;
-    o.maximum = maximum;
-    o.decimals = decimals;
-    o.grouping = grouping;
+    EntryOptions o = commonOptions(mode, maximum, decimals, grouping);
     // A date cell opens with its text selected; the selection does the
     // replacing, as the caret may be moved into the date first.
     o.replace = mode == EntryMode::Date ? EntryReplace::BySelection : EntryReplace::ByDigit;
