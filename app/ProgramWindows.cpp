@@ -3,12 +3,16 @@
 #include "app/ProgramWindows.h"
 
 #include "accounts/AccountsWindows.h"
+#include "books/BooksWindows.h"
 #include "printing/PrintingWindows.h"
 #include "shell/ShellWindows.h"
+#include "vouchers/VoucherWindows.h"
 
 void RegisterProgramWindows()
 {
     RegisterPrintingWindows();
     RegisterShellWindows();
     RegisterAccountsWindows();
+    RegisterVoucherWindows();
+    RegisterBooksWindows();
 }

@@ -1,0 +1,8 @@
+// Registration of the statutory-book windows.
+#include "books/BooksWindows.h"
+
+#include "shell/WindowRegistry.h"
+
+void RegisterBooksWindows()
+{
+}
