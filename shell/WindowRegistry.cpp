@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -16,16 +15,32 @@
 
 namespace {
 
-std::map<QString, WindowFactory> &factories()
+struct Registration {
+    WindowFactory factory;
+    WindowInstancing instancing = WindowInstancing::Single;
+};
+
+std::map<QString, Registration> &factories()
 {
-    static std::map<QString, WindowFactory> table;
+    static std::map<QString, Registration> table;
     return table;
 }
 
-QHash<QString, QPointer<QWidget>> &loaded()
+struct LoadedEntry {
+    QString name;
+    QPointer<QWidget> window;
+};
+
+// In the order of opening; closed windows drop out as they are met.
+QList<LoadedEntry> &loaded()
 {
-    static QHash<QString, QPointer<QWidget>> table;
+    static QList<LoadedEntry> table;
     return table;
+}
+
+void forgetClosed()
+{
+    loaded().removeIf([](const LoadedEntry &e) { return !e.window; });
 }
 
 // Closes the dialog that hosts a plain widget when the widget closes.
@@ -93,26 +108,38 @@ void runModal(QWidget *w, QWidget *owner)
 QWidget *makeWindow(const QString &name)
 {
     const auto it = factories().find(name);
-    if (it == factories().end() || !it->second)
+    if (it == factories().end() || !it->second.factory)
         return nullptr;
-    QWidget *w = it->second();
-    if (w)
-        loaded().insert(name, w);
+    QWidget *w = it->second.factory();
+    if (w) {
+        forgetClosed();
+        loaded().append({name, w});
+    }
     return w;
 }
 
 } // namespace
 
-void RegisterWindow(const QString &name, WindowFactory factory)
+void RegisterWindow(const QString &name, WindowFactory factory, WindowInstancing instancing)
 {
-    factories()[name] = std::move(factory);
+    factories()[name] = {std::move(factory), instancing};
 }
 
 bool IsWindowRegistered(const QString &name)
 {
     const auto it = factories().find(name);
-    return it != factories().end() && it->second;
+    return it != factories().end() && it->second.factory;
 }
+
+namespace {
+
+bool opensNewEachTime(const QString &name)
+{
+    const auto it = factories().find(name);
+    return it != factories().end() && it->second.instancing == WindowInstancing::NewEachOpening;
+}
+
+} // namespace
 
 QStringList RegisteredWindows()
 {
@@ -124,18 +151,19 @@ QStringList RegisteredWindows()
 
 QWidget *LoadedWindow(const QString &name)
 {
-    return loaded().value(name).data();
+    forgetClosed();
+    for (qsizetype i = loaded().size() - 1; i >= 0; --i)
+        if (loaded()[i].name == name)
+            return loaded()[i].window.data();
+    return nullptr;
 }
 
 QList<QWidget *> LoadedWindows()
 {
+    forgetClosed();
     QList<QWidget *> out;
-    for (auto it = loaded().begin(); it != loaded().end();) {
-        if (it.value())
-            out.append(it.value().data()), ++it;
-        else
-            it = loaded().erase(it);
-    }
+    for (const LoadedEntry &e : loaded())
+        out.append(e.window.data());
     return out;
 }
 
@@ -144,7 +172,8 @@ QWidget *ShowChildWindow(const QString &window, QWidget *parentWindow, const QSt
     gParameter = parameter;
     if (!IsWindowRegistered(window))
         return nullptr;
-    QWidget *w = LoadedWindow(window);
+    // A window of several instances is loaded anew at every opening.
+    QWidget *w = opensNewEachTime(window) ? nullptr : LoadedWindow(window);
     if (QApplication::activeModalWidget()) {
         // A modeless window cannot be shown while a modal one is open: the
         // window is shown modal instead, as a top-level window.
@@ -224,7 +253,9 @@ bool ShowModalWindow(const QString &window, QWidget *owner)
 
 void resetWindowRegistry()
 {
-    for (const QPointer<QWidget> &w : loaded()) {
+    const QList<LoadedEntry> open = loaded();
+    for (const LoadedEntry &e : open) {
+        const QPointer<QWidget> &w = e.window;
         if (!w)
             continue;
         if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))

@@ -11,9 +11,11 @@
 // window lives until the user closes it (it is deleted on close), a modal
 // window until its exec() returns.
 //
-// Invariant: at most one loaded window per name. Opening a loaded window
-// again shows the same window (its loading does not run again), while
-// ShowChildWindow still sets gParameter.
+// Invariant: at most one loaded window per name, unless the name was
+// registered to open a new instance each time (the voucher window, the
+// report and book windows: the user compares two side by side). Opening a
+// loaded single window again shows the same window (its loading does not
+// run again), while ShowChildWindow still sets gParameter.
 #pragma once
 
 #include <QList>
@@ -26,12 +28,19 @@ class QWidget;
 
 using WindowFactory = std::function<QWidget *()>;
 
+enum class WindowInstancing {
+    Single,         // one loaded window per name; opening again shows it
+    NewEachOpening, // every ShowChildWindow loads a new instance
+};
+
 // Registers (or replaces) the factory of window name ("fis", "hesplan").
-void RegisterWindow(const QString &name, WindowFactory factory);
+void RegisterWindow(const QString &name, WindowFactory factory,
+                    WindowInstancing instancing = WindowInstancing::Single);
 bool IsWindowRegistered(const QString &name);
 QStringList RegisteredWindows();
 
-// The loaded window of that name, or nullptr.
+// The loaded window of that name (of several, the one opened last), or
+// nullptr.
 QWidget *LoadedWindow(const QString &name);
 // Every window the opener made that is still loaded.
 QList<QWidget *> LoadedWindows();

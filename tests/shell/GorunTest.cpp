@@ -180,8 +180,9 @@ TEST_F(GorunTest, TheBackgroundFrameShowsEachTextWholeBesideItsBox)
             SCOPED_TRACE(row[i]->objectName().toStdString());
             const QRect cr = g->backFrame->contentsRect();
             EXPECT_TRUE(cr.contains(row[i]->geometry())) << cr.x() << "," << cr.y() << " " << cr.width() << "x" << cr.height();
-            if (i + 1 < row.size())
+            if (i + 1 < row.size()) {
                 EXPECT_LT(row[i]->geometry().right(), row[i + 1]->geometry().left());
+            }
         }
         for (QWidget *text : {static_cast<QWidget *>(g->backPictureCheck), static_cast<QWidget *>(label),
                               static_cast<QWidget *>(g->browseButton)})

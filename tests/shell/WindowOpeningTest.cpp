@@ -114,6 +114,38 @@ TEST_F(WindowOpeningTest, AWindowOpenedAgainGetsTheFocusBackWhereTheUserLeftIt)
     EXPECT_EQ(focusName(), QStringLiteral("input2"));
 }
 
+TEST_F(WindowOpeningTest, AWindowOfSeveralInstancesOpensANewOneEachTimeAndTheCheckSeesThemAll)
+{
+    anamenu *main = showMain();
+    RegisterWindow(QStringLiteral("form"), [] { return new FormWindow(false, false); },
+                   WindowInstancing::NewEachOpening);
+    QWidget *first = ShowChildWindow(QStringLiteral("form"), main, QString());
+    QWidget *second = ShowChildWindow(QStringLiteral("form"), main, QString());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(main->desktop()->subWindowList().size(), 2);
+    EXPECT_EQ(LoadedWindows().size(), 2);
+    EXPECT_EQ(LoadedWindow(QStringLiteral("form")), second);
+
+    // Closing the newer one leaves the first one loaded.
+    second->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(LoadedWindows(), QList<QWidget *>{first});
+    EXPECT_EQ(LoadedWindow(QStringLiteral("form")), first);
+}
+
+TEST_F(WindowOpeningTest, AModalShowingOfALoadedWindowsNameLeavesTheLoadedWindowKnown)
+{
+    anamenu *main = showMain();
+    RegisterWindow(QStringLiteral("form"), [] { return new FormWindow(false, false); });
+    QWidget *child = ShowChildWindow(QStringLiteral("form"), main, QString());
+    onNextModal([](QWidget *modal) { modal->close(); });
+    ASSERT_TRUE(ShowModalWindow(QStringLiteral("form"), main));
+    EXPECT_EQ(LoadedWindow(QStringLiteral("form")), child);
+    EXPECT_EQ(ShowChildWindow(QStringLiteral("form"), main, QString()), child);
+}
+
 TEST_F(WindowOpeningTest, TheParametersWindowClosesWithEscAsSoonAsItOpens)
 {
     anamenu *main = showMain();
