@@ -98,8 +98,8 @@ SaveResult SaveAccount(const QString &formattedCode, const AccountFields &fields
     write("isim", fields.isim);
     write("malbir", fields.malbir);
     write("grup", AccountGroupOf(formattedCode));
-    write("tur", turkish::toUpper(fields.tur));
-    write("tip", turkish::toUpper(fields.tip));
+    write("tur", AccountLetterCapitals(fields.tur));
+    write("tip", AccountLetterCapitals(fields.tip));
     write("calisma", fields.calisma);
     write("yisim", fields.yisim);
     write("alt", parent);

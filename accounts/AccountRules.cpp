@@ -6,6 +6,7 @@
 #include "core/LeadingNumber.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "platform/TurkishText.h"
 
 #include <array>
 
@@ -86,4 +87,11 @@ QString ParentAccountOf(const QString &formattedCode, bool *ok)
         }
     }
     return QString();
+}
+
+QString AccountLetterCapitals(const QString &typed)
+{
+    QString out = turkish::toUpper(typed);
+    out.replace(u'\u0130', u'I');
+    return out;
 }

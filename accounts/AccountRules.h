@@ -50,3 +50,10 @@ QString AccountGroupOf(const QString &code);
 // empty text. *ok answers false when a look-up could not read the file:
 // the parent is then unknown and nothing must be written.
 QString ParentAccountOf(const QString &formattedCode, bool *ok = nullptr);
+
+// The letters of level and nature ("A", "G", "M", "T"; "A", "P", "G",
+// "I") are Latin capitals. A typed letter is put in capitals by Turkish
+// rules, except that "i", "ı" and "İ" all give "I": under Turkish rules
+// "i" would become "İ", which no level or nature has, and a Turkish
+// keyboard gives "ı" for the key marked I.
+QString AccountLetterCapitals(const QString &typed);

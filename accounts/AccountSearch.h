@@ -8,8 +8,8 @@
 //   as the user knows them from the picker; every other character ("'",
 //   "%", "_", "[" ...) is searched as itself;
 // - codes compare exactly, names by Turkish case rules ("istanbul" finds
-//   "İSTANBUL", "ılık" finds "ILIK"), through the SQL function
-//   ztrupper that the search registers on the connection;
+//   "İSTANBUL", "ılık" finds "ILIK"), both sides folded by
+//   turkish::foldForSearch (ztrupper in SQL);
 // - for the code field the caller formats the text first
 //   (FormatAccountCode); the search takes it as given.
 //
@@ -44,11 +44,3 @@ AccountQuery BuildAccountQuery(AccountSearchField field, bool contains, const QS
 // statement could not be run or its rows not read (hits is then empty).
 bool SearchAccounts(DatabaseHandle &database, AccountSearchField field, bool contains,
                     const QString &text, std::vector<AccountHit> &hits);
-
-// Upper case by Turkish rules, character for character ("i" to "İ", "ı"
-// to "I"), exactly as ztrupper gives it in SQL, so that both sides of a
-// name comparison are folded alike.
-QString TurkishSearchFold(const QString &text);
-
-// Makes ztrupper known to the connection; harmless when it already is.
-bool RegisterTurkishSearch(DatabaseHandle &database);

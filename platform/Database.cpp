@@ -478,6 +478,21 @@ private:
     uint64_t m_h;
 };
 
+// ztrupper(text): the search folding of turkish::foldForSearch, so that
+// a name search folds the column as the program folds the typed text.
+void searchFold(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    thread_local std::string folded;
+    turkish::foldUtf8ForSearch(text, bytes, folded);
+    sqlite3_result_text(ctx, folded.data(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
 void zrowhash(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (argc < 1) {
@@ -1843,6 +1858,9 @@ static std::shared_ptr<Connection> connect(const QString &path, bool create, QSt
     sqlite3_busy_timeout(c->db, gBusyTimeoutMs);
     sqlite3_create_collation_v2(c->db, turkish::kCollationName, SQLITE_UTF8, nullptr, trCollate,
                                 nullptr);
+    sqlite3_create_function_v2(c->db, turkish::kSearchFoldFunction, 1,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               searchFold, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(c->db, "zrowhash", -1,
                                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
                                zrowhash, nullptr, nullptr, nullptr);

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace turkish {
 
 // Upper case by Turkish rules: "i" becomes "İ", "ı" becomes "I".
@@ -13,6 +15,18 @@ QString toUpper(const QString &s);
 
 // Lower case by Turkish rules: "I" becomes "ı", "İ" becomes "i".
 QString toLower(const QString &s);
+
+// Upper case for searching, character for character ("i" to "İ", "ı" to
+// "I", "ß" stays one character): a folded text keeps its length, so a
+// "?" of a pattern still stands for one character. toUpper may change
+// the length and is for display. The SQL function of the same rule is
+// registered on every database connection as kSearchFoldFunction, so the
+// two sides of a name search are folded alike.
+QString foldForSearch(const QString &s);
+// The same on UTF-8 bytes, as SQLite hands them over; bytes that are no
+// valid sequence are kept as they are.
+void foldUtf8ForSearch(const char *text, int bytes, std::string &out);
+inline constexpr const char *kSearchFoldFunction = "ztrupper";
 
 // Compares by the Turkish alphabet (C < Ç < D, I < İ ... ı < i) without
 // regard to case: ICU's "tr" collator at secondary strength. Returns <0, 0

@@ -106,4 +106,20 @@ TEST_F(AccountRulesTest, ParentIsTheLongestProperPrefixThatIsAnAccount)
     }
 }
 
+TEST(AccountLetters, TypedLettersBecomeTheLatinCapitalsOfLevelAndNature)
+{
+    const struct {
+        const char16_t *typed, *stored;
+    } cases[] = {
+        {u"a", u"A"}, {u"g", u"G"}, {u"m", u"M"}, {u"t", u"T"}, {u"p", u"P"},
+        // The expense letter from either key of a Turkish keyboard.
+        {u"i", u"I"}, {u"\u0131", u"I"}, {u"\u0130", u"I"}, {u"I", u"I"},
+        {u"\u00e7", u"\u00c7"}, // not a letter of either field: left for the check
+        {u"", u""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(AccountLetterCapitals(QString::fromUtf16(c.typed)), QString::fromUtf16(c.stored))
+            << QString::fromUtf16(c.typed).toStdString();
+}
+
 } // namespace

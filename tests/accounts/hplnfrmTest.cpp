@@ -162,6 +162,12 @@ TEST_F(HplnfrmTest, SavingStoresTheFieldsWithTheParentOfTheAccountRules)
     EXPECT_EQ(stored(u"100-01-005"_s, u"vd"_s), u"KADIKÖY"_s);
     EXPECT_EQ(stored(u"100-01-005"_s, u"ulke"_s), u"052"_s);
     EXPECT_EQ(stored(u"100-01-005"_s, u"babs"_s), u"0"_s);
+    // The expense letter typed in small letters is the Latin capital.
+    enterCode(u"770"_s);
+    retype(1, u"Genel Yönetim Giderleri"_s);
+    retype(4, u"i"_s);
+    QTest::keyClick(box(4), Qt::Key_F5);
+    EXPECT_EQ(stored(u"770"_s, u"tur"_s), u"I"_s);
     // An empty country field is stored as 000.
     enterCode(u"100"_s);
     EXPECT_EQ(text(1), u"KASA"_s);

@@ -1,4 +1,5 @@
 // Turkish case and order: the rules every name list and query depends on.
+#include "platform/Database.h"
 #include "platform/TurkishText.h"
 
 #include "support/ZTest.h"
@@ -49,4 +50,23 @@ TEST(TurkishText, CaseIsIgnoredButLettersAreNot)
     const QByteArray a = QStringLiteral("Şeker").toUtf8();
     const QByteArray b = QStringLiteral("ŞEKER").toUtf8();
     EXPECT_EQ(turkish::compareUtf8(a.constData(), int(a.size()), b.constData(), int(b.size())), 0);
+}
+
+class TurkishSearchFoldTest : public ZTest {};
+
+TEST_F(TurkishSearchFoldTest, KeepsTheLengthAndIsTheSameInSql)
+{
+    using namespace Qt::StringLiterals;
+    EXPECT_EQ(turkish::foldForSearch(u"istanbul ılık çğöşü"_s), u"İSTANBUL ILIK ÇĞÖŞÜ"_s);
+    // One character for one: "ß" would become "SS" in toUpper.
+    EXPECT_EQ(turkish::foldForSearch(u"straße"_s).size(), 6);
+
+    // Every connection knows the SQL side of the same rule.
+    auto database = db::Database::create(dataDir() + u"fold.dat"_s);
+    ASSERT_TRUE(database);
+    auto rs = database->openQuery(u"SELECT ztrupper(?1) AS a, ztrupper(NULL) AS b"_s,
+                                  {FieldValue(u"ılık izmir"_s)});
+    ASSERT_TRUE(rs && rs->hasCurrent());
+    EXPECT_EQ(rs->field(u"a"_s).toText(), u"ILIK İZMİR"_s);
+    EXPECT_TRUE(rs->field(u"b"_s).isNull());
 }
