@@ -4,6 +4,7 @@
 
 #include "accounts/AccountsWindows.h"
 #include "books/BooksWindows.h"
+#include "declarations/DeclarationWindows.h"
 #include "printing/PrintingWindows.h"
 #include "shell/ShellWindows.h"
 #include "vouchers/VoucherWindows.h"
@@ -15,4 +16,5 @@ void RegisterProgramWindows()
     RegisterAccountsWindows();
     RegisterVoucherWindows();
     RegisterBooksWindows();
+    RegisterDeclarationWindows();
 }

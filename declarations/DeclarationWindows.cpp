@@ -1,0 +1,8 @@
+// Registration of the declaration windows.
+#include "declarations/DeclarationWindows.h"
+
+#include "shell/WindowRegistry.h"
+
+void RegisterDeclarationWindows()
+{
+}
