@@ -436,8 +436,17 @@ void dclist::Clear()
     m_windowRow = -1;
     m_model.lastRow = -1;
     m_fullWarned = false;
+    m_rowDecimals.clear();
     setScrollMax(0);
     Tazele();
+}
+
+void dclist::RowOndaHane(int16_t sat, int16_t ond)
+{
+    if (ond < 0)
+        m_rowDecimals.remove(sat);
+    else
+        m_rowDecimals.insert(sat, uint8_t(ond));
 }
 
 // ---------------------------------------------------------------------------
@@ -740,10 +749,18 @@ void dclist::paintCell(int k, int r, const QString &text)
     }
     switch (m_model.letter(k).unicode()) {
     case u'N':
-    case u'B':
-        c.text = curtext(text, int16_t(k));
+    case u'B': {
+        const auto own = m_rowDecimals.constFind(m_freeWork ? scrollPos() + r : r);
+        if (own == m_rowDecimals.cend() || size_t(k) >= m_model.columns.size()) {
+            c.text = curtext(text, int16_t(k));
+        } else {
+            DclistColumn column = m_model.columns[size_t(k)];
+            column.decimals = *own;
+            c.text = columnNumberText(text, column);
+        }
         c.alignment = Qt::AlignRight;
         break;
+    }
     case u'T': {
         const QDate d = dateOfText(text);
         c.text = d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : text;

@@ -32,6 +32,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 
 #include <cstdint>
@@ -84,6 +85,10 @@ public:
     void CaptionByName(int16_t sat, const QString &secname, const FieldValue &txt);
     int16_t ListCount() const;
     void Clear();
+    // The decimals of the number cells of data row sat in place of their
+    // columns' (a quantity row among amounts); -1 gives the columns' back.
+    // Kept by row number until Clear.
+    void RowOndaHane(int16_t sat, int16_t ond);
 
     // --- The current-row buffer ---------------------------------------------
     QString Text(int16_t no) const;
@@ -285,6 +290,7 @@ private:
     int32_t m_hwnd = 0;
     int32_t m_handle = 0;       // this list's window handle
     bool m_fullWarned = false;  // the row-limit message was shown
+    QHash<int, uint8_t> m_rowDecimals; // RowOndaHane, by data row
 
     QString m_headerFontName, m_textFontName;
     uint8_t m_headerFontSize = 10, m_textFontSize = 10;

@@ -35,6 +35,14 @@ AccountTransferRecord decodeAccountTransferRecord(const QByteArray &bytes)
     return r;
 }
 
+AccountTransferRecord fitAccountTransferRecord(const AccountTransferRecord &record)
+{
+    AccountTransferRecord r = record;
+    for (const FieldLayout &f : kFields)
+        r.*(f.member) = (r.*(f.member)).left(f.size);
+    return r;
+}
+
 bool encodeAccountTransferRecord(const AccountTransferRecord &record, QByteArray *out,
                                  QString *error)
 {

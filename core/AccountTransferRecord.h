@@ -41,6 +41,12 @@ inline constexpr int kAccountTransferRecordSize = 92;
 // The record in the first 92 bytes of bytes (which must hold at least 92).
 AccountTransferRecord decodeAccountTransferRecord(const QByteArray &bytes);
 
+// The record with every field cut to its width (kod 15, isim and yisim
+// 35, grup 4, tip, tur and calisma 1), for writers whose source holds
+// wider values (hesplan keeps a group of 8): the transfer files take the
+// first characters of such a field, as the layout allows no more.
+AccountTransferRecord fitAccountTransferRecord(const AccountTransferRecord &record);
+
 // The 92 bytes of record. False, *out empty, when a field is too long or
 // cannot be written in code page 1254; *error (when given) then names the
 // field.

@@ -411,6 +411,27 @@ bool CloseCompanyDatabase()
     return TryCloseDatabase(gDatabase);
 }
 
+bool TryOpenDatabaseReadOnly(DatabaseHandle &database, const QString &path)
+{
+    DatabaseHandle opened;
+    if (!TryOpenDatabase(opened, path))
+        return false;
+    // query_only refuses every change on this connection, whatever the
+    // caller does with its cursors; checked back, so a connection that
+    // did not take it is never handed out.
+    RecordsetHandle check;
+    if (!TryExecuteSql(opened, QStringLiteral("PRAGMA query_only = 1"))
+        || !TryOpenRecordset(opened, check, QStringLiteral("PRAGMA query_only"))
+        || ReadField(check, QStringLiteral("query_only")).toText() != QStringLiteral("1")) {
+        TryCloseRecordset(check);
+        TryCloseDatabase(opened);
+        return false;
+    }
+    TryCloseRecordset(check);
+    database = std::move(opened);
+    return true;
+}
+
 void resetCompanySession()
 {
     for (RecordsetHandle *c : kAllCursors) {

@@ -79,5 +79,13 @@ CompanyOpenResult OpenCompanyDatabase();
 // Closes the cursors and the database; true when the database closed.
 bool CloseCompanyDatabase();
 
+// Opens the database file at path (another company's "lomb.dat") for
+// reading only, into database: every write through it (a record saved or
+// deleted, an action statement, a table created) fails, so a window that
+// reads another company can never change it. False, database untouched,
+// when the file is missing, is no database of ours, or cannot be made
+// read-only.
+bool TryOpenDatabaseReadOnly(DatabaseHandle &database, const QString &path);
+
 // Closes everything and clears every handle of the session (tests).
 void resetCompanySession();

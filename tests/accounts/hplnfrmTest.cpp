@@ -27,19 +27,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class HplnfrmTest : public ShellTest {
+class HplnfrmTest : public CompanyTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        gCompanyCode = u"TEST"_s;
-        ASSERT_TRUE(QDir().mkpath(dataDir() + gCompanyCode));
-        ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
-    }
     void TearDown() override
     {
         delete w.data();
-        ShellTest::TearDown();
+        CompanyTest::TearDown();
     }
     static void addAccount(const QString &kod, const QString &isim = QString(),
                            const QString &alt = QString())

@@ -674,8 +674,9 @@ TEST_F(CompanyDatabaseTest, LookUpsThatCannotReadTheFileSaySoInsteadOfAnsweringN
         EXPECT_EQ(c.lookUp(), c.fallback) << c.what;
         ASSERT_EQ(dialogs.shown().size(), 1) << c.what;
         EXPECT_EQ(dialogs.shown()[0].text, unread) << c.what;
-        if (c.cursor)
+        if (c.cursor) {
             EXPECT_TRUE(LastMoveFailed(*c.cursor)) << c.what;
+        }
     }
 
     ASSERT_TRUE(TryExecuteSql(other, QStringLiteral("ROLLBACK")));
