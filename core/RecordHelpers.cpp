@@ -139,24 +139,11 @@ bool SeekUser(const QString &name)
     return SeekEqual(gKullanRs, QStringLiteral("kod"), name);
 }
 
-bool CheckPassword(const QString &user, const QString &password)
-{
-    if (!SeekUser(user))
-        return false;
-    const QByteArray stored = ReadField(gKullanRs, QStringLiteral("pasw")).toText().toUtf8();
-    const QByteArray typed = turkish::toUpper(password).toUtf8();
-    if (stored.isEmpty())
-        return typed.isEmpty();
-    if (!sodiumReady() || stored.size() >= crypto_pwhash_STRBYTES)
-        return false;
-    char hash[crypto_pwhash_STRBYTES] = {};
-    std::memcpy(hash, stored.constData(), size_t(stored.size()));
-    return crypto_pwhash_str_verify(hash, typed.constData(), size_t(typed.size())) == 0;
-}
+namespace {
 
-QString HashPassword(const QString &password)
+// A salted hash of the bytes; empty for no bytes.
+QString hashBytes(const QByteArray &typed)
 {
-    const QByteArray typed = turkish::toUpper(password).toUtf8();
     if (typed.isEmpty())
         return QString();
     if (!sodiumReady())
@@ -167,6 +154,47 @@ QString HashPassword(const QString &password)
         != 0)
         throw std::runtime_error("no memory for the password hash");
     return QString::fromLatin1(hash);
+}
+
+// Whether the bytes are those the stored hash was made of.
+bool hashMatches(const QByteArray &stored, const QByteArray &typed)
+{
+    if (!sodiumReady() || stored.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    char hash[crypto_pwhash_STRBYTES] = {};
+    std::memcpy(hash, stored.constData(), size_t(stored.size()));
+    return crypto_pwhash_str_verify(hash, typed.constData(), size_t(typed.size())) == 0;
+}
+
+} // namespace
+
+bool CheckPassword(const QString &user, const QString &password)
+{
+    if (!SeekUser(user))
+        return false;
+    const QByteArray stored = ReadField(gKullanRs, QStringLiteral("pasw")).toText().toUtf8();
+    const QByteArray typed = turkish::toUpper(password).toUtf8();
+    if (stored.isEmpty())
+        return typed.isEmpty();
+    return hashMatches(stored, typed);
+}
+
+QString HashPassword(const QString &password)
+{
+    return hashBytes(turkish::toUpper(password).toUtf8());
+}
+
+// The same salted hash of the text exactly as typed, for passwords
+// compared with their small and capital letters (fisgen.psw).
+QString HashExactPassword(const QString &password)
+{
+    return hashBytes(password.toUtf8());
+}
+
+bool ExactPasswordMatches(const QString &storedHash, const QString &password)
+{
+    const QByteArray stored = storedHash.toUtf8();
+    return !stored.isEmpty() && hashMatches(stored, password.toUtf8());
 }
 
 int32_t LastVoucherNumber()

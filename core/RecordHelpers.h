@@ -55,6 +55,12 @@ bool CheckPassword(const QString &user, const QString &password);
 // never stores an empty password.
 QString HashPassword(const QString &password);
 
+// The same hash of the text exactly as typed (voucher passwords, compared
+// with their small and capital letters), and its check; a stored value
+// that is no hash never matches.
+QString HashExactPassword(const QString &password);
+bool ExactPasswordMatches(const QString &storedHash, const QString &password);
+
 // Highest and lowest voucher number, highest journal number; 0 when there
 // is none or on failure (then LastMoveFailed(gFisgenRs) is true).
 int32_t LastVoucherNumber();

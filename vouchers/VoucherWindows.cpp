@@ -2,7 +2,21 @@
 #include "vouchers/VoucherWindows.h"
 
 #include "shell/WindowRegistry.h"
+#include "vouchers/hizfiayr.h"
+#include "vouchers/kdvaypar.h"
+#include "vouchers/kdvayr.h"
+#include "vouchers/otohesap.h"
+#include "vouchers/otom.h"
+#include "vouchers/fis.h"
+#include "vouchers/fispen.h"
 
 void RegisterVoucherWindows()
 {
+    RegisterWindow(QStringLiteral("hizfiayr"), [] { return new hizfiayr; });
+    RegisterWindow(QStringLiteral("kdvaypar"), [] { return new kdvaypar; });
+    RegisterWindow(QStringLiteral("kdvayr"), [] { return new kdvayr; });
+    RegisterWindow(QStringLiteral("otohesap"), [] { return new otohesap; });
+    RegisterWindow(QStringLiteral("otom"), [] { return new otom; });
+    RegisterWindow(QStringLiteral("fispen"), [] { return new fispen; });
+    RegisterWindow(QStringLiteral("fis"), [] { return new fis; }, WindowInstancing::NewEachOpening);
 }

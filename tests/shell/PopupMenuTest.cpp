@@ -4,6 +4,7 @@
 
 #include "shell/PopupMenus.h"
 #include "shell/start.h"
+#include "shell/WindowRegistry.h"
 
 #include <QAction>
 #include <QFile>
@@ -54,14 +55,20 @@ TEST_F(PopupMenuTest, TheMenusAndTheirItems)
 TEST_F(PopupMenuTest, VoucherItemsAreDisabledUntilTheVoucherWindowIsRegistered)
 {
     anamenu *w = showMain();
-    ShowVoucherMenu(w, 0, w->mapToGlobal(QPoint(100, 100)));
-    Form1 *f = PopupMenuHolder(w);
-    for (QAction *a : f->amnufisler->actions()) {
-        if (!a->isSeparator()) {
-            EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    // The program registers the voucher window; without it the items are off.
+    for (const bool registered : {true, false}) {
+        if (!registered)
+            resetWindowRegistry();
+        ASSERT_EQ(IsWindowRegistered(QStringLiteral("fis")), registered);
+        ShowVoucherMenu(w, 0, w->mapToGlobal(QPoint(100, 100)));
+        Form1 *f = PopupMenuHolder(w);
+        for (QAction *a : f->amnufisler->actions()) {
+            if (!a->isSeparator()) {
+                EXPECT_EQ(a->isEnabled(), registered) << a->objectName().toStdString();
+            }
         }
+        f->amnufisler->hide();
     }
-    f->amnufisler->hide();
 }
 
 TEST_F(PopupMenuTest, ChangingCompanyIsRefusedWhileAnotherWindowIsOpen)

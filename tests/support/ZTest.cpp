@@ -18,6 +18,8 @@
 #include "shell/ShellState.h"
 #include "shell/Shortcuts.h"
 #include "printing/PrintSettings.h"
+#include "vouchers/AutoCalcDefinitions.h"
+#include "vouchers/VatCalculator.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +42,8 @@ void resetProgramState()
     resetProgramState_records();
     resetProgramState_printing();
     resetProgramState_accountPicker();
+    resetProgramState_vatCalculator();
+    resetProgramState_autoCalc();
 }
 
 void ZTest::SetUp()

@@ -1,0 +1,518 @@
+// The voucher window's database work: date completion and checks, the
+// voucher password, the account cell's branches, line saves with their
+// header totals (re-saves, failed writes, the VAT line, two windows on one
+// new number, the month lock, journal-numbered vouchers), deletions, and a
+// child process killed while saving lines.
+#include "vouchers/VoucherEditor.h"
+
+#include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
+#include "core/ProgramState.h"
+#include "core/RecordAccess.h"
+#include "core/RecordHelpers.h"
+#include "shell/ShellFixture.h"
+#include "support/WriteFaults.h"
+#include "support/ZTest.h"
+#include "vouchers/VoucherCommands.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class VoucherEditorTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        gFiscalYear = 2024;
+        gUserName = u"ALI"_s;
+        for (const char16_t *kod : {u"100", u"100-01", u"100-02", u"120", u"191", u"191-03",
+                                    u"191-04", u"320", u"600"})
+            addAccount(QString::fromUtf16(kod));
+    }
+    static void addAccount(const QString &kod)
+    {
+        ASSERT_TRUE(TryAddNew(gHesplanRs));
+        WriteField(gHesplanRs, u"kod"_s, kod);
+        WriteField(gHesplanRs, u"isim"_s, u"HESAP "_s + kod);
+        ASSERT_TRUE(TryUpdate(gHesplanRs));
+    }
+    static OpenVoucherState newVoucher(int32_t number, QDate date = QDate(2024, 3, 15))
+    {
+        OpenVoucherState v;
+        v.number = number;
+        v.date = date;
+        return v;
+    }
+    static VoucherLine line(const QString &kod, int64_t debit, int64_t credit, int16_t order)
+    {
+        VoucherLine l;
+        l.account = kod;
+        l.debit = Currency::fromUnits(debit);
+        l.credit = Currency::fromUnits(credit);
+        l.description = u"satış"_s;
+        l.order = order;
+        return l;
+    }
+    // "fisno borc alacak" of every header, and "fisno kod ba tutar sira"
+    // of every line.
+    static QStringList headers()
+    {
+        QStringList out;
+        RecordsetHandle r;
+        EXPECT_TRUE(TryOpenRecordset(gDatabase, r, u"SELECT fisno, borc, alacak, psw FROM fisgen ORDER BY fisno"_s));
+        while (!IsEof(r)) {
+            out << u"%1 %2 %3"_s.arg(ReadField(r, u"fisno"_s).toLong())
+                       .arg(ReadField(r, u"borc"_s).toCurrency().toText(2),
+                            ReadField(r, u"alacak"_s).toCurrency().toText(2));
+            if (!TryMoveNext(r))
+                break;
+        }
+        return out;
+    }
+    static QStringList lines()
+    {
+        QStringList out;
+        RecordsetHandle r;
+        EXPECT_TRUE(TryOpenRecordset(gDatabase, r,
+                                     u"SELECT fisno, kod, ba, tutar, sira, refer FROM fistra ORDER BY fisno, sira, ba"_s));
+        while (!IsEof(r)) {
+            out << u"%1 %2 %3 %4 %5"_s.arg(ReadField(r, u"fisno"_s).toLong())
+                       .arg(ReadField(r, u"kod"_s).toText())
+                       .arg(ReadField(r, u"ba"_s).toLong())
+                       .arg(ReadField(r, u"tutar"_s).toCurrency().toText(2))
+                       .arg(ReadField(r, u"sira"_s).toLong());
+            if (!TryMoveNext(r))
+                break;
+        }
+        return out;
+    }
+};
+
+TEST_F(VoucherEditorTest, DateCompletionMonthLockAndFiscalYear)
+{
+    const struct Case {
+        const char *name;
+        const char16_t *typed;
+        uint8_t lock;
+        int16_t year;
+        const char16_t *completed;
+        VoucherDateCheck check;
+    } cases[] = {
+        {"two digits take month and year", u"03", 0, 2006, u"03.07.2006", VoucherDateCheck::Valid},
+        {"one digit gives an impossible day", u"3", 0, 2006, u"35.07.2006", VoucherDateCheck::Invalid},
+        {"day and month typed", u"03.08", 0, 2006, u"03.08.2006", VoucherDateCheck::Valid},
+        {"the locked month fills in", u"03", 9, 2006, u"03.09.2006", VoucherDateCheck::Valid},
+        {"another month than the locked one", u"03.08", 9, 2006, u"03.08.2006",
+         VoucherDateCheck::OutsideLockedMonth},
+        {"the fiscal year fills in", u"03", 0, 2007, u"03.07.2007", VoucherDateCheck::Valid},
+        {"a full date of another year", u"03.07.2005", 0, 2006, u"03.07.2005",
+         VoucherDateCheck::OutsideFiscalYear},
+        {"the locked month but another year", u"15.07.2005", 7, 2006, u"15.07.2005",
+         VoucherDateCheck::OutsideFiscalYear},
+        {"the 31st of February", u"31.02.2006", 0, 2006, u"31.02.2006", VoucherDateCheck::Invalid},
+        {"nine characters", u"03.07.200", 0, 2006, u"03.07.2006", VoucherDateCheck::Valid},
+    };
+    const QDate today(2006, 7, 15);
+    for (const Case &c : cases) {
+        gLockedMonth = c.lock;
+        gFiscalYear = c.year;
+        const QString done = CompleteVoucherDate(QString::fromUtf16(c.typed), today);
+        EXPECT_EQ(done, QString::fromUtf16(c.completed)) << c.name;
+        EXPECT_EQ(CheckVoucherDate(VoucherDateOfText(done)), c.check) << c.name;
+    }
+    gFiscalYear = 2006;
+    EXPECT_EQ(VoucherDateMessage(VoucherDateCheck::OutsideFiscalYear),
+              u"Hatalı Dönem Girişi Yapılıyor.\nFirma Dönemi 2006"_s);
+    EXPECT_EQ(VoucherDateMessage(VoucherDateCheck::OutsideLockedMonth),
+              u"Ay Kilitlenmiş.\nKilitli Ay Harici Giriş Yapıyorsunuz."_s);
+    EXPECT_TRUE(IsHolidayDate(QDate(2006, 7, 15)));
+    EXPECT_FALSE(IsHolidayDate(QDate(2006, 7, 14)));
+    EXPECT_EQ(HolidayNotice(QDate(2006, 7, 16)),
+              u"Tatil gününe denk gelen tarih girdiniz.\n   16 Temmuz 2006 Pazar"_s);
+}
+
+TEST_F(VoucherEditorTest, ThePasswordIsStoredHashedAndComparedExactly)
+{
+    const QString stored = HashVoucherPassword(u"Gizli1"_s);
+    EXPECT_FALSE(stored.contains(u"Gizli1"_s));
+    EXPECT_LE(stored.size(), 128);
+    EXPECT_TRUE(VoucherPasswordMatches(stored, u"Gizli1"_s));
+    EXPECT_FALSE(VoucherPasswordMatches(stored, u"GIZLI1"_s));
+    EXPECT_FALSE(VoucherPasswordMatches(stored, u"gizli1"_s));
+    EXPECT_FALSE(VoucherPasswordMatches(stored, QString(QChar(1))));
+    EXPECT_FALSE(VoucherPasswordMatches(stored, QString()));
+    // Stored in the clear by an older program.
+    EXPECT_TRUE(VoucherPasswordMatches(u"abc"_s, u"abc"_s));
+    EXPECT_FALSE(VoucherPasswordMatches(u"abc"_s, u"ABC"_s));
+    EXPECT_TRUE(VoucherPasswordMatches(QString(), QString()));
+
+    // The header writes the hash, never the text.
+    OpenVoucherState v = newVoucher(1);
+    v.password = stored;
+    VoucherLine l = line(u"100-01"_s, 10, 0, 1);
+    ASSERT_TRUE(SaveVoucherLine(v, l).saved());
+    auto h = ReadVoucherHeader(1);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->password, stored);
+    EXPECT_TRUE(VoucherPasswordMatches(h->password, u"Gizli1"_s));
+}
+
+TEST_F(VoucherEditorTest, TheFourBranchesOfTheAccountCell)
+{
+    const struct Case {
+        const char16_t *typed;
+        AccountCellBranch branch;
+        const char16_t *formatted;
+    } cases[] = {
+        {u"10001", AccountCellBranch::Accept, u"100-01"},
+        {u"600", AccountCellBranch::Accept, u"600"},
+        {u"100", AccountCellBranch::PickByCode, u"100"},
+        {u"kasa", AccountCellBranch::PickByName, u""},
+        {u"12", AccountCellBranch::PickByName, u"12"},
+        {u"1a345", AccountCellBranch::PickByName, u"134-5"},
+        {u"12345", AccountCellBranch::NewAccount, u"123-45"},
+        {u"120-9", AccountCellBranch::NewAccount, u"120-9"},
+    };
+    for (const Case &c : cases) {
+        QString formatted;
+        EXPECT_EQ(ClassifyAccountCell(QString::fromUtf16(c.typed), &formatted), c.branch)
+            << QString::fromUtf16(c.typed).toStdString();
+        EXPECT_EQ(formatted, QString::fromUtf16(c.formatted));
+    }
+}
+
+TEST_F(VoucherEditorTest, ResavingALineKeepsItsReferenceAndChangesTheTotalsByTheDifference)
+{
+    OpenVoucherState v = newVoucher(ProposedVoucherNumber());
+    EXPECT_EQ(v.number, 1);
+    VoucherLine a = line(u"100-01"_s, 100, 0, 1);
+    VoucherLine b = line(u"320"_s, 0, 100, 2);
+    ASSERT_EQ(SaveVoucherLine(v, a).outcome, VoucherWrite::Saved);
+    ASSERT_EQ(SaveVoucherLine(v, b).outcome, VoucherWrite::Saved);
+    const QString ref = a.reference;
+    EXPECT_EQ(ref.size(), 8);
+    EXPECT_EQ(headers(), QStringList{u"1 100.00 100.00"_s});
+
+    a.debit = Currency::fromUnits(150);
+    ASSERT_EQ(SaveVoucherLine(v, a).outcome, VoucherWrite::Saved);
+    EXPECT_EQ(a.reference, ref);
+    EXPECT_EQ(headers(), QStringList{u"1 150.00 100.00"_s});
+    EXPECT_EQ(lines(), (QStringList{u"1 100-01 0 150.00 1"_s, u"1 320 1 100.00 2"_s}));
+    EXPECT_EQ(v.debit, Currency::fromUnits(150));
+    EXPECT_EQ(v.credit, Currency::fromUnits(100));
+
+    // A line's side follows its amount.
+    a.debit = Currency();
+    a.credit = Currency::fromUnits(30);
+    ASSERT_TRUE(SaveVoucherLine(v, a).saved());
+    EXPECT_EQ(headers(), QStringList{u"1 0.00 130.00"_s});
+}
+
+TEST_F(VoucherEditorTest, AStoredZeroLineIsRewrittenNotDuplicated)
+{
+    ASSERT_TRUE(TryAddNew(gFistraRs));
+    WriteField(gFistraRs, u"kod"_s, u"600"_s);
+    WriteField(gFistraRs, u"fisno"_s, FieldValue(int32_t(4)));
+    WriteField(gFistraRs, u"ba"_s, FieldValue::byte(1));
+    WriteField(gFistraRs, u"tutar"_s, FieldValue(Currency()));
+    WriteField(gFistraRs, u"sira"_s, FieldValue::integer(1));
+    WriteField(gFistraRs, u"refer"_s, u"ZEROLINE"_s);
+    ASSERT_TRUE(TryUpdate(gFistraRs));
+    OpenVoucherState v = newVoucher(4);
+    v.claimed = true;
+    std::vector<VoucherLine> loaded;
+    ASSERT_TRUE(ReadVoucherLines(4, loaded));
+    ASSERT_EQ(loaded.size(), 1u);
+    VoucherLine l = loaded.front();
+    l.credit = Currency::fromUnits(50);
+    ASSERT_TRUE(SaveVoucherLine(v, l).saved());
+    EXPECT_EQ(l.reference, u"ZEROLINE"_s);
+    EXPECT_EQ(lines(), QStringList{u"4 600 1 50.00 1"_s});
+}
+
+TEST_F(VoucherEditorTest, AFailedWriteLeavesLinesAndTotalsAsTheyWere)
+{
+    OpenVoucherState v = newVoucher(1);
+    VoucherLine a = line(u"100-01"_s, 100, 0, 1);
+    ASSERT_TRUE(SaveVoucherLine(v, a).saved());
+    // Each write of the unit (the line, the VAT line, the header) failing in turn.
+    for (int n = 1;; ++n) {
+        const QString before = DatabaseSnapshot(*gDatabase);
+        OpenVoucherState copy = v;
+        VoucherLine edited = a;
+        edited.debit = Currency::fromUnits(250);
+        VoucherLine added = line(u"320"_s, 0, 40, 2);
+        VoucherWriteResult r;
+        {
+            FailNthWrite guard(n);
+            r = SaveVoucherLine(copy, n % 2 ? edited : added,
+                                PendingVat{u"191-03"_s, Currency::fromUnits(18)});
+        }
+        if (r.saved()) {
+            EXPECT_GT(n, 2);
+            break;
+        }
+        EXPECT_EQ(r.outcome, VoucherWrite::Failed) << n;
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << n;
+        EXPECT_EQ(copy.debit, v.debit) << n;
+        EXPECT_EQ(copy.credit, v.credit) << n;
+        EXPECT_EQ(edited.reference, a.reference) << n;
+        EXPECT_TRUE(added.reference.isEmpty()) << n;
+        ASSERT_LT(n, 10);
+    }
+    EXPECT_EQ(VoucherWriteMessage(VoucherWrite::Failed), u"Hareket Güncellenemiyor.."_s);
+}
+
+TEST_F(VoucherEditorTest, TheVatLineGoesToTheVatAccountOfTheVouchersMonth)
+{
+    ASSERT_TRUE(TryAddNew(gOtokdvRs));
+    WriteField(gOtokdvRs, u"kod"_s, u"600"_s);
+    WriteField(gOtokdvRs, u"oran"_s, FieldValue::single(18));
+    WriteField(gOtokdvRs, u"ayla"_s, FieldValue::boolean(true));
+    WriteField(gOtokdvRs, u"kdv01"_s, u"191"_s);
+    WriteField(gOtokdvRs, u"kdv03"_s, u"191-03"_s);
+    WriteField(gOtokdvRs, u"kdv04"_s, u"191-04"_s);
+    WriteField(gOtokdvRs, u"kdv05"_s, u"191-05"_s);
+    ASSERT_TRUE(TryUpdate(gOtokdvRs));
+
+    const struct Case {
+        int month;
+        const char16_t *account;
+        VatRuleStatus status;
+    } cases[] = {
+        {3, u"191-03", VatRuleStatus::Found},
+        {4, u"191-04", VatRuleStatus::Found},
+        {5, u"191-05", VatRuleStatus::VatAccountMissing},
+    };
+    int32_t number = 1;
+    for (const Case &c : cases) {
+        const VatSplitRule rule = LookUpVatSplitRule(u"600"_s, c.month);
+        EXPECT_EQ(rule.vatAccount, QString::fromUtf16(c.account)) << c.month;
+        EXPECT_EQ(rule.status, c.status) << c.month;
+        auto split = SplitVat(Currency::fromUnits(118), rule.ratePercent, 2);
+        ASSERT_TRUE(split);
+        OpenVoucherState v = newVoucher(number, QDate(2024, c.month, 10));
+        VoucherLine l = line(u"600"_s, 0, 0, 3);
+        l.credit = split->base;
+        const QString before = DatabaseSnapshot(*gDatabase);
+        const VoucherWriteResult r = SaveVoucherLine(v, l, PendingVat{rule.vatAccount, split->vat});
+        if (c.status == VatRuleStatus::Found) {
+            ASSERT_TRUE(r.saved());
+            ++number;
+        } else {
+            // Not dropped: nothing at all is written.
+            EXPECT_EQ(r.outcome, VoucherWrite::VatAccountMissing);
+            EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+        }
+    }
+    EXPECT_EQ(lines(), (QStringList{u"1 600 1 100.00 3"_s, u"1 191-03 1 18.00 4"_s,
+                                    u"2 600 1 100.00 3"_s, u"2 191-04 1 18.00 4"_s}));
+    EXPECT_EQ(headers(), (QStringList{u"1 0.00 118.00"_s, u"2 0.00 118.00"_s}));
+    EXPECT_EQ(VoucherWriteMessage(VoucherWrite::VatAccountMissing, 0, 0, u"191-05"_s),
+              u"Ayrılmış Kdv'yi Yazacak Hesap Bulunamadı\n191-05"_s);
+}
+
+TEST_F(VoucherEditorTest, TwoWindowsOnOneNewNumberGetTwoVouchers)
+{
+    OpenVoucherState first = newVoucher(ProposedVoucherNumber());
+    OpenVoucherState second = newVoucher(ProposedVoucherNumber());
+    ASSERT_EQ(first.number, 1);
+    ASSERT_EQ(second.number, 1);
+    VoucherLine a = line(u"100-01"_s, 100, 0, 1);
+    VoucherLine b = line(u"120"_s, 70, 0, 1);
+    EXPECT_EQ(SaveVoucherLine(first, a).outcome, VoucherWrite::Saved);
+    const VoucherWriteResult r = SaveVoucherLine(second, b);
+    EXPECT_EQ(r.outcome, VoucherWrite::Renumbered);
+    EXPECT_EQ(r.previousNumber, 1);
+    EXPECT_EQ(second.number, 2);
+    // Later lines of both stay on their own vouchers.
+    VoucherLine c = line(u"320"_s, 0, 70, 2);
+    EXPECT_EQ(SaveVoucherLine(second, c).outcome, VoucherWrite::Saved);
+    VoucherLine d = line(u"320"_s, 0, 100, 2);
+    EXPECT_EQ(SaveVoucherLine(first, d).outcome, VoucherWrite::Saved);
+    EXPECT_EQ(headers(), (QStringList{u"1 100.00 100.00"_s, u"2 70.00 70.00"_s}));
+    EXPECT_EQ(lines(), (QStringList{u"1 100-01 0 100.00 1"_s, u"1 320 1 100.00 2"_s,
+                                    u"2 120 0 70.00 1"_s, u"2 320 1 70.00 2"_s}));
+    EXPECT_EQ(VoucherWriteMessage(VoucherWrite::Renumbered, 2, 1),
+              u"1 Numaralı Fiş Başka Bir Pencereden Kaydedildi.\nFişiniz 2 Numarası İle Kaydedildi."_s);
+}
+
+TEST_F(VoucherEditorTest, TheMonthLockHoldsForEveryWrite)
+{
+    OpenVoucherState v = newVoucher(1, QDate(2024, 3, 15));
+    VoucherLine a = line(u"100-01"_s, 100, 0, 1);
+    ASSERT_TRUE(SaveVoucherLine(v, a).saved());
+    gLockedMonth = 4; // locked elsewhere while the voucher is open
+    const QString before = DatabaseSnapshot(*gDatabase);
+    VoucherLine b = line(u"320"_s, 0, 100, 2);
+    EXPECT_EQ(SaveVoucherLine(v, b).outcome, VoucherWrite::DateRefused);
+    v.description = u"yeni"_s;
+    EXPECT_EQ(SaveVoucherHeader(v).outcome, VoucherWrite::DateRefused);
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    gLockedMonth = 3;
+    EXPECT_TRUE(SaveVoucherLine(v, b).saved());
+}
+
+TEST_F(VoucherEditorTest, AJournalNumberedVoucherIsNeverWritten)
+{
+    OpenVoucherState v = newVoucher(1);
+    VoucherLine a = line(u"100-01"_s, 100, 0, 1);
+    ASSERT_TRUE(SaveVoucherLine(v, a).saved());
+    v.journal = 12;
+    const QString before = DatabaseSnapshot(*gDatabase);
+    VoucherLine b = line(u"320"_s, 0, 100, 2);
+    bool missing = false;
+    EXPECT_EQ(SaveVoucherLine(v, b).outcome, VoucherWrite::ReadOnly);
+    EXPECT_EQ(SaveVoucherHeader(v).outcome, VoucherWrite::ReadOnly);
+    EXPECT_EQ(DeleteVoucherLine(v, a.reference).outcome, VoucherWrite::ReadOnly);
+    EXPECT_EQ(DeleteWholeVoucher(v, &missing).outcome, VoucherWrite::ReadOnly);
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+}
+
+TEST_F(VoucherEditorTest, DeletingLinesKeepsTheHeaderInLine)
+{
+    OpenVoucherState v = newVoucher(1);
+    VoucherLine a = line(u"100-01"_s, 100, 0, 1);
+    VoucherLine b = line(u"320"_s, 0, 60, 2);
+    VoucherLine c = line(u"600"_s, 0, 40, 3);
+    for (VoucherLine *l : {&a, &b, &c})
+        ASSERT_TRUE(SaveVoucherLine(v, *l).saved());
+    ASSERT_TRUE(DeleteVoucherLine(v, b.reference).saved());
+    EXPECT_EQ(headers(), QStringList{u"1 100.00 40.00"_s});
+    EXPECT_EQ(v.credit, Currency::fromUnits(40));
+
+    // The whole voucher: a line of an account gone from the chart stays.
+    ASSERT_TRUE(SeekAccount(u"600"_s));
+    ASSERT_TRUE(TryDelete(gHesplanRs));
+    bool missing = false;
+    ASSERT_TRUE(DeleteWholeVoucher(v, &missing).saved());
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(lines(), QStringList{u"1 600 1 40.00 3"_s});
+    EXPECT_EQ(headers(), QStringList{u"1 0.00 40.00"_s});
+    addAccount(u"600"_s);
+    ASSERT_TRUE(DeleteWholeVoucher(v, &missing).saved());
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_TRUE(headers().isEmpty());
+}
+
+TEST_F(VoucherEditorTest, ClosingAnEmptyVoucherDeletesItsHeader)
+{
+    OpenVoucherState v = newVoucher(1);
+    VoucherLine a = line(u"100-01"_s, 100, 0, 1);
+    ASSERT_TRUE(SaveVoucherLine(v, a).saved());
+    ASSERT_TRUE(DeleteVoucherLine(v, a.reference).saved());
+    EXPECT_EQ(headers(), QStringList{u"1 0.00 0.00"_s});
+    ASSERT_TRUE(SaveVoucherHeader(v, true).saved());
+    EXPECT_TRUE(headers().isEmpty());
+}
+
+// The child of the crash test: saves lines into the company given in the
+// environment until it is killed, telling each save on its output.
+TEST_F(VoucherEditorTest, CrashChildSavesLinesUntilKilled)
+{
+    const QString folder = qEnvironmentVariable("ZIDURARA_FIS_CRASH_DATA");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run by KilledWhileSavingLeavesEveryHeaderEqualToItsLines";
+    resetCompanySession();
+    gDataPath = folder;
+    gCompanyCode = u"CRASH"_s;
+    ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
+    gFiscalYear = 2024;
+    QRandomGenerator random(7);
+    std::map<int32_t, OpenVoucherState> vouchers;
+    std::map<int32_t, std::vector<VoucherLine>> saved;
+    for (int i = 0;; ++i) {
+        const int32_t n = 1 + int32_t(random.bounded(5));
+        auto it = vouchers.find(n);
+        if (it == vouchers.end())
+            it = vouchers.emplace(n, newVoucher(n)).first;
+        std::vector<VoucherLine> &done = saved[n];
+        VoucherLine l;
+        if (!done.empty() && random.bounded(3) == 0) {
+            l = done[size_t(random.bounded(int(done.size())))];
+            l.debit = l.debit.isZero() ? Currency() : Currency::fromUnits(1 + random.bounded(900));
+            l.credit = l.debit.isZero() ? Currency::fromUnits(1 + random.bounded(900)) : Currency();
+        } else {
+            l = line(random.bounded(2) ? u"100-01"_s : u"320"_s, 0, 0, int16_t(done.size() + 1));
+            (random.bounded(2) ? l.debit : l.credit) = Currency::fromUnits(1 + random.bounded(900));
+        }
+        std::optional<PendingVat> vat;
+        if (random.bounded(4) == 0)
+            vat = PendingVat{u"191-03"_s, Currency::fromUnits(1 + random.bounded(50))};
+        const bool isNew = l.reference.isEmpty();
+        ASSERT_TRUE(SaveVoucherLine(it->second, l, vat).saved());
+        if (isNew)
+            done.push_back(l);
+        else
+            for (VoucherLine &d : done)
+                if (d.reference == l.reference)
+                    d = l;
+        printf("saved %d\n", i);
+        fflush(stdout);
+    }
+}
+
+TEST_F(VoucherEditorTest, KilledWhileSavingLeavesEveryHeaderEqualToItsLines)
+{
+    // The company the child writes, made here with the chart.
+    const QString folder = tempDir() + u"crash/"_s;
+    ASSERT_TRUE(QDir().mkpath(folder + u"CRASH"_s));
+    resetCompanySession();
+    gDataPath = folder;
+    gCompanyCode = u"CRASH"_s;
+    ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
+    for (const char16_t *kod : {u"100-01", u"320", u"191-03"})
+        addAccount(QString::fromUtf16(kod));
+    resetCompanySession();
+
+    for (int round = 0; round < 3; ++round) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"ZIDURARA_FIS_CRASH_DATA"_s, folder);
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {u"--gtest_filter=VoucherEditorTest.CrashChildSavesLinesUntilKilled"_s});
+        ASSERT_TRUE(child.waitForStarted());
+        // Killed after a random number of saves, wherever it then is.
+        const int saves = 5 + int(QRandomGenerator::global()->bounded(40));
+        int seen = 0;
+        QByteArray out;
+        while (seen < saves && child.state() == QProcess::Running) {
+            child.waitForReadyRead(1000);
+            out += child.readAllStandardOutput();
+            seen = int(out.count("saved "));
+        }
+        ASSERT_GE(seen, saves) << out.toStdString() << child.readAllStandardError().toStdString();
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished();
+    }
+
+    ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
+    RecordsetHandle r;
+    ASSERT_TRUE(TryOpenRecordset(gDatabase, r,
+                                 u"SELECT count(*) AS c, SUM(CASE WHEN borc <> "
+                                 "(SELECT COALESCE(SUM(CASE WHEN ba=0 THEN tutar ELSE 0 END),0) FROM fistra WHERE fisno=h.fisno) "
+                                 "OR alacak <> "
+                                 "(SELECT COALESCE(SUM(CASE WHEN ba<>0 THEN tutar ELSE 0 END),0) FROM fistra WHERE fisno=h.fisno) "
+                                 "THEN 1 ELSE 0 END) AS bad FROM fisgen h"_s));
+    EXPECT_GT(ReadField(r, u"c"_s).toLong(), 0);
+    EXPECT_EQ(ReadField(r, u"bad"_s).toLong(), 0);
+    // No line without its header.
+    RecordsetHandle orphans;
+    ASSERT_TRUE(TryOpenRecordset(gDatabase, orphans,
+                                 u"SELECT count(*) AS c FROM fistra WHERE fisno NOT IN (SELECT fisno FROM fisgen)"_s));
+    EXPECT_EQ(ReadField(orphans, u"c"_s).toLong(), 0);
+}
+
+} // namespace

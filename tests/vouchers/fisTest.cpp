@@ -1,0 +1,820 @@
+// The voucher window driven through its controls: typing lines, the four
+// branches of the account cell, the date checks on an existing voucher,
+// the voucher password, journal-numbered vouchers, closing with F5,
+// deleting with F7, two windows on one new number, two windows each with
+// its own voucher, and a picture of a voucher of five lines.
+#include "vouchers/fis.h"
+
+#include "controls/dclist.h"
+#include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
+#include "core/ProgramState.h"
+#include "core/RecordAccess.h"
+#include "core/RecordHelpers.h"
+#include "shell/ColorScheme.h"
+#include "shell/ShellFixture.h"
+#include "shell/ShellState.h"
+#include "shell/ShellWindows.h"
+#include "shell/WindowRegistry.h"
+#include "support/ModalDriver.h"
+#include "support/WriteFaults.h"
+#include "support/ZTest.h"
+#include "vouchers/VoucherWindows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What a stand-in picker was opened with.
+struct PickerCall {
+    QString window, mode, parameter;
+};
+
+class FisTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        gFiscalYear = 2024;
+        gUserName = u"ALI"_s;
+        for (const char16_t *kod : {u"100", u"100-01", u"100-02", u"120", u"320", u"600"}) {
+            ASSERT_TRUE(TryAddNew(gHesplanRs));
+            WriteField(gHesplanRs, u"kod"_s, QString::fromUtf16(kod));
+            WriteField(gHesplanRs, u"isim"_s, u"HESAP "_s + QString::fromUtf16(kod));
+            ASSERT_TRUE(TryUpdate(gHesplanRs));
+        }
+        RegisterShellWindows();
+        RegisterVoucherWindows();
+    }
+    void TearDown() override
+    {
+        for (QPointer<fis> &w : windows)
+            delete w.data();
+        resetWindowRegistry();
+        CompanyTest::TearDown();
+    }
+
+    // A stand-in for a picker or dialog: records how it was opened and
+    // answers answerText.
+    void standIn(const QString &name)
+    {
+        RegisterWindow(name, [this, name] {
+            auto *d = new QDialog;
+            calls.append({name, gDialogResult, gParameter});
+            gDialogResult = answerText;
+            QTimer::singleShot(0, d, &QDialog::accept);
+            return d;
+        });
+    }
+
+    // A new window, shown and active, with the date box set.
+    fis *open(const QString &parameter = QString(), const QString &date = u"15.03.2024"_s)
+    {
+        gParameter = parameter;
+        auto *w = new fis;
+        windows.append(w);
+        current = w;
+        if (!date.isEmpty())
+            w->TextBox2->setText(date);
+        QPointer<fis> guard(w);
+        w->show();
+        QApplication::setActiveWindow(w);
+        // A window that closes itself while it opens (a wrong password)
+        // is gone before it is active.
+        (void)QTest::qWaitFor([&] { return !guard || QGuiApplication::focusWindow() == guard->windowHandle(); });
+        QCoreApplication::processEvents();
+        return guard;
+    }
+    // Moves into the grid, which opens the voucher.
+    static void enterGrid(fis *w)
+    {
+        current = w;
+        w->dclist1->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+    // Where keys go: the focused control; after a modal window closed,
+    // until the window is active again, the grid of the window last used.
+    static QWidget *target()
+    {
+        if (QWidget *f = QApplication::focusWidget())
+            return f;
+        if (current) {
+            QApplication::setActiveWindow(current);
+            (void)QTest::qWaitForWindowActive(current);
+            if (QWidget *f = QApplication::focusWidget())
+                return f;
+            return current->dclist1->Text1()->isVisible() ? static_cast<QWidget *>(current->dclist1->Text1())
+                                                          : current->dclist1;
+        }
+        return QApplication::activeWindow();
+    }
+    static inline QPointer<fis> current;
+    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(target(), k, m);
+        QCoreApplication::processEvents();
+    }
+    static void type(const QString &text)
+    {
+        for (const QChar ch : text) {
+            if (ch.unicode() < 128)
+                QTest::keyClick(target(), char(ch.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, target(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+    // Types one row from the account cell to the end: Enter opens the
+    // current row, each value is typed and left with Enter.
+    static void typeRow(const QString &kod, const QString &description, const QString &debit,
+                        const QString &credit)
+    {
+        key(Qt::Key_Return);
+        type(kod);
+        key(Qt::Key_Return);
+        key(Qt::Key_Return); // BA/BS note
+        type(description);
+        key(Qt::Key_Return);
+        type(debit);
+        key(Qt::Key_Return);
+        type(credit);
+        key(Qt::Key_Return);
+    }
+    static QStringList headers()
+    {
+        QStringList out;
+        RecordsetHandle r;
+        EXPECT_TRUE(TryOpenRecordset(gDatabase, r, u"SELECT * FROM fisgen ORDER BY fisno"_s));
+        while (!IsEof(r)) {
+            out << u"%1 %2 %3 %4"_s.arg(ReadField(r, u"fisno"_s).toLong())
+                       .arg(ReadField(r, u"borc"_s).toCurrency().toText(2),
+                            ReadField(r, u"alacak"_s).toCurrency().toText(2),
+                            ReadField(r, u"lastuser"_s).toText());
+            if (!TryMoveNext(r))
+                break;
+        }
+        return out;
+    }
+    static QStringList lines()
+    {
+        QStringList out;
+        RecordsetHandle r;
+        EXPECT_TRUE(TryOpenRecordset(gDatabase, r, u"SELECT * FROM fistra ORDER BY fisno, sira"_s));
+        while (!IsEof(r)) {
+            out << u"%1 %2 %3 %4 %5 %6 %7"_s.arg(ReadField(r, u"fisno"_s).toLong())
+                       .arg(ReadField(r, u"kod"_s).toText())
+                       .arg(ReadField(r, u"ba"_s).toLong())
+                       .arg(ReadField(r, u"tutar"_s).toCurrency().toText(2))
+                       .arg(ReadField(r, u"sira"_s).toLong())
+                       .arg(ReadField(r, u"oto"_s).toLong())
+                       .arg(ReadField(r, u"aciklama"_s).toText());
+            if (!TryMoveNext(r))
+                break;
+        }
+        return out;
+    }
+    // A stored voucher with its lines (account, debit, credit).
+    static void storeVoucher(int32_t number, QDate date, int32_t journal, const QString &password,
+                             const QList<std::tuple<QString, int, int>> &rows)
+    {
+        OpenVoucherState v;
+        v.number = number;
+        v.date = date;
+        v.password = password;
+        int16_t order = 1;
+        for (const auto &[kod, debit, credit] : rows) {
+            VoucherLine l;
+            l.account = kod;
+            l.debit = Currency::fromUnits(debit);
+            l.credit = Currency::fromUnits(credit);
+            l.description = u"satır %1"_s.arg(order);
+            l.order = order++;
+            ASSERT_TRUE(SaveVoucherLine(v, l).saved());
+        }
+        ASSERT_TRUE(SeekVoucher(number));
+        ASSERT_TRUE(TryEdit(gFisgenRs));
+        WriteField(gFisgenRs, u"yevno"_s, FieldValue(journal));
+        WriteField(gFisgenRs, u"ack"_s, u"kira"_s);
+        ASSERT_TRUE(TryUpdate(gFisgenRs));
+    }
+
+    QList<QPointer<fis>> windows;
+    QList<PickerCall> calls;
+    QString answerText;
+};
+
+TEST_F(FisTest, TypedLinesAreWrittenWithTheHeaderAndTheTotalsShow)
+{
+    fis *w = open();
+    EXPECT_EQ(w->TextBox1->text(), u"1"_s);
+    EXPECT_EQ(w->ComboBox1->currentText(), u"Mahsup"_s);
+    enterGrid(w);
+    ASSERT_TRUE(w->voucherOpen());
+    EXPECT_EQ(w->windowTitle(), u"Yevmiye Kayıtları ( Yeni Fiş )"_s);
+    EXPECT_FALSE(w->TextBox1->isEnabled());
+    EXPECT_EQ(w->Label10->text(), u"Cuma"_s);
+    EXPECT_EQ(w->Label14->text(), u"Mart"_s);
+
+    typeRow(u"10001"_s, u"Kira"_s, u"1500"_s, QString());
+    EXPECT_EQ(w->dclist1->CaptionByName(0, u"kod"_s).toText(), u"100-01"_s);
+    EXPECT_EQ(lines(), QStringList{u"1 100-01 0 1500.00 1 255 Kira"_s});
+    EXPECT_EQ(headers(), QStringList{u"1 1500.00 0.00 ALI"_s});
+    EXPECT_EQ(w->Label8->text(), u"1,500.00"_s);
+    EXPECT_EQ(w->Label9->text(), QString());
+    EXPECT_EQ(w->Lbakiye->text(), u"Borç"_s);
+    EXPECT_EQ(w->Lfisbak->text(), u"1,500.00"_s);
+    EXPECT_EQ(w->Lsirano->text(), u"2"_s);
+
+    // A credit typed on a row with a debit is dropped; the second row balances.
+    typeRow(u"320"_s, u"Ödeme"_s, QString(), u"1500"_s);
+    EXPECT_EQ(lines(), (QStringList{u"1 100-01 0 1500.00 1 255 Kira"_s, u"1 320 1 1500.00 2 255 Ödeme"_s}));
+    EXPECT_EQ(headers(), QStringList{u"1 1500.00 1500.00 ALI"_s});
+    EXPECT_EQ(w->Lbakiye->text(), QString());
+    EXPECT_EQ(w->Lfisbak->text(), QString());
+
+    // F5 in browse mode closes the voucher and proposes the next number.
+    key(Qt::Key_F5);
+    EXPECT_FALSE(w->voucherOpen());
+    EXPECT_EQ(w->TextBox1->text(), u"2"_s);
+    EXPECT_TRUE(w->TextBox1->isEnabled());
+    EXPECT_EQ(w->dclist1->ListCount(), 0);
+    EXPECT_EQ(headers(), QStringList{u"1 1500.00 1500.00 ALI"_s});
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+TEST_F(FisTest, ACreditOnARowWithADebitIsDiscardedAndARowWithoutAmountsCannotBeFinished)
+{
+    fis *w = open();
+    enterGrid(w);
+    key(Qt::Key_Return);
+    type(u"600"_s);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    type(u"100"_s);
+    key(Qt::Key_Return);
+    type(u"40"_s);
+    key(Qt::Key_Return);
+    EXPECT_EQ(lines(), QStringList{u"1 600 0 100.00 1 255 "_s});
+    // Neither amount: Enter on the credit goes back to the debit.
+    key(Qt::Key_Return);
+    type(u"600"_s);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    EXPECT_EQ(w->dclist1->CurrentMode(), 2);
+    EXPECT_EQ(w->dclist1->CurrentCol(), 3);
+    EXPECT_EQ(lines().size(), 1);
+}
+
+TEST_F(FisTest, TheHeaderBoxesTakeDigitsOnlyAndTheDateBoxPlacesItsPoints)
+{
+    fis *w = open();
+    const struct Case {
+        const char *name;
+        QLineEdit *box;
+        const char16_t *before;
+        const char *keys; // '\b' is Backspace
+        const char16_t *after;
+    } cases[] = {
+        {"a date typed as digits", w->TextBox2, u"", "03082024", u"03.08.2024"},
+        {"letters and signs are swallowed", w->TextBox2, u"", "0a3-08x", u"03.08"},
+        {"backspace over the first point", w->TextBox2, u"03.", "\b", u"0"},
+        {"backspace over the second point", w->TextBox2, u"03.08.", "\b", u"03.0"},
+        {"a number", w->TextBox1, u"", "12a3.", u"123"},
+    };
+    for (const Case &c : cases) {
+        c.box->setFocus();
+        QCoreApplication::processEvents();
+        c.box->setText(QString::fromUtf16(c.before));
+        c.box->end(false);
+        for (const char *p = c.keys; *p; ++p) {
+            if (*p == '\b')
+                QTest::keyClick(c.box, Qt::Key_Backspace);
+            else
+                QTest::keyClick(c.box, *p);
+        }
+        EXPECT_EQ(c.box->text(), QString::fromUtf16(c.after)) << c.name;
+    }
+    // End proposes the next number; Esc steps back through the fields.
+    w->TextBox1->setFocus();
+    QTest::keyClick(w->TextBox1, Qt::Key_End);
+    EXPECT_EQ(w->TextBox1->text(), u"1"_s);
+    QTest::keyClick(w->TextBox1, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), w->ComboBox1);
+}
+
+TEST_F(FisTest, TheFourBranchesOfTheAccountCell)
+{
+    for (const char *name : {"Muhpen", "yhesap"})
+        standIn(QString::fromLatin1(name));
+    fis *w = open();
+    enterGrid(w);
+    const struct Case {
+        const char *name;
+        const char16_t *typed;
+        const char16_t *answer;
+        const char16_t *window; // empty: none opens
+        const char16_t *mode;
+        const char16_t *parameter;
+        const char16_t *editor; // the cell afterwards
+        int column;             // the column edited afterwards
+    } cases[] = {
+        {"an account without sub-accounts", u"10002", u"", u"", u"", u"", u"100-02", 1},
+        {"an account with sub-accounts", u"100", u"100-01", u"Muhpen", u"xkodundan", u"100", u"100-01", 0},
+        {"a name", u"kasa", u"100-02", u"Muhpen", u"xicinden", u"kasa", u"100-02", 0},
+        {"a short code", u"12", u"120", u"Muhpen", u"xicinden", u"12", u"120", 0},
+        {"a new code", u"12345", u"123-45", u"yhesap", u"", u"123-45", u"123-45", 0},
+        {"a new account cancelled", u"12345", u"", u"yhesap", u"", u"123-45", u"12345", 0},
+    };
+    for (const Case &c : cases) {
+        calls.clear();
+        answerText = QString::fromUtf16(c.answer);
+        key(Qt::Key_Return);
+        ASSERT_EQ(w->dclist1->CurrentCol(), 0) << c.name;
+        type(QString::fromUtf16(c.typed));
+        key(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (*c.window) {
+            ASSERT_EQ(calls.size(), 1) << c.name;
+            EXPECT_EQ(calls[0].window, QString::fromUtf16(c.window)) << c.name;
+            EXPECT_EQ(calls[0].mode, QString::fromUtf16(c.mode)) << c.name;
+            EXPECT_EQ(calls[0].parameter, QString::fromUtf16(c.parameter)) << c.name;
+        } else {
+            EXPECT_TRUE(calls.isEmpty()) << c.name;
+        }
+        EXPECT_EQ(gParameter, QString()) << c.name;
+        EXPECT_EQ(gDialogResult, QString()) << c.name;
+        EXPECT_EQ(w->dclist1->CurrentCol(), c.column) << c.name;
+        if (c.column == 0)
+            EXPECT_EQ(w->dclist1->GetTextBox(), QString::fromUtf16(c.editor)) << c.name;
+        else
+            EXPECT_EQ(w->dclist1->TextByName(u"kod"_s), QString::fromUtf16(c.editor)) << c.name;
+        // Back to browse mode on the same row.
+        while (w->dclist1->CurrentMode() == 2)
+            key(Qt::Key_Escape);
+    }
+    // A picked code is confirmed with Enter.
+    calls.clear();
+    answerText = u"100-01"_s;
+    key(Qt::Key_Return);
+    type(u"100"_s);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    EXPECT_EQ(w->dclist1->CurrentCol(), 1);
+    EXPECT_EQ(w->dclist1->TextByName(u"kod"_s), u"100-01"_s);
+    EXPECT_EQ(w->Label3->text(), u"100-01"_s);
+    EXPECT_EQ(w->Label4->text(), u"HESAP 100-01"_s);
+}
+
+TEST_F(FisTest, TheDateChecksApplyToTheStoredDateOfAnExistingVoucher)
+{
+    storeVoucher(3, QDate(2023, 5, 5), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
+    storeVoucher(4, QDate(2024, 4, 10), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
+    const QString before = DatabaseSnapshot(*gDatabase);
+    const struct Case {
+        const char *name;
+        const char16_t *number;
+        uint8_t lock;
+        const char16_t *message;
+    } cases[] = {
+        {"stored outside the fiscal year", u"3", 0, u"Hatalı Dönem Girişi Yapılıyor.\nFirma Dönemi 2024"},
+        {"stored outside the locked month", u"4", 3,
+         u"Ay Kilitlenmiş.\nKilitli Ay Harici Giriş Yapıyorsunuz."},
+        {"a new voucher outside the locked month", u"9", 2,
+         u"Ay Kilitlenmiş.\nKilitli Ay Harici Giriş Yapıyorsunuz."},
+    };
+    for (const Case &c : cases) {
+        gLockedMonth = c.lock;
+        dialogs.clear();
+        fis *w = open();
+        w->TextBox1->setFocus();
+        w->TextBox1->selectAll();
+        type(QString::fromUtf16(c.number));
+        // A valid date of the period typed afterwards does not count.
+        w->TextBox2->setText(u"15.03.2024"_s);
+        enterGrid(w);
+        EXPECT_FALSE(w->voucherOpen()) << c.name;
+        EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf16(c.message)}) << c.name;
+        EXPECT_EQ(QApplication::focusWidget(), w->TextBox2) << c.name;
+        EXPECT_TRUE(w->TextBox1->isEnabled()) << c.name;
+        w->close();
+    }
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+}
+
+TEST_F(FisTest, TypingTheNumberOfAVoucherShowsItsDateAndAWeekendOpensAfterTheNotice)
+{
+    storeVoucher(2, QDate(2024, 3, 16), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
+    fis *w = open();
+    w->TextBox1->setFocus();
+    w->TextBox1->selectAll();
+    type(u"2"_s);
+    EXPECT_EQ(w->TextBox2->text(), u"16.03.2024"_s);
+    EXPECT_EQ(w->Label10->text(), u"Cumartesi"_s);
+    enterGrid(w);
+    ASSERT_TRUE(w->voucherOpen());
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"Tatil gününe denk gelen tarih girdiniz.\n   16 Mart 2024 Cumartesi"_s});
+    EXPECT_EQ(w->windowTitle(), u"Yevmiye Kayıtları (kira)"_s);
+    EXPECT_EQ(w->dclist1->ListCount(), 3);
+    EXPECT_EQ(w->Label8->text(), u"10.00"_s);
+}
+
+TEST_F(FisTest, ThePasswordOpensOnlyWithTheExactTextAndIsNeverShown)
+{
+    storeVoucher(5, QDate(2024, 3, 15), 0, HashVoucherPassword(u"Gizli"_s),
+                 {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
+    const struct Case {
+        const char *name;
+        const char16_t *typed;
+        bool opens;
+    } cases[] = {
+        {"other capitals", u"GIZLI", false},
+        {"the exact text", u"Gizli", true},
+    };
+    for (const Case &c : cases) {
+        dialogs.clear();
+        QString preset = u"unset"_s;
+        onNextModal([&](QWidget *prompt) {
+            auto *box = prompt->findChild<QLineEdit *>(u"Text1"_s);
+            ASSERT_TRUE(box);
+            preset = box->text();
+            QTest::keyClicks(box, QString::fromUtf16(c.typed));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QPointer<fis> w = open(u"5"_s);
+        (void)QTest::qWaitFor([&] { return !w || w->voucherOpen() || !dialogs.texts().isEmpty(); });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(preset, QString()) << c.name;
+        if (c.opens) {
+            ASSERT_TRUE(w) << c.name;
+            EXPECT_TRUE(w->voucherOpen()) << c.name;
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << c.name;
+        } else {
+            EXPECT_EQ(dialogs.texts(), QStringList{u"Şifreniz Hatalı"_s}) << c.name;
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(!w || !w->isVisible()) << c.name;
+        }
+    }
+    // Ctrl+P: the prompt starts empty; the new password is stored hashed.
+    fis *w = windows.last();
+    ASSERT_TRUE(w && w->voucherOpen());
+    QString preset = u"unset"_s;
+    onNextModal([&](QWidget *prompt) {
+        auto *box = prompt->findChild<QLineEdit *>(u"Text1"_s);
+        preset = box->text();
+        QTest::keyClicks(box, u"Yeni1"_s);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(preset, QString());
+    key(Qt::Key_F5);
+    ASSERT_FALSE(w->voucherOpen());
+    auto h = ReadVoucherHeader(5);
+    ASSERT_TRUE(h);
+    EXPECT_FALSE(h->password.contains(u"Yeni1"_s));
+    EXPECT_TRUE(VoucherPasswordMatches(h->password, u"Yeni1"_s));
+    EXPECT_FALSE(VoucherPasswordMatches(h->password, u"Gizli"_s));
+}
+
+TEST_F(FisTest, AJournalNumberedVoucherIsReadOnlyForTypingDeleteF2AndF7)
+{
+    standIn(u"Muhpen"_s);
+    storeVoucher(7, QDate(2024, 3, 15), 3, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
+    const QString before = DatabaseSnapshot(*gDatabase);
+    fis *w = open(u"7"_s);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->voucherOpen());
+    const QString notice = u"Bu Fişin Yevmiye Numarası Sabitlenmiş.\nÜzerinde Değişiklik Yapmayınız."_s;
+    EXPECT_EQ(dialogs.texts(), QStringList{notice});
+    EXPECT_EQ(w->Label11->text(), u"3"_s);
+    dialogs.clear();
+    key(Qt::Key_Return);
+    type(u"9"_s);
+    EXPECT_EQ(w->dclist1->CurrentMode(), 1);
+    key(Qt::Key_Delete);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    key(Qt::Key_F2);
+    EXPECT_EQ(w->dclist1->CurrentMode(), 1);
+    EXPECT_TRUE(calls.isEmpty());
+    dialogs.answer(vbYes);
+    key(Qt::Key_F7);
+    EXPECT_EQ(dialogs.texts(), (QStringList{notice, notice}));
+    EXPECT_TRUE(w->voucherOpen());
+    key(Qt::Key_F5);
+    EXPECT_FALSE(w->voucherOpen());
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    // A new voucher afterwards shows no journal number.
+    w->TextBox2->setText(u"15.03.2024"_s);
+    enterGrid(w);
+    ASSERT_TRUE(w->voucherOpen());
+    EXPECT_EQ(w->Label11->text(), QString());
+    EXPECT_TRUE(w->dclist1->Editable());
+}
+
+TEST_F(FisTest, F5OnBalancedEmptyAndUnbalancedVouchers)
+{
+    storeVoucher(1, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
+    storeVoucher(2, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 10, 0}});
+    storeVoucher(3, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 10, 0}});
+    const struct Case {
+        const char *name;
+        const char16_t *number;
+        bool deleteLines; // Delete on every row first
+        int answer;
+        bool closes;
+        const char16_t *message;
+        const char16_t *header; // empty: none
+    } cases[] = {
+        {"balanced", u"1", false, 0, true, u"", u"1 10.00 10.00 ALI"},
+        {"unbalanced, No", u"2", false, vbNo, false,
+         u"Fiş Bakiye Veriyor ?\nÇıkmak İstediginize Eminmisiniz?", u"2 10.00 0.00 ALI"},
+        {"unbalanced, Yes", u"2", false, vbYes, true,
+         u"Fiş Bakiye Veriyor ?\nÇıkmak İstediginize Eminmisiniz?", u"2 10.00 0.00 ALI"},
+        {"every line deleted", u"3", true, 0, true, u"", u""},
+    };
+    for (const Case &c : cases) {
+        fis *w = open(QString::fromUtf16(c.number));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w->voucherOpen()) << c.name;
+        if (c.deleteLines) {
+            dialogs.answer(vbYes);
+            key(Qt::Key_Delete);
+            EXPECT_EQ(w->dclist1->ListCount(), 1) << c.name;
+            EXPECT_EQ(w->Label8->text(), QString()) << c.name;
+        }
+        dialogs.clear();
+        if (c.answer)
+            dialogs.answer(c.answer);
+        key(Qt::Key_F5);
+        EXPECT_EQ(w->voucherOpen(), !c.closes) << c.name;
+        EXPECT_EQ(dialogs.texts(), *c.message ? QStringList{QString::fromUtf16(c.message)} : QStringList())
+            << c.name;
+        auto h = ReadVoucherHeader(QString::fromUtf16(c.number).toInt());
+        if (*c.header) {
+            ASSERT_TRUE(h) << c.name;
+            EXPECT_EQ(u"%1 %2 %3"_s.arg(h->number).arg(h->debit.toText(2), h->credit.toText(2)),
+                      QString::fromUtf16(c.header).section(u' ', 0, 2))
+                << c.name;
+        } else {
+            EXPECT_FALSE(h) << c.name;
+        }
+        w->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(FisTest, F7DeletesTheWholeVoucherAfterTheQuestion)
+{
+    storeVoucher(1, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
+    fis *w = open(u"1"_s);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->voucherOpen());
+    dialogs.answer(vbNo);
+    key(Qt::Key_F7);
+    EXPECT_TRUE(w->voucherOpen());
+    EXPECT_EQ(lines().size(), 2);
+    dialogs.clear();
+    dialogs.answer(vbYes);
+    key(Qt::Key_F7);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Bu Fiş Tamamen Silinecek. Eminmisiniz ?"_s});
+    EXPECT_FALSE(w->voucherOpen());
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_TRUE(headers().isEmpty());
+    EXPECT_EQ(w->TextBox1->text(), u"1"_s);
+}
+
+TEST_F(FisTest, AFailedLineWriteSaysSoAndLeavesTheTotals)
+{
+    fis *w = open();
+    enterGrid(w);
+    typeRow(u"10001"_s, u"Kira"_s, u"100"_s, QString());
+    const QString before = DatabaseSnapshot(*gDatabase);
+    dialogs.clear();
+    {
+        FailNthWrite guard(1);
+        typeRow(u"320"_s, QString(), QString(), u"60"_s);
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Hareket Güncellenemiyor.."_s});
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    EXPECT_EQ(w->Label9->text(), QString());
+    EXPECT_EQ(w->Label8->text(), u"100.00"_s);
+    // The same row saved again counts once.
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    EXPECT_EQ(headers(), QStringList{u"1 100.00 60.00 ALI"_s});
+    EXPECT_EQ(w->Label9->text(), u"60.00"_s);
+}
+
+TEST_F(FisTest, TwoWindowsOnOneNewNumberKeepTheirLinesApart)
+{
+    fis *a = open();
+    fis *b = open();
+    ASSERT_EQ(a->TextBox1->text(), u"1"_s);
+    ASSERT_EQ(b->TextBox1->text(), u"1"_s);
+    QApplication::setActiveWindow(a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    enterGrid(a);
+    ASSERT_TRUE(a->voucherOpen());
+    QApplication::setActiveWindow(b);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    enterGrid(b);
+    ASSERT_TRUE(b->voucherOpen());
+
+    QApplication::setActiveWindow(a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    a->dclist1->setFocus();
+    typeRow(u"10001"_s, u"a"_s, u"100"_s, QString());
+    QApplication::setActiveWindow(b);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    b->dclist1->setFocus();
+    typeRow(u"120"_s, u"b"_s, u"70"_s, QString());
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"1 Numaralı Fiş Başka Bir Pencereden Kaydedildi.\nFişiniz 2 Numarası İle Kaydedildi."_s});
+    EXPECT_EQ(b->TextBox1->text(), u"2"_s);
+    EXPECT_EQ(a->voucher().number, 1);
+    EXPECT_EQ(b->voucher().number, 2);
+    EXPECT_EQ(lines(), (QStringList{u"1 100-01 0 100.00 1 255 a"_s, u"2 120 0 70.00 1 255 b"_s}));
+    EXPECT_EQ(headers(), (QStringList{u"1 100.00 0.00 ALI"_s, u"2 70.00 0.00 ALI"_s}));
+}
+
+TEST_F(FisTest, TwoWindowsOpenAtOnceEachWithItsOwnVoucher)
+{
+    storeVoucher(1, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
+    storeVoucher(2, QDate(2024, 3, 15), 0, QString(),
+                 {{u"100-02"_s, 25, 0}, {u"600"_s, 0, 20}, {u"320"_s, 0, 5}});
+    auto *first = qobject_cast<fis *>(ShowChildWindow(u"fis"_s, nullptr, u"1"_s));
+    auto *second = qobject_cast<fis *>(ShowChildWindow(u"fis"_s, nullptr, u"2"_s));
+    ASSERT_TRUE(first && second);
+    windows << first << second;
+    EXPECT_NE(first, second);
+    for (int i = 0; i < 20 && !(first->voucherOpen() && second->voucherOpen()); ++i) {
+        first->dclist1->setFocus();
+        QTest::qWait(5);
+        second->dclist1->setFocus();
+        QTest::qWait(5);
+    }
+    ASSERT_TRUE(first->voucherOpen());
+    ASSERT_TRUE(second->voucherOpen());
+    EXPECT_EQ(LoadedWindows().size(), 2);
+    EXPECT_EQ(LoadedWindow(u"fis"_s), second);
+    EXPECT_EQ(first->dclist1->ListCount(), 3);
+    EXPECT_EQ(second->dclist1->ListCount(), 4);
+    EXPECT_EQ(first->Label8->text(), u"10.00"_s);
+    EXPECT_EQ(second->Label8->text(), u"25.00"_s);
+    EXPECT_EQ(second->dclist1->CaptionByName(1, u"kod"_s).toText(), u"600"_s);
+}
+
+TEST_F(FisTest, CtrlKFillsTheCashLineThatBalancesTheVoucher)
+{
+    storeVoucher(1, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 1000, 0}, {u"320"_s, 0, 250}});
+    fis *w = open(u"1"_s);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->voucherOpen());
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    ASSERT_EQ(w->dclist1->CurSat(), 2);
+    key(Qt::Key_Return);
+    key(Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(w->dclist1->TextByName(u"kod"_s), u"100"_s);
+    EXPECT_EQ(w->dclist1->TextByName(u"alacak"_s), u"750"_s);
+    EXPECT_EQ(w->dclist1->TextByName(u"borc"_s), QString());
+    EXPECT_EQ(w->dclist1->TextByName(u"aciklama"_s), u"Tediyeler Toplamı"_s);
+    // Nothing is written until the row is finished.
+    EXPECT_EQ(lines().size(), 2);
+}
+
+TEST_F(FisTest, CtrlSSplitsTheVatAndTheVatLineFollowsTheRow)
+{
+    for (const char16_t *kod : {u"191-03"}) {
+        ASSERT_TRUE(TryAddNew(gHesplanRs));
+        WriteField(gHesplanRs, u"kod"_s, QString::fromUtf16(kod));
+        ASSERT_TRUE(TryUpdate(gHesplanRs));
+    }
+    ASSERT_TRUE(TryAddNew(gOtokdvRs));
+    WriteField(gOtokdvRs, u"kod"_s, u"600"_s);
+    WriteField(gOtokdvRs, u"oran"_s, FieldValue::single(18));
+    WriteField(gOtokdvRs, u"ayla"_s, FieldValue::boolean(true));
+    WriteField(gOtokdvRs, u"kdv03"_s, u"191-03"_s);
+    WriteField(gOtokdvRs, u"kdv04"_s, u"191-04"_s);
+    ASSERT_TRUE(TryUpdate(gOtokdvRs));
+
+    const struct Case {
+        const char *name;
+        const char16_t *date;
+        const char16_t *message;
+        QStringList lines;
+    } cases[] = {
+        {"the month's VAT account in the chart", u"15.03.2024", u"",
+         {u"1 600 0 100.00 1 255 mal"_s, u"1 191-03 0 18.00 2 255 mal"_s}},
+        {"the month's VAT account missing", u"15.04.2024",
+         u"Ayrılmış Kdv'yi Yazacak Hesap Bulunamadı\n191-04",
+         {u"1 600 0 118.00 1 255 mal"_s}},
+    };
+    for (const Case &c : cases) {
+        dialogs.clear();
+        fis *w = open(QString(), QString::fromUtf16(c.date));
+        enterGrid(w);
+        ASSERT_TRUE(w->voucherOpen()) << c.name;
+        key(Qt::Key_Return);
+        type(u"600"_s);
+        key(Qt::Key_Return);
+        key(Qt::Key_Return);
+        type(u"mal"_s);
+        key(Qt::Key_Return);
+        type(u"118"_s);
+        key(Qt::Key_S, Qt::ControlModifier);
+        key(Qt::Key_Return);
+        key(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.texts(), *c.message ? QStringList{QString::fromUtf16(c.message)}
+                                              : QStringList())
+            << c.name;
+        EXPECT_EQ(lines(), c.lines) << c.name;
+        // Every header equals its lines.
+        Currency debit, credit;
+        ASSERT_TRUE(StoredVoucherSums(1, &debit, &credit));
+        auto h = ReadVoucherHeader(1);
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->debit, debit) << c.name;
+        EXPECT_EQ(w->Label8->text(), debit.toText(2)) << c.name;
+        dialogs.answer(vbYes);
+        bool missing = false;
+        OpenVoucherState v = w->voucher();
+        w->close();
+        QCoreApplication::processEvents();
+        v.journal = 0;
+        ASSERT_TRUE(DeleteWholeVoucher(v, &missing).saved());
+    }
+}
+
+TEST_F(FisTest, ASplitIsDroppedWhenItsRowIsLeftUnsaved)
+{
+    ASSERT_TRUE(TryAddNew(gHesplanRs));
+    WriteField(gHesplanRs, u"kod"_s, u"191"_s);
+    ASSERT_TRUE(TryUpdate(gHesplanRs));
+    ASSERT_TRUE(TryAddNew(gOtokdvRs));
+    WriteField(gOtokdvRs, u"kod"_s, u"600"_s);
+    WriteField(gOtokdvRs, u"oran"_s, FieldValue::single(18));
+    WriteField(gOtokdvRs, u"kdv01"_s, u"191"_s);
+    ASSERT_TRUE(TryUpdate(gOtokdvRs));
+    fis *w = open();
+    enterGrid(w);
+    typeRow(u"10001"_s, u"a"_s, u"10"_s, QString());
+    // The split on the second row, which is then left without saving.
+    key(Qt::Key_Return);
+    type(u"600"_s);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    type(u"118"_s);
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(w->dclist1->GetTextBox(), u"100.00"_s);
+    while (w->dclist1->CurrentMode() == 2)
+        key(Qt::Key_Escape);
+    key(Qt::Key_Up);
+    ASSERT_EQ(w->dclist1->CurSat(), 0);
+    // The first row saved again gets no VAT line.
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Return);
+    EXPECT_EQ(lines(), QStringList{u"1 100-01 0 10.00 1 255 a"_s});
+    EXPECT_EQ(headers(), QStringList{u"1 10.00 0.00 ALI"_s});
+}
+
+TEST_F(FisTest, PictureOfAVoucherWithFiveLines)
+{
+    storeVoucher(1, QDate(2024, 3, 15), 0, QString(),
+                 {{u"100-01"_s, 1500, 0}, {u"100-02"_s, 250, 0}, {u"120"_s, 1180, 0},
+                  {u"600"_s, 0, 1000}, {u"320"_s, 0, 1930}});
+    ASSERT_TRUE(LoadColorScheme());
+    fis *w = open(u"1"_s);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->voucherOpen());
+    EXPECT_EQ(w->dclist1->ListCount(), 6);
+    EXPECT_EQ(w->Label8->text(), u"2,930.00"_s);
+    EXPECT_EQ(w->Label9->text(), u"2,930.00"_s);
+    const QString file = QDir::currentPath() + u"/screenshot-fis.png"_s;
+    const QImage shot = w->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_TRUE(shot.save(file));
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+} // namespace

@@ -1,0 +1,509 @@
+// The voucher window's database work; see the header.
+#include "vouchers/VoucherEditor.h"
+
+#include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
+#include "core/NumberEntry.h"
+#include "core/ProgramState.h"
+#include "core/RecordAccess.h"
+#include "core/RecordHelpers.h"
+
+#include <QLocale>
+
+namespace {
+
+const QString kFisno = QStringLiteral("fisno");
+
+QLocale turkishLocale() { return QLocale(QLocale::Turkish, QLocale::Turkey); }
+
+// Reads one row of two Currency sums b and a of a query.
+bool readSums(const QString &sql, const SqlParams &params, Currency *debit, Currency *credit)
+{
+    QueryDefHandle query;
+    RecordsetHandle sums;
+    const ColumnTypes types{{QStringLiteral("b"), db::FieldType::Currency},
+                            {QStringLiteral("a"), db::FieldType::Currency}};
+    if (!TryCreateQueryDef(query, gDatabase, sql, params, types)
+        || !TryOpenQueryRecordset(query, sums))
+        return false;
+    const bool ok = TryMoveFirst(sums);
+    if (ok) {
+        *debit = ReadField(sums, QStringLiteral("b")).toCurrency();
+        *credit = ReadField(sums, QStringLiteral("a")).toCurrency();
+    }
+    TryCloseRecordset(sums);
+    TryCloseQueryDef(query);
+    return ok;
+}
+
+// True when a voucher header or any line already uses number; false also
+// when that cannot be read (*failed set).
+bool numberInUse(int32_t number, bool *failed)
+{
+    *failed = false;
+    if (SeekVoucher(number))
+        return true;
+    if (LastMoveFailed(gFisgenRs)) {
+        *failed = true;
+        return false;
+    }
+    if (SeekEqual(gFistraRs, kFisno, FieldValue(number)))
+        return true;
+    *failed = LastMoveFailed(gFistraRs);
+    return false;
+}
+
+// The first number after the highest header and the highest line.
+bool nextFreeNumber(int32_t *number)
+{
+    RecordsetHandle r;
+    if (!TryOpenRecordset(gDatabase, r,
+                          QStringLiteral("SELECT max(COALESCE((SELECT max(fisno) FROM fisgen),0), "
+                                         "COALESCE((SELECT max(fisno) FROM fistra),0)) AS n")))
+        return false;
+    const bool ok = TryMoveFirst(r);
+    if (ok)
+        *number = ReadField(r, QStringLiteral("n")).toLong() + 1;
+    TryCloseRecordset(r);
+    return ok;
+}
+
+// Writes the fields of line onto the current edit buffer of gFistraRs.
+void writeLineFields(const VoucherLine &line, int32_t number, const Currency &amount, uint8_t side)
+{
+    WriteField(gFistraRs, QStringLiteral("kod"), line.account);
+    WriteField(gFistraRs, kFisno, FieldValue(number));
+    WriteField(gFistraRs, QStringLiteral("ba"), FieldValue::byte(side));
+    WriteField(gFistraRs, QStringLiteral("oto"), FieldValue::byte(line.marker));
+    WriteField(gFistraRs, QStringLiteral("mik"), FieldValue(gQuantityTracking ? line.quantity : 0.0));
+    WriteField(gFistraRs, QStringLiteral("tutar"), FieldValue(amount));
+    WriteField(gFistraRs, QStringLiteral("sira"), FieldValue::integer(line.order));
+    WriteField(gFistraRs, QStringLiteral("aciklama"), line.description);
+    WriteField(gFistraRs, QStringLiteral("refer"), line.reference);
+    WriteField(gFistraRs, QStringLiteral("yenino"), FieldValue(number));
+}
+
+// Writes the header of state with the given totals (adds it when there is
+// none). Inside the caller's transaction.
+bool writeHeader(const OpenVoucherState &state, int32_t number, Currency debit, Currency credit)
+{
+    const bool found = SeekVoucher(number);
+    if (!found && LastMoveFailed(gFisgenRs))
+        return false;
+    if (!(found ? TryEdit(gFisgenRs) : TryAddNew(gFisgenRs)))
+        return false;
+    WriteField(gFisgenRs, kFisno, FieldValue(number));
+    WriteField(gFisgenRs, QStringLiteral("fistip"), FieldValue::byte(state.type));
+    WriteField(gFisgenRs, QStringLiteral("tarih"), FieldValue(state.date));
+    WriteField(gFisgenRs, QStringLiteral("yevno"), FieldValue(state.journal));
+    WriteField(gFisgenRs, QStringLiteral("ack"), state.description.left(40));
+    WriteField(gFisgenRs, QStringLiteral("psw"), state.password);
+    WriteField(gFisgenRs, QStringLiteral("lastuser"), gUserName.left(8));
+    WriteField(gFisgenRs, QStringLiteral("borc"), FieldValue(debit));
+    WriteField(gFisgenRs, QStringLiteral("alacak"), FieldValue(credit));
+    WriteField(gFisgenRs, QStringLiteral("yenino"), FieldValue(number));
+    return TryUpdate(gFisgenRs);
+}
+
+bool dateWritable(const QDate &date)
+{
+    if (!date.isValid())
+        return false;
+    return gLockedMonth < 1 || gLockedMonth > 12 || date.month() == gLockedMonth;
+}
+
+VoucherWriteResult result(VoucherWrite outcome, int32_t previous = 0)
+{
+    VoucherWriteResult r;
+    r.outcome = outcome;
+    r.previousNumber = previous;
+    return r;
+}
+
+} // namespace
+
+QStringList VoucherTypeTexts()
+{
+    return {QStringLiteral("Açılış"), QStringLiteral("Tahsil"), QStringLiteral("Tediye"),
+            QStringLiteral("Mahsup"), QStringLiteral("Yansıtma"), QStringLiteral("Kapanış")};
+}
+
+int32_t ProposedVoucherNumber() { return LastVoucherNumber() + 1; }
+
+QString CompleteVoucherDate(const QString &typed, const QDate &today)
+{
+    if (typed.isEmpty() || typed.size() > 9)
+        return typed;
+    const int month = (gLockedMonth >= 1 && gLockedMonth <= 12) ? gLockedMonth : today.month();
+    const QString tmpl = QStringLiteral("%1.%2.%3")
+                             .arg(today.day(), 2, 10, QLatin1Char('0'))
+                             .arg(month, 2, 10, QLatin1Char('0'))
+                             .arg(int(gFiscalYear), 4, 10, QLatin1Char('0'));
+    return typed + tmpl.mid(typed.size());
+}
+
+QDate VoucherDateOfText(const QString &text)
+{
+    if (text.size() != 10)
+        return {};
+    return QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+}
+
+VoucherDateCheck CheckVoucherDate(const QDate &date)
+{
+    if (!date.isValid())
+        return VoucherDateCheck::Invalid;
+    if (gLockedMonth >= 1 && gLockedMonth <= 12 && date.month() != gLockedMonth)
+        return VoucherDateCheck::OutsideLockedMonth;
+    if (date.year() != gFiscalYear)
+        return VoucherDateCheck::OutsideFiscalYear;
+    return VoucherDateCheck::Valid;
+}
+
+QString VoucherDateMessage(VoucherDateCheck check)
+{
+    switch (check) {
+    case VoucherDateCheck::Invalid:
+        return QStringLiteral("Hatalı Tarih Girildi.\nDüzeltiniz.");
+    case VoucherDateCheck::OutsideLockedMonth:
+        return QStringLiteral("Ay Kilitlenmiş.\nKilitli Ay Harici Giriş Yapıyorsunuz.");
+    case VoucherDateCheck::OutsideFiscalYear:
+        return QStringLiteral("Hatalı Dönem Girişi Yapılıyor.\nFirma Dönemi ")
+               + QString::number(gFiscalYear);
+    case VoucherDateCheck::Valid:
+        break;
+    }
+    return QString();
+}
+
+bool IsHolidayDate(const QDate &date) { return date.isValid() && date.dayOfWeek() >= 6; }
+
+QString HolidayNotice(const QDate &date)
+{
+    return QStringLiteral("Tatil gününe denk gelen tarih girdiniz.\n   ")
+           + turkishLocale().toString(date, QStringLiteral("dd MMMM yyyy dddd"));
+}
+
+QString HashVoucherPassword(const QString &password) { return HashExactPassword(password); }
+
+bool VoucherPasswordMatches(const QString &stored, const QString &typed)
+{
+    if (stored.isEmpty())
+        return typed.isEmpty();
+    // The cancel answer of the prompt never matches.
+    if (typed == QString(QChar(1)))
+        return false;
+    if (stored.startsWith(QLatin1Char('$')))
+        return ExactPasswordMatches(stored, typed);
+    // Written in the clear by an older program (at most 8 characters).
+    return stored == typed;
+}
+
+std::optional<VoucherHeader> ReadVoucherHeader(int32_t number, bool *readFailed)
+{
+    if (readFailed)
+        *readFailed = false;
+    if (!SeekVoucher(number)) {
+        if (readFailed)
+            *readFailed = LastMoveFailed(gFisgenRs);
+        return std::nullopt;
+    }
+    VoucherHeader h;
+    h.number = ReadField(gFisgenRs, kFisno).toLong();
+    h.type = uint8_t(ReadField(gFisgenRs, QStringLiteral("fistip")).toLong());
+    h.date = ReadField(gFisgenRs, QStringLiteral("tarih")).toDate();
+    h.journal = ReadField(gFisgenRs, QStringLiteral("yevno")).toLong();
+    h.description = ReadField(gFisgenRs, QStringLiteral("ack")).toText();
+    h.password = ReadField(gFisgenRs, QStringLiteral("psw")).toText();
+    h.debit = ReadField(gFisgenRs, QStringLiteral("borc")).toCurrency();
+    h.credit = ReadField(gFisgenRs, QStringLiteral("alacak")).toCurrency();
+    return h;
+}
+
+bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines)
+{
+    lines.clear();
+    RecordsetHandle r;
+    if (!TryOpenRecordset(gDatabase, r,
+                          QStringLiteral("SELECT * FROM fistra WHERE fisno = ?1 "
+                                         "ORDER BY sira, ba, kod"),
+                          {FieldValue(number)}))
+        return false;
+    bool ok = true;
+    while (!IsEof(r)) {
+        VoucherLine l;
+        l.account = ReadField(r, QStringLiteral("kod")).toText();
+        const Currency amount = ReadField(r, QStringLiteral("tutar")).toCurrency();
+        if (ReadField(r, QStringLiteral("ba")).toLong() == 0)
+            l.debit = RoundAmount(amount);
+        else
+            l.credit = RoundAmount(amount);
+        l.marker = uint8_t(ReadField(r, QStringLiteral("oto")).toLong());
+        l.quantity = ReadField(r, QStringLiteral("mik")).toDouble();
+        l.description = ReadField(r, QStringLiteral("aciklama")).toText();
+        l.babs = ReadField(r, QStringLiteral("babs")).toText();
+        l.reference = ReadField(r, QStringLiteral("refer")).toText();
+        l.order = int16_t(ReadField(r, QStringLiteral("sira")).toLong());
+        lines.push_back(l);
+        if (!TryMoveNext(r)) {
+            ok = !LastMoveFailed(r);
+            break;
+        }
+    }
+    TryCloseRecordset(r);
+    return ok;
+}
+
+bool StoredVoucherSums(int32_t number, Currency *debit, Currency *credit)
+{
+    return readSums(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN ba=0 THEN tutar ELSE 0 END),0) AS b, "
+                                   "COALESCE(SUM(CASE WHEN ba<>0 THEN tutar ELSE 0 END),0) AS a "
+                                   "FROM fistra WHERE fisno=?1"),
+                    {FieldValue(number)}, debit, credit);
+}
+
+VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
+                                   const std::optional<PendingVat> &vat)
+{
+    if (state.readOnly())
+        return result(VoucherWrite::ReadOnly);
+    if (!dateWritable(state.date))
+        return result(VoucherWrite::DateRefused);
+    if (state.number < 1)
+        return result(VoucherWrite::Failed);
+
+    Transaction work(gDatabase);
+    if (!work.isActive())
+        return result(VoucherWrite::Failed);
+
+    int32_t number = state.number;
+    if (!state.claimed) {
+        bool failed = false;
+        const bool taken = numberInUse(number, &failed);
+        if (failed)
+            return result(VoucherWrite::Failed);
+        if (taken && !nextFreeNumber(&number))
+            return result(VoucherWrite::Failed);
+    }
+    if (vat && !SeekAccount(vat->account))
+        return result(VoucherWrite::VatAccountMissing);
+
+    VoucherLine stored = line;
+    bool found = false;
+    if (!stored.reference.isEmpty()) {
+        found = SeekVoucherLine(stored.reference);
+        if (!found && LastMoveFailed(gFistraRs))
+            return result(VoucherWrite::Failed);
+    } else {
+        stored.reference = NewLineReference();
+        if (stored.reference.isEmpty())
+            return result(VoucherWrite::Failed);
+    }
+    const uint8_t side = stored.debit > Currency() ? 0 : 1;
+    Currency amount;
+    try {
+        amount = RoundAmount(stored.debit + stored.credit);
+    } catch (const CurrencyOverflow &) {
+        return result(VoucherWrite::Failed);
+    }
+    if (!(found ? TryEdit(gFistraRs) : TryAddNew(gFistraRs)))
+        return result(VoucherWrite::Failed);
+    writeLineFields(stored, number, amount, side);
+    WriteField(gFistraRs, QStringLiteral("babs"), stored.babs.left(40));
+    if (!TryUpdate(gFistraRs))
+        return result(VoucherWrite::Failed);
+
+    if (vat) {
+        VoucherLine v;
+        v.account = vat->account;
+        v.description = stored.description;
+        v.order = int16_t(stored.order + 1);
+        v.reference = NewLineReference();
+        if (v.reference.isEmpty() || !TryAddNew(gFistraRs))
+            return result(VoucherWrite::Failed);
+        Currency vatAmount;
+        try {
+            vatAmount = RoundAmount(vat->amount);
+        } catch (const CurrencyOverflow &) {
+            return result(VoucherWrite::Failed);
+        }
+        writeLineFields(v, number, vatAmount, side);
+        if (!TryUpdate(gFistraRs))
+            return result(VoucherWrite::Failed);
+    }
+
+    Currency debit, credit;
+    if (!StoredVoucherSums(number, &debit, &credit) || !writeHeader(state, number, debit, credit)
+        || !work.commit())
+        return result(VoucherWrite::Failed);
+
+    const int32_t previous = state.number;
+    state.number = number;
+    state.debit = debit;
+    state.credit = credit;
+    state.claimed = true;
+    line.reference = stored.reference;
+    return number != previous ? result(VoucherWrite::Renumbered, previous)
+                              : result(VoucherWrite::Saved);
+}
+
+VoucherWriteResult SaveVoucherHeader(OpenVoucherState &state, bool deleteWhenEmpty)
+{
+    if (state.readOnly())
+        return result(VoucherWrite::ReadOnly);
+    if (!state.claimed)
+        return result(VoucherWrite::Saved);
+    if (!dateWritable(state.date))
+        return result(VoucherWrite::DateRefused);
+    Transaction work(gDatabase);
+    Currency debit, credit;
+    if (!work.isActive() || !StoredVoucherSums(state.number, &debit, &credit))
+        return result(VoucherWrite::Failed);
+    if (debit.isZero() && credit.isZero()) {
+        bool failed = false;
+        const bool anyLine = SeekEqual(gFistraRs, kFisno, FieldValue(state.number));
+        if (!anyLine && LastMoveFailed(gFistraRs))
+            return result(VoucherWrite::Failed);
+        const bool hasHeader = SeekVoucher(state.number);
+        failed = !hasHeader && LastMoveFailed(gFisgenRs);
+        if (failed)
+            return result(VoucherWrite::Failed);
+        if (deleteWhenEmpty && !anyLine) {
+            if (hasHeader && !TryDelete(gFisgenRs))
+                return result(VoucherWrite::Failed);
+        } else if (hasHeader && !writeHeader(state, state.number, debit, credit)) {
+            return result(VoucherWrite::Failed);
+        }
+    } else if (!writeHeader(state, state.number, debit, credit)) {
+        return result(VoucherWrite::Failed);
+    }
+    if (!work.commit())
+        return result(VoucherWrite::Failed);
+    state.debit = debit;
+    state.credit = credit;
+    return result(VoucherWrite::Saved);
+}
+
+VoucherWriteResult DeleteVoucherLine(OpenVoucherState &state, const QString &reference)
+{
+    if (state.readOnly())
+        return result(VoucherWrite::ReadOnly);
+    if (reference.isEmpty())
+        return result(VoucherWrite::Failed);
+    Transaction work(gDatabase);
+    if (!work.isActive() || !SeekVoucherLine(reference) || !TryDelete(gFistraRs))
+        return result(VoucherWrite::Failed);
+    Currency debit, credit;
+    if (!StoredVoucherSums(state.number, &debit, &credit))
+        return result(VoucherWrite::Failed);
+    const bool hasHeader = SeekVoucher(state.number);
+    if (!hasHeader && LastMoveFailed(gFisgenRs))
+        return result(VoucherWrite::Failed);
+    if (hasHeader && dateWritable(state.date) && !writeHeader(state, state.number, debit, credit))
+        return result(VoucherWrite::Failed);
+    if (!work.commit())
+        return result(VoucherWrite::Failed);
+    state.debit = debit;
+    state.credit = credit;
+    return result(VoucherWrite::Saved);
+}
+
+VoucherWriteResult DeleteWholeVoucher(OpenVoucherState &state, bool *missingAccounts)
+{
+    *missingAccounts = false;
+    if (state.readOnly())
+        return result(VoucherWrite::ReadOnly);
+    std::vector<VoucherLine> lines;
+    Transaction work(gDatabase);
+    if (!work.isActive() || !ReadVoucherLines(state.number, lines))
+        return result(VoucherWrite::Failed);
+    for (const VoucherLine &l : lines) {
+        if (!SeekAccount(l.account)) {
+            if (LastMoveFailed(gHesplanRs))
+                return result(VoucherWrite::Failed);
+            *missingAccounts = true;
+            continue;
+        }
+        if (!SeekVoucherLine(l.reference) || !TryDelete(gFistraRs))
+            return result(VoucherWrite::Failed);
+    }
+    Currency debit, credit;
+    if (!StoredVoucherSums(state.number, &debit, &credit))
+        return result(VoucherWrite::Failed);
+    const bool hasHeader = SeekVoucher(state.number);
+    if (!hasHeader && LastMoveFailed(gFisgenRs))
+        return result(VoucherWrite::Failed);
+    if (hasHeader) {
+        if (!*missingAccounts) {
+            if (!TryDelete(gFisgenRs))
+                return result(VoucherWrite::Failed);
+        } else if (!writeHeader(state, state.number, debit, credit)) {
+            return result(VoucherWrite::Failed);
+        }
+    }
+    if (!work.commit())
+        return result(VoucherWrite::Failed);
+    state.debit = debit;
+    state.credit = credit;
+    return result(VoucherWrite::Saved);
+}
+
+AccountCellBranch ClassifyAccountCell(const QString &typed, QString *formatted)
+{
+    const QString code = FormatAccountCode(typed);
+    if (formatted)
+        *formatted = code;
+    if (!code.isEmpty() && SeekAccount(code)) {
+        // Every account whose code begins with this one follows it at once
+        // in code order; a next account that does not is no sub-account.
+        RecordsetHandle r;
+        if (!TryOpenRecordset(gDatabase, r,
+                              QStringLiteral("SELECT kod FROM hesplan WHERE kod > ?1 ORDER BY kod LIMIT 1"),
+                              {FieldValue(code)}))
+            return AccountCellBranch::Accept;
+        const bool sub = !IsEof(r) && ReadField(r, QStringLiteral("kod")).toText().startsWith(code);
+        TryCloseRecordset(r);
+        return sub ? AccountCellBranch::PickByCode : AccountCellBranch::Accept;
+    }
+    bool threeDigits = typed.size() >= 3;
+    for (int i = 0; threeDigits && i < 3; ++i)
+        threeDigits = typed.at(i).isDigit() && typed.at(i).unicode() < 128;
+    return threeDigits ? AccountCellBranch::NewAccount : AccountCellBranch::PickByName;
+}
+
+bool AccountLineSums(const QString &code, Currency *debit, Currency *credit)
+{
+    *debit = Currency();
+    *credit = Currency();
+    if (code.isEmpty())
+        return false;
+    // The account and every code that begins with it: the codes are ASCII,
+    // so all of them sort below the code followed by DEL.
+    return readSums(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN ba=0 THEN tutar ELSE 0 END),0) AS b, "
+                                   "COALESCE(SUM(CASE WHEN ba<>0 THEN tutar ELSE 0 END),0) AS a "
+                                   "FROM fistra WHERE kod >= ?1 AND kod < ?2"),
+                    {FieldValue(code), FieldValue(code + QChar(0x7F))}, debit, credit);
+}
+
+QString VoucherWriteMessage(VoucherWrite outcome, int32_t number, int32_t previous,
+                            const QString &vatAccount)
+{
+    switch (outcome) {
+    case VoucherWrite::Saved:
+        return QString();
+    case VoucherWrite::Renumbered:
+        return QStringLiteral("%1 Numaralı Fiş Başka Bir Pencereden Kaydedildi.\n"
+                              "Fişiniz %2 Numarası İle Kaydedildi.")
+            .arg(previous)
+            .arg(number);
+    case VoucherWrite::ReadOnly:
+        return QStringLiteral("Bu Fişin Yevmiye Numarası Sabitlenmiş.\nÜzerinde Değişiklik Yapmayınız.");
+    case VoucherWrite::DateRefused:
+        return QStringLiteral("Ay Kilitlenmiş.\nKilitli Ay Harici Giriş Yapıyorsunuz.");
+    case VoucherWrite::VatAccountMissing:
+        return QStringLiteral("Ayrılmış Kdv'yi Yazacak Hesap Bulunamadı\n") + vatAccount;
+    case VoucherWrite::Failed:
+        return QStringLiteral("Hareket Güncellenemiyor..");
+    }
+    return QString();
+}

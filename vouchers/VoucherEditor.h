@@ -1,0 +1,188 @@
+// The voucher window's work on the company database, without widgets:
+// the proposed number, the date completion and checks, reading a voucher
+// and its lines, saving and deleting a line with its header, the
+// automatic VAT line, the voucher password, and deleting a whole voucher.
+//
+// Invariants kept by every writer here:
+// - a voucher's header totals (fisgen.borc, fisgen.alacak) equal the sums
+//   of its lines' debit and credit amounts: each write of lines recomputes
+//   them from fistra and writes the header in the same transaction, and
+//   the window's totals change only after that transaction committed;
+// - a new voucher's number is taken inside the transaction of its first
+//   line: when another window or computer has used it meanwhile, the line
+//   goes under the next free number and the caller is told;
+// - a locked month accepts no date: no line or header is written with a
+//   date outside it;
+// - a voucher with a journal number (yevno >= 1) is never written.
+//
+// Not here: the grid, the keys and the messages' display (vouchers/fis),
+// and the monthly account totals (hestoplam), which voucher entry does
+// not update.
+#pragma once
+
+#include "platform/Currency.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The six voucher types in code order (fisgen.fistip is the position).
+QStringList VoucherTypeTexts();
+inline constexpr uint8_t kDefaultVoucherType = 3; // "Mahsup"
+
+// LastVoucherNumber() + 1: 1 for an empty company.
+int32_t ProposedVoucherNumber();
+
+// --- Dates -------------------------------------------------------------------
+
+// A date box text of 1 to 9 characters completed from the template: today's
+// day, the locked month (or today's month without a lock) and the fiscal
+// year, "dd.mm.yyyy"; the typed characters stay and the template fills the
+// positions after them. Other lengths come back as they are.
+QString CompleteVoucherDate(const QString &typed, const QDate &today);
+
+// A "dd.mm.yyyy" text as a date; invalid for anything else.
+QDate VoucherDateOfText(const QString &text);
+
+enum class VoucherDateCheck { Valid, Invalid, OutsideLockedMonth, OutsideFiscalYear };
+// The checks in order: a real date, inside the locked month when one is
+// locked, inside the fiscal year.
+VoucherDateCheck CheckVoucherDate(const QDate &date);
+// The message of a failed check; empty for Valid.
+QString VoucherDateMessage(VoucherDateCheck check);
+// True for Saturday and Sunday, and the notice shown for them.
+bool IsHolidayDate(const QDate &date);
+QString HolidayNotice(const QDate &date);
+
+// --- Passwords ---------------------------------------------------------------
+
+// fisgen.psw holds a salted hash of the password, compared exactly (small
+// and capital letters distinct). A value written by an older program in
+// the clear still opens with the same text.
+QString HashVoucherPassword(const QString &password);
+bool VoucherPasswordMatches(const QString &stored, const QString &typed);
+
+// --- Vouchers and lines --------------------------------------------------------
+
+struct VoucherHeader {
+    int32_t number = 0;
+    uint8_t type = kDefaultVoucherType;
+    QDate date;
+    int32_t journal = 0;
+    QString description;
+    QString password; // as stored: a hash, or empty
+    Currency debit;
+    Currency credit;
+};
+
+// The header of voucher number; nullopt when there is none. readFailed
+// (optional) tells a file that could not be read from a missing voucher.
+std::optional<VoucherHeader> ReadVoucherHeader(int32_t number, bool *readFailed = nullptr);
+
+struct VoucherLine {
+    QString account;     // kod, as the cell holds it
+    QString babs;        // the BA/BS note, free text
+    QString description; // aciklama
+    double quantity = 0; // mik
+    Currency debit;
+    Currency credit;
+    QString reference;   // refer; empty until first written
+    uint8_t marker = 255; // oto
+    int16_t order = 0;   // sira
+};
+
+// The lines of voucher number by order, side and account. False when they
+// could not be read (lines then holds those read so far).
+bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines);
+
+// The open voucher of one window.
+struct OpenVoucherState {
+    int32_t number = 0;
+    uint8_t type = kDefaultVoucherType;
+    QDate date;
+    int32_t journal = 0;
+    QString description;
+    QString password; // as stored: a hash, or empty
+    Currency debit;
+    Currency credit;
+    // The number is this voucher's own: it was opened as an existing
+    // voucher, or a line of it was written from this window.
+    bool claimed = false;
+    bool readOnly() const { return journal >= 1; }
+};
+
+// The VAT taken out of the amount of a line by the VAT split.
+struct PendingVat {
+    QString account; // the VAT account of the voucher's month
+    Currency amount;
+};
+
+enum class VoucherWrite {
+    Saved,
+    Renumbered,        // saved under the next free number
+    ReadOnly,          // journal-numbered: nothing written
+    DateRefused,       // the date is outside the locked month
+    VatAccountMissing, // nothing written
+    Failed,            // nothing written
+};
+
+struct VoucherWriteResult {
+    VoucherWrite outcome = VoucherWrite::Failed;
+    int32_t previousNumber = 0; // Renumbered: the number that was taken
+    bool saved() const
+    {
+        return outcome == VoucherWrite::Saved || outcome == VoucherWrite::Renumbered;
+    }
+};
+
+// Writes line (new when its reference is empty or not found, else the line
+// of that reference) under the voucher, the VAT line when vat is given
+// (same side and description, order line.order + 1), and the header with
+// the totals of the stored lines, in one transaction. On success line's
+// reference is set and state takes the number, the totals and claimed;
+// on any failure nothing is stored and state and line stay as they were.
+VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
+                                   const std::optional<PendingVat> &vat = std::nullopt);
+
+// Rewrites the header of a claimed voucher with the state and the totals
+// of its stored lines; nothing for an unclaimed voucher whose totals are
+// both 0. With deleteWhenEmpty a header whose voucher has no line left is
+// deleted instead.
+VoucherWriteResult SaveVoucherHeader(OpenVoucherState &state, bool deleteWhenEmpty = false);
+
+// Deletes the line of reference and brings the header's totals in line,
+// in one transaction. False (nothing changed) when the line is not there
+// or cannot be deleted.
+VoucherWriteResult DeleteVoucherLine(OpenVoucherState &state, const QString &reference);
+
+// Deletes every line of the voucher whose account is in the chart, and
+// the header when no line is left, in one transaction; missingAccounts
+// tells that lines of accounts missing from the chart stayed.
+VoucherWriteResult DeleteWholeVoucher(OpenVoucherState &state, bool *missingAccounts);
+
+// The debit and credit sums of voucher number's stored lines.
+bool StoredVoucherSums(int32_t number, Currency *debit, Currency *credit);
+
+// --- Accounts --------------------------------------------------------------------
+
+// How the account cell treats a typed text.
+enum class AccountCellBranch {
+    Accept,          // in the chart, no sub-accounts: take the formatted code
+    PickByCode,      // in the chart with sub-accounts: the picker by code
+    PickByName,      // not in the chart, short or not three digits: by name
+    NewAccount,      // not in the chart, three digits first: the new-account dialog
+};
+AccountCellBranch ClassifyAccountCell(const QString &typed, QString *formatted);
+
+// The summed debit and credit of the account and its sub-accounts over
+// every written line; false when the account is not in the chart or the
+// sums cannot be read.
+bool AccountLineSums(const QString &code, Currency *debit, Currency *credit);
+
+// The messages of the writers, as the window shows them.
+QString VoucherWriteMessage(VoucherWrite outcome, int32_t number = 0, int32_t previous = 0,
+                            const QString &vatAccount = QString());

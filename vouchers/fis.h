@@ -1,0 +1,107 @@
+// fis: the voucher window "Yevmiye Kayıtları", where the journal vouchers
+// are typed, opened, corrected and deleted. A window holds at most one
+// open voucher; several windows may be open at once, each with its own.
+// The header fields (type, number, date) pick the voucher; entering the
+// grid checks the date and opens it; each finished row of the grid is
+// written with the header at once; F5 or Esc closes the voucher and the
+// window proposes the next number.
+//
+// All database work is in vouchers/VoucherEditor.h; this class answers
+// the controls and the grid's events and shows the messages.
+//
+// Not here: the voucher picker, the account lines window, the monthly
+// account summary, the automatic calculations, the VAT calculator and the
+// control printout, opened by name through the window registry when they
+// are registered.
+#pragma once
+
+#include "vouchers/VoucherEditor.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class dclist;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+class fis : public QWidget {
+    Q_OBJECT
+public:
+    explicit fis(QWidget *parent = nullptr);
+    ~fis() override;
+
+    QComboBox *ComboBox1 = nullptr;  // type
+    QLineEdit *TextBox1 = nullptr;   // number
+    QToolButton *Command1 = nullptr; // voucher picker
+    QLineEdit *TextBox2 = nullptr;   // date
+    QLabel *Label10 = nullptr;       // weekday
+    QLabel *Label14 = nullptr;       // month
+    QLabel *Label11 = nullptr;       // journal number
+    QToolButton *Image1 = nullptr;   // description
+    QToolButton *Image2 = nullptr;   // password
+    QFrame *Picture1 = nullptr;      // description panel
+    QLineEdit *Text1 = nullptr;      // description
+    dclist *dclist1 = nullptr;
+    std::array<QLabel *, 14> Label1{};
+    QLabel *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr,
+           *Label7 = nullptr;
+    QLabel *Lsirano = nullptr;
+    QLabel *Label8 = nullptr, *Label9 = nullptr, *Lbakiye = nullptr, *Lfisbak = nullptr;
+
+    // The open voucher, for the window's owner and tests.
+    bool voucherOpen() const { return m_open; }
+    const OpenVoucherState &voucher() const { return m_voucher; }
+
+    void OpenVoucher();
+    // False when the voucher stays open (an unbalanced voucher kept).
+    bool CloseVoucher(bool windowClosing);
+    void PickVoucher();
+    void PickVoucherFromLedger();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void gridEntered();
+    void numberChanged();
+    void showDateLabels(const QDate &date);
+    void setHeaderEnabled(bool on);
+    void loadVoucherLines();
+    void showVoucherTotals();
+    void showAccountSummary(const QString &typed);
+    void rowEntered(int16_t row);
+    void validateCell(int16_t col, const QString &key, QString &txt);
+    void validateAccount(QString &txt);
+    void saveRow(int16_t row);
+    void deleteRow(int16_t row);
+    void gridKey(int16_t &key, int16_t &shift, int16_t &row);
+    void deleteWholeVoucher();
+    void editDescription();
+    void editPassword();
+    void vatSplit();
+    void putAmount(const QString &column, Currency amount);
+    bool headerKey(QObject *box, int key, Qt::KeyboardModifiers mods, const QString &text);
+    void headerWriteMessage(const VoucherWriteResult &r);
+    Currency cellAmount(const QString &key) const;
+    bool pickInto(const QString &window, const QString &mode, const QString &param);
+    int amountColumn(bool credit) const;
+
+    OpenVoucherState m_voucher;
+    bool m_open = false;
+    int32_t m_typedNumber = 0;
+    bool m_messageGuard = false;
+    bool m_gridWasFocused = false;
+    Currency m_rememberedDebit, m_rememberedCredit;
+    int16_t m_currentRow = -1;
+    std::optional<PendingVat> m_pendingVat;
+    int16_t m_pendingVatRow = -1;
+    Currency m_accountDebit, m_accountCredit;
+    bool m_closing = false;
+};
