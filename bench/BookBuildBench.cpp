@@ -1,0 +1,244 @@
+// The book builders fed 1,000,000 generated voucher lines directly, as the
+// option windows feed them: the plain and the group journal, and the
+// general ledger with month totals. Reports the time of a whole build,
+// the book's lines, the peak memory of the build and how much the
+// process grew by it. Figures only; the targets are in bench/README.md.
+#include "bench/BenchResponder.h"
+
+#include "books/JournalBook.h"
+#include "books/LedgerBook.h"
+#include "core/CompanyDatabase.h"
+#include "core/ProgramState.h"
+#include "core/RecordAccess.h"
+#include "printing/PrintSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kLines = 1000000;
+constexpr int kMains = 50;         // 100 ... 149
+constexpr int kGroupsPerMain = 10; // 100-01 ...
+constexpr int kLeavesPerGroup = 10; // 100-01-001 ...
+
+std::vector<QString> gLeaves; // in code order
+
+// A kibibyte figure of /proc/self/status ("VmRSS", "VmHWM").
+double statusMegabytes(const char *key)
+{
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// Starts a new peak (VmHWM) from the present size.
+void resetPeak()
+{
+    QFile f(u"/proc/self/clear_refs"_s);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// A chart of 50 main accounts, 500 group accounts and 5,000 leaves with
+// their parents.
+bool makeChart()
+{
+    Transaction work(gDatabase);
+    auto add = [](const QString &kod, const QString &isim, const QString &alt) {
+        return TryAddNew(gHesplanRs) && (WriteField(gHesplanRs, u"kod"_s, kod), true)
+            && (WriteField(gHesplanRs, u"isim"_s, isim), true)
+            && (WriteField(gHesplanRs, u"yisim"_s, isim), true)
+            && (WriteField(gHesplanRs, u"alt"_s, alt), true) && TryUpdate(gHesplanRs);
+    };
+    for (int m = 0; m < kMains; ++m) {
+        const QString main = QString::number(100 + m);
+        if (!add(main, u"ANA HESAP "_s + main, QString()))
+            return false;
+        for (int g = 1; g <= kGroupsPerMain; ++g) {
+            const QString group = main + u'-' + QString::number(g).rightJustified(2, u'0');
+            if (!add(group, u"GRUP HESAP "_s + group, main))
+                return false;
+            for (int l = 1; l <= kLeavesPerGroup; ++l) {
+                const QString leaf = group + u'-' + QString::number(l).rightJustified(3, u'0');
+                if (!add(leaf, u"ALT HESAP "_s + leaf, group))
+                    return false;
+                gLeaves.push_back(leaf);
+            }
+        }
+    }
+    return work.commit();
+}
+
+// A cheap, repeatable source of amounts.
+struct Lcg {
+    uint64_t s = 42;
+    uint32_t next()
+    {
+        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+        return uint32_t(s >> 33);
+    }
+};
+
+const QString kAck = u"Fatura ödemesi"_s;
+
+// 100,000 vouchers of ten lines in journal order: five debit lines, then
+// five credit lines balancing them; the first 1% lie before the range.
+void feedJournal(JournalBook &book)
+{
+    Lcg rnd;
+    const QDate start(2005, 1, 1);
+    int line = 0;
+    for (int32_t v = 1; line < kLines; ++v) {
+        const QDate date = start.addDays((v * 365) / (kLines / 10));
+        Currency total;
+        int debitLeaves[5];
+        for (int &d : debitLeaves)
+            d = int(rnd.next() % gLeaves.size());
+        std::sort(std::begin(debitLeaves), std::end(debitLeaves));
+        Currency amounts[5];
+        for (Currency &a : amounts) {
+            a = Currency::fromRaw(int64_t(rnd.next() % 100000000) * 100);
+            total += a;
+        }
+        for (int side = 0; side < 2; ++side) {
+            for (int i = 0; i < 5 && line < kLines; ++i, ++line) {
+                book.yevYno(v);
+                book.yevFtip(3);
+                book.yevFisNo(v);
+                book.yevKod(gLeaves[size_t(side == 0 ? debitLeaves[i] : (debitLeaves[i] + 17) % gLeaves.size())]);
+                book.yevTar(date);
+                book.yevAck(kAck);
+                book.yevBrc(side == 0 ? amounts[i] : Currency());
+                book.yevAla(side == 0 ? Currency() : amounts[i]);
+                book.YevmiyeEkle(line < kLines / 100);
+            }
+        }
+    }
+}
+
+// The same number of lines grouped by main account, in date order within
+// each; the first lines of every account lie before the range.
+void feedLedger(LedgerBook &book)
+{
+    Lcg rnd;
+    const QDate start(2005, 1, 1);
+    const int perMain = kLines / kMains;
+    const int leavesPerMain = kGroupsPerMain * kLeavesPerGroup;
+    for (int m = 0; m < kMains; ++m) {
+        for (int k = 0; k < perMain; ++k) {
+            book.KebTar(start.addDays((k * 365) / perMain));
+            book.KebFis(1 + k);
+            book.KebYno(1 + k);
+            book.KebAck(kAck);
+            book.KebKod(gLeaves[size_t(m * leavesPerMain + k % leavesPerMain)]);
+            const Currency amount = Currency::fromRaw(int64_t(rnd.next() % 100000000) * 100);
+            const bool debit = rnd.next() % 2 == 0;
+            book.KebBrc(debit ? amount : Currency());
+            book.KebAla(debit ? Currency() : amount);
+            book.KebirEkle(k < perMain / 100);
+        }
+    }
+}
+
+void report(benchmark::State &state, int32_t bookLines, double rssBefore)
+{
+    state.counters["book_lines"] = double(bookLines);
+    state.counters["peak_MB"] = statusMegabytes("VmHWM:");
+    state.counters["growth_MB"] = statusMegabytes("VmRSS:") - rssBefore;
+    state.counters["lines_per_s"] =
+        benchmark::Counter(double(kLines), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Journal: range(0) 0 plain, 1 group. The book is destroyed outside the
+// timing.
+void BM_JournalBuild(benchmark::State &state)
+{
+    int32_t bookLines = 0;
+    const double rssBefore = statusMegabytes("VmRSS:");
+    resetPeak();
+    for (auto _ : state) {
+        auto *book = new JournalBook;
+        if (!book->YevmiyeRapor(false, state.range(0) == 1, false)) {
+            state.SkipWithError("chart not read");
+            delete book;
+            break;
+        }
+        feedJournal(*book);
+        book->yevmiyeBitti();
+        bookLines = book->ListCount();
+        if (book->failed())
+            state.SkipWithError("book not stored");
+        state.PauseTiming();
+        report(state, bookLines, rssBefore);
+        delete book;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_JournalBuild)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// General ledger with month totals.
+void BM_LedgerBuild(benchmark::State &state)
+{
+    int32_t bookLines = 0;
+    const double rssBefore = statusMegabytes("VmRSS:");
+    resetPeak();
+    for (auto _ : state) {
+        auto *book = new LedgerBook;
+        if (!book->KebirRapor(true, false, false)) {
+            state.SkipWithError("chart not read");
+            delete book;
+            break;
+        }
+        feedLedger(*book);
+        book->KebirBitti();
+        bookLines = book->ListCount();
+        if (book->failed())
+            state.SkipWithError("book not stored");
+        state.PauseTiming();
+        report(state, bookLines, rssBefore);
+        delete book;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LedgerBuild)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    PrintingResponder responder;
+    setDialogResponder(&responder);
+    QTemporaryDir dir;
+    gDataPath = dir.path() + u'/';
+    gProgramPath = gDataPath;
+    gCompanyCode = u"KITAP"_s;
+    if (!dir.isValid() || !QDir().mkpath(gDataPath + gCompanyCode)
+        || OpenCompanyDatabase() != CompanyOpenResult::Open || !makeChart()) {
+        std::fprintf(stderr, "company not made\n");
+        return 1;
+    }
+    gPrintLinesPerPage = 66;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CloseCompanyDatabase();
+    setDialogResponder(nullptr);
+    return 0;
+}
