@@ -7,6 +7,7 @@
 #include "declarations/DeclarationWindows.h"
 #include "printing/PrintingWindows.h"
 #include "shell/ShellWindows.h"
+#include "statements/StatementsWindows.h"
 #include "vouchers/VoucherWindows.h"
 
 void RegisterProgramWindows()
@@ -16,5 +17,6 @@ void RegisterProgramWindows()
     RegisterAccountsWindows();
     RegisterVoucherWindows();
     RegisterBooksWindows();
+    RegisterStatementsWindows();
     RegisterDeclarationWindows();
 }

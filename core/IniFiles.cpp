@@ -59,6 +59,18 @@ bool WriteIniString(const QString &section, const QString &key, const QString &p
     return ini::writeValue(path, section, key, value) == ini::WriteResult::Ok;
 }
 
+bool WriteIniStrings(const QString &section, const QList<QPair<QString, QString>> &values,
+                     const QString &path)
+{
+    ini::Document doc;
+    if (!doc.load(path) && QFile::exists(path))
+        return false;
+    for (const auto &[key, value] : values)
+        if (doc.setValue(section, key, value) != ini::WriteResult::Ok)
+            return false;
+    return doc.save(path);
+}
+
 bool DeleteIniKey(const QString &section, const QString &key, const QString &path,
                   int16_t announce)
 {

@@ -8,6 +8,8 @@
 
 #include "platform/SettingsStore.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <cstdint>
 
@@ -25,6 +27,13 @@ QString ReadIniString(const QString &section, const QString &key, const QString 
 // it was.
 bool WriteIniString(const QString &section, const QString &key, const QString &path,
                     const QString &value);
+
+// Writes every key = value of values into section of the INI file at
+// path in one write of the file: all of them or, when one cannot be
+// written or the file cannot be read or written, none. A file that exists
+// but cannot be read is left alone.
+bool WriteIniStrings(const QString &section, const QList<QPair<QString, QString>> &values,
+                     const QString &path);
 
 // Removes every line "key=..." of the named section (exact case, from the
 // header line "[section]" up to the next line that starts with "[") by

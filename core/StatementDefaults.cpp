@@ -5,11 +5,10 @@
 
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
+#include "core/IniFiles.h"
 #include "core/ProgramState.h"
 #include "core/RecordHelpers.h"
-#include "platform/IniProfile.h"
 
-#include <QFile>
 
 QString gBabsSql;
 QueryDefHandle gBabsQuery;
@@ -134,7 +133,7 @@ void SetAccountTab1(const QString &code, uint8_t value)
     writeTab1(code, value);
 }
 
-void ClassifyIncomeAccounts()
+bool ClassifyIncomeAccounts()
 {
     QueryDefHandle query;
     RecordsetHandle rows;
@@ -142,20 +141,22 @@ void ClassifyIncomeAccounts()
                           QStringLiteral("SELECT kod, tab1 FROM hesplan "
                                          "WHERE kod >= ?1 AND kod <= ?2 AND length(kod) = 3"),
                           {QStringLiteral("600"), QStringLiteral("699")}))
-        return;
+        return !LastOpenFailed(gDatabase); // no such accounts: nothing to do
     // All accounts or none: a failed write rolls back those before it.
     Transaction work(gDatabase);
     if (!work.isActive())
-        return;
+        return false;
     do {
         if (ReadField(rows, QStringLiteral("tab1")).toLong() >= 10)
             continue;
         const QString code = ReadField(rows, QStringLiteral("kod")).toText();
         const uint8_t value = defaultIncomeLineType(LeadingNumber(code));
         if (value != 0 && !writeTab1(code, value))
-            return;
+            return false;
     } while (TryMoveNext(rows));
-    work.commit();
+    if (LastMoveFailed(rows))
+        return false;
+    return work.commit();
 }
 
 QString GetMonthName(uint8_t month, int16_t turkish)
@@ -167,18 +168,10 @@ QString GetMonthName(uint8_t month, int16_t turkish)
 
 void WriteDefaultGroupHeadings()
 {
-    const QString path = gDataPath + QStringLiteral("tarvena.ini");
-    ini::Document doc;
-    // A file that exists but cannot be read is left alone rather than
-    // replaced by the headings alone.
-    if (!doc.load(path) && QFile::exists(path))
-        return;
-    const QString section = QStringLiteral("GrupHesaplar");
+    QList<QPair<QString, QString>> headings;
     for (const GroupHeading &g : kGroupHeadings)
-        if (doc.setValue(section, QString::fromUtf16(g.key), QString::fromUtf16(g.heading))
-            != ini::WriteResult::Ok)
-            return;
-    doc.save(path);
+        headings.append({QString::fromUtf16(g.key), QString::fromUtf16(g.heading)});
+    WriteIniStrings(QStringLiteral("GrupHesaplar"), headings, gDataPath + QStringLiteral("tarvena.ini"));
 }
 
 bool BabsValueUsed(const QString &note, const QString &accountCode)

@@ -27,8 +27,10 @@ void SetAccountTab1(const QString &code, uint8_t value);
 // Gives the three-character accounts 600 to 699 whose tab1 is below 10
 // their default line type (16, 17 or 20 by range), all in one unit of
 // work; a failed write leaves every account as it was. When the query
-// fails its message "Sql Rapor Yaratılamıyor" is shown.
-void ClassifyIncomeAccounts();
+// fails its message "Sql Rapor Yaratılamıyor" is shown. False when
+// nothing was written for a failure; inside a caller's unit of work the
+// caller then rolls back too.
+bool ClassifyIncomeAccounts();
 
 // "Ocak" ... "Aralık" when turkish is non-zero, "January" ...
 // "December" otherwise; the empty text for a month outside 1 to 12.
