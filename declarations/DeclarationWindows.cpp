@@ -1,8 +1,13 @@
 // Registration of the declaration windows.
 #include "declarations/DeclarationWindows.h"
 
+#include "declarations/CodePickers.h"
+#include "declarations/beyparm.h"
 #include "shell/WindowRegistry.h"
 
 void RegisterDeclarationWindows()
 {
+    RegisterWindow(QStringLiteral("beyparm"), [] { return new beyparm; });
+    RegisterWindow(QStringLiteral("beyparg"), [] { return new beyparg; });
+    RegisterWindow(QStringLiteral("ulkefrm"), [] { return new ulkefrm; });
 }
