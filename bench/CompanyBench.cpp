@@ -2,8 +2,7 @@
 // session, seeks, a walk in index order, a grouped sum through the query
 // runner and saving one voucher line with its header. Figures only; the
 // targets are in bench/README.md.
-#include "bench/BenchResponder.h"
-#include "bench/CompanyGenerator.h"
+#include "bench/CompanyBenchMain.h"
 
 #include "core/CompanyDatabase.h"
 #include "platform/MessageSeam.h"
@@ -18,16 +17,6 @@
 namespace {
 
 CompanySize gSize;
-
-bool ensureOpen(benchmark::State &state)
-{
-    if (gDatabase && gDatabase->isOpen())
-        return true;
-    if (OpenCompanyDatabase() == CompanyOpenResult::Open)
-        return true;
-    state.SkipWithError("company does not open");
-    return false;
-}
 
 void BM_OpenCompany(benchmark::State &state)
 {
@@ -61,7 +50,7 @@ std::vector<QString> someKeys(int count, Key key)
 void seekBench(benchmark::State &state, RecordsetHandle &rs, const QString &index,
                const std::vector<QString> &keys)
 {
-    if (!ensureOpen(state))
+    if (!ensureBenchCompanyOpen(state))
         return;
     size_t i = 0;
     int64_t misses = 0;
@@ -90,7 +79,7 @@ void BM_SeekHesplanKod(benchmark::State &state)
 // is read as well.
 void BM_WalkFistraByKod(benchmark::State &state)
 {
-    if (!ensureOpen(state))
+    if (!ensureBenchCompanyOpen(state))
         return;
     const bool read = state.range(0) != 0;
     const QString tutar = QStringLiteral("tutar");
@@ -127,7 +116,7 @@ const QString kGroupedSum = QStringLiteral(
 
 void BM_GroupedSum(benchmark::State &state)
 {
-    if (!ensureOpen(state))
+    if (!ensureBenchCompanyOpen(state))
         return;
     const SqlParams params{FieldValue(QDate(2003, 9, 30))};
     const ColumnTypes types{{QStringLiteral("tutar"), db::FieldType::Currency}};
@@ -157,7 +146,7 @@ void BM_GroupedSum(benchmark::State &state)
 // the median save.
 void BM_SaveVoucherLine(benchmark::State &state)
 {
-    if (!ensureOpen(state))
+    if (!ensureBenchCompanyOpen(state))
         return;
     const int32_t fisno = benchScratchVoucher(gSize);
     static int64_t counter = 0;
@@ -210,20 +199,5 @@ BENCHMARK(BM_SaveVoucherLine)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    PrintingResponder responder;
-    setDialogResponder(&responder);
-    gSize = benchSizeFromEnvironment();
-    if (!prepareBenchCompany(gSize))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (gDatabase && gDatabase->isOpen())
-        CloseCompanyDatabase();
-    // The scratch voucher goes again, so the next run reuses the file.
-    prepareBenchCompany(gSize);
-    setDialogResponder(nullptr);
-    return 0;
+    return runCompanyBenchmarks(argc, argv, gSize, true);
 }

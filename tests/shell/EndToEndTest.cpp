@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -78,7 +79,11 @@ protected:
         const QList<QMenu *> path = menuPath(item);
         ASSERT_FALSE(path.isEmpty()) << item->objectName().toStdString();
         QMenuBar *bar = main->menuBar();
-        click(bar, bar->actionGeometry(path.first()->menuAction()).center());
+        const QRect title = bar->actionGeometry(path.first()->menuAction());
+        if (title.isEmpty()) // beyond the bar's width: the bar's extension opens it
+            path.first()->popup(bar->mapToGlobal(QPoint(bar->width() - 1, bar->height())));
+        else
+            click(bar, title.center());
         for (int i = 0; i < path.size(); ++i) {
             QMenu *menu = path[i];
             ASSERT_TRUE(QTest::qWaitForWindowExposed(menu)) << menu->objectName().toStdString();
@@ -185,9 +190,22 @@ TEST_F(EndToEndTest, FirstRunNewCompanyEverySmallWindowAndQuit)
     // The windows registered today; a folder that registers more adds them
     // here.
     EXPECT_EQ(opened, (QStringList{QStringLiteral("sirlist"), QStringLiteral("sirsil"),
-                                   QStringLiteral("hplnfrm"), QStringLiteral("checkup"), QStringLiteral("param"),
-                                   QStringLiteral("kulfrm"), QStringLiteral("yapi"),
-                                   QStringLiteral("mupdate")}));
+                                   QStringLiteral("hplnfrm"), QStringLiteral("hsplnlist"),
+                                   QStringLiteral("icmal"), QStringLiteral("gruphes"),
+                                   QStringLiteral("transfer"), QStringLiteral("transfer"),
+                                   QStringLiteral("transfer"), QStringLiteral("transfer"),
+                                   QStringLiteral("transfer"), QStringLiteral("transfer"),
+                                   QStringLiteral("fis"), QStringLiteral("hizfiayr"),
+                                   QStringLiteral("gtabayr"), QStringLiteral("gelveror"),
+                                   QStringLiteral("heskont"), QStringLiteral("checkup"),
+                                   QStringLiteral("param"), QStringLiteral("otohesap"),
+                                   QStringLiteral("kdvaypar"), QStringLiteral("kulfrm"),
+                                   QStringLiteral("yapi"), QStringLiteral("mupdate"),
+                                   QStringLiteral("beyparm")}));
+    // A frame goes with its window one deferred deletion later.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QMdiSubWindow *left : main->desktop()->subWindowList())
+        ADD_FAILURE() << "left open: " << left->windowTitle().toStdString();
     EXPECT_TRUE(main->desktop()->subWindowList().isEmpty());
 
     // Leaving through the menu closes the company and ends the program.

@@ -172,22 +172,21 @@ TEST_F(MainWindowTest, ItemsWhoseWindowsAreNotRegisteredAreDisabled)
         // Disabled by design, whatever is registered.
         "mnudemkay", "mnuamorlst", "mnuenfdeger", "mnudemisliste",
         // accounts and vouchers.
-        "mnuheslist", "amnuhesicm", "amnumuav", "mnuhesgrup", "mnutr1", "mnutr2",
-        "mnutr3", "mnutr4", "mnutr5", "mnutr6", "mnufis", "mnuhizifs",
+        "amnumuav", "mnuhizifs",
         // reports and maintenance.
         "mnufislist", "mnufistranshavuzdan", "mnufistransdisketten", "mnufistranshavuza",
-        "mnufistransdiskete", "mnufissir", "mnuhizfisayar", "amnumuavin", "amnumizan", "mnubabs",
+        "mnufistransdiskete", "mnufissir", "amnumuavin", "amnumizan", "mnubabs",
         "amnuyevmiye", "amnukebir",
         // statements.
         "amnuozetbilanco", "amnuayrintibilanco", "amnuozgeltablo", "amnuayrgeltab",
-        "amnusatmaltablo", "mnugtabayr", "mnugvoran",
+        "amnusatmaltablo",
         // Ek İşlemler.
-        "amnuheskont", "amnuyevkont", "amnuyeninumara", "amnufisnodeg",
+        "amnuyevkont", "amnuyeninumara", "amnufisnodeg",
         "amnufistardeg", "mnufistipdeg", "amnufiskopya", "amnuheskoddeg", "amnuyansitgari",
-        "amnuyastab", "amnukapan", "amnudevir", "mnuaykilit", "amnuotohesayar",
-        "mnuotkdv", "mnudefnum",
+        "amnuyastab", "amnukapan", "amnudevir", "mnuaykilit",
+        "mnudefnum",
         // declarations.
-        "mnukesmizan", "mnubeyparmuk",
+        "mnukesmizan",
         // inflation.
         "mnuendhazfis", "mnuenfplan", "mnuenfbasit", "mnutefe", "mnutkfo", "mnuenfrofm",
         "mnuenfamoruy", "eneayar", "mnuenfduzrap"};

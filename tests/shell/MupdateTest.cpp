@@ -48,9 +48,10 @@ protected:
             for (const QString &sql : drops)
                 ASSERT_TRUE(file->execute(sql)) << sql.toStdString();
             ASSERT_TRUE(file->execute(QStringLiteral("DELETE FROM genel")));
-            if (version > 0)
+            if (version > 0) {
                 ASSERT_TRUE(file->execute(QStringLiteral("INSERT INTO genel (versiyon) VALUES (?1)"),
                                           {FieldValue::single(version)}));
+            }
             file->close();
         }
         ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);

@@ -11,6 +11,7 @@
 #include "support/ZTest.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 
 class ShellTest : public ZTest {
@@ -34,4 +35,17 @@ protected:
 
     int ended = 0;
     int lastExitCode = -1;
+};
+
+// The shell's fixture with a company open: "TEST" in the data folder,
+// its database created and open, as the working windows find it.
+class CompanyTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        gCompanyCode = QStringLiteral("TEST");
+        ASSERT_TRUE(QDir().mkpath(dataDir() + gCompanyCode));
+        ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
+    }
 };
