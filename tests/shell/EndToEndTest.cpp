@@ -195,7 +195,7 @@ TEST_F(EndToEndTest, FirstRunNewCompanyEverySmallWindowAndQuit)
                                    QStringLiteral("transfer"), QStringLiteral("transfer"),
                                    QStringLiteral("transfer"), QStringLiteral("transfer"),
                                    QStringLiteral("transfer"), QStringLiteral("transfer"),
-                                   QStringLiteral("fis"), QStringLiteral("hizfiayr"),
+                                   QStringLiteral("fis"), QStringLiteral("hizfiayr"), QStringLiteral("satmal"),
                                    QStringLiteral("gtabayr"), QStringLiteral("gelveror"),
                                    QStringLiteral("heskont"), QStringLiteral("checkup"),
                                    QStringLiteral("param"), QStringLiteral("otohesap"),

@@ -179,7 +179,6 @@ TEST_F(MainWindowTest, ItemsWhoseWindowsAreNotRegisteredAreDisabled)
         "amnuyevmiye", "amnukebir",
         // statements.
         "amnuozetbilanco", "amnuayrintibilanco", "amnuozgeltablo", "amnuayrgeltab",
-        "amnusatmaltablo",
         // Ek İşlemler.
         "amnuyevkont", "amnuyeninumara", "amnufisnodeg",
         "amnufistardeg", "mnufistipdeg", "amnufiskopya", "amnuheskoddeg", "amnuyansitgari",
