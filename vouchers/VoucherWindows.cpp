@@ -7,8 +7,10 @@
 #include "vouchers/kdvayr.h"
 #include "vouchers/otohesap.h"
 #include "vouchers/otom.h"
+#include "vouchers/sabfis.h"
 #include "vouchers/fis.h"
 #include "vouchers/fispen.h"
+#include "vouchers/muvpen.h"
 
 void RegisterVoucherWindows()
 {
@@ -17,6 +19,8 @@ void RegisterVoucherWindows()
     RegisterWindow(QStringLiteral("kdvayr"), [] { return new kdvayr; });
     RegisterWindow(QStringLiteral("otohesap"), [] { return new otohesap; });
     RegisterWindow(QStringLiteral("otom"), [] { return new otom; });
+    RegisterWindow(QStringLiteral("sabfis"), [] { return new sabfis; });
     RegisterWindow(QStringLiteral("fispen"), [] { return new fispen; });
+    RegisterWindow(QStringLiteral("muvpen"), [] { return new muvpen; });
     RegisterWindow(QStringLiteral("fis"), [] { return new fis; }, WindowInstancing::NewEachOpening);
 }
