@@ -45,6 +45,8 @@ bool isCodepage1254(const QByteArray &bytes)
 
 } // namespace
 
+bool IsCodepage1254Xml(const QByteArray &bytes) { return isCodepage1254(bytes); }
+
 bool ReadCodeList(const QString &path, CodeListKind kind, std::vector<QStringList> &rows)
 {
     rows.clear();

@@ -28,3 +28,7 @@ inline constexpr char16_t kCodeListFileName[] = u"kodlar.xml";
 // file is missing, unreadable or malformed; rows then keep the items read
 // before the fault (unsorted).
 bool ReadCodeList(const QString &path, CodeListKind kind, std::vector<QStringList> &rows);
+
+// True when the bytes of an XML file of the e-declaration client are to be
+// decoded as code page 1254 before they reach the parser.
+bool IsCodepage1254Xml(const QByteArray &bytes);

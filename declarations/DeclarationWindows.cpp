@@ -2,6 +2,7 @@
 #include "declarations/DeclarationWindows.h"
 
 #include "declarations/CodePickers.h"
+#include "declarations/beykesmiz.h"
 #include "declarations/beyparm.h"
 #include "shell/WindowRegistry.h"
 
@@ -10,4 +11,5 @@ void RegisterDeclarationWindows()
     RegisterWindow(QStringLiteral("beyparm"), [] { return new beyparm; });
     RegisterWindow(QStringLiteral("beyparg"), [] { return new beyparg; });
     RegisterWindow(QStringLiteral("ulkefrm"), [] { return new ulkefrm; });
+    RegisterWindow(QStringLiteral("beykesmiz"), [] { return new beykesmiz; });
 }
