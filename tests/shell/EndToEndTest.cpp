@@ -184,14 +184,26 @@ TEST_F(EndToEndTest, FirstRunNewCompanyEverySmallWindowAndQuit)
         }
         EXPECT_FALSE(focusIn.isEmpty()) << "the window itself holds the focus";
         EXPECT_EQ(closedBy, QStringLiteral("Esc"));
-        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+        // The final trial balance tells a new company that its declaration
+        // parameters and rule file are missing; every other window is silent.
+        const QStringList told =
+            entry.window == QStringLiteral("beykesmiz")
+                ? QStringList{QStringLiteral("Beyanname Parametreleri Girilmemiş\r\n"
+                                             "Beyanname Parametrelerini Giriniz."),
+                              QStringLiteral("Beyanname Mükellef Parametreleri Girilmemiş\r\n"
+                                             "Beyanname Parametrelerini Giriniz."),
+                              QStringLiteral("Hesap Kontrol Kodları Alınamadı\r\n"
+                                             "Beyan Parametre eksiği yada ebeyan programı eksik.")}
+                : QStringList();
+        EXPECT_EQ(dialogs.texts(), told) << dialogs.texts().join(u'|').toStdString();
         opened.append(entry.window);
     }
     // The windows registered today; a folder that registers more adds them
     // here.
     EXPECT_EQ(opened, (QStringList{QStringLiteral("sirlist"), QStringLiteral("sirsil"),
                                    QStringLiteral("hplnfrm"), QStringLiteral("hsplnlist"),
-                                   QStringLiteral("icmal"), QStringLiteral("gruphes"),
+                                   QStringLiteral("icmal"), QStringLiteral("muvpen"),
+                                   QStringLiteral("gruphes"),
                                    QStringLiteral("transfer"), QStringLiteral("transfer"),
                                    QStringLiteral("transfer"), QStringLiteral("transfer"),
                                    QStringLiteral("transfer"), QStringLiteral("transfer"),
@@ -201,7 +213,7 @@ TEST_F(EndToEndTest, FirstRunNewCompanyEverySmallWindowAndQuit)
                                    QStringLiteral("param"), QStringLiteral("otohesap"),
                                    QStringLiteral("kdvaypar"), QStringLiteral("kulfrm"),
                                    QStringLiteral("yapi"), QStringLiteral("mupdate"),
-                                   QStringLiteral("beyparm")}));
+                                   QStringLiteral("beykesmiz"), QStringLiteral("beyparm")}));
     // A frame goes with its window one deferred deletion later.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QMdiSubWindow *left : main->desktop()->subWindowList())

@@ -172,7 +172,7 @@ TEST_F(MainWindowTest, ItemsWhoseWindowsAreNotRegisteredAreDisabled)
         // Disabled by design, whatever is registered.
         "mnudemkay", "mnuamorlst", "mnuenfdeger", "mnudemisliste",
         // accounts and vouchers.
-        "amnumuav", "mnuhizifs",
+        "mnuhizifs",
         // reports and maintenance.
         "mnufislist", "mnufistranshavuzdan", "mnufistransdisketten", "mnufistranshavuza",
         "mnufistransdiskete", "mnufissir", "amnumuavin", "amnumizan", "mnubabs",
@@ -184,8 +184,6 @@ TEST_F(MainWindowTest, ItemsWhoseWindowsAreNotRegisteredAreDisabled)
         "amnufistardeg", "mnufistipdeg", "amnufiskopya", "amnuheskoddeg", "amnuyansitgari",
         "amnuyastab", "amnukapan", "amnudevir", "mnuaykilit",
         "mnudefnum",
-        // declarations.
-        "mnukesmizan",
         // inflation.
         "mnuendhazfis", "mnuenfplan", "mnuenfbasit", "mnutefe", "mnutkfo", "mnuenfrofm",
         "mnuenfamoruy", "eneayar", "mnuenfduzrap"};
