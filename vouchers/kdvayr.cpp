@@ -124,11 +124,11 @@ void kdvayr::ShowSlots()
     const auto &rates = base ? gBaseRates : gVatSplitRates;
     const auto &totals = base ? gBaseTotals : gVatSplitTotals;
     for (int i = 0; i < kVatSlots; ++i) {
-        xtext1[size_t(i + 1)]->Value(FieldValue(totals[size_t(i)].toDouble()));
+        xtext1[size_t(i + 1)]->Value(FieldValue(totals[size_t(i)]));
         Label1[size_t(i)]->setText((base ? QStringLiteral("Matrah %") : QStringLiteral("K.D.V. %"))
                                    + rateText(rates[size_t(i)]));
     }
-    xtext1[6]->Value(FieldValue(VatSlotsTotal(m_mode).toDouble()));
+    xtext1[6]->Value(FieldValue(VatSlotsTotal(m_mode)));
 }
 
 bool kdvayr::eventFilter(QObject *watched, QEvent *event)
