@@ -5,7 +5,9 @@
 #include "accounts/AccountsWindows.h"
 #include "books/BooksWindows.h"
 #include "declarations/DeclarationWindows.h"
+#include "maintenance/MaintenanceWindows.h"
 #include "printing/PrintingWindows.h"
+#include "reports/ReportWindows.h"
 #include "shell/ShellWindows.h"
 #include "statements/StatementsWindows.h"
 #include "vouchers/VoucherWindows.h"
@@ -16,6 +18,8 @@ void RegisterProgramWindows()
     RegisterShellWindows();
     RegisterAccountsWindows();
     RegisterVoucherWindows();
+    RegisterReportWindows();
+    RegisterMaintenanceWindows();
     RegisterBooksWindows();
     RegisterStatementsWindows();
     RegisterDeclarationWindows();

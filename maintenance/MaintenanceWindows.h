@@ -1,0 +1,6 @@
+// The maintenance windows that other folders open by name through the
+// shell's window registry. The program registers them at start-up.
+#pragma once
+
+// Registers the maintenance windows with the shell's window registry.
+void RegisterMaintenanceWindows();
