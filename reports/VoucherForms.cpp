@@ -1,0 +1,4 @@
+// Placeholder until the printed voucher forms land.
+#include "reports/VoucherForms.h"
+
+void PrintVoucherForms(fislist&) {}
