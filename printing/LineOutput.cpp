@@ -209,7 +209,11 @@ void LineOutput::Lprint(const QString &ne, int16_t en, bool LineFeed, uint8_t al
             const double hash = fm.horizontalAdvance(u'#');
             text = QString(hash > 0 ? int(rect.width() / hash) : 0, u'#');
         }
+        // Clipped to the field, so a long text never runs over the next one.
+        m_painter->save();
+        m_painter->setClipRect(rect);
         m_painter->drawText(rect, flags, text);
+        m_painter->restore();
         m_left = m_right;
     } else if (m_type == 2) {
         m_buffer += lineprinter::styledField(lineprinter::fitField(ne, en, algn), koyu, italik,

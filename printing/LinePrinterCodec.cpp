@@ -37,6 +37,11 @@ QByteArray encode(const QString &text, bool controlsAsBlanks)
     QByteArray out;
     out.reserve(text.size());
     for (QChar c : text) {
+        // Printable ASCII is the same byte in both code pages: no look-up.
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
+            out += char(c.unicode());
+            continue;
+        }
         if (controlsAsBlanks && isControl(c)) {
             out += ' ';
             continue;
