@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 QString gLastLineReference;
+uint64_t gLineReferenceRetries = 0;
 
 namespace {
 
@@ -235,8 +236,10 @@ QString LastAccountCode()
 QString NewLineReference()
 {
     QString reference = buildLineReference();
-    while (SeekEqual(gFistraCheckRs, QStringLiteral("refer"), reference))
+    while (SeekEqual(gFistraCheckRs, QStringLiteral("refer"), reference)) {
+        ++gLineReferenceRetries;
         reference = buildLineReference();
+    }
     // Unread, the reference may be taken: the line's save then fails on
     // the unique index, and the user knows why.
     ReportReadFailure(gFistraCheckRs);
@@ -258,6 +261,7 @@ void setLineReferenceSeed(uint64_t seed)
 void resetProgramState_records()
 {
     gLastLineReference.clear();
+    gLineReferenceRetries = 0;
     gReferenceClock = nullptr;
     gReferenceRandomSeeded = false;
 }

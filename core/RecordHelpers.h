@@ -30,6 +30,9 @@
 
 // The reference NewLineReference made last.
 extern QString gLastLineReference;
+// How many references NewLineReference made again because a line held
+// the one it made (the benchmarks of bulk writers report it).
+extern uint64_t gLineReferenceRetries;
 
 // The digits of code cut into the levels of gLevelStructure and joined by
 // gLevelSeparator; every other character is left out and digits beyond
