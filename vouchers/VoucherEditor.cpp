@@ -254,6 +254,16 @@ bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines)
     return ok;
 }
 
+bool TakeNewVoucherNumber(int32_t number, int32_t *taken)
+{
+    bool failed = false;
+    const bool inUse = numberInUse(number, &failed);
+    if (failed)
+        return false;
+    *taken = number;
+    return !inUse || nextFreeNumber(taken);
+}
+
 bool StoredVoucherSums(int32_t number, Currency *debit, Currency *credit)
 {
     return readSums(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN ba=0 THEN tutar ELSE 0 END),0) AS b, "

@@ -164,6 +164,11 @@ VoucherWriteResult DeleteVoucherLine(OpenVoucherState &state, const QString &ref
 // tells that lines of accounts missing from the chart stayed.
 VoucherWriteResult DeleteWholeVoucher(OpenVoucherState &state, bool *missingAccounts);
 
+// The number a new voucher is written under, asked inside the writer's
+// transaction: number itself while no header or line uses it, else the
+// first after the highest. False when that cannot be read.
+bool TakeNewVoucherNumber(int32_t number, int32_t *taken);
+
 // The debit and credit sums of voucher number's stored lines.
 bool StoredVoucherSums(int32_t number, Currency *debit, Currency *credit);
 

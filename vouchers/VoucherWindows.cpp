@@ -3,6 +3,7 @@
 
 #include "shell/WindowRegistry.h"
 #include "vouchers/hizfiayr.h"
+#include "vouchers/hifis.h"
 #include "vouchers/kdvaypar.h"
 #include "vouchers/kdvayr.h"
 #include "vouchers/otohesap.h"
@@ -15,6 +16,7 @@
 void RegisterVoucherWindows()
 {
     RegisterWindow(QStringLiteral("hizfiayr"), [] { return new hizfiayr; });
+    RegisterWindow(QStringLiteral("hifis"), [] { return new hifis; });
     RegisterWindow(QStringLiteral("kdvaypar"), [] { return new kdvaypar; });
     RegisterWindow(QStringLiteral("kdvayr"), [] { return new kdvayr; });
     RegisterWindow(QStringLiteral("otohesap"), [] { return new otohesap; });

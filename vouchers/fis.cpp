@@ -14,6 +14,7 @@
 #include "shell/WindowRegistry.h"
 #include "shell/anamenu.h"
 #include "vouchers/VoucherCommands.h"
+#include "vouchers/VoucherControlPrintJob.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -957,6 +958,28 @@ void fis::vatSplit()
     m_pendingVatRow = dclist1->CurSat();
 }
 
+VoucherControlSheet fis::controlSheet() const
+{
+    VoucherControlSheet sheet;
+    sheet.number = m_voucher.number;
+    sheet.dateText = TextBox2->text();
+    sheet.description = m_voucher.description;
+    sheet.printDate = QDate::currentDate();
+    sheet.quantityTracking = gQuantityTracking;
+    const int16_t amounts = gQuantityTracking ? 4 : 3;
+    for (int16_t r = 0; r < dclist1->ListCount(); ++r) {
+        VoucherControlRow row;
+        row.account = dclist1->Caption(r, 0).toText();
+        row.description = dclist1->Caption(r, 2).toText();
+        if (gQuantityTracking)
+            row.quantity = dclist1->Caption(r, 3).toText();
+        row.debit = dclist1->Caption(r, amounts).toText();
+        row.credit = dclist1->Caption(r, int16_t(amounts + 1)).toText();
+        sheet.rows.push_back(row);
+    }
+    return sheet;
+}
+
 void fis::gridKey(int16_t &key, int16_t &shift, int16_t &)
 {
     if (!m_open)
@@ -1026,9 +1049,11 @@ void fis::gridKey(int16_t &key, int16_t &shift, int16_t &)
             ShowChildWindow(QStringLiteral("fis"), MainWindow(), r);
         return;
     }
-    // F8, the control printout of the open voucher, is not there yet.
-    if (key == kF8 && plain)
+    if (key == kF8 && plain) {
+        if (m_voucher.debit > Currency() || m_voucher.credit > Currency())
+            PrintVoucher(this, [this] { return controlSheet(); });
         return;
+    }
     if (key == 'A' && shift == kCtrl) {
         editDescription();
         key = 0;

@@ -10,12 +10,13 @@
 // the controls and the grid's events and shows the messages.
 //
 // Not here: the voucher picker, the account lines window, the monthly
-// account summary, the automatic calculations, the VAT calculator and the
-// control printout, opened by name through the window registry when they
-// are registered.
+// account summary, the automatic calculations and the VAT calculator,
+// opened by name through the window registry when they are registered;
+// the control printout of F8 (vouchers/VoucherControlPrintJob.h).
 #pragma once
 
 #include "vouchers/VoucherEditor.h"
+#include "vouchers/VoucherControlPrint.h"
 
 #include <QWidget>
 
@@ -92,6 +93,7 @@ private:
     Currency cellAmount(const QString &key) const;
     bool pickInto(const QString &window, const QString &mode, const QString &param);
     int amountColumn(bool credit) const;
+    VoucherControlSheet controlSheet() const; // F8: the grid as printed
 
     OpenVoucherState m_voucher;
     bool m_open = false;

@@ -1,0 +1,556 @@
+// The quick voucher entry window driven through its controls: the grid of
+// each kind of type, the "Satış" example typed and posted with F5, a
+// counter-account row refused and then stored, the header checks, adding
+// to an existing voucher (and refusing a journal-numbered one), a posting
+// refused for a missing closing account, the VAT split with and without a
+// column for the VAT account, leaving an entry, Esc closing the window,
+// and a picture.
+#include "vouchers/hifis.h"
+
+#include "controls/dclist.h"
+#include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
+#include "core/ProgramState.h"
+#include "core/RecordAccess.h"
+#include "core/RecordHelpers.h"
+#include "shell/ColorScheme.h"
+#include "shell/ShellFixture.h"
+#include "shell/ShellState.h"
+#include "shell/ShellWindows.h"
+#include "shell/WindowRegistry.h"
+#include "support/WriteFaults.h"
+#include "support/ZTest.h"
+#include "vouchers/VoucherWindows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class HifisTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        gFiscalYear = 2024;
+        gUserName = u"ALI"_s;
+        gAmountDecimals = 2;
+        for (const char16_t *kod : {u"100", u"120", u"320", u"391", u"600"}) {
+            ASSERT_TRUE(TryAddNew(gHesplanRs));
+            WriteField(gHesplanRs, u"kod"_s, QString::fromUtf16(kod));
+            WriteField(gHesplanRs, u"isim"_s, u"HESAP "_s + QString::fromUtf16(kod));
+            ASSERT_TRUE(TryUpdate(gHesplanRs));
+        }
+        RegisterShellWindows();
+        RegisterVoucherWindows();
+
+        QuickVoucherTypes types;
+        QuickVoucherType &satis = types[0];
+        satis.Name = u"Satış"_s;
+        satis.AccountCode[0] = u"600"_s;
+        satis.Side[0] = 1;
+        satis.AccountCode[1] = u"391"_s;
+        satis.Side[1] = 1;
+        satis.AccountCode[9] = u"100"_s;
+        QuickVoucherType &tahsilat = types[1];
+        tahsilat.Name = u"Tahsilat"_s;
+        tahsilat.UseCounterAccount = true;
+        tahsilat.AccountCode[0] = u"120"_s;
+        tahsilat.AccountCode[1] = u"600"_s;
+        tahsilat.Side[1] = 1;
+        QuickVoucherType &full = types[2];
+        full.Name = u"Tam"_s;
+        full.UseCounterAccount = true;
+        full.UseQuantity = true;
+        for (int i = 0; i < 10; ++i)
+            full.AccountCode[size_t(i)] = u"60%1"_s.arg(i);
+        types[3].Name = u"Boş Miktar"_s;
+        types[3].UseQuantity = true;
+        QuickVoucherType &noVat = types[4];
+        noVat.Name = u"Kdvsiz"_s;
+        noVat.AccountCode[0] = u"600"_s;
+        noVat.Side[0] = 1;
+        noVat.AccountCode[9] = u"100"_s;
+        QuickVoucherType &noClosing = types[5];
+        noClosing = satis;
+        noClosing.Name = u"Kapatılmayan"_s;
+        noClosing.AccountCode[9] = u"102"_s;
+        ASSERT_EQ(WriteQuickVoucherTypes(types), QuickTypesWrite::Written);
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        resetWindowRegistry();
+        CompanyTest::TearDown();
+    }
+
+    hifis *open(int type = 0, const QString &date = u"15.03.2024"_s)
+    {
+        window = new hifis;
+        window->show();
+        QApplication::setActiveWindow(window);
+        (void)QTest::qWaitForWindowActive(window);
+        window->ComboBox2->setCurrentIndex(type);
+        if (!date.isEmpty())
+            window->TextBox2->setText(date);
+        QCoreApplication::processEvents();
+        return window;
+    }
+    void enterGrid()
+    {
+        window->dclist1->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+    QWidget *target()
+    {
+        if (QWidget *f = QApplication::focusWidget())
+            return f;
+        QApplication::setActiveWindow(window);
+        (void)QTest::qWaitForWindowActive(window);
+        if (QWidget *f = QApplication::focusWidget())
+            return f;
+        return window->dclist1->Text1()->isVisible() ? static_cast<QWidget *>(window->dclist1->Text1())
+                                                     : window->dclist1;
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(target(), k, m);
+        QCoreApplication::processEvents();
+    }
+    void type(const QString &text)
+    {
+        for (const QChar ch : text) {
+            if (ch.unicode() < 128)
+                QTest::keyClick(target(), char(ch.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, target(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+    // Enter opens the current row; each cell is typed and left with Enter.
+    void typeRow(const QStringList &cells)
+    {
+        key(Qt::Key_Return);
+        for (const QString &c : cells) {
+            type(c);
+            key(Qt::Key_Return);
+        }
+    }
+    QStringList headings() const
+    {
+        QStringList out;
+        for (int16_t c = 0; c < int16_t(window->dclist1->ColsCount()); ++c)
+            out << window->dclist1->Baslik(c);
+        return out;
+    }
+    QStringList row(int16_t r) const
+    {
+        QStringList out;
+        for (int16_t c = 0; c < int16_t(window->dclist1->ColsCount()); ++c)
+            out << window->dclist1->Caption(r, c).toText();
+        return out;
+    }
+    QString label(const char *name) const
+    {
+        auto *l = window->findChild<QLabel *>(QString::fromLatin1(name));
+        return l ? l->text() : u"(no %1)"_s.arg(QString::fromLatin1(name));
+    }
+    static QStringList lines()
+    {
+        QStringList out;
+        RecordsetHandle r;
+        EXPECT_TRUE(TryOpenRecordset(gDatabase, r, u"SELECT * FROM fistra ORDER BY fisno, sira"_s));
+        while (!IsEof(r)) {
+            out << u"%1 %2 %3 %4 %5 %6"_s.arg(ReadField(r, u"fisno"_s).toLong())
+                       .arg(ReadField(r, u"kod"_s).toText())
+                       .arg(ReadField(r, u"ba"_s).toLong())
+                       .arg(ReadField(r, u"tutar"_s).toCurrency().toText(2))
+                       .arg(ReadField(r, u"sira"_s).toLong())
+                       .arg(ReadField(r, u"aciklama"_s).toText());
+            if (!TryMoveNext(r))
+                break;
+        }
+        return out;
+    }
+    static QStringList headers()
+    {
+        QStringList out;
+        RecordsetHandle r;
+        EXPECT_TRUE(TryOpenRecordset(gDatabase, r, u"SELECT * FROM fisgen ORDER BY fisno"_s));
+        while (!IsEof(r)) {
+            out << u"%1 %2 %3 %4 %5 %6"_s.arg(ReadField(r, u"fisno"_s).toLong())
+                       .arg(ReadField(r, u"fistip"_s).toLong())
+                       .arg(ReadField(r, u"tarih"_s).toDate().toString(Qt::ISODate))
+                       .arg(ReadField(r, u"yevno"_s).toLong())
+                       .arg(ReadField(r, u"borc"_s).toCurrency().toText(2),
+                            ReadField(r, u"alacak"_s).toCurrency().toText(2));
+            if (!TryMoveNext(r))
+                break;
+        }
+        return out;
+    }
+    static QString monthTotal(const QString &kod, const QString &column)
+    {
+        RecordsetHandle r;
+        if (!TryOpenRecordset(gDatabase, r, u"SELECT * FROM hestoplam WHERE kod=?1"_s, {FieldValue(kod)})
+            || IsEof(r))
+            return u"(none)"_s;
+        return ReadField(r, column).toCurrency().toText(2);
+    }
+    static void storeVoucher(int32_t number, QDate date, int32_t journal)
+    {
+        OpenVoucherState v;
+        v.number = number;
+        v.date = date;
+        VoucherLine l;
+        l.account = u"100"_s;
+        l.debit = Currency::fromUnits(50);
+        l.order = 1;
+        ASSERT_TRUE(SaveVoucherLine(v, l).saved());
+        ASSERT_TRUE(SeekVoucher(number));
+        ASSERT_TRUE(TryEdit(gFisgenRs));
+        WriteField(gFisgenRs, u"yevno"_s, FieldValue(journal));
+        ASSERT_TRUE(TryUpdate(gFisgenRs));
+    }
+
+    QPointer<hifis> window;
+};
+
+TEST_F(HifisTest, TheGridHasAColumnPerAccountOfTheType)
+{
+    hifis *w = open();
+    EXPECT_EQ(w->windowTitle(), u"Hızlı Fiş Girişi"_s);
+    EXPECT_EQ(w->ComboBox1->currentText(), u"Mahsup"_s);
+    EXPECT_EQ(w->ComboBox2->count(), 10);
+    EXPECT_EQ(w->ComboBox2->itemText(6), u"Boş"_s);
+    EXPECT_EQ(w->TextBox1->text(), u"1"_s);
+    const struct Case {
+        int type;
+        QStringList headings;
+    } cases[] = {
+        {0, {u"Açıklama"_s, u"A-600"_s, u"A-391"_s}},
+        {1, {u"Açıklama"_s, u"B-120"_s, u"A-600"_s, u"Karşı Hesap"_s, u"Karşı Tutar"_s}},
+        {2, {u"Açıklama"_s, u"B-600"_s, u"B-601"_s, u"B-602"_s, u"B-603"_s, u"B-604"_s, u"B-605"_s,
+             u"B-606"_s, u"B-607"_s, u"B-608"_s, u"B-609"_s, u"Karşı Hesap"_s, u"Karşı Tutar"_s,
+             u"Miktar"_s}},
+        {3, {u"Açıklama"_s, u"Miktar"_s}},
+        {6, {u"Açıklama"_s}},
+    };
+    for (const Case &c : cases) {
+        w->ComboBox2->setCurrentIndex(c.type);
+        EXPECT_EQ(headings(), c.headings) << c.type;
+    }
+    EXPECT_EQ(QDir(dataDir() + u"TEST"_s).entryList({u"hfis.dat"_s}), QStringList{u"hfis.dat"_s});
+}
+
+TEST_F(HifisTest, TheSatisExampleTypedAndPostedWithF5)
+{
+    hifis *w = open(0);
+    w->ComboBox1->setCurrentIndex(1); // Tahsil
+    enterGrid();
+    ASSERT_TRUE(w->entryInProgress());
+    EXPECT_FALSE(w->TextBox1->isEnabled());
+    EXPECT_FALSE(w->ComboBox2->isEnabled());
+    typeRow({u"Fatura"_s, u"1000"_s, u"180"_s});
+    EXPECT_EQ(row(0), (QStringList{u"Fatura"_s, u"1000"_s, u"180"_s}));
+    EXPECT_EQ(label("Label2(2)"), QString());
+    EXPECT_EQ(label("Label2(1)"), u"1,180.00"_s);
+    EXPECT_EQ(label("Label2(0)"), u"-1,180.00"_s);
+    EXPECT_TRUE(lines().isEmpty()); // nothing is written before F5
+
+    key(Qt::Key_F5);
+    EXPECT_EQ(lines(), (QStringList{u"1 600 1 1000.00 1 Fatura"_s, u"1 391 1 180.00 2 Fatura"_s,
+                                    u"1 100 0 1180.00 3 Satış"_s}));
+    EXPECT_EQ(headers(), QStringList{u"1 1 2024-03-15 0 1180.00 1180.00"_s});
+    EXPECT_EQ(monthTotal(u"600"_s, u"amar"_s), u"1000.00"_s);
+    EXPECT_EQ(monthTotal(u"391"_s, u"amar"_s), u"180.00"_s);
+    EXPECT_EQ(monthTotal(u"100"_s, u"bmar"_s), u"1180.00"_s);
+    // A new voucher is proposed.
+    EXPECT_FALSE(w->entryInProgress());
+    EXPECT_TRUE(w->TextBox1->isEnabled());
+    EXPECT_EQ(w->TextBox1->text(), u"2"_s);
+    EXPECT_EQ(w->TextBox2->text(), QDate::currentDate().toString(u"dd.MM.yyyy"_s));
+    EXPECT_EQ(w->dclist1->ListCount(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), w->ComboBox1);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+TEST_F(HifisTest, ACounterAmountThatDoesNotBalanceTheRowIsRefused)
+{
+    hifis *w = open(1);
+    enterGrid();
+    key(Qt::Key_Return);
+    type(u"Tahsilat"_s);
+    key(Qt::Key_Return);
+    type(u"500"_s);
+    key(Qt::Key_Return);
+    type(u"200"_s);
+    key(Qt::Key_Return);
+    type(u"320"_s);
+    key(Qt::Key_Return);
+    EXPECT_EQ(label("Label1(7)"), u"320 - HESAP 320"_s);
+    // Entering the counter amount proposes the row's balance.
+    EXPECT_EQ(w->dclist1->GetTextBox(), u"300.00"_s);
+    EXPECT_EQ(label("Label1(8)"), u"300"_s);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Backspace);
+    type(u"250"_s);
+    key(Qt::Key_Return);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Hesabı Kapatınız\nKarşı Tutar Hatalı Olabilir.\nBakiye : 300"_s});
+    EXPECT_EQ(row(0), (QStringList{QString(), QString(), QString(), QString(), QString()}));
+    EXPECT_EQ(label("Label2(2)"), QString());
+
+    // Corrected, the row is stored and counts its counter amount.
+    dialogs.clear();
+    key(Qt::Key_Return);
+    for (int i = 0; i < 4; ++i)
+        key(Qt::Key_Return);
+    EXPECT_EQ(w->dclist1->GetTextBox(), u"300.00"_s);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(row(0), (QStringList{u"Tahsilat"_s, u"500"_s, u"200"_s, u"320"_s, u"300"_s}));
+    EXPECT_EQ(label("Label2(2)"), u"500.00"_s);
+    EXPECT_EQ(label("Label2(1)"), u"500.00"_s);
+    EXPECT_EQ(label("Label2(0)"), QString());
+    key(Qt::Key_F5);
+    EXPECT_EQ(lines(), (QStringList{u"1 120 0 500.00 1 Tahsilat"_s, u"1 600 1 200.00 2 Tahsilat"_s,
+                                    u"1 320 1 300.00 3 Tahsilat"_s}));
+    EXPECT_EQ(headers(), QStringList{u"1 3 2024-03-15 0 500.00 500.00"_s});
+}
+
+TEST_F(HifisTest, ACounterAccountNotInTheChartOffersTheNewAccountDialog)
+{
+    QStringList opened;
+    RegisterWindow(u"yhesap"_s, [&] {
+        opened << gParameter;
+        gDialogResult = u"329"_s;
+        auto *d = new QDialog;
+        QTimer::singleShot(0, d, &QDialog::accept);
+        return d;
+    });
+    hifis *w = open(1);
+    enterGrid();
+    key(Qt::Key_Return);
+    for (const char16_t *cell : {u"Avans", u"40", u""})
+        type(QString::fromUtf16(cell)), key(Qt::Key_Return);
+    type(u"329"_s);
+    dialogs.answer(vbNo);
+    key(Qt::Key_Return);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Hesap Bulunamadı.\nYeni Hesap Açılacak ?"_s});
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(w->dclist1->CurrentCol(), 3); // still in the counter account
+    EXPECT_EQ(label("Label1(7)"), QString());
+
+    dialogs.answer(vbYes);
+    key(Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{u"329"_s});
+    EXPECT_EQ(w->dclist1->CurrentCol(), 3);
+    EXPECT_EQ(w->dclist1->GetTextBox(), u"329"_s);
+    EXPECT_TRUE(gDialogResult.isEmpty());
+}
+
+TEST_F(HifisTest, TheHeaderCheckKeepsTheGridClosed)
+{
+    const struct Case {
+        const char *name;
+        const char16_t *number;
+        const char16_t *date;
+        const char16_t *message;
+        const char16_t *title;
+    } cases[] = {
+        {"number 0", u"0", u"15.03.2024", u"Hatalı Fiş Numarası Verilmiş", u"Tarvena Zidurara"},
+        {"no number", u"", u"15.03.2024", u"Hatalı Fiş Numarası Verilmiş", u"Tarvena Zidurara"},
+        {"no date", u"4", u"", u"Hatalı Tarih Verilmiş", u"Tarvena Zidurara"},
+        {"an impossible date", u"4", u"31.02.2024", u"Hatalı Tarih Verilmiş", u"Tarvena Zidurara"},
+        {"another year", u"4", u"15.03.2023", u"Tarih Hatalı\nFirma Çalışma Dönemi ile Aynı Değil", u"Tarvena"},
+    };
+    hifis *w = open();
+    for (const Case &c : cases) {
+        dialogs.clear();
+        w->ComboBox1->setFocus();
+        QCoreApplication::processEvents();
+        w->TextBox1->setText(QString::fromUtf16(c.number));
+        w->TextBox2->setText(QString::fromUtf16(c.date));
+        enterGrid();
+        ASSERT_EQ(dialogs.shown().size(), 1) << c.name;
+        EXPECT_EQ(dialogs.shown()[0].text, QString::fromUtf16(c.message)) << c.name;
+        EXPECT_EQ(dialogs.shown()[0].title, QString::fromUtf16(c.title)) << c.name;
+        EXPECT_FALSE(w->entryInProgress()) << c.name;
+        EXPECT_FALSE(w->dclist1->Editable()) << c.name;
+        EXPECT_TRUE(w->TextBox1->isEnabled()) << c.name;
+    }
+    // A date in another month than today's is accepted.
+    dialogs.clear();
+    w->ComboBox1->setFocus();
+    QCoreApplication::processEvents();
+    w->TextBox1->setText(u"4"_s);
+    w->TextBox2->setText(u"01.12.2024"_s);
+    enterGrid();
+    EXPECT_TRUE(w->entryInProgress());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(HifisTest, AddingToAnExistingVoucherAfterYes)
+{
+    storeVoucher(5, QDate(2024, 2, 10), 0);
+    hifis *w = open(0);
+    w->TextBox1->setText(u"5"_s);
+
+    // No: back to the header.
+    dialogs.answer(vbNo);
+    enterGrid();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Bu Fiş'te Kayıtlı Hareket var\nÜzerine Eklemek İstermisiniz ?"_s});
+    EXPECT_FALSE(w->entryInProgress());
+    EXPECT_EQ(QApplication::focusWidget(), w->ComboBox1);
+
+    // Yes: the rows join voucher 5 under its own date.
+    dialogs.clear();
+    dialogs.answer(vbYes);
+    enterGrid();
+    ASSERT_TRUE(w->entryInProgress());
+    EXPECT_EQ(w->TextBox2->text(), u"10.02.2024"_s);
+    typeRow({u"Ek"_s, u"100"_s, u"18"_s});
+    key(Qt::Key_F5);
+    EXPECT_EQ(lines(), (QStringList{u"5 100 0 50.00 1 "_s, u"5 600 1 100.00 2 Ek"_s, u"5 391 1 18.00 3 Ek"_s,
+                                    u"5 100 0 118.00 4 Satış"_s}));
+    EXPECT_EQ(headers(), QStringList{u"5 3 2024-02-10 0 168.00 118.00"_s});
+    EXPECT_EQ(monthTotal(u"600"_s, u"asub"_s), u"100.00"_s);
+    EXPECT_EQ(w->TextBox1->text(), u"6"_s);
+}
+
+TEST_F(HifisTest, AJournalNumberedVoucherIsNotOpened)
+{
+    storeVoucher(5, QDate(2024, 2, 10), 3);
+    const QString before = DatabaseSnapshot(*gDatabase);
+    hifis *w = open(0);
+    w->TextBox1->setText(u"5"_s);
+    enterGrid();
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"Bu Fişin Yevmiye Numarası Sabitlenmiş.\nÜzerinde Değişiklik Yapmayınız."_s});
+    EXPECT_FALSE(w->entryInProgress());
+    key(Qt::Key_F5);
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+}
+
+TEST_F(HifisTest, F5WithARowStillInTheEditorPostsTheStoredRowsOnly)
+{
+    hifis *w = open(0);
+    enterGrid();
+    typeRow({u"Fatura"_s, u"10"_s, u"1.80"_s});
+    key(Qt::Key_Return);
+    type(u"yarım"_s);
+    key(Qt::Key_Return);
+    type(u"99"_s);
+    key(Qt::Key_F5);
+    EXPECT_EQ(lines(), (QStringList{u"1 600 1 10.00 1 Fatura"_s, u"1 391 1 1.80 2 Fatura"_s,
+                                    u"1 100 0 11.80 3 Satış"_s}));
+    EXPECT_FALSE(w->entryInProgress());
+    EXPECT_EQ(w->dclist1->ListCount(), 0);
+
+    // F5 with nothing stored writes nothing and proposes the number again.
+    w->TextBox2->setText(u"15.03.2024"_s);
+    enterGrid();
+    ASSERT_TRUE(w->entryInProgress());
+    key(Qt::Key_F5);
+    EXPECT_EQ(headers().size(), 1);
+    EXPECT_EQ(w->TextBox1->text(), u"2"_s);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+TEST_F(HifisTest, AMissingClosingAccountRefusesThePostingAndKeepsTheRows)
+{
+    hifis *w = open(5);
+    enterGrid();
+    typeRow({u"Fatura"_s, u"1000"_s, u"180"_s});
+    const QString before = DatabaseSnapshot(*gDatabase);
+    key(Qt::Key_F5);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Karşı Kapatılacak Hesap Kodu Bulunamadı\nHızlı Fiş Ayarlarından 10 "
+                                           u"nolu hesaba\nKapatılacak hesap kodunu yazınız.\nFiş Kaydedilmedi."_s});
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    EXPECT_TRUE(w->entryInProgress());
+    EXPECT_EQ(row(0), (QStringList{u"Fatura"_s, u"1000"_s, u"180"_s}));
+}
+
+TEST_F(HifisTest, TheVatSplitNeedsAColumnForTheVatAccount)
+{
+    ASSERT_TRUE(TryAddNew(gOtokdvRs));
+    WriteField(gOtokdvRs, u"kod"_s, u"600"_s);
+    WriteField(gOtokdvRs, u"oran"_s, FieldValue::single(18));
+    WriteField(gOtokdvRs, u"ayla"_s, FieldValue::boolean(false));
+    WriteField(gOtokdvRs, u"kdv01"_s, u"391"_s);
+    ASSERT_TRUE(TryUpdate(gOtokdvRs));
+
+    // Without a column for 391 the amount stays whole.
+    hifis *w = open(4);
+    enterGrid();
+    key(Qt::Key_Return);
+    type(u"Fatura"_s);
+    key(Qt::Key_Return);
+    type(u"1180"_s);
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"Ayrılmış Kdv'yi Yazacak Sütun Bu Hızlı Fiş Tipinde Yok\n391\nKdv Ayrılmadı."_s});
+    EXPECT_EQ(w->dclist1->GetTextBox(), u"1,180.00"_s);
+
+    // With it, 1,180.00 becomes 1,000.00 and 180.00.
+    delete window.data();
+    dialogs.clear();
+    w = open(0);
+    enterGrid();
+    key(Qt::Key_Return);
+    type(u"Fatura"_s);
+    key(Qt::Key_Return);
+    type(u"1180"_s);
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(w->dclist1->GetTextBox(), u"1,000.00"_s);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    EXPECT_EQ(row(0), (QStringList{u"Fatura"_s, u"1000"_s, u"180"_s}));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+TEST_F(HifisTest, LeavingAnEntryAsksAndEscClosesTheWindow)
+{
+    hifis *w = open(0);
+    enterGrid();
+    typeRow({u"Fatura"_s, u"10"_s, u""_s});
+    dialogs.answer(vbNo);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Kayıttan Çıkmak İstiyormusunuz ?"_s});
+    EXPECT_TRUE(w->entryInProgress());
+    dialogs.answer(vbYes);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(w->entryInProgress());
+    EXPECT_EQ(w->dclist1->ListCount(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), w->ComboBox1);
+    EXPECT_TRUE(lines().isEmpty());
+
+    key(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(HifisTest, Picture)
+{
+    ASSERT_TRUE(LoadColorScheme());
+    gThemePictures = true;
+    open(1);
+    enterGrid();
+    typeRow({u"Tahsilat"_s, u"500"_s, u"200"_s, u"320"_s, u""_s});
+    key(Qt::Key_Return);
+    type(u"Peşin"_s);
+    key(Qt::Key_Return);
+    type(u"75"_s);
+    ASSERT_TRUE(window->grab().save(QDir::currentPath() + u"/screenshot-hifis.png"_s));
+}
+
+} // namespace
