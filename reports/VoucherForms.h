@@ -3,8 +3,13 @@
 // preview window.
 #pragma once
 
+class QWidget;
 class fislist;
 
 // Reads the ranges and options from the open options window, writes the
 // forms into a new preview window and closes the options window.
-void PrintVoucherForms(fislist& window);
+void PrintVoucherForms(fislist &window);
+
+// The factory of the preview window "onizl": a new preview, filled with
+// the forms PrintVoucherForms has just laid out (empty otherwise).
+QWidget *NewVoucherFormPreview();
