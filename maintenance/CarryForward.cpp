@@ -1,0 +1,384 @@
+// The carry-forward into the next period's company; see the header.
+#include "maintenance/CarryForward.h"
+
+#include "accounts/AccountTotals.h"
+#include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
+#include "core/LeadingNumber.h"
+#include "core/NumberEntry.h"
+#include "vouchers/VoucherEditor.h"
+
+#include <QFileInfo>
+
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+namespace {
+
+const QString kKod = QStringLiteral("kod");
+const QString kRolledBack = QStringLiteral("\nİşlem Geri Alındı, Hiçbir Kayıt Yazılmadı.");
+const QString kLineFailed = QStringLiteral("Yeni Şirket Fistra Guncelleme Yapılamıyor");
+const QString kHeaderFailed = QStringLiteral("otekifisgen Kaydedilemiyor.");
+const QString kTotalsFailed = QStringLiteral("Yeni Şirket Hesap Toplamları Güncellenemiyor.");
+const QString kAccountFailed = QStringLiteral("Yeni Şirket Hesap Planına Hesap Eklenemiyor.");
+
+// Every line of every closing voucher, with whether its account is in the
+// chart; the former debit lines first, each side in code order, then in
+// the order the closing wrote them. The headers of type 5 are found by a
+// scan of fisgen and their lines through the fisno index.
+const QString kClosingLines = QStringLiteral(
+    "SELECT t.kod AS kod, coalesce(t.ba, 0) AS ba, t.tutar AS tutar, t.mik AS mik, "
+    "t.refer AS refer, h.kod AS hkod "
+    "FROM fisgen g CROSS JOIN fistra t ON t.fisno = g.fisno "
+    "LEFT JOIN hesplan h ON h.kod = t.kod "
+    "WHERE g.fistip = ?1 "
+    "ORDER BY CASE WHEN coalesce(t.ba, 0) = 0 THEN 0 ELSE 1 END, t.kod, t.fisno, t.sira, t.rowid");
+
+struct ClosingLine {
+    QString kod;
+    uint8_t ba = 0; // as the closing wrote it
+    Currency amount;
+    double quantity = 0;
+    QString reference;
+};
+
+CarryForwardResult outcome(CarryForwardResult r, CarryForwardOutcome o,
+                           const QString &failure = QString())
+{
+    r.outcome = o;
+    r.failure = failure;
+    return r;
+}
+
+// True when both paths name one file (the same file through another name
+// or link included).
+bool sameFile(const QString &a, const QString &b)
+{
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(std::filesystem::path(a.toStdString()),
+                                                  std::filesystem::path(b.toStdString()), error);
+    return !error && same;
+}
+
+// Copies the current account of from into a new account of to: every
+// field both tables have, nulls included. False when it cannot be stored.
+bool addAccountCopy(RecordsetHandle &from, RecordsetHandle &to)
+{
+    if (!TryAddNew(to))
+        return false;
+    const QStringList targetFields = to->fieldNames();
+    for (const QString &name : from->fieldNames()) {
+        if (!targetFields.contains(name, Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const FieldValue value = from->field(name, &ok);
+        if (!ok || !to->setField(name, value)) {
+            to->cancelUpdate();
+            return false;
+        }
+    }
+    return TryUpdate(to);
+}
+
+// Reads the closing lines of the open company into lines; the codes of
+// lines whose account is not in the chart into missing.
+CarryForwardOutcome readClosingLines(std::vector<ClosingLine> &lines, QStringList &missing)
+{
+    QueryDefHandle query;
+    RecordsetHandle rs;
+    const ColumnTypes types{{QStringLiteral("tutar"), db::FieldType::Currency},
+                            {QStringLiteral("mik"), db::FieldType::Double},
+                            {QStringLiteral("ba"), db::FieldType::Byte}};
+    if (!TryCreateQueryDef(query, gDatabase, kClosingLines,
+                           {FieldValue::byte(5)}, types))
+        return CarryForwardOutcome::QueryFailed;
+    if (!TryOpenQueryRecordset(query, rs))
+        return LastOpenFailed(gDatabase) ? CarryForwardOutcome::ReadFailed
+                                         : CarryForwardOutcome::QueryFailed;
+    if (IsEof(rs))
+        return CarryForwardOutcome::Written;
+    do {
+        ClosingLine line;
+        line.kod = ReadField(rs, kKod).toText();
+        line.ba = ReadField(rs, QStringLiteral("ba")).toLong() == 0 ? 0 : 1;
+        line.amount = ReadField(rs, QStringLiteral("tutar")).toCurrency();
+        line.quantity = ReadField(rs, QStringLiteral("mik")).toDouble();
+        line.reference = ReadField(rs, QStringLiteral("refer")).toText();
+        if (rs->field(QStringLiteral("hkod")).isNull()) {
+            if (!missing.contains(line.kod))
+                missing.append(line.kod);
+        }
+        lines.push_back(line);
+    } while (TryMoveNext(rs));
+    return LastMoveFailed(rs) ? CarryForwardOutcome::ReadFailed : CarryForwardOutcome::Written;
+}
+
+} // namespace
+
+QString CheckCarryForwardInput(const QString &pathText, const QString &numberText,
+                               const QString &dateText, CarryForwardInput *input)
+{
+    if (pathText.trimmed().isEmpty())
+        return QStringLiteral("Yeni Şirket Data Dizinini Giriniz.");
+    const std::optional<int64_t> number = LeadingWholeNumber(numberText);
+    if (!number || *number < 1 || *number > std::numeric_limits<int32_t>::max())
+        return QStringLiteral("Fiş No Hatalı");
+    const QDate date = VoucherDateOfText(dateText.trimmed());
+    if (!date.isValid())
+        return QStringLiteral("Hatalı Fiş Tarihi");
+    input->targetPath = pathText.trimmed();
+    input->number = int32_t(*number);
+    input->date = date;
+    return QString();
+}
+
+Currency ConvertAmount(Currency amount, bool convert)
+{
+    if (!convert)
+        return amount;
+    const int64_t raw = amount.raw();
+    // |raw| without overflow at the end of the range.
+    const uint64_t magnitude = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
+    // 9,999 old lira and less (ten-thousandths: 99,990,000) become a cent.
+    constexpr uint64_t kSmallest = 9999ULL * uint64_t(Currency::kScale);
+    uint64_t cents = 1;
+    if (magnitude > kSmallest) {
+        // One old lira is 1e-6 new lira: a cent is 1e8 ten-thousandths.
+        constexpr uint64_t kCent = 100000000ULL;
+        cents = magnitude / kCent;
+        const uint64_t rest = magnitude % kCent;
+        if (rest > kCent / 2 || (rest == kCent / 2 && (cents % 2) == 1))
+            ++cents;
+    }
+    const int64_t converted = int64_t(cents) * (Currency::kScale / 100);
+    return Currency::fromRaw(raw < 0 ? -converted : converted);
+}
+
+bool CopyChartToTarget(DatabaseHandle &source, DatabaseHandle &target, int *added)
+{
+    RecordsetHandle from, to;
+    if (!TryOpenRecordset(source, from, QStringLiteral("SELECT * FROM hesplan ORDER BY kod"))
+        || !TryOpenRecordset(target, to, QStringLiteral("hesplan")))
+        return false;
+    if (IsEof(from))
+        return true;
+    do {
+        const QString kod = ReadField(from, kKod).toText();
+        if (SeekEqual(to, kKod, kod))
+            continue;
+        if (LastMoveFailed(to) || !addAccountCopy(from, to))
+            return false;
+        ++*added;
+    } while (TryMoveNext(from));
+    return !LastMoveFailed(from);
+}
+
+bool AddToTargetTotals(DatabaseHandle &target, const QString &kod, const QDate &date,
+                       Currency debit, Currency credit)
+{
+    if (!debit.isZero() || credit.isZero()) {
+        if (!AddToAccountTotals(target, kod, 0, debit, date))
+            return false;
+    }
+    if (!credit.isZero() && !AddToAccountTotals(target, kod, 1, credit, date))
+        return false;
+    return true;
+}
+
+CarryForwardResult RunCarryForward(const CarryForwardInput &input)
+{
+    CarryForwardResult r;
+    if (gDatabase && sameFile(input.targetPath, gDatabase->path()))
+        return outcome(r, CarryForwardOutcome::OwnFile);
+
+    // The closing lines first: the open company is only read.
+    std::vector<ClosingLine> lines;
+    const CarryForwardOutcome read = readClosingLines(lines, r.missingAccounts);
+    if (read != CarryForwardOutcome::Written)
+        return outcome(r, read);
+    if (!r.missingAccounts.isEmpty())
+        return outcome(r, CarryForwardOutcome::MissingAccounts);
+    if (lines.empty() && !input.copyChart)
+        return outcome(r, CarryForwardOutcome::NothingToCarry);
+
+    DatabaseHandle target;
+    if (!QFileInfo(input.targetPath).isFile() || !TryOpenDatabase(target, input.targetPath))
+        return outcome(r, CarryForwardOutcome::CannotOpen);
+    struct Closer {
+        DatabaseHandle &db;
+        ~Closer() { TryCloseDatabase(db); }
+    } closer{target};
+
+    RecordsetHandle headers, targetLines, chart, sourceChart;
+    for (auto [cursor, table] : {std::pair{&headers, "fisgen"}, std::pair{&targetLines, "fistra"},
+                                 std::pair{&chart, "hesplan"}})
+        if (!TryOpenRecordset(target, *cursor, QString::fromLatin1(table)))
+            return outcome(r, CarryForwardOutcome::TablesMissing);
+    {
+        RecordsetHandle totals;
+        if (!TryOpenRecordset(target, totals, QStringLiteral("hestoplam")))
+            return outcome(r, CarryForwardOutcome::TablesMissing);
+    }
+    if (!TryOpenRecordset(gDatabase, sourceChart, QStringLiteral("hesplan")))
+        return outcome(r, LastOpenFailed(gDatabase) ? CarryForwardOutcome::ReadFailed
+                                                    : CarryForwardOutcome::QueryFailed);
+
+    Transaction work(target);
+    if (!work.isActive())
+        return outcome(r, CarryForwardOutcome::Busy);
+
+    // The checks that read the target, under its write lock.
+    if (!lines.empty()) {
+        if (SeekEqual(headers, QStringLiteral("fisno"), FieldValue(input.number))
+            || SeekEqual(targetLines, QStringLiteral("fisno"), FieldValue(input.number)))
+            return outcome(r, CarryForwardOutcome::NumberTaken);
+        if (LastMoveFailed(headers) || LastMoveFailed(targetLines))
+            return outcome(r, CarryForwardOutcome::ReadFailed);
+        for (const ClosingLine &line : lines) {
+            if (SeekEqual(targetLines, QStringLiteral("refer"), line.reference))
+                return outcome(r, CarryForwardOutcome::CarriedBefore);
+            if (LastMoveFailed(targetLines))
+                return outcome(r, CarryForwardOutcome::ReadFailed);
+        }
+    }
+
+    if (input.copyChart && !CopyChartToTarget(gDatabase, target, &r.accountsAdded))
+        return outcome(r, CarryForwardOutcome::WriteFailed, kAccountFailed);
+    if (lines.empty())
+        return work.commit() ? outcome(r, CarryForwardOutcome::ChartOnly)
+                             : outcome(r, CarryForwardOutcome::WriteFailed, kAccountFailed);
+
+    const QString description = input.description.left(35);
+    int16_t order = 0;
+    for (const ClosingLine &line : lines) {
+        if (!SeekEqual(chart, kKod, line.kod)) {
+            if (LastMoveFailed(chart))
+                return outcome(r, CarryForwardOutcome::ReadFailed);
+            if (!SeekEqual(sourceChart, kKod, line.kod))
+                return outcome(r, LastMoveFailed(sourceChart) ? CarryForwardOutcome::ReadFailed
+                                                              : CarryForwardOutcome::MissingAccounts);
+            if (!addAccountCopy(sourceChart, chart))
+                return outcome(r, CarryForwardOutcome::WriteFailed, kAccountFailed);
+            ++r.accountsAdded;
+        }
+        const uint8_t side = line.ba == 0 ? 1 : 0;
+        const Currency amount = ConvertAmount(line.amount, input.convert);
+        if (order == std::numeric_limits<int16_t>::max())
+            return outcome(r, CarryForwardOutcome::WriteFailed, kLineFailed);
+        ++order;
+        if (!TryAddNew(targetLines))
+            return outcome(r, CarryForwardOutcome::WriteFailed, kLineFailed);
+        WriteField(targetLines, kKod, line.kod);
+        WriteField(targetLines, QStringLiteral("fisno"), FieldValue(input.number));
+        WriteField(targetLines, QStringLiteral("ba"), FieldValue::byte(side));
+        WriteField(targetLines, QStringLiteral("tutar"), FieldValue(amount));
+        WriteField(targetLines, QStringLiteral("oto"), FieldValue::byte(255));
+        WriteField(targetLines, QStringLiteral("mik"), FieldValue(line.quantity));
+        WriteField(targetLines, QStringLiteral("sira"), FieldValue::integer(order));
+        WriteField(targetLines, QStringLiteral("aciklama"), description);
+        WriteField(targetLines, QStringLiteral("refer"), line.reference);
+        WriteField(targetLines, QStringLiteral("yenino"), FieldValue(input.number));
+        if (!TryUpdate(targetLines))
+            return outcome(r, CarryForwardOutcome::WriteFailed, kLineFailed);
+        const bool totalled = side == 0
+                                  ? AddToTargetTotals(target, line.kod, input.date, amount, Currency())
+                                  : AddToTargetTotals(target, line.kod, input.date, Currency(), amount);
+        if (!totalled)
+            return outcome(r, CarryForwardOutcome::WriteFailed, kTotalsFailed);
+        Currency &total = side == 0 ? r.debit : r.credit;
+        if (!Currency::add(total, amount, &total))
+            return outcome(r, CarryForwardOutcome::WriteFailed, kHeaderFailed);
+        ++r.lines;
+    }
+
+    if (!TryAddNew(headers))
+        return outcome(r, CarryForwardOutcome::WriteFailed, kHeaderFailed);
+    WriteField(headers, QStringLiteral("fisno"), FieldValue(input.number));
+    WriteField(headers, QStringLiteral("fistip"), FieldValue::byte(kOpeningVoucherType));
+    WriteField(headers, QStringLiteral("tarih"), FieldValue(input.date));
+    WriteField(headers, QStringLiteral("yevno"), FieldValue(int32_t(0)));
+    WriteField(headers, QStringLiteral("ack"), input.description.left(40));
+    WriteField(headers, QStringLiteral("psw"), QString());
+    WriteField(headers, QStringLiteral("lastuser"), QString());
+    WriteField(headers, QStringLiteral("borc"), FieldValue(r.debit));
+    WriteField(headers, QStringLiteral("alacak"), FieldValue(r.credit));
+    WriteField(headers, QStringLiteral("yenino"), FieldValue(input.number));
+    if (!TryUpdate(headers))
+        return outcome(r, CarryForwardOutcome::WriteFailed, kHeaderFailed);
+    TryCloseRecordset(headers);
+    TryCloseRecordset(targetLines);
+    TryCloseRecordset(chart);
+    if (!work.commit())
+        return outcome(r, CarryForwardOutcome::WriteFailed,
+                       QStringLiteral("Yeni Şirkete Kayıtlar Yazılamadı."));
+    return outcome(r, CarryForwardOutcome::Written);
+}
+
+QString CarryForwardMessage(const CarryForwardResult &result, bool *isError)
+{
+    bool error = true;
+    QString text;
+    switch (result.outcome) {
+    case CarryForwardOutcome::Written: {
+        error = false;
+        text = QStringLiteral("Açılış Fişi Oluşturuldu.");
+        Currency difference;
+        if (result.debit != result.credit
+            && Currency::subtract(result.debit, result.credit, &difference)) {
+            const int decimals = gAmountDecimals < 0 ? 2 : gAmountDecimals;
+            text += QStringLiteral("\nFişin Borç ve Alacak Toplamları Arasında ")
+                    + FormatNumberText(difference.toText(), decimals, 3)
+                    + QStringLiteral(" Fark Var.");
+        }
+        break;
+    }
+    case CarryForwardOutcome::ChartOnly:
+        error = false;
+        text = QStringLiteral("Açık Şirkette Kapanış Fişi Bulunamadı.\nYalnız Hesap Planı Aktarıldı.");
+        break;
+    case CarryForwardOutcome::NothingToCarry:
+        error = false;
+        text = QStringLiteral("Açık Şirkette Kapanış Fişi Bulunamadı.\nAçılış Fişi Oluşturulmadı.");
+        break;
+    case CarryForwardOutcome::OwnFile:
+        text = QStringLiteral("Seçilen Dosya Açık Olan Şirketin Kendi Dosyası.\n"
+                              "Yeni Dönem Şirketinin lomb.dat Dosyasını Seçiniz.");
+        break;
+    case CarryForwardOutcome::CannotOpen:
+        text = QStringLiteral("Yeni Şirket Database Açılamadı");
+        break;
+    case CarryForwardOutcome::TablesMissing:
+        text = QStringLiteral("Dosya Recordları Açılamıyor");
+        break;
+    case CarryForwardOutcome::NumberTaken:
+        error = false;
+        text = QStringLiteral("Yeni Şirkette Bu Fiş Kullanılıyor\nYeni Bir Fiş No Seçiniz.");
+        break;
+    case CarryForwardOutcome::MissingAccounts:
+        text = QStringLiteral("Hesap Planında Olmayan Hesaplara Ait Kapanış Satırları Var:\n")
+               + result.missingAccounts.join(QStringLiteral(", "))
+               + QStringLiteral("\nHesapları Açıp Tekrar Deneyiniz; Hiçbir Kayıt Yazılmadı.");
+        break;
+    case CarryForwardOutcome::CarriedBefore:
+        text = QStringLiteral("Bu Kapanış Fişi Yeni Şirkete Daha Önce Aktarılmış.\n"
+                              "Hiçbir Kayıt Yazılmadı.");
+        break;
+    case CarryForwardOutcome::Busy:
+        text = QStringLiteral("Yeni Şirketin Veri Dosyası Başka Bir Bilgisayarda Kullanılıyor.")
+               + kRolledBack;
+        break;
+    case CarryForwardOutcome::QueryFailed:
+        text = QStringLiteral("Sql Rapor Yaratılamadı");
+        break;
+    case CarryForwardOutcome::ReadFailed:
+        text = QStringLiteral("Kayıtlar Okunamadı.") + kRolledBack;
+        break;
+    case CarryForwardOutcome::WriteFailed:
+        text = result.failure + kRolledBack;
+        break;
+    }
+    if (isError)
+        *isError = error;
+    return text;
+}

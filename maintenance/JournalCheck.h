@@ -1,0 +1,55 @@
+// The journal check: brings every voucher header's debit and credit totals
+// into line with its lines, deletes the headers that have no line at all,
+// and finds the vouchers whose sides differ and the line groups that have
+// no header. Widget-free; the window yevkont shows what it finds.
+//
+// Invariants after a check that answered Done:
+// - every header that has lines holds exactly the sums of its lines (ba 0
+//   debit, any other side credit), in exact Currency;
+// - a header without any line is gone; a header whose lines total 0 stays;
+// - lines are never changed or deleted, headerless ones included.
+// A check that did not answer Done changed nothing: the whole run is one
+// transaction.
+#pragma once
+
+#include "core/RecordAccess.h"
+#include "platform/Currency.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+enum class JournalCheckOutcome {
+    Done,        // committed
+    Busy,        // the write lock could not be had
+    QueryFailed, // the sums could not be made: nothing changed
+    ReadFailed,  // the headers could not be read: nothing changed
+    WriteFailed, // a header could not be written, or the commit failed
+};
+
+struct JournalCheckResult {
+    JournalCheckOutcome outcome = JournalCheckOutcome::WriteFailed;
+    Currency debit;  // journal totals over the vouchers that have a header
+    Currency credit;
+    QList<int32_t> unbalanced;      // headers whose lines' sides differ
+    QList<int32_t> withoutHeader;   // line groups with a sum and no header
+    QList<int32_t> deletedHeaders;  // headers without any line, deleted
+    QList<int32_t> zeroWithoutHeader; // line groups of 0 without a header
+};
+
+// Called with the running journal totals as vouchers are taken in, so a
+// window can show them while the check runs.
+using JournalCheckProgress = std::function<void(Currency debit, Currency credit)>;
+
+JournalCheckResult CheckJournal(DatabaseHandle &database,
+                                const JournalCheckProgress &progress = {});
+
+// A voucher number as the error list shows it: at least five digits
+// (7 is "00007"), never cut (123456 stays 123456).
+QString JournalListNumber(int32_t number);
+
+// The error list of a result, one "Bakiyeli Fiş :"/"Açılmamış Fiş :" line
+// each ending in a line feed, in voucher-number order.
+QString JournalErrorList(const JournalCheckResult &result);

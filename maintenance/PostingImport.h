@@ -1,0 +1,108 @@
+// The text import of postings: a tab-separated file of code page 1254,
+// one posting a line (lines end at CR LF, LF or a lone CR), seven fields
+// in this order, fields after the seventh ignored:
+//
+//   1 voucher number   digits (a "." and decimals rounded half to even)
+//   2 voucher date     d.m.yyyy
+//   3 account code     formatted with FormatAccountCode
+//   4 account name     used only when the account has to be made
+//   5 line description
+//   6 debit amount     digits with "," between thousands and "." decimals
+//   7 credit amount    the same; exactly one of the two is not 0
+//
+// Invariants:
+// - the whole file is checked before anything is written; a file with any
+//   rejected line writes nothing, and the rejected lines are named;
+// - a clean file is written in one transaction: every line, every new
+//   header and every new account, or nothing;
+// - a new header's totals are the sums of its lines; an existing header's
+//   totals rise by the lines added to it; no line is added to a voucher
+//   with a journal number;
+// - amounts are read as exact decimals, never through a double.
+//
+// Not here: the window `import` (maintenance/importwin.h).
+#pragma once
+
+#include "platform/Currency.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+// One line of the file, read.
+struct ImportedPosting {
+    int lineNumber = 0; // in the file, from 1
+    int32_t voucher = 0;
+    QDate date;
+    QString code;        // formatted
+    QString name;        // trimmed, at most 35 characters
+    QString description; // trimmed, one blank after it, at most 35 characters
+    Currency debit;
+    Currency credit;
+};
+
+// An amount field: its digits and "." read as a decimal; "," between
+// digit groups before the "." and blanks and currency marks are passed
+// over. nullopt for a sign, a "," after the ".", a second ".", or a
+// value beyond the amount range. An empty field is 0.
+std::optional<Currency> ReadImportAmount(const QString &field);
+
+// The lines of a text file's bytes, decoded from code page 1254.
+QStringList PostingFileLines(const QByteArray &bytes);
+
+// Reads one line (its number for messages); on a fault *problem says what
+// is wrong and nullopt is answered. The voucher checks that need the
+// database (journal numbers) are made by the import.
+std::optional<ImportedPosting> ParsePostingLine(const QString &line, int lineNumber,
+                                                QString *problem);
+
+struct PostingImportResult {
+    enum Outcome {
+        Imported,    // committed
+        Rejected,    // some lines are faulty; nothing written
+        Unreadable,  // the file could not be read
+        ReadFailed,  // the company file could not be read
+        WriteFailed, // a write or the commit failed; nothing stored
+    } outcome = WriteFailed;
+    QStringList rejected; // "Satır 4: ..." for each faulty line
+    int lines = 0;
+    int vouchers = 0; // new headers
+    int accounts = 0; // new accounts
+};
+
+// Imports the lines of the file from startLine on (1 or less: the first).
+PostingImportResult ImportPostingFile(const QString &path, int startLine);
+
+// What an import has written so far, by voucher: the last line order and
+// the amounts added, which FinishImportedPostings adds to the headers.
+struct PostingImportState {
+    struct Voucher {
+        int32_t lastOrder = 0;
+        Currency debit;
+        Currency credit;
+    };
+    QHash<int32_t, Voucher> vouchers;
+    int newVouchers = 0;
+    int newAccounts = 0;
+};
+
+// Writes one posting into the open company inside the caller's
+// transaction: the account made when the chart lacks it, the header made
+// (totals 0, type 3 "Mahsup", "Import Data") when the voucher is new, and
+// the line with the next order of its voucher (an existing voucher goes on
+// after its highest order). False when a write failed or a total left the
+// amount range.
+bool WriteImportedPosting(PostingImportState &state, const ImportedPosting &posting);
+// Raises each header written to by the amounts of its imported lines.
+bool FinishImportedPostings(PostingImportState &state);
+
+// Makes the account of a formatted code the chart lacks, by the account
+// rules: parent, level, nature, group, balance side "S". False when it
+// could not be written or the parent could not be looked up.
+bool AddImportedAccount(const QString &code, const QString &name);

@@ -1,0 +1,379 @@
+// The corrections and the copy; see the header. Every check is made
+// before the question and made again inside the unit of work, so another
+// computer's change in between is refused instead of written over.
+#include "maintenance/VoucherCorrections.h"
+
+#include "accounts/AccountTotals.h"
+#include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
+#include "core/RecordAccess.h"
+#include "core/RecordHelpers.h"
+#include "platform/MessageSeam.h"
+#include "vouchers/VoucherEditor.h"
+
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kInfo = vbInformation | vbOKOnly;
+constexpr int kWarn = vbExclamation | vbOKOnly;
+
+// The voucher numbers the boxes can hold are 32-bit.
+std::optional<int32_t> asNumber(int64_t n)
+{
+    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return int32_t(n);
+}
+
+std::optional<VoucherHeader> header(int64_t number)
+{
+    const auto n = asNumber(number);
+    return n ? ReadVoucherHeader(*n) : std::nullopt;
+}
+
+CorrectionResult say(const QString &message, int style = kInfo, bool changed = false)
+{
+    CorrectionResult r;
+    r.message = message;
+    r.style = style;
+    r.changed = changed;
+    return r;
+}
+
+// The failure of a unit of work: nothing of it was stored.
+CorrectionResult failed(const QString &what)
+{
+    return say(what + QStringLiteral("\nKayıtlar Eski Halinde Bırakıldı."), kWarn);
+}
+
+// How many headers hold number, read inside the unit of work; -1 when it
+// cannot be read.
+int64_t headerCount(int32_t number)
+{
+    RecordsetHandle r;
+    if (!TryOpenRecordset(gDatabase, r,
+                          QStringLiteral("SELECT COUNT(*) AS c FROM fisgen WHERE fisno = ?1"),
+                          {FieldValue(number)}))
+        return -1;
+    return ReadField(r, QStringLiteral("c")).toInt64();
+}
+
+bool askJournalNumbered(const VoucherHeader &h, const AskUser &ask)
+{
+    if (h.journal < 1)
+        return true;
+    return ask(QStringLiteral("%1 Nolu Fişe Yevmiye No Verilmiş (Yev.No:%2).\n"
+                              "Yine de Değiştirilsin mi ?")
+                   .arg(h.number)
+                   .arg(h.journal),
+               vbQuestion | vbYesNo, QString());
+}
+
+// Asks about a date outside the locked month or the fiscal year; true
+// when the date may be written.
+bool askDate(const QDate &date, const AskUser &ask)
+{
+    if (gLockedMonth >= 1 && gLockedMonth <= 12 && date.month() != gLockedMonth
+        && !ask(QStringLiteral("Ay Kilitlenmiş.\nYeni Tarih Kilitli Ay Dışında, "
+                               "Yine de Yazılsın mı ?"),
+                vbQuestion | vbYesNo, QString()))
+        return false;
+    if (date.year() != gFiscalYear
+        && !ask(QStringLiteral("Yeni Tarih Firma Dönemi %1 Dışında.\nYine de Yazılsın mı ?")
+                    .arg(gFiscalYear),
+                vbQuestion | vbYesNo, QString()))
+        return false;
+    return true;
+}
+
+} // namespace
+
+CorrectionResult ChangeVoucherNumber(int64_t oldNumber, int64_t newNumber, const AskUser &ask)
+{
+    const QString again = QStringLiteral("\nYeni Bir Fiş No Seçiniz.");
+    if (newNumber < 1 || !asNumber(newNumber))
+        return say(QStringLiteral("Yeni Fiş No 1 'den küçük olamaz.") + again);
+    if (header(newNumber))
+        return say(QStringLiteral("Yeni Fiş'te Kayıtlı Fiş Var") + again);
+    const std::optional<VoucherHeader> old = header(oldNumber);
+    if (!old)
+        return say(QStringLiteral("Seçilen Fiş Bulunamadı") + again);
+    if (!askJournalNumbered(*old, ask))
+        return {};
+
+    const int32_t from = old->number;
+    const int32_t to = int32_t(newNumber);
+    Transaction work(gDatabase);
+    if (!work.isActive())
+        return failed(QStringLiteral("Fiş No Değiştirilemedi.\nVeri Dosyası Başka Bir Bilgisayarda "
+                                     "Kullanılıyor Olabilir."));
+    if (headerCount(to) != 0)
+        return say(QStringLiteral("Yeni Fiş'te Kayıtlı Fiş Var") + again);
+    if (headerCount(from) < 1)
+        return say(QStringLiteral("Seçilen Fiş Bulunamadı") + again);
+    // The header and its lines move together, or not at all.
+    if (!TryExecuteSql(gDatabase, QStringLiteral("UPDATE fisgen SET fisno = ?1 WHERE fisno = ?2"),
+                       {FieldValue(to), FieldValue(from)})
+        || !TryExecuteSql(gDatabase, QStringLiteral("UPDATE fistra SET fisno = ?1 WHERE fisno = ?2"),
+                          {FieldValue(to), FieldValue(from)})
+        || !work.commit())
+        return failed(QStringLiteral("Fiş No Değiştirilemedi."));
+    return say(QStringLiteral("Fiş No Değiştirildi"), kInfo, true);
+}
+
+CorrectionResult ChangeVoucherDate(int64_t number, const QString &dateText, const AskUser &ask)
+{
+    const std::optional<VoucherHeader> h = header(number);
+    if (!h)
+        return say(QStringLiteral("Tarihi Değişecek Fişi Seçiniz."));
+    const QDate date = VoucherDateOfText(dateText.trimmed());
+    if (!date.isValid())
+        return say(QStringLiteral("Hatalı Tarih\nTarihi Düzeltiniz"));
+    if (!askJournalNumbered(*h, ask) || !askDate(date, ask))
+        return {};
+    // One record: the cursor's update refuses a header another computer
+    // changed meanwhile.
+    if (!SeekVoucher(h->number) || !TryEdit(gFisgenRs))
+        return say(QStringLiteral("Tarih Değişikliği Yapılamadı"));
+    WriteField(gFisgenRs, QStringLiteral("tarih"), FieldValue(date));
+    if (!TryUpdate(gFisgenRs))
+        return say(QStringLiteral("Tarih Değişikliği Yapılamadı"));
+    return say(QStringLiteral("Tarih Değiştirildi"), kInfo, true);
+}
+
+CorrectionResult ChangeVoucherType(int64_t number, int type, const AskUser &ask)
+{
+    const std::optional<VoucherHeader> h = header(number);
+    if (!h)
+        return say(QStringLiteral("Tipi Değişecek Fişi Seçiniz."));
+    if (type < 0 || type > 5)
+        return say(QStringLiteral("Yeni Tipi Seçiniz."));
+    if (!askJournalNumbered(*h, ask))
+        return {};
+    if (!SeekVoucher(h->number) || !TryEdit(gFisgenRs))
+        return say(QStringLiteral("Tip Değişikliği Yapılamadı"));
+    WriteField(gFisgenRs, QStringLiteral("fistip"), FieldValue::byte(uint8_t(type)));
+    if (!TryUpdate(gFisgenRs))
+        return say(QStringLiteral("Tip Değişikliği Yapılamadı"));
+    return say(QStringLiteral("Tip Değiştirildi"), kInfo, true);
+}
+
+CorrectionResult ChangeAccountCode(const QString &oldTyped, const QString &newTyped,
+                                   bool deleteOld, const AskUser &ask,
+                                   const NewAccountDialog &newAccount)
+{
+    const QString oldCode = FormatAccountCode(oldTyped);
+    if (oldCode.isEmpty() || !SeekAccount(oldCode))
+        return say(QStringLiteral("Değişiştirilecek Hesap Bulunamadı"));
+    const QString same = QStringLiteral("Yeni Hesap Kodu Eski Hesap Kodu İle Aynı.\n"
+                                        "Hesap Kodu Değiştirilmedi.");
+    QString typed = newTyped;
+    QString newCode = FormatAccountCode(typed);
+    if (newCode == oldCode)
+        return say(same);
+    CorrectionResult done;
+    if (!newCode.isEmpty() && SeekAccount(newCode)) {
+        if (!ask(QStringLiteral("Aktarılacak Hesap Zaten Mevcut\nBu Hesaba Eklensin mi ?"),
+                 vbYesNo, QString()))
+            return {};
+    } else {
+        const QString made = newAccount ? newAccount(typed) : QString();
+        if (!made.isEmpty()) {
+            typed = made;
+            done.newCode = made;
+        }
+        newCode = FormatAccountCode(typed);
+        if (newCode == oldCode) {
+            CorrectionResult r = say(same);
+            r.newCode = done.newCode;
+            return r;
+        }
+        if (newCode.isEmpty() || !SeekAccount(newCode)) {
+            CorrectionResult r = say(QStringLiteral("Yeni Hesap Kodu Hesap Planında Yok.\n"
+                                                    "Hesap Kodu Değiştirilmedi."));
+            r.newCode = done.newCode;
+            return r;
+        }
+    }
+
+    const auto fail = [&](const QString &what) {
+        CorrectionResult r = failed(what);
+        r.newCode = done.newCode;
+        return r;
+    };
+    Transaction work(gDatabase);
+    if (!work.isActive())
+        return fail(QStringLiteral("Hesap Kodu Değiştirilemedi.\nVeri Dosyası Başka Bir "
+                                   "Bilgisayarda Kullanılıyor Olabilir."));
+    if (!TryExecuteSql(gDatabase, QStringLiteral("UPDATE fistra SET kod = ?1 WHERE kod = ?2"),
+                       {FieldValue(newCode), FieldValue(oldCode)}))
+        return fail(QStringLiteral("Hesap Kodu Değiştirilemedi."));
+    if (deleteOld) {
+        // The old account goes only when no line carries it any more.
+        RecordsetHandle left;
+        if (!TryOpenRecordset(gDatabase, left,
+                              QStringLiteral("SELECT COUNT(*) AS c FROM fistra WHERE kod = ?1"),
+                              {FieldValue(oldCode)})
+            || ReadField(left, QStringLiteral("c")).toInt64() != 0
+            || !TryExecuteSql(gDatabase, QStringLiteral("DELETE FROM hesplan WHERE kod = ?1"),
+                              {FieldValue(oldCode)}))
+            return fail(QStringLiteral("Hesap Kodu Değiştirilemedi."));
+    }
+    if (!work.commit())
+        return fail(QStringLiteral("Hesap Kodu Değiştirilemedi."));
+    CorrectionResult r = say(QStringLiteral("Hesap Kodu Değişimi Tamamlandı\n"
+                                            "Kontrol İşlemlerini Çalıştırmayı Unutmayınız"),
+                             kInfo, true);
+    r.newCode = done.newCode;
+    return r;
+}
+
+bool CopyVoucherLine(int32_t target, const QString &kod, uint8_t ba, Currency amount,
+                     double quantity, const QString &description, const QDate &date)
+{
+    const Currency positive = amount < Currency() ? -amount : amount;
+    if (!TryAddNew(gFistraRs))
+        return false;
+    WriteField(gFistraRs, QStringLiteral("kod"), FieldValue(kod));
+    WriteField(gFistraRs, QStringLiteral("fisno"), FieldValue(target));
+    WriteField(gFistraRs, QStringLiteral("ba"), FieldValue::byte(ba));
+    WriteField(gFistraRs, QStringLiteral("tutar"), FieldValue(positive));
+    WriteField(gFistraRs, QStringLiteral("oto"), FieldValue::byte(255));
+    WriteField(gFistraRs, QStringLiteral("mik"), FieldValue(quantity));
+    WriteField(gFistraRs, QStringLiteral("sira"), FieldValue::integer(0));
+    WriteField(gFistraRs, QStringLiteral("aciklama"), FieldValue(description));
+    const QString reference = NewLineReference();
+    if (reference.isEmpty())
+        return false;
+    WriteField(gFistraRs, QStringLiteral("refer"), FieldValue(reference));
+    if (!TryUpdate(gFistraRs))
+        return false;
+    return AddToAccountTotals(gDatabase, kod, ba, positive, date, quantity);
+}
+
+CorrectionResult CopyVoucher(int64_t source, int64_t target, const QString &dateText, int type,
+                             const AskUser &ask)
+{
+    const std::optional<VoucherHeader> from = header(source);
+    if (!from)
+        return say(QStringLiteral("Kopyalanacak Fiş No Bulunamadı"), kWarn);
+    if (target < 1 || !asNumber(target))
+        return say(QStringLiteral("Yeni Fiş No 1 'den küçük olamaz.\nYeni Bir Fiş No Seçiniz."));
+    const int32_t to = int32_t(target);
+
+    CorrectionResult result;
+    const std::optional<VoucherHeader> existing = header(to);
+    QDate date;
+    if (existing) {
+        if (!ask(QStringLiteral("Yeni Fiş'te Kayıtlı Fiş Var\nÜzerine Eklensin mi ?"),
+                 vbQuestion | vbYesNo, QString()))
+            return {};
+        result.appended = true;
+        result.targetDate = existing->date;
+        result.targetType = existing->type;
+        if (!askJournalNumbered(*existing, ask))
+            return result;
+        date = existing->date;
+    } else {
+        if (type < 0 || type > 5)
+            return say(QStringLiteral("Yeni Tipi Seçiniz."));
+        date = VoucherDateOfText(dateText.trimmed());
+        if (!date.isValid())
+            return say(QStringLiteral("Hatalı Tarih"), kWarn);
+        if (!askDate(date, ask))
+            return {};
+    }
+    const auto fail = [&](const QString &what) {
+        CorrectionResult r = failed(what);
+        r.appended = result.appended;
+        r.targetDate = result.targetDate;
+        r.targetType = result.targetType;
+        return r;
+    };
+    const QString notCopied = QStringLiteral("Fiş Kopyalanamadı.");
+
+    Transaction work(gDatabase);
+    if (!work.isActive())
+        return fail(notCopied + QStringLiteral("\nVeri Dosyası Başka Bir Bilgisayarda "
+                                               "Kullanılıyor Olabilir."));
+    // The source's lines as they are now: lines the copy adds to the same
+    // voucher do not come back.
+    struct Line {
+        QString kod;
+        uint8_t ba;
+        Currency amount;
+        double quantity;
+        QString description;
+    };
+    std::vector<Line> lines;
+    Currency debit, credit;
+    {
+        RecordsetHandle r;
+        if (!TryOpenRecordset(gDatabase, r,
+                              QStringLiteral("SELECT kod, ba, tutar, mik, aciklama FROM fistra "
+                                             "WHERE fisno = ?1 ORDER BY rowid"),
+                              {FieldValue(from->number)}))
+            return fail(notCopied);
+        while (!IsEof(r)) {
+            Line l;
+            l.kod = ReadField(r, QStringLiteral("kod")).toText();
+            l.ba = uint8_t(ReadField(r, QStringLiteral("ba")).toLong());
+            l.amount = ReadField(r, QStringLiteral("tutar")).toCurrency();
+            if (l.amount < Currency())
+                l.amount = -l.amount;
+            l.quantity = ReadField(r, QStringLiteral("mik")).toDouble();
+            l.description = ReadField(r, QStringLiteral("aciklama")).toText();
+            if (!Currency::add(l.ba == 0 ? debit : credit, l.amount, l.ba == 0 ? &debit : &credit))
+                return fail(notCopied);
+            lines.push_back(l);
+            if (!TryMoveNext(r))
+                break;
+        }
+        if (LastMoveFailed(r))
+            return fail(notCopied);
+    }
+
+    // The target header: new with the lines' sums, or the existing one
+    // grown by them.
+    const int64_t present = headerCount(to);
+    if (present < 0 || (present > 0) != bool(existing))
+        return fail(notCopied + QStringLiteral("\nYeni Fiş Başka Bir Bilgisayarda Değişti."));
+    if (existing) {
+        if (!SeekVoucher(to) || !TryEdit(gFisgenRs))
+            return fail(notCopied);
+        Currency d = ReadField(gFisgenRs, QStringLiteral("borc")).toCurrency();
+        Currency c = ReadField(gFisgenRs, QStringLiteral("alacak")).toCurrency();
+        if (!Currency::add(d, debit, &d) || !Currency::add(c, credit, &c))
+            return fail(notCopied);
+        WriteField(gFisgenRs, QStringLiteral("lastuser"), FieldValue(QString()));
+        WriteField(gFisgenRs, QStringLiteral("borc"), FieldValue(d));
+        WriteField(gFisgenRs, QStringLiteral("alacak"), FieldValue(c));
+    } else {
+        if (!TryAddNew(gFisgenRs))
+            return fail(notCopied);
+        WriteField(gFisgenRs, QStringLiteral("fisno"), FieldValue(to));
+        WriteField(gFisgenRs, QStringLiteral("fistip"), FieldValue::byte(uint8_t(type)));
+        WriteField(gFisgenRs, QStringLiteral("tarih"), FieldValue(date));
+        WriteField(gFisgenRs, QStringLiteral("yevno"), FieldValue(int32_t(0)));
+        WriteField(gFisgenRs, QStringLiteral("ack"), FieldValue(from->description));
+        WriteField(gFisgenRs, QStringLiteral("psw"), FieldValue(QString()));
+        WriteField(gFisgenRs, QStringLiteral("lastuser"), FieldValue(QString()));
+        WriteField(gFisgenRs, QStringLiteral("borc"), FieldValue(debit));
+        WriteField(gFisgenRs, QStringLiteral("alacak"), FieldValue(credit));
+    }
+    if (!TryUpdate(gFisgenRs))
+        return fail(notCopied);
+    for (const Line &l : lines)
+        if (!CopyVoucherLine(to, l.kod, l.ba, l.amount, l.quantity, l.description, date))
+            return fail(QStringLiteral("Hareket Güncellenemiyor..\n") + notCopied);
+    if (!work.commit())
+        return fail(notCopied);
+    CorrectionResult done = say(QStringLiteral("Fiş Kopyalama Tamamlandı"), kInfo, true);
+    done.appended = result.appended;
+    done.targetDate = result.targetDate;
+    done.targetType = result.targetType;
+    return done;
+}

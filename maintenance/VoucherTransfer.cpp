@@ -1,0 +1,531 @@
+// Voucher transfer: listing, selection, export and import; see the header.
+#include "maintenance/VoucherTransfer.h"
+
+#include "accounts/AccountTotals.h"
+#include "accounts/NewAccount.h"
+#include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
+#include "core/ProgramState.h"
+#include "core/RecordAccess.h"
+#include "core/RecordHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <limits>
+#include <unistd.h>
+
+namespace {
+
+const QString kTypeNames[] = {QStringLiteral("Açılış"), QStringLiteral("Tahsil"),
+                              QStringLiteral("Tediye"), QStringLiteral("Mahsup"),
+                              QStringLiteral("Yansıtma"), QStringLiteral("Kapanış")};
+
+// How many voucher numbers one read of the lines covers: the reads go on
+// in number order, and no read holds more than a slice of the lines.
+constexpr int kNumbersPerRead = 2048;
+
+QString voucherText(int32_t number)
+{
+    return QStringLiteral("Fiş No:%1").arg(number);
+}
+
+// Writes bytes to a new file at path (removing any old one first); false
+// with *problem when it cannot be written whole and on the disk.
+bool writeNewFile(const QString &path, const QByteArray &bytes, QString *problem)
+{
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
+        || !file.flush() || ::fsync(file.handle()) != 0) {
+        *problem = path + QStringLiteral(": ") + file.errorString();
+        file.close();
+        QFile::remove(path);
+        return false;
+    }
+    file.close();
+    return true;
+}
+
+bool renameOver(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData())
+           == 0;
+}
+
+// Puts the two files of a pair in place together: both are written under
+// temporary names beside their targets first, the line file is put in
+// place with the old one kept aside, then the header file; when the header
+// file cannot be put in place the old line file goes back. So the pair on
+// disk is always one whole export.
+bool writeTransferPair(const QString &base, const QByteArray &headers, const QByteArray &lines,
+                       QString *problem)
+{
+    const QString headerPath = transferHeaderPath(base);
+    const QString linePath = transferLinePath(base);
+    const QString headerTemp = headerPath + QStringLiteral(".yeni~");
+    const QString lineTemp = linePath + QStringLiteral(".yeni~");
+    const QString lineKept = linePath + QStringLiteral(".eski~");
+    if (!writeNewFile(lineTemp, lines, problem))
+        return false;
+    if (!writeNewFile(headerTemp, headers, problem)) {
+        QFile::remove(lineTemp);
+        return false;
+    }
+    QFile::remove(lineKept);
+    const bool hadLines = QFileInfo(linePath).isFile();
+    if (hadLines
+        && ::link(QFile::encodeName(linePath).constData(), QFile::encodeName(lineKept).constData())
+               != 0) {
+        *problem = linePath + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno));
+        QFile::remove(lineTemp);
+        QFile::remove(headerTemp);
+        return false;
+    }
+    if (!renameOver(lineTemp, linePath)) {
+        *problem = linePath + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno));
+        QFile::remove(lineTemp);
+        QFile::remove(headerTemp);
+        QFile::remove(lineKept);
+        return false;
+    }
+    if (!renameOver(headerTemp, headerPath)) {
+        *problem = headerPath + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno));
+        if (hadLines)
+            renameOver(lineKept, linePath);
+        else
+            QFile::remove(linePath);
+        QFile::remove(headerTemp);
+        return false;
+    }
+    QFile::remove(lineKept);
+    return true;
+}
+
+} // namespace
+
+uint8_t VoucherTypeOfName(const QString &name)
+{
+    for (uint8_t t : {0, 1, 2, 4, 5})
+        if (name == kTypeNames[t])
+            return t;
+    return 3;
+}
+
+QString PoolTransferBase()
+{
+    return gProgramPath + QStringLiteral("transfi");
+}
+
+QString TransferBaseOfPath(const QString &path)
+{
+    return path.left(std::max<qsizetype>(0, path.size() - 5));
+}
+
+HeaderFileRead LoadTransferHeaders(const QString &path, QList<VoucherTransferHeader> *rows)
+{
+    rows->clear();
+    if (!QFileInfo::exists(path))
+        return HeaderFileRead::Missing;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return HeaderFileRead::Unreadable;
+    const QByteArray all = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return HeaderFileRead::Unreadable;
+    *rows = decodeVoucherTransferHeaders(all);
+    return HeaderFileRead::Read;
+}
+
+bool SelectTransferVouchers(const VoucherSelection &s, QList<VoucherTransferHeader> *rows)
+{
+    rows->clear();
+    RecordsetHandle r;
+    // Dates compare by the day: the stored text's first ten characters.
+    if (!TryOpenRecordset(gDatabase, r,
+                          QStringLiteral("SELECT fisno, fistip, tarih, ack, borc, alacak FROM fisgen "
+                                         "WHERE fisno >= ?1 AND fisno <= ?2 AND fistip >= ?3 "
+                                         "AND fistip <= ?4 AND substr(tarih, 1, 10) >= ?5 "
+                                         "AND substr(tarih, 1, 10) <= ?6 ORDER BY fisno"),
+                          {FieldValue(s.firstNumber), FieldValue(s.lastNumber),
+                           FieldValue(int32_t(s.firstType)), FieldValue(int32_t(s.lastType)),
+                           FieldValue(s.firstDate.toString(Qt::ISODate)),
+                           FieldValue(s.lastDate.toString(Qt::ISODate))}))
+        return false;
+    while (!IsEof(r)) {
+        VoucherTransferHeader h;
+        h.fisno = ReadField(r, QStringLiteral("fisno")).toLong();
+        h.fistip = uint8_t(std::clamp<int64_t>(ReadField(r, QStringLiteral("fistip")).toInt64(), 0, 255));
+        h.tarih = ReadField(r, QStringLiteral("tarih")).toDate();
+        h.ack = ReadField(r, QStringLiteral("ack")).toText();
+        h.borc = ReadField(r, QStringLiteral("borc")).toCurrency();
+        h.alacak = ReadField(r, QStringLiteral("alacak")).toCurrency();
+        h.basrec = 0;
+        h.sonrec = 0;
+        rows->append(h);
+        if (!TryMoveNext(r))
+            break;
+    }
+    return !LastMoveFailed(r);
+}
+
+bool TransferPairHoldsRecords(const QString &base)
+{
+    return QFileInfo(transferHeaderPath(base)).size() > 0
+           || QFileInfo(transferLinePath(base)).size() > 0;
+}
+
+bool ExportVoucherLines(const QList<int32_t> &numbers, QHash<int32_t, QByteArray> *blocks,
+                        QString *problem)
+{
+    blocks->clear();
+    QList<int32_t> sorted = numbers;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    const QSet<int32_t> wanted(sorted.begin(), sorted.end());
+    for (qsizetype i = 0; i < sorted.size(); i += kNumbersPerRead) {
+        const int32_t first = sorted[i];
+        const int32_t last = sorted[std::min<qsizetype>(i + kNumbersPerRead, sorted.size()) - 1];
+        RecordsetHandle r;
+        if (!TryOpenRecordset(gDatabase, r,
+                              QStringLiteral("SELECT fisno, kod, aciklama, mik, ba, tutar FROM fistra "
+                                             "WHERE fisno >= ?1 AND fisno <= ?2 "
+                                             "ORDER BY fisno, sira, rowid"),
+                              {FieldValue(first), FieldValue(last)})) {
+            *problem = QStringLiteral("Fiş satırları okunamadı.");
+            return false;
+        }
+        while (!IsEof(r)) {
+            const int32_t number = ReadField(r, QStringLiteral("fisno")).toLong();
+            if (wanted.contains(number)) {
+                VoucherTransferLine l;
+                l.kod = ReadField(r, QStringLiteral("kod")).toText();
+                l.aciklama = ReadField(r, QStringLiteral("aciklama")).toText();
+                l.mik = ReadField(r, QStringLiteral("mik")).toDouble();
+                l.ba = uint8_t(ReadField(r, QStringLiteral("ba")).toInt64());
+                l.tutar = ReadField(r, QStringLiteral("tutar")).toCurrency();
+                QString error;
+                if (!encodeVoucherTransferLine(l, &(*blocks)[number], &error)) {
+                    *problem = voucherText(number) + QStringLiteral(", yazılamayan karakter: ") + error;
+                    return false;
+                }
+            }
+            if (!TryMoveNext(r))
+                break;
+        }
+        if (LastMoveFailed(r)) {
+            *problem = QStringLiteral("Fiş satırları okunamadı.");
+            return false;
+        }
+    }
+    return true;
+}
+
+TransferExportResult ExportVouchers(const QString &base, const QList<VoucherTransferHeader> &headers)
+{
+    TransferExportResult result;
+    QList<int32_t> numbers;
+    numbers.reserve(headers.size());
+    for (const VoucherTransferHeader &h : headers)
+        numbers.append(h.fisno);
+    QHash<int32_t, QByteArray> blocks;
+    if (!ExportVoucherLines(numbers, &blocks, &result.problem))
+        return result;
+
+    QByteArray headerBytes, lineBytes;
+    headerBytes.reserve(headers.size() * kVoucherTransferHeaderSize);
+    int64_t counter = 0;
+    for (const VoucherTransferHeader &row : headers) {
+        VoucherTransferHeader h = row;
+        const QByteArray block = blocks.value(h.fisno);
+        const int64_t count = block.size() / kVoucherTransferLineSize;
+        if (counter + count > std::numeric_limits<int32_t>::max()) {
+            result.problem = QStringLiteral("Satır dosyası çok büyük.");
+            return result;
+        }
+        h.basrec = int32_t(counter + 1);
+        lineBytes.append(block);
+        counter += count;
+        h.sonrec = int32_t(counter);
+        QString error;
+        if (!encodeVoucherTransferHeader(h, &headerBytes, &error)) {
+            result.problem = voucherText(h.fisno) + QStringLiteral(", yazılamayan karakter: ") + error;
+            return result;
+        }
+    }
+    if (!writeTransferPair(base, headerBytes, lineBytes, &result.problem))
+        return result;
+    result.ok = true;
+    result.vouchers = int(headers.size());
+    result.lines = int(counter);
+    return result;
+}
+
+namespace {
+
+// The line file, read in place.
+class LineFile {
+public:
+    bool open(const QString &path)
+    {
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::ReadOnly))
+            return false;
+        const qint64 size = m_file.size();
+        m_count = size / kVoucherTransferLineSize;
+        if (m_count > 0) {
+            m_data = m_file.map(0, m_count * kVoucherTransferLineSize);
+            if (!m_data)
+                return false;
+        }
+        return true;
+    }
+    int64_t count() const { return m_count; }
+    // Record n, counted from 1 (inside the file).
+    VoucherTransferLine line(int64_t n) const
+    {
+        return decodeVoucherTransferLine(QByteArray::fromRawData(
+            reinterpret_cast<const char *>(m_data) + (n - 1) * kVoucherTransferLineSize,
+            kVoucherTransferLineSize));
+    }
+
+private:
+    QFile m_file;
+    uchar *m_data = nullptr;
+    int64_t m_count = 0;
+};
+
+struct StoredHeaderKey {
+    QString date;
+    int type;
+    QString description;
+    int64_t debit;
+    int64_t credit;
+    bool operator==(const StoredHeaderKey &) const = default;
+};
+size_t qHash(const StoredHeaderKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.date, k.type, k.description, k.debit, k.credit);
+}
+
+StoredHeaderKey keyOf(const QDate &date, int type, const QString &description, Currency debit,
+                      Currency credit)
+{
+    QString d = description;
+    while (d.endsWith(u' '))
+        d.chop(1);
+    return {date.toString(Qt::ISODate), type, d, debit.raw(), credit.raw()};
+}
+
+// The headers already stored, by what an earlier import of the same
+// voucher would have written. False when they could not be read.
+bool storedHeaderKeys(QSet<StoredHeaderKey> *keys)
+{
+    RecordsetHandle r;
+    if (!TryOpenRecordset(gDatabase, r,
+                          QStringLiteral("SELECT tarih, fistip, ack, borc, alacak FROM fisgen")))
+        return !LastOpenFailed(gDatabase);
+    while (!IsEof(r)) {
+        keys->insert(keyOf(ReadField(r, QStringLiteral("tarih")).toDate(),
+                           int(ReadField(r, QStringLiteral("fistip")).toInt64()),
+                           ReadField(r, QStringLiteral("ack")).toText(),
+                           ReadField(r, QStringLiteral("borc")).toCurrency(),
+                           ReadField(r, QStringLiteral("alacak")).toCurrency()));
+        if (!TryMoveNext(r))
+            break;
+    }
+    return !LastMoveFailed(r);
+}
+
+// What the imported lines add to one hestoplam column.
+struct TotalsKey {
+    QString code;
+    uint8_t side;
+    int month;
+    bool operator==(const TotalsKey &) const = default;
+};
+size_t qHash(const TotalsKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.code, k.side, k.month);
+}
+struct TotalsEntry {
+    QDate date; // a date of the month
+    Currency amount;
+    double quantity = 0.0;
+};
+
+TransferImportResult importOutcome(TransferImport outcome, const QString &problem = {})
+{
+    TransferImportResult r;
+    r.outcome = outcome;
+    r.problem = problem;
+    return r;
+}
+
+} // namespace
+
+TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTransferHeader> &marked,
+                                    const TransferImportQuestions &questions)
+{
+    if (marked.isEmpty())
+        return importOutcome(TransferImport::NothingMarked);
+    LineFile file;
+    if (!file.open(transferLinePath(base)))
+        return importOutcome(TransferImport::LineFileMissing);
+
+    // Every check before anything is written.
+    QHash<QString, bool> accounts; // formatted code: in the chart
+    bool missing = false, checking = true;
+    QSet<StoredHeaderKey> stored;
+    if (!storedHeaderKeys(&stored))
+        return importOutcome(TransferImport::ReadFailed);
+    QStringList doubtful;
+    for (const VoucherTransferHeader &row : marked) {
+        const QString name = voucherText(row.fisno);
+        if (row.basrec < 1 || row.sonrec < row.basrec - 1 || row.sonrec > file.count())
+            return importOutcome(TransferImport::BadFile,
+                                 name + QStringLiteral(": satır kayıtları %1 - %2, satır dosyasında "
+                                                       "%3 kayıt var.")
+                                            .arg(row.basrec).arg(row.sonrec).arg(file.count()));
+        if (int64_t(row.sonrec) - row.basrec + 1 > std::numeric_limits<int16_t>::max())
+            return importOutcome(TransferImport::BadFile,
+                                 name + QStringLiteral(": bir fişte en çok 32767 satır olabilir."));
+        if (!row.tarih.isValid())
+            return importOutcome(TransferImport::BadFile, name + QStringLiteral(": tarih geçersiz."));
+        for (int64_t n = row.basrec; n <= row.sonrec; ++n) {
+            const VoucherTransferLine l = file.line(n);
+            if (!l.valid || l.tutar < Currency())
+                return importOutcome(TransferImport::BadFile,
+                                     name + QStringLiteral(": %1. satır kaydının tutarı veya "
+                                                           "miktarı geçersiz.")
+                                                .arg(n));
+            if (!checking)
+                continue;
+            const QString code = FormatAccountCode(l.kod.trimmed());
+            auto it = accounts.constFind(code);
+            if (it == accounts.constEnd()) {
+                const bool found = code.size() <= kAccountCodeWidth && SeekAccount(code);
+                if (!found && LastMoveFailed(gHesplanRs))
+                    return importOutcome(TransferImport::ReadFailed);
+                it = accounts.insert(code, found);
+                if (!found) {
+                    missing = true;
+                    if (questions.missingAccount && !questions.missingAccount(row.fisno, code))
+                        checking = false;
+                }
+            }
+        }
+        if (row.tarih.year() != gFiscalYear)
+            doubtful << name + QStringLiteral(" ") + row.tarih.toString(u"dd.MM.yyyy")
+                            + QStringLiteral(": mali yıl dışında");
+        else if (gLockedMonth >= 1 && gLockedMonth <= 12 && row.tarih.month() != gLockedMonth)
+            doubtful << name + QStringLiteral(" ") + row.tarih.toString(u"dd.MM.yyyy")
+                            + QStringLiteral(": kilitli ay dışında");
+        if (stored.contains(keyOf(row.tarih, row.fistip, row.ack, row.borc, row.alacak)))
+            doubtful << name + QStringLiteral(": aynı tarih, tip, açıklama ve tutarlarla kayıtlı "
+                                              "bir fiş var (daha önce aktarılmış olabilir)");
+    }
+    if (missing)
+        return importOutcome(TransferImport::MissingAccount);
+    if (!doubtful.isEmpty() && questions.confirmDoubtful && !questions.confirmDoubtful(doubtful))
+        return importOutcome(TransferImport::Declined);
+
+    // One unit of work: every voucher or none.
+    Transaction work(gDatabase);
+    if (!work.isActive())
+        return importOutcome(TransferImport::WriteFailed);
+    RecordsetHandle lines;
+    if (!TryOpenRecordset(gDatabase, lines, QStringLiteral("fistra")))
+        return importOutcome(TransferImport::WriteFailed);
+    TransferImportResult result;
+    int32_t highest = LastVoucherNumber();
+    if (LastMoveFailed(gFisgenRs))
+        return importOutcome(TransferImport::ReadFailed);
+    const uint64_t retriesBefore = gLineReferenceRetries;
+    QHash<TotalsKey, TotalsEntry> totals;
+    for (const VoucherTransferHeader &row : marked) {
+        int32_t number = row.fisno;
+        const bool taken = number < 1 || SeekVoucher(number);
+        if (!taken && LastMoveFailed(gFisgenRs))
+            return importOutcome(TransferImport::ReadFailed);
+        if (taken) {
+            if (highest == std::numeric_limits<int32_t>::max())
+                return importOutcome(TransferImport::WriteFailed);
+            number = highest + 1;
+            result.renumbered << QStringLiteral("%1 -> %2").arg(row.fisno).arg(number);
+        }
+        highest = std::max(highest, number);
+
+        Currency debit, credit;
+        for (int64_t n = row.basrec; n <= row.sonrec; ++n) {
+            const VoucherTransferLine l = file.line(n);
+            if (!Currency::add(l.ba == 0 ? debit : credit, l.tutar, l.ba == 0 ? &debit : &credit))
+                return importOutcome(TransferImport::BadFile,
+                                     voucherText(row.fisno)
+                                         + QStringLiteral(": toplamlar tutar sınırını aşıyor."));
+        }
+        if (!TryAddNew(gFisgenRs))
+            return importOutcome(TransferImport::WriteFailed);
+        WriteField(gFisgenRs, QStringLiteral("fisno"), FieldValue(number));
+        WriteField(gFisgenRs, QStringLiteral("yenino"), FieldValue(number));
+        WriteField(gFisgenRs, QStringLiteral("fistip"), FieldValue::byte(row.fistip));
+        WriteField(gFisgenRs, QStringLiteral("tarih"), FieldValue(row.tarih));
+        WriteField(gFisgenRs, QStringLiteral("yevno"), FieldValue(int32_t(0)));
+        WriteField(gFisgenRs, QStringLiteral("ack"), row.ack.left(40));
+        WriteField(gFisgenRs, QStringLiteral("psw"), QString());
+        WriteField(gFisgenRs, QStringLiteral("lastuser"), gUserName.left(8));
+        WriteField(gFisgenRs, QStringLiteral("borc"), FieldValue(debit));
+        WriteField(gFisgenRs, QStringLiteral("alacak"), FieldValue(credit));
+        if (!TryUpdate(gFisgenRs))
+            return importOutcome(TransferImport::WriteFailed);
+
+        int16_t order = 0;
+        for (int64_t n = row.basrec; n <= row.sonrec; ++n) {
+            const VoucherTransferLine l = file.line(n);
+            const QString code = FormatAccountCode(l.kod.trimmed());
+            const uint8_t side = l.ba == 0 ? 0 : 1;
+            const QString reference = NewLineReference();
+            if (reference.isEmpty() || !TryAddNew(lines))
+                return importOutcome(TransferImport::WriteFailed);
+            ++order;
+            WriteField(lines, QStringLiteral("kod"), code);
+            WriteField(lines, QStringLiteral("fisno"), FieldValue(number));
+            WriteField(lines, QStringLiteral("yenino"), FieldValue(number));
+            WriteField(lines, QStringLiteral("ba"), FieldValue::byte(side));
+            WriteField(lines, QStringLiteral("oto"), FieldValue::byte(255));
+            WriteField(lines, QStringLiteral("mik"), FieldValue(l.mik));
+            WriteField(lines, QStringLiteral("tutar"), FieldValue(l.tutar));
+            WriteField(lines, QStringLiteral("sira"), FieldValue::integer(order));
+            WriteField(lines, QStringLiteral("aciklama"), l.aciklama.left(35));
+            WriteField(lines, QStringLiteral("refer"), reference);
+            if (!TryUpdate(lines))
+                return importOutcome(TransferImport::WriteFailed);
+            TotalsEntry &t = totals[TotalsKey{code, side, row.tarih.month()}];
+            if (!t.date.isValid())
+                t.date = row.tarih;
+            if (!Currency::add(t.amount, l.tutar, &t.amount))
+                return importOutcome(TransferImport::WriteFailed);
+            t.quantity += l.mik;
+            ++result.lines;
+            if (questions.lineWritten)
+                questions.lineWritten(result.lines);
+        }
+        ++result.vouchers;
+    }
+    // The monthly totals by the update rule, one addition per account,
+    // side and month: the same sums as line by line, in far fewer writes.
+    for (auto it = totals.cbegin(); it != totals.cend(); ++it)
+        if (!AddToAccountTotals(gDatabase, it.key().code, it.key().side, it->amount, it->date,
+                                it->quantity))
+            return importOutcome(TransferImport::WriteFailed);
+    if (!work.commit())
+        return importOutcome(TransferImport::WriteFailed);
+    result.outcome = TransferImport::Imported;
+    result.referenceRetries = int(gLineReferenceRetries - retriesBefore);
+    return result;
+}

@@ -1,0 +1,160 @@
+// The voucher transfer record codec; the layout is in the header.
+#include "maintenance/VoucherTransferFile.h"
+
+#include "platform/Codepage1254.h"
+
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const QDate kSerialBase(1899, 12, 30);
+
+// The largest day serial a QDate holds comfortably (year 9999).
+constexpr double kMaxSerial = 2958465.0;
+
+double readDouble(const char *p)
+{
+    const quint64 bits = qFromLittleEndian<quint64>(p);
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+void putDouble(char *p, double v)
+{
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    qToLittleEndian<quint64>(bits, p);
+}
+
+// The Currency nearest a stored Double; false when it is no amount.
+bool amountOf(double v, Currency *out)
+{
+    if (!std::isfinite(v))
+        return false;
+    try {
+        *out = Currency::fromDouble(v);
+    } catch (const CurrencyOverflow &) {
+        return false;
+    }
+    return true;
+}
+
+QString textAt(const QByteArray &bytes, int offset, int size)
+{
+    return cp1254::decode(bytes.mid(offset, size));
+}
+
+// The text cut at size and padded with blanks, written at offset.
+bool putText(QByteArray &record, int offset, int size, const QString &text, const char *name,
+             QString *error)
+{
+    QByteArray encoded;
+    const QString cut = text.left(size);
+    if (!cp1254::encode(cut, &encoded)) {
+        if (error)
+            *error = QStringLiteral("%1: \"%2\"").arg(QString::fromLatin1(name), text);
+        return false;
+    }
+    record.replace(offset, encoded.size(), encoded.left(size));
+    return true;
+}
+
+} // namespace
+
+QDate dateOfDaySerial(double serial)
+{
+    if (!std::isfinite(serial) || serial < -657434.0 || serial > kMaxSerial)
+        return {};
+    return kSerialBase.addDays(qint64(std::trunc(serial)));
+}
+
+double daySerialOf(const QDate &date)
+{
+    return date.isValid() ? double(kSerialBase.daysTo(date)) : 0.0;
+}
+
+QString transferHeaderPath(const QString &base)
+{
+    return base + QStringLiteral("1.tmp");
+}
+
+QString transferLinePath(const QString &base)
+{
+    return base + QStringLiteral("2.tmp");
+}
+
+VoucherTransferHeader decodeVoucherTransferHeader(const QByteArray &bytes)
+{
+    VoucherTransferHeader h;
+    const char *p = bytes.constData();
+    h.fistip = uint8_t(p[0]);
+    h.fisno = qFromLittleEndian<qint32>(p + 1);
+    h.tarih = dateOfDaySerial(readDouble(p + 5));
+    h.ack = textAt(bytes, 13, 40);
+    const bool debitOk = amountOf(readDouble(p + 53), &h.borc);
+    const bool creditOk = amountOf(readDouble(p + 61), &h.alacak);
+    h.basrec = qFromLittleEndian<qint32>(p + 69);
+    h.sonrec = qFromLittleEndian<qint32>(p + 73);
+    h.valid = debitOk && creditOk && h.tarih.isValid();
+    return h;
+}
+
+VoucherTransferLine decodeVoucherTransferLine(const QByteArray &bytes)
+{
+    VoucherTransferLine l;
+    const char *p = bytes.constData();
+    l.kod = textAt(bytes, 0, 15);
+    l.aciklama = textAt(bytes, 15, 35);
+    l.mik = readDouble(p + 50);
+    l.ba = uint8_t(p[58]);
+    l.valid = amountOf(readDouble(p + 59), &l.tutar) && std::isfinite(l.mik);
+    return l;
+}
+
+bool encodeVoucherTransferHeader(const VoucherTransferHeader &header, QByteArray *out,
+                                 QString *error)
+{
+    QByteArray r(kVoucherTransferHeaderSize, ' ');
+    char *p = r.data();
+    p[0] = char(header.fistip);
+    qToLittleEndian<qint32>(header.fisno, p + 1);
+    putDouble(p + 5, daySerialOf(header.tarih));
+    if (!putText(r, 13, 40, header.ack, "ack", error))
+        return false;
+    p = r.data();
+    putDouble(p + 53, header.borc.toDouble());
+    putDouble(p + 61, header.alacak.toDouble());
+    qToLittleEndian<qint32>(header.basrec, p + 69);
+    qToLittleEndian<qint32>(header.sonrec, p + 73);
+    out->append(r);
+    return true;
+}
+
+bool encodeVoucherTransferLine(const VoucherTransferLine &line, QByteArray *out, QString *error)
+{
+    QByteArray r(kVoucherTransferLineSize, ' ');
+    if (!putText(r, 0, 15, line.kod, "kod", error)
+        || !putText(r, 15, 35, line.aciklama, "aciklama", error))
+        return false;
+    char *p = r.data();
+    putDouble(p + 50, line.mik);
+    p[58] = char(line.ba);
+    putDouble(p + 59, line.tutar.toDouble());
+    out->append(r);
+    return true;
+}
+
+QList<VoucherTransferHeader> decodeVoucherTransferHeaders(const QByteArray &file)
+{
+    QList<VoucherTransferHeader> headers;
+    const qsizetype count = file.size() / kVoucherTransferHeaderSize;
+    headers.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        headers.append(decodeVoucherTransferHeader(
+            file.mid(i * kVoucherTransferHeaderSize, kVoucherTransferHeaderSize)));
+    return headers;
+}

@@ -1,0 +1,283 @@
+// The closing run; see the header.
+#include "maintenance/YearEndClosing.h"
+
+#include "accounts/AccountTotals.h"
+#include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
+#include "core/LeadingNumber.h"
+#include "core/NumberEntry.h"
+#include "core/RecordAccess.h"
+#include "core/RecordHelpers.h"
+#include "vouchers/VoucherEditor.h"
+
+#include <limits>
+
+namespace {
+
+// Debit, credit and the signed quantity (in minus out) of every code, in
+// code order. The lines are read once, in the table's stored order, and
+// summed per code; no index lookup per line.
+const QString kBalancesByCode = QStringLiteral(
+    "SELECT kod, "
+    "SUM(CASE WHEN coalesce(ba, 0) = 0 THEN tutar ELSE 0 END) AS b, "
+    "SUM(CASE WHEN coalesce(ba, 0) = 0 THEN 0 ELSE tutar END) AS a, "
+    "total(CASE WHEN coalesce(ba, 0) = 0 THEN mik ELSE -mik END) AS m "
+    "FROM fistra NOT INDEXED GROUP BY kod ORDER BY kod");
+
+const QString kRolledBack = QStringLiteral("\nİşlem Geri Alındı, Hiçbir Kayıt Yazılmadı.");
+
+ClosingResult outcome(ClosingResult r, ClosingOutcome o, const QString &failure = QString())
+{
+    r.outcome = o;
+    r.failure = failure;
+    return r;
+}
+
+// True when a header or any line uses number; *failed when that cannot
+// be read.
+bool numberInUse(RecordsetHandle &headers, RecordsetHandle &lines, int32_t number, bool *failed)
+{
+    *failed = false;
+    if (SeekEqual(headers, QStringLiteral("fisno"), FieldValue(number)))
+        return true;
+    if (LastMoveFailed(headers)) {
+        *failed = true;
+        return false;
+    }
+    if (SeekEqual(lines, QStringLiteral("fisno"), FieldValue(number)))
+        return true;
+    *failed = LastMoveFailed(lines);
+    return false;
+}
+
+// Writes one closing line of voucher number and adds it to the monthly
+// totals of the voucher's month. The empty text, or what could not be
+// written.
+QString WriteClosingLine(RecordsetHandle &lines, int32_t number, int16_t order,
+                         const ClosingInput &input, const QString &kod, uint8_t side,
+                         Currency amount, double quantity)
+{
+    const QString lineFailed = QStringLiteral("Hareket Güncellenemiyor..");
+    const QString reference = NewLineReference();
+    if (reference.isEmpty() || !TryAddNew(lines))
+        return lineFailed;
+    WriteField(lines, QStringLiteral("kod"), kod);
+    WriteField(lines, QStringLiteral("fisno"), FieldValue(number));
+    WriteField(lines, QStringLiteral("ba"), FieldValue::byte(side));
+    WriteField(lines, QStringLiteral("tutar"), FieldValue(amount));
+    WriteField(lines, QStringLiteral("oto"), FieldValue::byte(255));
+    WriteField(lines, QStringLiteral("mik"), FieldValue(quantity));
+    WriteField(lines, QStringLiteral("sira"), FieldValue::integer(order));
+    WriteField(lines, QStringLiteral("aciklama"), input.description.left(35));
+    WriteField(lines, QStringLiteral("refer"), reference);
+    if (!TryUpdate(lines))
+        return lineFailed;
+    if (!AddToAccountTotals(gDatabase, kod, side, amount, input.date))
+        return QStringLiteral("Hesap Toplamları Güncellenemiyor.");
+    return QString();
+}
+
+} // namespace
+
+ClosingInputCheck CheckClosingInput(const QString &numberText, const QString &dateText,
+                                    const QString &description, ClosingInput *input)
+{
+    const std::optional<int64_t> number = LeadingWholeNumber(numberText);
+    if (!number || *number < 1 || *number > std::numeric_limits<int32_t>::max())
+        return ClosingInputCheck::BadNumber;
+    const QDate date = VoucherDateOfText(dateText.trimmed());
+    if (!date.isValid())
+        return ClosingInputCheck::BadDate;
+    input->number = int32_t(*number);
+    input->date = date;
+    input->description = description.left(35);
+    return date.year() == gFiscalYear ? ClosingInputCheck::Valid
+                                      : ClosingInputCheck::OutsideFiscalYear;
+}
+
+QString DefaultClosingDateText()
+{
+    return QStringLiteral("31.12.") + QStringLiteral("%1").arg(int(gFiscalYear), 4, 10, QLatin1Char('0'));
+}
+
+ClosingResult RunYearEndClosing(const ClosingInput &input, Currency acceptedDifference,
+                                const ClosingProgress &progress)
+{
+    ClosingResult r;
+    if (input.number < 1 || !input.date.isValid())
+        return outcome(r, ClosingOutcome::WriteFailed, QStringLiteral("Fiş No Hatalı"));
+
+    Transaction work(gDatabase);
+    if (!work.isActive())
+        return outcome(r, ClosingOutcome::Busy);
+
+    RecordsetHandle headers, lines;
+    if (!TryOpenRecordset(gDatabase, headers, QStringLiteral("fisgen"))
+        || !TryOpenRecordset(gDatabase, lines, QStringLiteral("fistra")))
+        return outcome(r, LastOpenFailed(gDatabase) ? ClosingOutcome::ReadFailed
+                                                    : ClosingOutcome::QueryFailed);
+
+    // The balances, read under the write lock: no other computer can post
+    // between the sums and the closing lines.
+    QueryDefHandle query;
+    RecordsetHandle sums;
+    const ColumnTypes types{{QStringLiteral("b"), db::FieldType::Currency},
+                            {QStringLiteral("a"), db::FieldType::Currency},
+                            {QStringLiteral("m"), db::FieldType::Double}};
+    if (!TryCreateQueryDef(query, gDatabase, kBalancesByCode, {}, types))
+        return outcome(r, ClosingOutcome::QueryFailed);
+    if (!TryOpenQueryRecordset(query, sums))
+        return outcome(r, LastOpenFailed(gDatabase) ? ClosingOutcome::ReadFailed
+                                                    : ClosingOutcome::QueryFailed);
+
+    // First pass over the sums (a snapshot in memory, one row per code):
+    // the books' totals, which decide whether the run may write at all.
+    bool anyBalance = false;
+    if (!IsEof(sums)) {
+        do {
+            const Currency b = ReadField(sums, QStringLiteral("b")).toCurrency();
+            const Currency a = ReadField(sums, QStringLiteral("a")).toCurrency();
+            if (!Currency::add(r.bookDebit, b, &r.bookDebit)
+                || !Currency::add(r.bookCredit, a, &r.bookCredit))
+                return outcome(r, ClosingOutcome::QueryFailed);
+            anyBalance = anyBalance || b != a;
+        } while (TryMoveNext(sums));
+        if (LastMoveFailed(sums))
+            return outcome(r, ClosingOutcome::ReadFailed);
+    }
+    Currency difference;
+    if (!Currency::subtract(r.bookDebit, r.bookCredit, &difference))
+        return outcome(r, ClosingOutcome::QueryFailed);
+    if (difference != acceptedDifference)
+        return outcome(r, ClosingOutcome::Unbalanced);
+    if (!anyBalance)
+        return outcome(r, ClosingOutcome::NothingToClose);
+
+    // The first free number at or above the one typed.
+    int32_t number = input.number;
+    for (;;) {
+        bool failed = false;
+        const bool taken = numberInUse(headers, lines, number, &failed);
+        if (failed)
+            return outcome(r, ClosingOutcome::ReadFailed);
+        if (!taken)
+            break;
+        if (number == std::numeric_limits<int32_t>::max())
+            return outcome(r, ClosingOutcome::WriteFailed, QStringLiteral("Fisgenrec Kaydedilemiyor."));
+        ++number;
+    }
+    r.number = number;
+
+    int16_t order = 0;
+    if (!TryMoveFirst(sums) && LastMoveFailed(sums))
+        return outcome(r, ClosingOutcome::ReadFailed);
+    do {
+        const Currency b = ReadField(sums, QStringLiteral("b")).toCurrency();
+        const Currency a = ReadField(sums, QStringLiteral("a")).toCurrency();
+        Currency balance;
+        if (!Currency::subtract(b, a, &balance))
+            return outcome(r, ClosingOutcome::QueryFailed);
+        if (balance.isZero())
+            continue;
+        const QString kod = ReadField(sums, QStringLiteral("kod")).toText();
+        const double quantity = ReadField(sums, QStringLiteral("m")).toDouble();
+        // A debit balance is closed on the credit side and the other way
+        // round; the line's quantity is the one that brings the code's
+        // quantity to zero, so it carries the sign of the quantity
+        // balance as seen from the line's side.
+        const uint8_t side = balance > Currency() ? 1 : 0;
+        Currency amount = balance;
+        if (side == 0 && !Currency::subtract(Currency(), balance, &amount))
+            return outcome(r, ClosingOutcome::QueryFailed);
+        const double lineQuantity = side == 1 ? quantity : -quantity;
+        if (order == std::numeric_limits<int16_t>::max())
+            return outcome(r, ClosingOutcome::WriteFailed, QStringLiteral("Hareket Güncellenemiyor.."));
+        ++order;
+
+        const QString failure =
+            WriteClosingLine(lines, number, order, input, kod, side, amount, lineQuantity);
+        if (!failure.isEmpty())
+            return outcome(r, ClosingOutcome::WriteFailed, failure);
+        Currency &total = side == 0 ? r.debit : r.credit;
+        if (!Currency::add(total, amount, &total))
+            return outcome(r, ClosingOutcome::WriteFailed, QStringLiteral("Fisgenrec Kaydedilemiyor."));
+        ++r.lines;
+        if (progress)
+            progress(r.lines);
+    } while (TryMoveNext(sums));
+    if (LastMoveFailed(sums))
+        return outcome(r, ClosingOutcome::ReadFailed);
+    TryCloseRecordset(sums);
+    TryCloseQueryDef(query);
+
+    if (!TryAddNew(headers))
+        return outcome(r, ClosingOutcome::WriteFailed, QStringLiteral("Fisgenrec Kaydedilemiyor."));
+    WriteField(headers, QStringLiteral("fisno"), FieldValue(number));
+    WriteField(headers, QStringLiteral("fistip"), FieldValue::byte(kClosingVoucherType));
+    WriteField(headers, QStringLiteral("tarih"), FieldValue(input.date));
+    WriteField(headers, QStringLiteral("yevno"), FieldValue(int32_t(0)));
+    WriteField(headers, QStringLiteral("ack"), QStringLiteral("Kapanış Fişi"));
+    WriteField(headers, QStringLiteral("psw"), QString());
+    WriteField(headers, QStringLiteral("lastuser"), QString());
+    WriteField(headers, QStringLiteral("borc"), FieldValue(r.debit));
+    WriteField(headers, QStringLiteral("alacak"), FieldValue(r.credit));
+    if (!TryUpdate(headers))
+        return outcome(r, ClosingOutcome::WriteFailed, QStringLiteral("Fisgenrec Kaydedilemiyor."));
+    TryCloseRecordset(headers);
+    TryCloseRecordset(lines);
+    if (!work.commit())
+        return outcome(r, ClosingOutcome::WriteFailed, QStringLiteral("Kayıtlar Yazılamadı."));
+    return outcome(r, ClosingOutcome::Written);
+}
+
+QString ClosingMessage(const ClosingResult &result, bool *isError)
+{
+    bool error = true;
+    QString text;
+    switch (result.outcome) {
+    case ClosingOutcome::Written:
+        error = false;
+        text = QStringLiteral("Kapanış Fişi Oluşturuldu.");
+        break;
+    case ClosingOutcome::NothingToClose:
+        error = false;
+        text = QStringLiteral("Kapatılacak Bakiyeli Hesap Bulunamadı.\nKapanış Fişi Oluşturulmadı.");
+        break;
+    case ClosingOutcome::Busy:
+        text = QStringLiteral("Veri Dosyası Başka Bir Bilgisayarda Kullanılıyor.") + kRolledBack;
+        break;
+    case ClosingOutcome::QueryFailed:
+        text = QStringLiteral("Sql Rapor Yaratılamadı");
+        break;
+    case ClosingOutcome::ReadFailed:
+        text = QStringLiteral("Kayıtlar Okunamadı.") + kRolledBack;
+        break;
+    case ClosingOutcome::WriteFailed:
+        text = result.failure + kRolledBack;
+        break;
+    case ClosingOutcome::Unbalanced:
+        text = UnbalancedClosingQuestion(result);
+        break;
+    }
+    if (isError)
+        *isError = error;
+    return text;
+}
+
+QString UnbalancedClosingQuestion(const ClosingResult &result)
+{
+    Currency difference;
+    Currency::subtract(result.bookDebit, result.bookCredit, &difference);
+    const int decimals = gAmountDecimals < 0 ? 2 : gAmountDecimals;
+    return QStringLiteral("U Y A R I ! ! !\nBorç ve Alacak Toplamları Eşit Değil, Fark: ")
+           + FormatNumberText(difference.toText(), decimals, 3)
+           + QStringLiteral("\nKapanış Fişi Bakiyeli Kapanacak, Hata Kontrollerinizi Yapınız."
+                            "\nYine de Devam Edilsin mi?");
+}
+
+QString ClosingDateQuestion(const QDate &date)
+{
+    return QStringLiteral("Fiş Tarihi ") + date.toString(QStringLiteral("dd.MM.yyyy"))
+           + QStringLiteral(" Çalışma Dönemi (") + QString::number(gFiscalYear)
+           + QStringLiteral(") Dışında.\nKapanış Fişi Bu Tarihle Oluşturulsun mu?");
+}

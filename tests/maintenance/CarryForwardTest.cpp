@@ -1,0 +1,446 @@
+// The carry-forward into the next period's company: the opening voucher
+// it writes into the target, the amount conversion, the chart copy, the
+// refusals that write nothing (own file, a number taken, a missing
+// account, a closing carried before), a run cut at every write, and the
+// window devir driven through its controls.
+#include "maintenance/CarryForward.h"
+#include "maintenance/devir.h"
+
+#include "accounts/AccountTotals.h"
+#include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
+#include "core/RecordAccess.h"
+#include "shell/ColorScheme.h"
+#include "shell/ShellFixture.h"
+#include "shell/ShellState.h"
+#include "shell/WindowRegistry.h"
+#include "support/WriteFaults.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CarryForwardTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        gFiscalYear = 2024;
+        // The next period's company, made as any new company is.
+        CloseCompanyDatabase();
+        gCompanyCode = u"YENI"_s;
+        ASSERT_TRUE(QDir().mkpath(dataDir() + gCompanyCode));
+        ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
+        CloseCompanyDatabase();
+        gCompanyCode = u"TEST"_s;
+        ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
+    }
+    void TearDown() override
+    {
+        delete w.data();
+        resetWindowRegistry();
+        CompanyTest::TearDown();
+    }
+    QString targetPath() const { return dataDir() + u"YENI/lomb.dat"_s; }
+
+    static void exec(DatabaseHandle &db, const QString &sql, const SqlParams &params = {})
+    {
+        ASSERT_TRUE(TryExecuteSql(db, sql, params)) << sql.toStdString();
+    }
+    static void account(DatabaseHandle &db, const QString &kod, const QString &isim)
+    {
+        exec(db,
+             u"INSERT INTO hesplan (kod, isim, malbir, grup, yisim, alt, tur, tip, calisma, tab1, "
+             "tcno, ulke, vd, e1, f1, babs) VALUES (?1, ?2, 'AD', 'G1', ?3, '', 'A', 'M', 'S', "
+             "7, '12345678901', 'TR', 'KADIKÖY', 'E1', 'F1', 2)"_s,
+             {kod, isim, u"Foreign "_s + kod});
+    }
+    // A closing voucher of the open company: each line (kod, ba, amount in
+    // ten-thousandths, quantity) in the order given.
+    struct Posting {
+        const char16_t *kod;
+        int ba;
+        int64_t raw;
+        double mik;
+    };
+    void closing(int32_t fisno, std::initializer_list<Posting> lines, int type = 5)
+    {
+        exec(gDatabase, u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (?1, ?2, '2024-12-31')"_s,
+             {FieldValue(fisno), FieldValue::byte(uint8_t(type))});
+        int16_t sira = 0;
+        for (const Posting &p : lines)
+            exec(gDatabase,
+                 u"INSERT INTO fistra (kod, fisno, ba, tutar, mik, sira, oto, refer) "
+                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, 255, ?7)"_s,
+                 {QString::fromUtf16(p.kod), FieldValue(fisno), FieldValue::byte(uint8_t(p.ba)),
+                  Currency::fromRaw(p.raw), FieldValue(p.mik), FieldValue::integer(++sira),
+                  u"K%1-%2"_s.arg(fisno).arg(sira)});
+    }
+    CarryForwardInput input(int32_t number = 1) const
+    {
+        CarryForwardInput in;
+        in.targetPath = targetPath();
+        in.number = number;
+        in.date = QDate(2025, 1, 1);
+        in.description = u"Açılış Kaydı"_s;
+        return in;
+    }
+    // The rows of a query on the target (read only).
+    QStringList targetRows(const QString &sql)
+    {
+        DatabaseHandle target;
+        EXPECT_TRUE(TryOpenDatabaseReadOnly(target, targetPath()));
+        QStringList out;
+        RecordsetHandle rs;
+        EXPECT_TRUE(TryOpenRecordset(target, rs, sql)) << sql.toStdString();
+        if (!IsEof(rs)) {
+            const QStringList names = rs->fieldNames();
+            do {
+                QStringList cells;
+                for (const QString &n : names)
+                    cells.append(rs->field(n).isNull() ? u"<null>"_s : ReadField(rs, n).toText());
+                out.append(cells.join(u'|'));
+            } while (TryMoveNext(rs));
+        }
+        TryCloseRecordset(rs);
+        TryCloseDatabase(target);
+        return out;
+    }
+    QString targetSnapshot()
+    {
+        DatabaseHandle target;
+        EXPECT_TRUE(TryOpenDatabaseReadOnly(target, targetPath()));
+        const QString s = DatabaseSnapshot(*target);
+        TryCloseDatabase(target);
+        return s;
+    }
+    DatabaseHandle openTarget()
+    {
+        DatabaseHandle target;
+        EXPECT_TRUE(TryOpenDatabase(target, targetPath()));
+        return target;
+    }
+
+    void open()
+    {
+        w = new devir;
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
+    QPointer<devir> w;
+};
+
+TEST_F(CarryForwardTest, TheClosingBecomesTheOpeningVoucherSidesSwappedFormerDebitsFirst)
+{
+    account(gDatabase, u"100"_s, u"KASA"_s);
+    account(gDatabase, u"500"_s, u"SERMAYE"_s);
+    closing(9, {{u"100", 1, 1500000, 2.5}, {u"500", 0, 1500000, 0}});
+    const CarryForwardResult r = RunCarryForward(input(3));
+    ASSERT_EQ(r.outcome, CarryForwardOutcome::Written) << CarryForwardMessage(r).toStdString();
+    EXPECT_EQ(r.lines, 2);
+    EXPECT_EQ(r.accountsAdded, 2);
+    // kod | ba | tutar | mik | sira | oto | aciklama | refer | yenino
+    EXPECT_EQ(targetRows(u"SELECT kod, ba, tutar, mik, sira, oto, aciklama, refer, yenino, babs "
+                         "FROM fistra ORDER BY kod"_s),
+              (QStringList{u"100|0|150|2.5|2|255|Açılış Kaydı|K9-1|3|<null>"_s,
+                           u"500|1|150|0|1|255|Açılış Kaydı|K9-2|3|<null>"_s}));
+    EXPECT_EQ(targetRows(u"SELECT fisno, fistip, tarih, yevno, ack, psw, lastuser, borc, alacak, yenino "
+                         "FROM fisgen"_s),
+              QStringList{u"3|0|01.01.2025|0|Açılış Kaydı|||150|150|3"_s});
+    // Dated 01.01: January's columns, quantities untouched.
+    EXPECT_EQ(targetRows(u"SELECT kod, boca, aoca, bara + aara + bsub + asub, gmik, cmik FROM hestoplam ORDER BY kod"_s),
+              (QStringList{u"100|150|0|0|0|0"_s, u"500|0|150|0|0|0"_s}));
+    EXPECT_EQ(CarryForwardMessage(r), u"Açılış Fişi Oluşturuldu."_s);
+}
+
+TEST_F(CarryForwardTest, ConvertAmountWorksOnTheExactDecimalTiesToTheEvenCent)
+{
+    struct Case {
+        int64_t lira;
+        const char *converted;
+    } const cases[] = {
+        {0, "0.01"},          {9999, "0.01"},        {10000, "0.01"},
+        {15000, "0.02"},      {25000, "0.02"},       {45000, "0.04"},
+        {2500000, "2.5"},     {12345678, "12.35"},   {1234567890, "1234.57"},
+        {-12345678, "-12.35"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ConvertAmount(Currency::fromUnits(c.lira), true).toText(), QString::fromLatin1(c.converted))
+            << c.lira;
+        EXPECT_EQ(ConvertAmount(Currency::fromUnits(c.lira), false), Currency::fromUnits(c.lira));
+    }
+    // A fraction of a lira just above a half cent rounds up, exactly.
+    EXPECT_EQ(ConvertAmount(Currency::fromRaw(150000001), true).toText(), u"0.02"_s);
+    EXPECT_EQ(ConvertAmount(Currency::fromRaw(149999999), true).toText(), u"0.01"_s);
+}
+
+TEST_F(CarryForwardTest, ConvertedLinesCarryTheirQuantitiesAndTheMessageGivesTheDifference)
+{
+    for (const char16_t *kod : {u"100", u"102", u"320"})
+        account(gDatabase, QString::fromUtf16(kod), u"X"_s);
+    // 12,345,678 + 15,000 credit against 12,360,678 debit: converted
+    // 12.35 + 0.02 against 12.36.
+    closing(9, {{u"100", 1, 123456780000, 7}, {u"102", 1, 150000000, 0}, {u"320", 0, 123606780000, 0}});
+    CarryForwardInput in = input();
+    in.convert = true;
+    const CarryForwardResult r = RunCarryForward(in);
+    ASSERT_EQ(r.outcome, CarryForwardOutcome::Written);
+    EXPECT_EQ(targetRows(u"SELECT kod, ba, tutar, mik FROM fistra ORDER BY sira"_s),
+              (QStringList{u"320|1|12.36|0"_s, u"100|0|12.35|7"_s, u"102|0|0.02|0"_s}));
+    EXPECT_EQ(targetRows(u"SELECT borc, alacak FROM fisgen"_s), QStringList{u"12.37|12.36"_s});
+    EXPECT_EQ(CarryForwardMessage(r),
+              u"Açılış Fişi Oluşturuldu.\nFişin Borç ve Alacak Toplamları Arasında .01 Fark Var."_s);
+}
+
+TEST_F(CarryForwardTest, RefusalsWriteNothingIntoTheTarget)
+{
+    account(gDatabase, u"100"_s, u"KASA"_s);
+    account(gDatabase, u"500"_s, u"SERMAYE"_s);
+    closing(9, {{u"100", 1, 1500000, 0}, {u"500", 0, 1500000, 0}});
+    {
+        DatabaseHandle target = openTarget();
+        exec(target, u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (4, 3, '2025-01-02')"_s);
+        TryCloseDatabase(target);
+    }
+    const QString before = targetSnapshot();
+    const QString ownBefore = DatabaseSnapshot(*gDatabase);
+    ASSERT_TRUE(QFile::link(dataDir() + u"TEST/lomb.dat"_s, tempDir() + u"link.dat"_s));
+
+    struct Case {
+        const char *why;
+        QString path;
+        int32_t number;
+        CarryForwardOutcome outcome;
+        QString message;
+    } const cases[] = {
+        {"a number the target uses", targetPath(), 4, CarryForwardOutcome::NumberTaken,
+         u"Yeni Şirkette Bu Fiş Kullanılıyor\nYeni Bir Fiş No Seçiniz."_s},
+        {"the open company's own file", dataDir() + u"TEST/lomb.dat"_s, 1, CarryForwardOutcome::OwnFile,
+         u"Seçilen Dosya Açık Olan Şirketin Kendi Dosyası.\nYeni Dönem Şirketinin lomb.dat Dosyasını Seçiniz."_s},
+        {"the own file under another name", tempDir() + u"link.dat"_s, 1, CarryForwardOutcome::OwnFile,
+         u"Seçilen Dosya Açık Olan Şirketin Kendi Dosyası.\nYeni Dönem Şirketinin lomb.dat Dosyasını Seçiniz."_s},
+        {"a file that is not there", dataDir() + u"YOK/lomb.dat"_s, 1, CarryForwardOutcome::CannotOpen,
+         u"Yeni Şirket Database Açılamadı"_s},
+    };
+    for (const Case &c : cases) {
+        CarryForwardInput in = input(c.number);
+        in.targetPath = c.path;
+        in.copyChart = true;
+        const CarryForwardResult r = RunCarryForward(in);
+        EXPECT_EQ(r.outcome, c.outcome) << c.why;
+        EXPECT_EQ(CarryForwardMessage(r), c.message) << c.why;
+        EXPECT_EQ(targetSnapshot(), before) << c.why;
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), ownBefore) << c.why;
+    }
+}
+
+TEST_F(CarryForwardTest, ClosingLinesOfAccountsMissingFromTheChartAreListedAndNothingIsWritten)
+{
+    account(gDatabase, u"100"_s, u"KASA"_s);
+    closing(9, {{u"100", 1, 1500000, 0}, {u"770", 0, 1000000, 0}, {u"780", 0, 500000, 0}});
+    closing(12, {{u"770", 0, 1000, 0}});
+    const QString before = targetSnapshot();
+    CarryForwardInput in = input();
+    in.copyChart = true;
+    const CarryForwardResult r = RunCarryForward(in);
+    EXPECT_EQ(r.outcome, CarryForwardOutcome::MissingAccounts);
+    EXPECT_EQ(r.missingAccounts, (QStringList{u"770"_s, u"780"_s}));
+    EXPECT_EQ(CarryForwardMessage(r),
+              u"Hesap Planında Olmayan Hesaplara Ait Kapanış Satırları Var:\n770, 780\n"
+              "Hesapları Açıp Tekrar Deneyiniz; Hiçbir Kayıt Yazılmadı."_s);
+    EXPECT_EQ(targetSnapshot(), before);
+}
+
+TEST_F(CarryForwardTest, ASecondCarryForwardOfTheSameClosingLeavesTheTargetUnchanged)
+{
+    account(gDatabase, u"100"_s, u"KASA"_s);
+    account(gDatabase, u"500"_s, u"SERMAYE"_s);
+    closing(9, {{u"100", 1, 1500000, 0}, {u"500", 0, 1500000, 0}});
+    ASSERT_EQ(RunCarryForward(input(1)).outcome, CarryForwardOutcome::Written);
+    const QString before = targetSnapshot();
+    const CarryForwardResult again = RunCarryForward(input(2));
+    EXPECT_EQ(again.outcome, CarryForwardOutcome::CarriedBefore);
+    EXPECT_EQ(CarryForwardMessage(again),
+              u"Bu Kapanış Fişi Yeni Şirkete Daha Önce Aktarılmış.\nHiçbir Kayıt Yazılmadı."_s);
+    EXPECT_EQ(targetSnapshot(), before);
+}
+
+TEST_F(CarryForwardTest, EveryClosingVoucherGoesIntoTheOneOpeningVoucher)
+{
+    account(gDatabase, u"100"_s, u"KASA"_s);
+    account(gDatabase, u"320"_s, u"SATICILAR"_s);
+    account(gDatabase, u"500"_s, u"SERMAYE"_s);
+    closing(9, {{u"100", 1, 1500000, 0}, {u"500", 0, 1500000, 0}});
+    closing(10, {{u"320", 0, 200000, 0}, {u"100", 1, 200000, 0}});
+    closing(11, {{u"320", 0, 999, 0}}, 3); // not a closing voucher
+    const CarryForwardResult r = RunCarryForward(input());
+    ASSERT_EQ(r.outcome, CarryForwardOutcome::Written);
+    EXPECT_EQ(targetRows(u"SELECT sira, kod, ba, tutar FROM fistra ORDER BY sira"_s),
+              (QStringList{u"1|320|1|20"_s, u"2|500|1|150"_s, u"3|100|0|150"_s, u"4|100|0|20"_s}));
+    EXPECT_EQ(targetRows(u"SELECT kod, boca, aoca FROM hestoplam ORDER BY kod"_s),
+              (QStringList{u"100|170|0"_s, u"320|0|20"_s, u"500|0|150"_s}));
+}
+
+TEST_F(CarryForwardTest, TheChartCopyAddsOnlyMissingAccountsWithAllTheirFields)
+{
+    account(gDatabase, u"100"_s, u"KASA"_s);
+    account(gDatabase, u"102"_s, u"BANKALAR"_s);
+    account(gDatabase, u"500"_s, u"SERMAYE"_s);
+    closing(9, {{u"100", 1, 1500000, 0}, {u"500", 0, 1500000, 0}});
+    {
+        DatabaseHandle target = openTarget();
+        exec(target, u"INSERT INTO hesplan (kod, isim) VALUES ('100', 'YENİ KASA')"_s);
+        TryCloseDatabase(target);
+    }
+    CarryForwardInput in = input();
+    in.copyChart = true;
+    const CarryForwardResult r = RunCarryForward(in);
+    ASSERT_EQ(r.outcome, CarryForwardOutcome::Written);
+    EXPECT_EQ(r.accountsAdded, 2);
+    const QString fields =
+        u"SELECT kod, isim, malbir, grup, yisim, tur, tip, calisma, tab1, tcno, ulke, vd, e1, f1, babs "
+        "FROM hesplan ORDER BY kod"_s;
+    EXPECT_EQ(targetRows(fields),
+              (QStringList{u"100|YENİ KASA|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>"_s,
+                           u"102|BANKALAR|AD|G1|Foreign 102|A|M|S|7|12345678901|TR|KADIKÖY|E1|F1|2"_s,
+                           u"500|SERMAYE|AD|G1|Foreign 500|A|M|S|7|12345678901|TR|KADIKÖY|E1|F1|2"_s}));
+
+    // Without closing lines the copy alone is made.
+    CloseCompanyDatabase();
+    QFile::remove(targetPath());
+    gCompanyCode = u"YENI"_s;
+    ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
+    CloseCompanyDatabase();
+    gCompanyCode = u"TEST"_s;
+    ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
+    exec(gDatabase, u"DELETE FROM fistra"_s);
+    const CarryForwardResult chartOnly = RunCarryForward(in);
+    EXPECT_EQ(chartOnly.outcome, CarryForwardOutcome::ChartOnly);
+    EXPECT_EQ(targetRows(u"SELECT kod FROM hesplan ORDER BY kod"_s),
+              (QStringList{u"100"_s, u"102"_s, u"500"_s}));
+    EXPECT_TRUE(targetRows(u"SELECT fisno FROM fisgen"_s).isEmpty());
+    in.copyChart = false;
+    EXPECT_EQ(RunCarryForward(in).outcome, CarryForwardOutcome::NothingToCarry);
+}
+
+TEST_F(CarryForwardTest, AFaultAtAnyWriteLeavesTheTargetAsItWas)
+{
+    for (const char16_t *kod : {u"100", u"102", u"500"})
+        account(gDatabase, QString::fromUtf16(kod), u"X"_s);
+    closing(9, {{u"100", 1, 1500000, 0}, {u"500", 0, 1500000, 0}});
+    const QString before = targetSnapshot();
+    QStringList failures;
+    CarryForwardInput in = input();
+    in.copyChart = true;
+    for (int n = 1;; ++n) {
+        CarryForwardResult r;
+        {
+            FailNthWrite fault(n);
+            r = RunCarryForward(in);
+        }
+        if (r.outcome == CarryForwardOutcome::Written)
+            break;
+        ASSERT_EQ(r.outcome, CarryForwardOutcome::WriteFailed) << n;
+        EXPECT_EQ(targetSnapshot(), before) << "cut at write " << n;
+        if (!failures.contains(r.failure))
+            failures.append(r.failure);
+        ASSERT_LT(n, 50);
+    }
+    EXPECT_EQ(failures, (QStringList{u"Yeni Şirket Hesap Planına Hesap Eklenemiyor."_s,
+                                     u"Yeni Şirket Fistra Guncelleme Yapılamıyor"_s,
+                                     u"Yeni Şirket Hesap Toplamları Güncellenemiyor."_s,
+                                     u"otekifisgen Kaydedilemiyor."_s}));
+}
+
+TEST_F(CarryForwardTest, TheWindowChecksItsBoxesPicksTheFileAndCarries)
+{
+    account(gDatabase, u"100"_s, u"KASA"_s);
+    account(gDatabase, u"500"_s, u"SERMAYE"_s);
+    closing(9, {{u"100", 1, 1500000, 0}, {u"500", 0, 1500000, 0}});
+    open();
+    EXPECT_EQ(w->windowTitle(), u"Devir İşlemleri"_s);
+    EXPECT_EQ(w->TextBox1[0]->text(), u"1"_s);
+    EXPECT_EQ(w->TextBox1[1]->text(), QDate::currentDate().toString(u"dd.MM.yyyy"_s));
+    EXPECT_EQ(w->TextBox1[2]->text(), u"Açılış Kaydı"_s);
+    const QString before = targetSnapshot();
+
+    // No target yet.
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Yeni Şirket Data Dizinini Giriniz."_s});
+    // The file dialog fills the path; a cancel leaves it.
+    dialogs.cancelFile();
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(w->TextBox1[3]->text(), QString());
+    dialogs.answerFile({targetPath()});
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(w->TextBox1[3]->text(), targetPath());
+    ASSERT_EQ(dialogs.fileDialogs().size(), 2);
+    EXPECT_EQ(dialogs.fileDialogs()[1].title, u"Yeni Dönem Şirket"_s);
+    EXPECT_EQ(dialogs.fileDialogs()[1].initialDir, dataDir());
+
+    // The number box takes digits only; 0 and a bad date are refused.
+    w->TextBox1[0]->setFocus();
+    QTest::keyClick(w->TextBox1[0], Qt::Key_Backspace);
+    QTest::keyClicks(w->TextBox1[0], u"0"_s);
+    dialogs.clear();
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Fiş No Hatalı"_s});
+    w->TextBox1[0]->setFocus();
+    QTest::keyClicks(w->TextBox1[0], u"7"_s);
+    EXPECT_EQ(w->TextBox1[0]->text(), u"7"_s);
+    w->TextBox1[1]->setFocus();
+    QTest::keyClicks(w->TextBox1[1], u"3102"_s);
+    dialogs.clear();
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Hatalı Fiş Tarihi"_s});
+    EXPECT_EQ(targetSnapshot(), before);
+    ASSERT_TRUE(w->isVisible());
+
+    w->TextBox1[1]->setFocus();
+    QTest::keyClicks(w->TextBox1[1], u"01012025"_s);
+    EXPECT_EQ(w->TextBox1[1]->text(), u"01.01.2025"_s);
+    QTest::mouseClick(w->CheckBox2, Qt::LeftButton);
+    dialogs.clear();
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Açılış Fişi Oluşturuldu."_s});
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    EXPECT_EQ(targetRows(u"SELECT fisno, tarih, borc, alacak FROM fisgen"_s),
+              QStringList{u"7|01.01.2025|0.01|0.01"_s});
+}
+
+TEST_F(CarryForwardTest, EscInAnyBoxClosesTheWindow)
+{
+    for (int box = 0; box < 4; ++box) {
+        open();
+        w->TextBox1[size_t(box)]->setFocus();
+        QTest::keyClick(w->TextBox1[size_t(box)], Qt::Key_Escape);
+        EXPECT_TRUE(w.isNull() || !w->isVisible()) << box;
+        delete w.data();
+    }
+}
+
+TEST_F(CarryForwardTest, PictureOfTheWindow)
+{
+    ASSERT_TRUE(LoadColorScheme());
+    gThemePictures = true;
+    open();
+    w->TextBox1[3]->setText(targetPath());
+    QCoreApplication::processEvents();
+    const QString file = QDir::currentPath() + u"/screenshot-devir.png"_s;
+    ASSERT_TRUE(w->grab().save(file));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+// The text import of postings without the window: the reading of each
+// line (a table of accepted and rejected lines), a clean file's vouchers,
+// lines, totals and new accounts, a faulty file that writes nothing, the
+// start line, and a failed write.
+#include "maintenance/PostingImport.h"
+
+#include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
+#include "core/RecordAccess.h"
+#include "core/RecordHelpers.h"
+#include "platform/Codepage1254.h"
+#include "shell/ShellFixture.h"
+#include "support/WriteFaults.h"
+#include "support/ZTest.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void addAccount(const QString &kod)
+{
+    ASSERT_TRUE(TryAddNew(gHesplanRs));
+    WriteField(gHesplanRs, u"kod"_s, kod);
+    WriteField(gHesplanRs, u"isim"_s, u"HESAP "_s + kod);
+    ASSERT_TRUE(TryUpdate(gHesplanRs));
+}
+
+QStringList rows(const QString &sql)
+{
+    QStringList out;
+    RecordsetHandle r;
+    EXPECT_TRUE(TryOpenRecordset(gDatabase, r, sql));
+    while (!IsEof(r)) {
+        QStringList cells;
+        for (const QString &field : r->fieldNames())
+            cells << ReadField(r, field).toText();
+        out << cells.join(u'|');
+        if (!TryMoveNext(r))
+            break;
+    }
+    return out;
+}
+
+class PostingImportTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        gFiscalYear = 2024;
+        for (const char16_t *kod : {u"100", u"100-01", u"120", u"600"})
+            addAccount(QString::fromUtf16(kod));
+        path = tempDir() + u"postings.txt"_s;
+    }
+    void writeFile(const QStringList &lines)
+    {
+        QByteArray bytes;
+        ASSERT_TRUE(cp1254::encode(lines.join(u"\r\n"_s) + u"\r\n"_s, &bytes));
+        writeBytes(path, bytes);
+    }
+    QString path;
+};
+
+TEST_F(PostingImportTest, EachLineIsReadOrRejected)
+{
+    const struct Case {
+        const char *name;
+        const char16_t *line;
+        const char16_t *read; // "voucher date code debit credit", or empty when rejected
+    } cases[] = {
+        {"thousands and decimals", u"12\t15.03.2024\t100-01\tKasa\tsatış\t1,234.50\t0", u"12 15.03.2024 100-01 1234.5 0"},
+        {"credit, code typed without separators", u"7\t1.3.2024\t10001\tKasa\ttahsil\t\t250", u"7 01.03.2024 100-01 0 250"},
+        {"currency mark and blanks pass", u"8\t02.03.2024\t 600 \tSatış\t\t TL 15.25 \t0", u"8 02.03.2024 600 15.25 0"},
+        {"more than seven fields", u"9\t02.03.2024\t600\tx\ty\t5\t0\tfazla", u"9 02.03.2024 600 5 0"},
+        {"a minus sign", u"12\t15.03.2024\t100\tx\ty\t-250\t0", nullptr},
+        {"a comma after the point", u"12\t15.03.2024\t100\tx\ty\t1.234,50\t0", nullptr},
+        {"both amounts", u"12\t15.03.2024\t100\tx\ty\t10\t20", nullptr},
+        {"neither amount", u"12\t15.03.2024\t100\tx\ty\t0\t", nullptr},
+        {"a bad date", u"12\t31.02.2024\t100\tx\ty\t10\t0", nullptr},
+        {"six fields", u"12\t15.03.2024\t100\tx\ty\t10", nullptr},
+        {"no voucher number", u"abc\t15.03.2024\t100\tx\ty\t10\t0", nullptr},
+        {"no account code", u"12\t15.03.2024\t--\tx\ty\t10\t0", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString problem;
+        const auto p = ParsePostingLine(QString::fromUtf16(c.line), 3, &problem);
+        if (!c.read) {
+            EXPECT_FALSE(p.has_value());
+            EXPECT_FALSE(problem.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(p.has_value()) << problem.toStdString();
+        EXPECT_EQ(u"%1 %2 %3 %4 %5"_s.arg(p->voucher)
+                      .arg(p->date.toString(u"dd.MM.yyyy"), p->code, p->debit.toText(), p->credit.toText()),
+                  QString::fromUtf16(c.read));
+    }
+}
+
+TEST_F(PostingImportTest, VoucherOfThreeLinesGetsOneHeaderWithTheirTotals)
+{
+    writeFile({u"Fiş\tTarih\tKod\tİsim\tAçıklama\tBorç\tAlacak"_s,
+               u"12\t15.03.2024\t100-01\tKasa\t  peşin satış  \t1,500\t0"_s,
+               u"12\t16.03.2024\t600\tSatışlar\tsatış bedeli çok uzun bir açıklama metni burada\t0\t1,200.25"_s,
+               u"12\t16.03.2024\t100-01-009\tKasa TL Şube Hesabı Çok Uzun Bir İsim Olur\tkdv\t\t299.75"_s});
+    const PostingImportResult r = ImportPostingFile(path, 2);
+    ASSERT_EQ(r.outcome, PostingImportResult::Imported) << r.rejected.join(u'\n').toStdString();
+    EXPECT_EQ(r.lines, 3);
+    EXPECT_EQ(r.vouchers, 1);
+    EXPECT_EQ(r.accounts, 1);
+    EXPECT_EQ(rows(u"SELECT fisno, fistip, tarih, yevno, ack, psw, lastuser, borc, alacak FROM fisgen"_s),
+              QStringList{u"12|3|15.03.2024|0|Import Data|||1500|1500"_s});
+    EXPECT_EQ(rows(u"SELECT kod, fisno, ba, tutar, oto, mik, sira, aciklama FROM fistra ORDER BY sira"_s),
+              (QStringList{u"100-01|12|0|1500|255|0|1|peşin satış "_s,
+                           u"600|12|1|1200.25|255|0|2|satış bedeli çok uzun bir açıklama "_s,
+                           u"100-01-009|12|1|299.75|255|0|3|kdv "_s}));
+    // The new account by the account rules, its name cut to 35.
+    EXPECT_EQ(rows(u"SELECT kod, isim, alt, tip, tur, grup, calisma FROM hesplan WHERE kod = '100-01-009'"_s),
+              QStringList{u"100-01-009|Kasa TL Şube Hesabı Çok Uzun Bir İs|100-01|M|A|10|S"_s});
+    // Nothing went to the monthly totals.
+    EXPECT_EQ(rows(u"SELECT count(*) FROM hestoplam"_s), QStringList{u"0"_s});
+}
+
+TEST_F(PostingImportTest, LinesAddedToAnExistingVoucherRaiseItsTotalsAndFollowItsLines)
+{
+    writeFile({u"30\t01.04.2024\t100\tx\tilk\t10\t0"_s, u"30\t01.04.2024\t600\tx\tilk\t0\t10"_s});
+    ASSERT_EQ(ImportPostingFile(path, 1).outcome, PostingImportResult::Imported);
+    writeFile({u"31\t02.04.2024\t120\tx\tyeni\t5\t0"_s, u"30\t09.04.2024\t120\tx\tek\t7\t0"_s,
+               u"31\t02.04.2024\t600\tx\tyeni\t0\t5"_s, u"30\t09.04.2024\t600\tx\tek\t0\t7"_s});
+    const PostingImportResult r = ImportPostingFile(path, 0);
+    ASSERT_EQ(r.outcome, PostingImportResult::Imported);
+    EXPECT_EQ(r.vouchers, 1);
+    EXPECT_EQ(rows(u"SELECT fisno, tarih, borc, alacak FROM fisgen ORDER BY fisno"_s),
+              (QStringList{u"30|01.04.2024|17|17"_s, u"31|02.04.2024|5|5"_s}));
+    EXPECT_EQ(rows(u"SELECT fisno, sira, kod FROM fistra ORDER BY fisno, sira"_s),
+              (QStringList{u"30|1|100"_s, u"30|2|600"_s, u"30|3|120"_s, u"30|4|600"_s, u"31|1|120"_s,
+                           u"31|2|600"_s}));
+}
+
+TEST_F(PostingImportTest, FaultyLinesAreListedByNumberAndNothingIsWritten)
+{
+    ASSERT_TRUE(TryAddNew(gFisgenRs));
+    WriteField(gFisgenRs, u"fisno"_s, FieldValue(int32_t(50)));
+    WriteField(gFisgenRs, u"tarih"_s, FieldValue(QDate(2024, 2, 1)));
+    WriteField(gFisgenRs, u"yevno"_s, FieldValue(int32_t(4)));
+    ASSERT_TRUE(TryUpdate(gFisgenRs));
+    writeFile({u"12\t15.03.2024\t100\tx\ty\t10\t0"_s, u"12\t15.03.2024\t600\tx\ty\t-10\t0"_s,
+               u"13\t15.03.2024\t120-05\tyeni\ty\t10\t0"_s, u"50\t15.03.2024\t600\tx\ty\t0\t10"_s,
+               u"14\t15.03.2024\t600\tx\ty\t0"_s});
+    const QString before = DatabaseSnapshot(*gDatabase);
+    const PostingImportResult r = ImportPostingFile(path, 1);
+    EXPECT_EQ(r.outcome, PostingImportResult::Rejected);
+    ASSERT_EQ(r.rejected.size(), 3);
+    EXPECT_TRUE(r.rejected[0].startsWith(u"Satır 2: borç tutarı hatalı"_s)) << r.rejected[0].toStdString();
+    EXPECT_EQ(r.rejected[1], u"Satır 4: 50 numaralı fişin yevmiye numarası var"_s);
+    EXPECT_TRUE(r.rejected[2].startsWith(u"Satır 5: 6 alan var"_s)) << r.rejected[2].toStdString();
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+}
+
+TEST_F(PostingImportTest, NatureOfNewAccountsByTheirFirstThreeDigits)
+{
+    gLevelStructure = u"323"_s;
+    QStringList lines;
+    int n = 1;
+    for (const char16_t *code : {u"320", u"321", u"600", u"610", u"760", u"603"})
+        lines << u"%1\t01.05.2024\t%2\tad\tx\t1\t0"_s.arg(n++).arg(QString::fromUtf16(code));
+    writeFile(lines);
+    ASSERT_EQ(ImportPostingFile(path, 1).outcome, PostingImportResult::Imported);
+    EXPECT_EQ(rows(u"SELECT kod, tur, tip FROM hesplan WHERE kod IN ('320','321','603','610','760') ORDER BY kod"_s),
+              (QStringList{u"320|A|A"_s, u"321|P|A"_s, u"603|A|A"_s, u"610|I|A"_s, u"760|I|A"_s}));
+}
+
+TEST_F(PostingImportTest, FailedWriteLeavesTheBooksAsTheyWere)
+{
+    writeFile({u"12\t15.03.2024\t100-01-009\tyeni\ty\t10\t0"_s, u"12\t15.03.2024\t600\tx\ty\t0\t10"_s,
+               u"13\t16.03.2024\t100\tx\ty\t3\t0"_s, u"13\t16.03.2024\t600\tx\ty\t0\t3"_s});
+    const QString before = DatabaseSnapshot(*gDatabase);
+    for (int n : {1, 2, 4, 7}) {
+        SCOPED_TRACE(n);
+        PostingImportResult r;
+        {
+            FailNthWrite fault(n);
+            r = ImportPostingFile(path, 1);
+        }
+        EXPECT_EQ(r.outcome, PostingImportResult::WriteFailed);
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    }
+    EXPECT_EQ(ImportPostingFile(path, 1).outcome, PostingImportResult::Imported);
+    EXPECT_EQ(ImportPostingFile(tempDir() + u"yok.txt"_s, 1).outcome, PostingImportResult::Unreadable);
+}
+
+} // namespace

@@ -1,0 +1,483 @@
+// Voucher transfer without the window: the export of a pair (line blocks,
+// record numbers, order, a pair that cannot be replaced), the selection,
+// and the import (numbers taken, totals with quantities, empty ranges, a
+// missing account, ranges outside the line file, the repeat question, a
+// failed write and a child process killed half-way).
+#include "maintenance/VoucherTransfer.h"
+
+#include "accounts/AccountTotals.h"
+#include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
+#include "core/ProgramState.h"
+#include "core/RecordAccess.h"
+#include "core/RecordHelpers.h"
+#include "shell/ShellFixture.h"
+#include "support/WriteFaults.h"
+#include "support/ZTest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Line {
+    const char16_t *kod;
+    uint8_t ba;
+    int64_t units;
+    double mik = 0;
+    int16_t sira = 0;
+    const char16_t *aciklama = u"satır";
+};
+
+void addAccount(const QString &kod)
+{
+    ASSERT_TRUE(TryAddNew(gHesplanRs));
+    WriteField(gHesplanRs, u"kod"_s, kod);
+    WriteField(gHesplanRs, u"isim"_s, u"HESAP "_s + kod);
+    ASSERT_TRUE(TryUpdate(gHesplanRs));
+}
+
+// A stored voucher with its lines, header totals summed from them.
+void addVoucher(int32_t number, const QDate &date, const QList<Line> &lines,
+                const QString &ack = u"satışlar"_s, uint8_t type = 3)
+{
+    Currency debit, credit;
+    for (const Line &l : lines) {
+        ASSERT_TRUE(TryAddNew(gFistraRs));
+        WriteField(gFistraRs, u"kod"_s, QString::fromUtf16(l.kod));
+        WriteField(gFistraRs, u"fisno"_s, FieldValue(number));
+        WriteField(gFistraRs, u"ba"_s, FieldValue::byte(l.ba));
+        WriteField(gFistraRs, u"tutar"_s, FieldValue(Currency::fromUnits(l.units)));
+        WriteField(gFistraRs, u"mik"_s, FieldValue(l.mik));
+        WriteField(gFistraRs, u"sira"_s, FieldValue::integer(l.sira));
+        WriteField(gFistraRs, u"aciklama"_s, QString::fromUtf16(l.aciklama));
+        WriteField(gFistraRs, u"refer"_s, NewLineReference());
+        ASSERT_TRUE(TryUpdate(gFistraRs));
+        (l.ba == 0 ? debit : credit) += Currency::fromUnits(l.units);
+    }
+    ASSERT_TRUE(TryAddNew(gFisgenRs));
+    WriteField(gFisgenRs, u"fisno"_s, FieldValue(number));
+    WriteField(gFisgenRs, u"fistip"_s, FieldValue::byte(type));
+    WriteField(gFisgenRs, u"tarih"_s, FieldValue(date));
+    WriteField(gFisgenRs, u"ack"_s, ack);
+    WriteField(gFisgenRs, u"borc"_s, FieldValue(debit));
+    WriteField(gFisgenRs, u"alacak"_s, FieldValue(credit));
+    ASSERT_TRUE(TryUpdate(gFisgenRs));
+}
+
+QStringList rows(const QString &sql)
+{
+    QStringList out;
+    RecordsetHandle r;
+    EXPECT_TRUE(TryOpenRecordset(gDatabase, r, sql));
+    while (!IsEof(r)) {
+        QStringList cells;
+        for (const QString &field : r->fieldNames())
+            cells << ReadField(r, field).toText();
+        out << cells.join(u' ');
+        if (!TryMoveNext(r))
+            break;
+    }
+    return out;
+}
+
+// A pair of files built record by record (the codec has its own tests).
+struct PairBuilder {
+    QByteArray headers, lines;
+    int32_t count = 0;
+    void voucher(int32_t fisno, const QDate &date, const QList<Line> &ls,
+                 const QString &ack = u"şube satışları"_s, uint8_t type = 3)
+    {
+        VoucherTransferHeader h;
+        h.fistip = type;
+        h.fisno = fisno;
+        h.tarih = date;
+        h.ack = ack;
+        h.basrec = count + 1;
+        for (const Line &l : ls) {
+            VoucherTransferLine t;
+            t.kod = QString::fromUtf16(l.kod);
+            t.aciklama = QString::fromUtf16(l.aciklama);
+            t.mik = l.mik;
+            t.ba = l.ba;
+            t.tutar = Currency::fromUnits(l.units);
+            (l.ba == 0 ? h.borc : h.alacak) += t.tutar;
+            ASSERT_TRUE(encodeVoucherTransferLine(t, &lines));
+            ++count;
+        }
+        h.sonrec = count;
+        ASSERT_TRUE(encodeVoucherTransferHeader(h, &headers));
+    }
+    void write(const QString &base) const
+    {
+        for (const auto &[path, bytes] : {std::pair(transferHeaderPath(base), headers),
+                                          std::pair(transferLinePath(base), lines)}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(bytes), bytes.size());
+        }
+    }
+};
+
+class VoucherTransferTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        gFiscalYear = 2024;
+        gUserName = u"ALI"_s;
+        for (const char16_t *kod : {u"100", u"100-01", u"120", u"120-01-001", u"320", u"600"})
+            addAccount(QString::fromUtf16(kod));
+        base = tempDir() + u"aktar/fisle"_s;
+        QDir().mkpath(tempDir() + u"aktar"_s);
+    }
+    // The marked rows as the window hands them over: the header file's
+    // records.
+    QList<VoucherTransferHeader> headerRows() const
+    {
+        QList<VoucherTransferHeader> out;
+        EXPECT_EQ(LoadTransferHeaders(transferHeaderPath(base), &out), HeaderFileRead::Read);
+        return out;
+    }
+    TransferImportResult importAll(QStringList *asked = nullptr, bool confirm = true)
+    {
+        TransferImportQuestions q;
+        q.missingAccount = [asked](int32_t n, const QString &code) {
+            if (asked)
+                *asked << u"%1 %2"_s.arg(n).arg(code);
+            return true;
+        };
+        q.confirmDoubtful = [asked, confirm](const QStringList &d) {
+            if (asked)
+                *asked << d;
+            return confirm;
+        };
+        return ImportVouchers(base, headerRows(), q);
+    }
+    QString base;
+};
+
+TEST_F(VoucherTransferTest, ExportOfThreeAndZeroLineVouchersGivesRecordRangesAndLinesBySira)
+{
+    // Stored out of order: the file takes them by sira, then stored order.
+    addVoucher(12, QDate(2024, 3, 15),
+               {{u"600", 1, 300, 0, 2, u"ikinci"}, {u"100-01", 0, 300, 1.5, 1, u"birinci"},
+                {u"320", 1, 0, 0, 2, u"üçüncü"}});
+    addVoucher(13, QDate(2024, 3, 16), {});
+    QList<VoucherTransferHeader> selected;
+    VoucherSelection all;
+    all.firstNumber = 1;
+    all.lastNumber = 99;
+    all.firstDate = QDate(2024, 1, 1);
+    all.lastDate = QDate(2024, 12, 31);
+    ASSERT_TRUE(SelectTransferVouchers(all, &selected));
+    ASSERT_EQ(selected.size(), 2);
+
+    const TransferExportResult r = ExportVouchers(base, selected);
+    ASSERT_TRUE(r.ok) << r.problem.toStdString();
+    EXPECT_EQ(readBytes(transferHeaderPath(base)).size(), 154);
+    const QByteArray lines = readBytes(transferLinePath(base));
+    ASSERT_EQ(lines.size(), 201);
+    const QList<VoucherTransferHeader> back = headerRows();
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(std::pair(back[0].basrec, back[0].sonrec), std::pair(1, 3));
+    EXPECT_EQ(std::pair(back[1].basrec, back[1].sonrec), std::pair(4, 3));
+    EXPECT_EQ(back[0].borc.toText(), u"300"_s);
+    EXPECT_EQ(back[0].ack.trimmed(), u"satışlar"_s);
+    QStringList order;
+    for (int i = 0; i < 3; ++i)
+        order << decodeVoucherTransferLine(lines.mid(i * 67, 67)).aciklama.trimmed();
+    EXPECT_EQ(order, (QStringList{u"birinci"_s, u"ikinci"_s, u"üçüncü"_s}));
+    EXPECT_EQ(decodeVoucherTransferLine(lines.left(67)).mik, 1.5);
+}
+
+TEST_F(VoucherTransferTest, ExportFollowsTheListOrderAndReplacesTheEarlierPair)
+{
+    addVoucher(12, QDate(2024, 3, 15), {{u"100", 0, 5}, {u"600", 1, 5}});
+    addVoucher(13, QDate(2024, 3, 16), {{u"120", 0, 7}});
+    writeBytes(transferHeaderPath(base), QByteArray(77 * 5, 'x'));
+    writeBytes(transferLinePath(base), QByteArray(67 * 9, 'y'));
+    QList<VoucherTransferHeader> sorted(2);
+    sorted[0].fisno = 13;
+    sorted[1].fisno = 12;
+    ASSERT_TRUE(ExportVouchers(base, sorted).ok);
+    const QList<VoucherTransferHeader> back = headerRows();
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[0].fisno, 13);
+    EXPECT_EQ(std::pair(back[0].basrec, back[0].sonrec), std::pair(1, 1));
+    EXPECT_EQ(std::pair(back[1].basrec, back[1].sonrec), std::pair(2, 3));
+    const QByteArray lines = readBytes(transferLinePath(base));
+    ASSERT_EQ(lines.size(), 3 * 67);
+    EXPECT_EQ(decodeVoucherTransferLine(lines.left(67)).kod.trimmed(), u"120"_s);
+    // Nothing marked: both files exist and are empty.
+    ASSERT_TRUE(ExportVouchers(base, {}).ok);
+    EXPECT_TRUE(QFile::exists(transferHeaderPath(base)));
+    EXPECT_EQ(readBytes(transferHeaderPath(base)).size(), 0);
+    EXPECT_EQ(readBytes(transferLinePath(base)).size(), 0);
+    EXPECT_TRUE(QDir(tempDir() + u"aktar"_s).entryList(QDir::Files).size() == 2);
+}
+
+TEST_F(VoucherTransferTest, ExportThatCannotReplaceThePairKeepsTheEarlierPair)
+{
+    addVoucher(12, QDate(2024, 3, 15), {{u"100", 0, 5}, {u"600", 1, 5}});
+    QList<VoucherTransferHeader> one(1);
+    one[0].fisno = 12;
+    const QByteArray oldHeaders(77, 'h'), oldLines(67 * 2, 'l');
+
+    // The line file's place is held by a folder: nothing can go there,
+    // and the header file must not change either.
+    writeBytes(transferHeaderPath(base), oldHeaders);
+    ASSERT_TRUE(QDir().mkpath(transferLinePath(base) + u"/icerik"_s));
+    TransferExportResult r = ExportVouchers(base, one);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.problem.isEmpty());
+    EXPECT_EQ(readBytes(transferHeaderPath(base)), oldHeaders);
+    EXPECT_EQ(QDir(tempDir() + u"aktar"_s).entryList(QDir::Files), QStringList{u"fisle1.tmp"_s});
+
+    // A read-only folder (only where permissions hold: not for root).
+    const QString folder = tempDir() + u"salt/"_s;
+    QDir().mkpath(folder);
+    writeBytes(folder + u"transfi1.tmp"_s, oldHeaders);
+    writeBytes(folder + u"transfi2.tmp"_s, oldLines);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (::geteuid() != 0) {
+        r = ExportVouchers(folder + u"transfi"_s, one);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(readBytes(folder + u"transfi1.tmp"_s), oldHeaders);
+        EXPECT_EQ(readBytes(folder + u"transfi2.tmp"_s), oldLines);
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(VoucherTransferTest, TakenNumbersGoAfterTheHighestAndAFreeNumberIsKept)
+{
+    // The description as listed: its 40 characters, blanks included.
+    const QString kAck = u"şube satışları"_s.leftJustified(40);
+    addVoucher(12, QDate(2024, 2, 1), {{u"100", 0, 1}, {u"600", 1, 1}}, u"eski on iki"_s);
+    addVoucher(13, QDate(2024, 2, 1), {{u"100", 0, 1}, {u"600", 1, 1}}, u"eski on üç"_s);
+    addVoucher(40, QDate(2024, 2, 1), {{u"100", 0, 1}, {u"600", 1, 1}}, u"eski kırk"_s);
+    PairBuilder p;
+    p.voucher(12, QDate(2024, 3, 1), {{u"100", 0, 10}, {u"600", 1, 10}});
+    p.voucher(13, QDate(2024, 3, 2), {{u"100", 0, 20}, {u"600", 1, 20}});
+    p.voucher(7, QDate(2024, 3, 3), {{u"120", 0, 30}, {u"600", 1, 30}});
+    p.voucher(90, QDate(2024, 3, 4), {{u"120", 0, 40}, {u"600", 1, 40}});
+    p.write(base);
+
+    const TransferImportResult r = importAll();
+    ASSERT_EQ(r.outcome, TransferImport::Imported);
+    EXPECT_EQ(r.vouchers, 4);
+    EXPECT_EQ(r.renumbered, (QStringList{u"12 -> 41"_s, u"13 -> 42"_s}));
+    EXPECT_EQ(rows(u"SELECT fisno, yenino, fistip, tarih, yevno, ack, lastuser, borc, alacak FROM fisgen "
+                   "WHERE fisno IN (7, 41, 42, 90) ORDER BY fisno"_s),
+              (QStringList{u"7 7 3 03.03.2024 0 %1 ALI 30 30"_s.arg(kAck),
+                           u"41 41 3 01.03.2024 0 %1 ALI 10 10"_s.arg(kAck),
+                           u"42 42 3 02.03.2024 0 %1 ALI 20 20"_s.arg(kAck),
+                           u"90 90 3 04.03.2024 0 %1 ALI 40 40"_s.arg(kAck)}));
+    EXPECT_EQ(rows(u"SELECT fisno, yenino, kod, ba, oto, tutar, sira FROM fistra WHERE fisno = 41 ORDER BY sira"_s),
+              (QStringList{u"41 41 100 0 255 10 1"_s, u"41 41 600 1 255 10 2"_s}));
+    // Every line has a reference of its own.
+    EXPECT_EQ(rows(u"SELECT count(DISTINCT refer) = count(*) FROM fistra"_s), QStringList{u"1"_s});
+}
+
+TEST_F(VoucherTransferTest, LinesAddToMonthlyTotalsWithQuantities)
+{
+    ASSERT_TRUE(AddToAccountTotals(gDatabase, u"120-01-001"_s, 0, Currency::fromUnits(250),
+                                   QDate(2024, 3, 2), 3));
+    ASSERT_TRUE(AddToAccountTotals(gDatabase, u"120-01-001"_s, 1, Currency::fromUnits(40),
+                                   QDate(2024, 3, 2), 2));
+    PairBuilder p;
+    // The code is read trimmed and formatted: "12001001" is 120-01-001.
+    p.voucher(5, QDate(2024, 3, 15), {{u"12001001", 0, 100, 4.5, 0, u"mal girişi"}, {u"600", 1, 100, 2}});
+    p.write(base);
+    ASSERT_EQ(importAll().outcome, TransferImport::Imported);
+    EXPECT_EQ(rows(u"SELECT kod, bmar, amar, gmik, cmik FROM hestoplam ORDER BY kod"_s),
+              (QStringList{u"120-01-001 350 40 7.5 2"_s, u"600 0 100 0 2"_s}));
+    EXPECT_EQ(rows(u"SELECT kod, mik, aciklama FROM fistra ORDER BY sira"_s),
+              (QStringList{u"120-01-001 4.5 "_s + u"mal girişi"_s.leftJustified(35),
+                           u"600 2 "_s + u"satır"_s.leftJustified(35)}));
+}
+
+TEST_F(VoucherTransferTest, EmptyRangeImportsAHeaderWithoutLines)
+{
+    PairBuilder p;
+    p.voucher(3, QDate(2024, 5, 1), {});
+    p.voucher(4, QDate(2024, 5, 2), {{u"100", 0, 8}, {u"600", 1, 8}});
+    p.write(base);
+    ASSERT_EQ(headerRows()[0].sonrec, 0);
+    ASSERT_EQ(importAll().outcome, TransferImport::Imported);
+    EXPECT_EQ(rows(u"SELECT fisno, borc, alacak FROM fisgen ORDER BY fisno"_s),
+              (QStringList{u"3 0 0"_s, u"4 8 8"_s}));
+    EXPECT_EQ(rows(u"SELECT count(*) FROM fistra WHERE fisno = 3"_s), QStringList{u"0"_s});
+}
+
+TEST_F(VoucherTransferTest, MissingAccountInTheThirdOfFiveImportsNothing)
+{
+    addVoucher(1, QDate(2024, 1, 5), {{u"100", 0, 1}, {u"600", 1, 1}});
+    PairBuilder p;
+    for (int i = 0; i < 5; ++i)
+        p.voucher(20 + i, QDate(2024, 3, 1 + i),
+                  {{u"100", 0, 10}, {i == 2 ? u"770-01" : u"600", 1, 10}, {i == 2 ? u"780" : u"600", 1, 0}});
+    p.write(base);
+    const QString before = DatabaseSnapshot(*gDatabase);
+    QStringList asked;
+    const TransferImportResult r = importAll(&asked);
+    EXPECT_EQ(r.outcome, TransferImport::MissingAccount);
+    EXPECT_EQ(asked, (QStringList{u"22 770-01"_s, u"22 780"_s}));
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+}
+
+TEST_F(VoucherTransferTest, RangesOutsideTheLineFileAreRefusedBeforeAnythingIsWritten)
+{
+    struct Case {
+        const char *name;
+        int32_t basrec, sonrec;
+    } cases[] = {{"sonrec past the file", 1, 3}, {"basrec 0", 0, 1}, {"sonrec before basrec - 1", 3, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PairBuilder p;
+        p.voucher(5, QDate(2024, 3, 1), {{u"100", 0, 1}, {u"600", 1, 1}});
+        VoucherTransferHeader h = decodeVoucherTransferHeader(p.headers);
+        h.basrec = c.basrec;
+        h.sonrec = c.sonrec;
+        p.headers.clear();
+        ASSERT_TRUE(encodeVoucherTransferHeader(h, &p.headers));
+        p.write(base);
+        const QString before = DatabaseSnapshot(*gDatabase);
+        const TransferImportResult r = importAll();
+        EXPECT_EQ(r.outcome, TransferImport::BadFile);
+        EXPECT_TRUE(r.problem.startsWith(u"Fiş No:5"_s)) << r.problem.toStdString();
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    }
+    QFile::remove(transferLinePath(base));
+    EXPECT_EQ(importAll().outcome, TransferImport::LineFileMissing);
+}
+
+TEST_F(VoucherTransferTest, ImportingTheSamePairAgainAsksAndNoImportsNothing)
+{
+    PairBuilder p;
+    p.voucher(5, QDate(2024, 3, 1), {{u"100", 0, 10}, {u"600", 1, 10}});
+    p.voucher(6, QDate(2023, 12, 30), {{u"100", 0, 10}, {u"600", 1, 10}});
+    p.write(base);
+    QStringList asked;
+    ASSERT_EQ(importAll(&asked).outcome, TransferImport::Imported);
+    EXPECT_EQ(asked, QStringList{u"Fiş No:6 30.12.2023: mali yıl dışında"_s});
+
+    asked.clear();
+    const QString before = DatabaseSnapshot(*gDatabase);
+    EXPECT_EQ(importAll(&asked, false).outcome, TransferImport::Declined);
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_TRUE(asked[0].startsWith(u"Fiş No:5: aynı tarih"_s)) << asked[0].toStdString();
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+
+    // A locked month: a voucher of another month is doubtful too.
+    gLockedMonth = 4;
+    asked.clear();
+    EXPECT_EQ(importAll(&asked, false).outcome, TransferImport::Declined);
+    EXPECT_TRUE(asked.contains(u"Fiş No:5 01.03.2024: kilitli ay dışında"_s));
+}
+
+TEST_F(VoucherTransferTest, FailedLineWriteLeavesTheBooksAsTheyWere)
+{
+    addVoucher(1, QDate(2024, 1, 5), {{u"100", 0, 1}, {u"600", 1, 1}});
+    PairBuilder p;
+    for (int i = 0; i < 4; ++i)
+        p.voucher(1 + i, QDate(2024, 3, 1 + i), {{u"100", 0, 10, 1}, {u"600", 1, 10}, {u"120", 0, 0}});
+    p.write(base);
+    const QString before = DatabaseSnapshot(*gDatabase);
+    for (int n : {1, 3, 8, 17}) { // 17: a monthly totals row
+        SCOPED_TRACE(n);
+        TransferImportResult r;
+        {
+            FailNthWrite fault(n);
+            r = importAll();
+        }
+        EXPECT_EQ(r.outcome, TransferImport::WriteFailed);
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    }
+    EXPECT_EQ(importAll().outcome, TransferImport::Imported);
+}
+
+// The child of the crash test: imports the pair of the company given in
+// the environment, telling each line written, until it is killed.
+TEST_F(VoucherTransferTest, CrashChildImportsUntilKilled)
+{
+    const QString folder = qEnvironmentVariable("ZIDURARA_FISTRANS_CRASH_DATA");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run by KilledWhileImportingLeavesTheBooksAsBefore";
+    CloseCompanyDatabase();
+    gDataPath = folder;
+    gCompanyCode = u"CRASH"_s;
+    ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
+    base = folder + u"fisle"_s;
+    TransferImportQuestions q;
+    q.missingAccount = [](int32_t, const QString &) { return true; };
+    q.confirmDoubtful = [](const QStringList &) { return true; };
+    // Each line waits for the parent's go-ahead, so the parent kills the
+    // import while its transaction is open.
+    q.lineWritten = [](int64_t n) {
+        printf("line %lld\n", static_cast<long long>(n));
+        fflush(stdout);
+        if (getchar() == EOF)
+            return;
+    };
+    const TransferImportResult r = ImportVouchers(base, headerRows(), q);
+    printf("done %d\n", int(r.outcome));
+    fflush(stdout);
+}
+
+TEST_F(VoucherTransferTest, KilledWhileImportingLeavesTheBooksAsBefore)
+{
+    const QString folder = tempDir() + u"crash/"_s;
+    ASSERT_TRUE(QDir().mkpath(folder + u"CRASH"_s));
+    CloseCompanyDatabase();
+    gDataPath = folder;
+    gCompanyCode = u"CRASH"_s;
+    ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
+    for (const char16_t *kod : {u"100", u"600"})
+        addAccount(QString::fromUtf16(kod));
+    addVoucher(1, QDate(2024, 1, 5), {{u"100", 0, 1}, {u"600", 1, 1}});
+    base = folder + u"fisle"_s;
+    PairBuilder p;
+    for (int i = 0; i < 400; ++i)
+        p.voucher(1 + i, QDate(2024, 3, 1 + i % 28), {{u"100", 0, 10 + i, 1}, {u"600", 1, 10 + i}});
+    p.write(base);
+    const QString before = DatabaseSnapshot(*gDatabase);
+    CloseCompanyDatabase();
+
+    for (int round = 0; round < 2; ++round) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"ZIDURARA_FISTRANS_CRASH_DATA"_s, folder);
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {u"--gtest_filter=VoucherTransferTest.CrashChildImportsUntilKilled"_s});
+        ASSERT_TRUE(child.waitForStarted());
+        // Killed after a random number of lines, waiting inside its unit
+        // of work for the next go-ahead.
+        const int lines = 20 + int(QRandomGenerator::global()->bounded(600));
+        child.write(QByteArray(lines - 1, 'g'));
+        int seen = 0;
+        QByteArray out;
+        while (seen < lines && child.state() == QProcess::Running) {
+            child.waitForReadyRead(1000);
+            out += child.readAllStandardOutput();
+            seen = int(out.count("line "));
+        }
+        ASSERT_GE(seen, lines) << out.toStdString() << child.readAllStandardError().toStdString();
+        ASSERT_FALSE(out.contains("done ")) << out.toStdString();
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished();
+    }
+    ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+}
+
+} // namespace

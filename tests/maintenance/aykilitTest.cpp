@@ -1,0 +1,206 @@
+// The month lock aykilit, driven through its list and buttons: the month
+// it shows, what "Tamam" writes into firma.ini (the rest of the file kept
+// byte for byte), Vazgeç, a file that cannot be written, and the voucher
+// writer refusing another month afterwards.
+#include "maintenance/aykilit.h"
+
+#include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
+#include "core/RecordAccess.h"
+#include "shell/ColorScheme.h"
+#include "shell/ShellFixture.h"
+#include "shell/ShellState.h"
+#include "shell/WindowRegistry.h"
+#include "vouchers/VoucherEditor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class AykilitTest : public CompanyTest {
+protected:
+    void TearDown() override
+    {
+        delete w.data();
+        resetWindowRegistry();
+        CompanyTest::TearDown();
+    }
+    QString ini() const { return dataDir() + u"TEST/firma.ini"_s; }
+    void open()
+    {
+        LoadCompanyParameters();
+        w = new aykilit;
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    // Chooses the entry with the keyboard, as a user of the list would.
+    void choose(int month)
+    {
+        w->ComboBox1->setFocus();
+        QTest::keyClick(w->ComboBox1, Qt::Key_Home);
+        for (int i = 0; i < month; ++i)
+            QTest::keyClick(w->ComboBox1, Qt::Key_Down);
+        ASSERT_EQ(w->ComboBox1->currentIndex(), month);
+    }
+
+    QPointer<aykilit> w;
+};
+
+TEST_F(AykilitTest, TheListShowsTheLockedMonthAndYokForNoneOrAValueAbove12)
+{
+    struct Case {
+        const char *file;
+        const char *shown;
+    } const cases[] = {
+        {nullptr, "Yok"},
+        {"[Parametreler]\r\nfirmadonemi=2024\r\n", "Yok"},
+        {"[Parametreler]\r\nKILITAY=13\r\n", "Yok"},
+        {"[Parametreler]\r\nKILITAY=0\r\n", "Yok"},
+        {"[Parametreler]\r\nKILITAY=2\r\n", "Şubat"},
+        {"[Parametreler]\r\nkilitay=12\r\n", "Aralık"},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(ini());
+        if (c.file)
+            writeBytes(ini(), QByteArray(c.file));
+        open();
+        EXPECT_EQ(w->ComboBox1->count(), 13);
+        EXPECT_EQ(w->ComboBox1->currentText(), QString::fromUtf8(c.shown)) << (c.file ? c.file : "no file");
+        delete w.data();
+    }
+    EXPECT_EQ(LockedMonthNames(),
+              (QStringList{u"Yok"_s, u"Ocak"_s, u"Şubat"_s, u"Mart"_s, u"Nisan"_s, u"Mayıs"_s,
+                           u"Haziran"_s, u"Temmuz"_s, u"Ağustos"_s, u"Eylül"_s, u"Ekim"_s,
+                           u"Kasım"_s, u"Aralık"_s}));
+}
+
+TEST_F(AykilitTest, TamamWritesTheMonthAndKeepsEveryOtherLineByteForByte)
+{
+    const QByteArray head = "; kept as it is\r\n[Parametreler]\r\nfirmaunvani=ÖRNEK\r\n";
+    const QByteArray tail = "ayrac=-\n[Diger]\r\nKILITAY=4\r\n";
+    writeBytes(ini(), head + "KILITAY=3\r\n" + tail);
+    open();
+    EXPECT_EQ(w->ComboBox1->currentText(), u"Mart"_s);
+    choose(12);
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_EQ(readBytes(ini()), head + "KILITAY=12\r\n" + tail);
+    EXPECT_EQ(gLockedMonth, 12);
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+
+    // "Yok" lifts the lock at once.
+    open();
+    choose(0);
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_EQ(readBytes(ini()), head + "KILITAY=0\r\n" + tail);
+    EXPECT_EQ(gLockedMonth, 0);
+}
+
+TEST_F(AykilitTest, AMissingFileIsCreatedWithTheSectionAndTheKey)
+{
+    QFile::remove(ini());
+    open();
+    choose(5);
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_EQ(readBytes(ini()), QByteArray("[Parametreler]\r\nKILITAY=5\r\n"));
+    EXPECT_EQ(gLockedMonth, 5);
+}
+
+TEST_F(AykilitTest, VazgecAndEscWriteNothing)
+{
+    writeBytes(ini(), "[Parametreler]\r\nKILITAY=3\r\n");
+    for (bool esc : {false, true}) {
+        open();
+        choose(7);
+        if (esc)
+            QTest::keyClick(w->ComboBox1, Qt::Key_Escape);
+        else
+            QTest::mouseClick(w->CommandButton2, Qt::LeftButton);
+        EXPECT_TRUE(w.isNull() || !w->isVisible()) << esc;
+        EXPECT_EQ(readBytes(ini()), QByteArray("[Parametreler]\r\nKILITAY=3\r\n")) << esc;
+        EXPECT_EQ(gLockedMonth, 3) << esc;
+        delete w.data();
+    }
+}
+
+TEST_F(AykilitTest, AFileThatCannotBeWrittenIsReportedAndTheLockStaysAsItWas)
+{
+    // A read-only file stops only a user who is not the superuser; a
+    // folder in the file's place stops everyone.
+    struct Case {
+        const char *why;
+        bool folder;
+    } const cases[] = {{"read-only file", false}, {"a folder in its place", true}};
+    for (const Case &c : cases) {
+        if (!c.folder && ::geteuid() == 0)
+            continue;
+        QFile::remove(ini());
+        QDir(ini()).removeRecursively();
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(ini()));
+        } else {
+            writeBytes(ini(), "[Parametreler]\r\nKILITAY=3\r\n");
+            QFile::setPermissions(ini(), QFileDevice::ReadOwner | QFileDevice::ReadUser);
+        }
+        open();
+        const uint8_t before = gLockedMonth;
+        choose(9);
+        dialogs.clear();
+        QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{u"Ay Kilidi Kaydedilemedi.\n"_s + ini() + u" Dosyasına Yazılamıyor."_s})
+            << c.why;
+        EXPECT_EQ(gLockedMonth, before) << c.why;
+        EXPECT_TRUE(w->isVisible()) << c.why;
+        delete w.data();
+        QFile::setPermissions(ini(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+TEST_F(AykilitTest, TheVoucherWriterThenRefusesAnotherMonth)
+{
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO hesplan (kod) VALUES ('100')"_s));
+    open();
+    gFiscalYear = 2024;
+    choose(3);
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    ASSERT_EQ(gLockedMonth, 3);
+    OpenVoucherState state;
+    state.number = 1;
+    state.date = QDate(2024, 4, 2);
+    VoucherLine line;
+    line.account = u"100"_s;
+    line.debit = Currency::fromUnits(5);
+    EXPECT_EQ(SaveVoucherLine(state, line).outcome, VoucherWrite::DateRefused);
+    EXPECT_EQ(CheckVoucherDate(state.date), VoucherDateCheck::OutsideLockedMonth);
+    state.date = QDate(2024, 3, 2);
+    EXPECT_TRUE(SaveVoucherLine(state, line).saved());
+    RecordsetHandle rs;
+    ASSERT_TRUE(TryOpenRecordset(gDatabase, rs, u"SELECT count(*) AS c FROM fistra"_s));
+    EXPECT_EQ(ReadField(rs, u"c"_s).toLong(), 1);
+}
+
+TEST_F(AykilitTest, PictureOfTheWindow)
+{
+    ASSERT_TRUE(LoadColorScheme());
+    gThemePictures = true;
+    writeBytes(ini(), "[Parametreler]\r\nKILITAY=12\r\n");
+    open();
+    QCoreApplication::processEvents();
+    const QString file = QDir::currentPath() + u"/screenshot-aykilit.png"_s;
+    ASSERT_TRUE(w->grab().save(file));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+} // namespace

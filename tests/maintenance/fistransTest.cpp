@@ -1,0 +1,299 @@
+// The voucher transfer window driven through its named controls: the
+// selection panel and its boxes, marking keys and clicks, export to the
+// pool (with the question before an earlier pair is replaced) and to a
+// chosen file, import from the pool and from a chosen file, what the user
+// is told, Esc, and pictures of the window.
+#include "maintenance/fistrans.h"
+
+#include "controls/dclist.h"
+#include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
+#include "core/ProgramState.h"
+#include "core/RecordAccess.h"
+#include "core/RecordHelpers.h"
+#include "shell/ColorScheme.h"
+#include "shell/ShellFixture.h"
+#include "shell/ShellState.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class FistransTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        gFiscalYear = 2024;
+        gUserName = u"ALI"_s;
+        for (const char16_t *kod : {u"100", u"600"}) {
+            ASSERT_TRUE(TryAddNew(gHesplanRs));
+            WriteField(gHesplanRs, u"kod"_s, QString::fromUtf16(kod));
+            ASSERT_TRUE(TryUpdate(gHesplanRs));
+        }
+        addVoucher(12, QDate(2024, 3, 15), 3, u"mart satışları"_s, 100);
+        addVoucher(13, QDate(2024, 4, 2), 1, u"tahsilat"_s, 250);
+        addVoucher(14, QDate(2024, 4, 20), 2, u"ödeme"_s, 75);
+    }
+    void TearDown() override
+    {
+        delete w.data();
+        CompanyTest::TearDown();
+    }
+    static void addVoucher(int32_t number, const QDate &date, uint8_t type, const QString &ack,
+                           int64_t units)
+    {
+        for (uint8_t ba : {0, 1}) {
+            ASSERT_TRUE(TryAddNew(gFistraRs));
+            WriteField(gFistraRs, u"kod"_s, ba == 0 ? u"100"_s : u"600"_s);
+            WriteField(gFistraRs, u"fisno"_s, FieldValue(number));
+            WriteField(gFistraRs, u"ba"_s, FieldValue::byte(ba));
+            WriteField(gFistraRs, u"tutar"_s, FieldValue(Currency::fromUnits(units)));
+            WriteField(gFistraRs, u"sira"_s, FieldValue::integer(int16_t(ba + 1)));
+            WriteField(gFistraRs, u"refer"_s, NewLineReference());
+            ASSERT_TRUE(TryUpdate(gFistraRs));
+        }
+        ASSERT_TRUE(TryAddNew(gFisgenRs));
+        WriteField(gFisgenRs, u"fisno"_s, FieldValue(number));
+        WriteField(gFisgenRs, u"fistip"_s, FieldValue::byte(type));
+        WriteField(gFisgenRs, u"tarih"_s, FieldValue(date));
+        WriteField(gFisgenRs, u"ack"_s, ack);
+        WriteField(gFisgenRs, u"borc"_s, FieldValue(Currency::fromUnits(units)));
+        WriteField(gFisgenRs, u"alacak"_s, FieldValue(Currency::fromUnits(units)));
+        ASSERT_TRUE(TryUpdate(gFisgenRs));
+    }
+    void open(const QString &word)
+    {
+        gParameter = word;
+        w = new fistrans;
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QCoreApplication::processEvents();
+    }
+    bool closed()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return w.isNull() || !w->isVisible();
+    }
+    // The panel filled through its boxes and the list focused, as a user
+    // does it.
+    void select(const QString &firstDate, const QString &lastDate)
+    {
+        QTest::keyClick(w->dclist1, Qt::Key_E);
+        ASSERT_TRUE(w->Picture1->isVisible());
+        for (int i = 0; i < 2; ++i) {
+            w->TextBox2[size_t(i)]->setFocus();
+            QTest::keyClicks(w->TextBox2[size_t(i)], i == 0 ? firstDate : lastDate);
+        }
+        w->dclist1->setFocus();
+        QCoreApplication::processEvents();
+    }
+    QString column(const char *key) const
+    {
+        QStringList s;
+        for (int16_t r = 0; r < w->dclist1->ListCount(); ++r)
+            s << w->dclist1->CaptionByName(r, QString::fromLatin1(key)).toText();
+        return s.join(u'|');
+    }
+    QString pool(int n) const { return programDir() + u"transfi%1.tmp"_s.arg(n); }
+
+    QPointer<fistrans> w;
+};
+
+TEST_F(FistransTest, PanelSelectsByRangesAndTwoMarkedRowsGoToThePool)
+{
+    open(u"havuza"_s);
+    EXPECT_EQ(w->windowTitle(), u"Fiş Transfer"_s);
+    EXPECT_EQ(gParameter, QString());
+    EXPECT_TRUE(w->Command1[3]->isEnabled());
+    EXPECT_EQ(w->TextBox1[0]->text(), u"12"_s);
+    EXPECT_EQ(w->TextBox1[1]->text(), u"14"_s);
+    EXPECT_EQ(w->ComboBox1[1]->currentText(), u"Kapanış"_s);
+    // The date boxes put in the dots and take nothing but digits.
+    select(u"01a032024"_s, u"3112/2024"_s);
+    EXPECT_EQ(w->TextBox2[0]->text(), u"01.03.2024"_s);
+    EXPECT_EQ(w->TextBox2[1]->text(), u"31.12.2024"_s);
+    EXPECT_FALSE(w->Picture1->isVisible());
+    EXPECT_EQ(column("fisno"), u"12|13|14"_s);
+    EXPECT_EQ(column("fistip"), u"Mahsup|Tahsil|Tediye"_s);
+
+    // Only Tahsil and Tediye from number 13 on.
+    QTest::keyClick(w->dclist1, Qt::Key_E);
+    w->ComboBox1[0]->setCurrentIndex(1);
+    w->ComboBox1[1]->setCurrentIndex(2);
+    w->TextBox1[0]->setFocus();
+    w->TextBox1[0]->selectAll();
+    QTest::keyClicks(w->TextBox1[0], u"1x3"_s);
+    EXPECT_EQ(w->TextBox1[0]->text(), u"13"_s);
+    w->dclist1->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column("fisno"), u"13|14"_s);
+
+    // Space marks the current row, a click another; Enter toggles again.
+    QTest::keyClick(w->dclist1, Qt::Key_Space);
+    QTest::keyClick(w->dclist1, Qt::Key_Down);
+    QTest::keyClick(w->dclist1, Qt::Key_Return);
+    EXPECT_EQ(column("Durum"), u"<Seçili>|<Seçili>"_s);
+    QTest::keyClick(w->dclist1, Qt::Key_Return);
+    EXPECT_EQ(column("Durum"), u"<Seçili>|"_s);
+    QTest::keyClick(w->dclist1, Qt::Key_T);
+    EXPECT_EQ(column("Durum"), u"|<Seçili>"_s);
+    QTest::keyClick(w->dclist1, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(column("Durum"), u"<Seçili>|<Seçili>"_s);
+
+    QTest::keyClick(w->dclist1, Qt::Key_F12);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Transfer Tamamlandı"_s});
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(readBytes(pool(1)).size(), 2 * 77);
+    EXPECT_EQ(readBytes(pool(2)).size(), 4 * 67);
+}
+
+TEST_F(FistransTest, PastedConditionNeverReachesTheQuery)
+{
+    open(u"havuza"_s);
+    select(u"01012024"_s, u"31122024"_s);
+    ASSERT_EQ(column("fisno"), u"12|13|14"_s);
+    QTest::keyClick(w->dclist1, Qt::Key_E);
+    w->TextBox1[0]->setText(u"1) OR (1=1"_s); // pasted, not typed
+    w->TextBox1[1]->setText(QString());
+    w->dclist1->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Fiş No Başlangıç ve Bitiş Değerlerini Giriniz."_s});
+    EXPECT_EQ(column("fisno"), u"12|13|14"_s);
+}
+
+TEST_F(FistransTest, ExportOverAPoolWithRecordsAsksFirst)
+{
+    writeBytes(pool(1), QByteArray(77, 'h'));
+    writeBytes(pool(2), QByteArray(67, 'l'));
+    open(u"havuza"_s);
+    select(u"01012024"_s, u"31122024"_s);
+    QTest::keyClick(w->dclist1, Qt::Key_Plus, Qt::KeypadModifier);
+    dialogs.answer(vbNo);
+    QTest::keyClick(w->dclist1, Qt::Key_F12);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Havuzda Önceki Transferin Fişleri Var.\nÜzerine Yazılsın mı?"_s});
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(readBytes(pool(1)), QByteArray(77, 'h'));
+    EXPECT_EQ(readBytes(pool(2)), QByteArray(67, 'l'));
+}
+
+TEST_F(FistransTest, ExportToAChosenFileAndImportItIntoAnotherCompany)
+{
+    open(u"diskete"_s);
+    select(u"01012024"_s, u"31122024"_s);
+    QTest::keyClick(w->dclist1, Qt::Key_Plus, Qt::KeypadModifier);
+    const QString chosen = homeDir() + u"fisler.tmp"_s;
+    dialogs.answerFile({chosen});
+    QTest::keyClick(w->dclist1, Qt::Key_F12);
+    ASSERT_EQ(dialogs.fileDialogs().size(), 1);
+    EXPECT_EQ(dialogs.fileDialogs()[0].title, u"Diskete Fiş Transferi"_s);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Transfer Tamamlandı"_s});
+    EXPECT_EQ(readBytes(homeDir() + u"fisle1.tmp"_s).size(), 3 * 77);
+    EXPECT_EQ(readBytes(homeDir() + u"fisle2.tmp"_s).size(), 6 * 67);
+    EXPECT_TRUE(closed());
+
+    // Another company with the same chart takes them.
+    CloseCompanyDatabase();
+    gCompanyCode = u"MERKEZ"_s;
+    ASSERT_TRUE(QDir().mkpath(dataDir() + gCompanyCode));
+    ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
+    for (const char16_t *kod : {u"100", u"600"}) {
+        ASSERT_TRUE(TryAddNew(gHesplanRs));
+        WriteField(gHesplanRs, u"kod"_s, QString::fromUtf16(kod));
+        ASSERT_TRUE(TryUpdate(gHesplanRs));
+    }
+    dialogs.clear();
+    dialogs.answerFile({homeDir() + u"fisle1.tmp"_s});
+    open(u"disketten"_s);
+    EXPECT_FALSE(w->Command1[3]->isEnabled());
+    EXPECT_EQ(column("fisno"), u"12|13|14"_s);
+    EXPECT_EQ(column("basrec"), u"1|3|5"_s);
+    // E does nothing in an import window.
+    QTest::keyClick(w->dclist1, Qt::Key_E);
+    EXPECT_FALSE(w->Picture1->isVisible());
+    QTest::mouseClick(w->dclist1->viewport(), Qt::LeftButton, {}, QPoint(30, 16 * 2 + 3));
+    EXPECT_EQ(column("Durum"), u"|<Seçili>|"_s);
+    QTest::keyClick(w->dclist1, Qt::Key_F12);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Transfer Tamamlandı.\nAktarılan Fiş: 1, Satır: 2"_s});
+    EXPECT_TRUE(closed());
+    RecordsetHandle r;
+    ASSERT_TRUE(TryOpenRecordset(gDatabase, r, u"SELECT fisno, ack, borc FROM fisgen"_s));
+    EXPECT_EQ(ReadField(r, u"fisno"_s).toLong(), 13);
+    EXPECT_EQ(ReadField(r, u"ack"_s).toText().trimmed(), u"tahsilat"_s);
+    EXPECT_EQ(ReadField(r, u"borc"_s).toCurrency(), Currency::fromUnits(250));
+}
+
+TEST_F(FistransTest, ImportWithAMissingAccountAsksAndImportsNothing)
+{
+    open(u"havuza"_s);
+    select(u"01012024"_s, u"31122024"_s);
+    QTest::keyClick(w->dclist1, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(w->dclist1, Qt::Key_F12);
+    ASSERT_TRUE(closed());
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM hesplan WHERE kod = '600'"_s));
+    dialogs.clear();
+    open(u"havuzdan"_s);
+    EXPECT_EQ(column("fisno"), u"12|13|14"_s);
+    QTest::keyClick(w->dclist1, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(w->dclist1, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(column("Durum"), u"||"_s);
+    QTest::keyClick(w->dclist1, Qt::Key_Space);
+    dialogs.answer(vbCancel);
+    QTest::keyClick(w->dclist1, Qt::Key_F12);
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{u"Transfer Hesap ile Hesap Planı Arasında Farklılık Var.\nFiş No:12\nTransfer Hesap Kodu:600"_s,
+                           u"Transfer Yapılamadı.\nHesap Planında Olmayan Hesaplar Var.\nHiçbir Fiş Aktarılmadı."_s}));
+    EXPECT_EQ(dialogs.shown()[0].buttons, vbOKCancel);
+    EXPECT_TRUE(closed());
+    RecordsetHandle r;
+    ASSERT_TRUE(TryOpenRecordset(gDatabase, r, u"SELECT count(*) AS c FROM fisgen"_s));
+    EXPECT_EQ(ReadField(r, u"c"_s).toLong(), 3);
+}
+
+TEST_F(FistransTest, EscClosesTheWindowInEveryDirection)
+{
+    for (const char16_t *word : {u"havuza", u"havuzdan", u"başka"}) {
+        open(QString::fromUtf16(word));
+        QTest::keyClick(w->dclist1, Qt::Key_Escape);
+        EXPECT_TRUE(closed()) << QString::fromUtf16(word).toStdString();
+    }
+    open(u"havuza"_s);
+    QTest::keyClick(w->dclist1, Qt::Key_E);
+    QTest::keyClick(w->ComboBox1[0], Qt::Key_Escape);
+    EXPECT_TRUE(closed());
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+TEST_F(FistransTest, PicturesOfTheWindow)
+{
+    ASSERT_TRUE(LoadColorScheme());
+    gThemePictures = true;
+    open(u"havuza"_s);
+    QTest::keyClick(w->dclist1, Qt::Key_E);
+    w->TextBox2[0]->setText(u"01.01.2024"_s);
+    w->TextBox2[1]->setText(u"31.12.2024"_s);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->grab().save(QDir::currentPath() + u"/screenshot-fistrans-panel.png"_s));
+    w->dclist1->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(w->dclist1, Qt::Key_Space);
+    QTest::keyClick(w->dclist1, Qt::Key_Down);
+    QTest::keyClick(w->dclist1, Qt::Key_Down);
+    QTest::keyClick(w->dclist1, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->grab().save(QDir::currentPath() + u"/screenshot-fistrans.png"_s));
+    EXPECT_EQ(column("Durum"), u"<Seçili>||<Seçili>"_s);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+} // namespace
