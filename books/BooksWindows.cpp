@@ -1,8 +1,12 @@
 // Registration of the statutory-book windows.
 #include "books/BooksWindows.h"
 
+#include "books/yevrap.h"
 #include "shell/WindowRegistry.h"
 
 void RegisterBooksWindows()
 {
+    // A new book window for every book: several are compared side by side.
+    RegisterWindow(QStringLiteral("yevrap"), [] { return new yevrap; },
+                   WindowInstancing::NewEachOpening);
 }

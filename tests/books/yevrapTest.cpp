@@ -1,0 +1,270 @@
+// The book window: opened anew for every book, closed by Esc, the start
+// page following the selected line, the zebra box, the two print buttons
+// with their question, and pictures of a journal and a ledger.
+#include "BookFixture.h"
+
+#include "core/CompanyParameters.h"
+
+#include "books/BooksWindows.h"
+#include "books/yevrap.h"
+#include "books/ykoniz.h"
+#include "controls/xtext.h"
+#include "printing/PrintTestSupport.h"
+#include "shell/ColorScheme.h"
+#include "shell/ShellState.h"
+#include "shell/Startup.h"
+#include "shell/WindowLook.h"
+#include "shell/WindowRegistry.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class YevrapTest : public BookTest {
+protected:
+    void SetUp() override
+    {
+        BookTest::SetUp();
+        qputenv("ZIDURARA_RAW_PRINT_FILE", capture().toUtf8());
+        gPrintLinesPerPage = 22;
+        gPrintRawMode = true;
+        gPrintCompanyOn = true;
+        gPrintPageNumberOn = true;
+        gCompanyTitle = u"DEMİR TİCARET A.Ş."_s;
+        // The button pictures come from the shipped theme folder.
+        gThemeFolder = u"image/soft/"_s;
+        FillProgramFolder(QStringLiteral(ZIDURARA_BIN_DIR "/"), programDir());
+        RegisterBooksWindows();
+    }
+    void TearDown() override
+    {
+        resetWindowRegistry();
+        BookTest::TearDown();
+    }
+    QString capture() const { return tempDir() + u"yazici.prn"_s; }
+
+    yevrap *open()
+    {
+        auto *w = qobject_cast<yevrap *>(ShowChildWindow(u"yevrap"_s, nullptr, QString()));
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    // The journal built into the window as its option window does it.
+    static void buildJournalInto(yevrap *w, bool grup = true)
+    {
+        ykoniz *v = w->ykoniz1;
+        ASSERT_TRUE(v->YevmiyeRapor(false, grup, false));
+        for (const FixtureLine &l : vouchers()) {
+            v->yevYno(l.yno);
+            v->yevFtip(l.type);
+            v->yevFisNo(l.fisno);
+            v->yevKod(l.kod);
+            v->yevTar(l.date);
+            v->yevAck(l.ack);
+            v->yevBrc(l.debit ? l.amount : Currency());
+            v->yevAla(l.debit ? Currency() : l.amount);
+            v->YevmiyeEkle(l.before);
+        }
+        v->yevmiyeBitti();
+        w->Label1[1]->setText(QString::number(v->sayfa()));
+        w->xtext1[0]->Value(FieldValue(int32_t(1)));
+        v->ShowGosteri();
+    }
+    static void buildLedgerInto(yevrap *w)
+    {
+        ykoniz *v = w->ykoniz1;
+        ASSERT_TRUE(v->KebirRapor(true, false, false));
+        for (const FixtureLine &l : ledgerOrder(vouchers())) {
+            v->KebTar(l.date);
+            v->KebFis(l.fisno);
+            v->KebYno(l.yno);
+            v->KebAck(l.ack);
+            v->KebKod(l.kod);
+            v->KebBrc(l.debit ? l.amount : Currency());
+            v->KebAla(l.debit ? Currency() : l.amount);
+            v->KebirEkle(l.before);
+        }
+        v->KebirBitti();
+        w->setWindowTitle(u"Kebir Defteri"_s);
+        w->Label1[1]->setText(QString::number(v->sayfa()));
+        w->xtext1[0]->Value(FieldValue(int32_t(1)));
+        v->ShowGosteri();
+    }
+    static void clickRow(ykoniz *v, int row)
+    {
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                          QPoint(50, row * v->rowHeight() + v->rowHeight() / 2));
+    }
+    // The first line of page on the view's top row, selected.
+    static void selectPage(yevrap *w, int32_t page)
+    {
+        ykoniz *v = w->ykoniz1;
+        for (int32_t no = 1; no <= v->ListCount(); ++no)
+            if (v->Sayfasi(no) == page) {
+                v->dik->setValue(no - 1);
+                clickRow(v, 0);
+                return;
+            }
+        ADD_FAILURE() << "no page " << page;
+    }
+    QList<QByteArray> printedLines() const
+    {
+        QList<QByteArray> lines = rawLines(readBytes(capture()));
+        for (QByteArray &l : lines)
+            l.replace("\x0F", "").replace("\x1BG", "").replace("\x1BH", "");
+        return lines;
+    }
+    // The first page printed, by its head line.
+    QByteArray firstPrintedPage() const
+    {
+        const QList<QByteArray> lines = printedLines();
+        return lines.size() > 2 ? lines[2].right(4) : QByteArray();
+    }
+};
+
+TEST_F(YevrapTest, EveryOpeningIsANewWindowAndEscClosesIt)
+{
+    QPointer<yevrap> a = open();
+    QPointer<yevrap> b = open();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a.data(), b.data());
+    EXPECT_EQ(a->windowTitle(), u"Yevmiye (Günlük)  Defter"_s);
+    EXPECT_TRUE(a->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(a->Label1[0]->text(), u"Toplam Sayfa :"_s);
+    EXPECT_EQ(a->Label1[1]->text(), u"0"_s);
+    EXPECT_EQ(a->Label1[2]->text(), u"Başlangıç Sayfa :"_s);
+    EXPECT_EQ(a->CommandButton1->text(), u" Tümünü Yaz"_s);
+    EXPECT_EQ(a->CommandButton2->text(), u" Sayfadan Yaz"_s);
+    EXPECT_EQ(a->Check1->text(), u"Zebra Liste"_s);
+    EXPECT_FALSE(a->Check1->isChecked());
+    EXPECT_EQ(LoadedWindows().size(), 2);
+
+    for (QPointer<yevrap> w : {a, b}) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(w && w->isVisible());
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+TEST_F(YevrapTest, TheStartPageFollowsTheSelectedLineAndTheZebraBoxShades)
+{
+    yevrap *w = open();
+    buildJournalInto(w);
+    ASSERT_GE(w->ykoniz1->sayfa(), 4);
+    EXPECT_EQ(w->xtext1[0]->Text(), u"1"_s);
+    selectPage(w, 3);
+    EXPECT_EQ(w->xtext1[0]->Text(), u"3"_s);
+    selectPage(w, 4);
+    EXPECT_EQ(w->xtext1[0]->Text(), u"4"_s);
+
+    w->ykoniz1->dik->setValue(0);
+    clickRow(w->ykoniz1, 5);
+    // The colour most pixels of a row have.
+    auto rowColour = [w](int row) {
+        const QImage img = w->ykoniz1->viewport()->grab().toImage();
+        std::map<QRgb, int> counts;
+        const int h = w->ykoniz1->rowHeight();
+        for (int y = row * h; y < (row + 1) * h; ++y)
+            for (int x = 0; x < img.width(); ++x)
+                ++counts[img.pixel(x, y) & 0xFFFFFF];
+        return std::max_element(counts.begin(), counts.end(), [](auto &a, auto &b) {
+                   return a.second < b.second;
+               })->first;
+    };
+    EXPECT_EQ(rowColour(1), 0xFFFFFFu);
+    QTest::mouseClick(w->Check1, Qt::LeftButton, {}, QPoint(5, w->Check1->height() / 2));
+    EXPECT_TRUE(w->Check1->isChecked());
+    EXPECT_EQ(rowColour(1), 0xE8E8E8u); // line 2
+    EXPECT_EQ(rowColour(2), 0xFFFFFFu); // line 3
+}
+
+TEST_F(YevrapTest, ThePrintButtonsAskFirstAndPrintTheirPages)
+{
+    yevrap *w = open();
+    buildJournalInto(w);
+    const int32_t pages = w->ykoniz1->sayfa();
+    selectPage(w, 3);
+
+    // Cancel: nothing printed, the start page kept.
+    dialogs.answer(vbCancel);
+    QTest::mouseClick(w->CommandButton2, Qt::LeftButton);
+    dialogs.answer(vbCancel);
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_FALSE(QFileInfo::exists(capture()));
+    EXPECT_EQ(w->xtext1[0]->Text(), u"3"_s);
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    for (const ShownMessage &m : dialogs.shown()) {
+        EXPECT_EQ(m.text, u"Defteri Yazıcıya Yazdırmak İstiyormusunuz ??"_s);
+        EXPECT_EQ(m.title, u"Tarvena Zidurara"_s);
+        EXPECT_EQ(m.icon, int(vbQuestion));
+        EXPECT_EQ(m.buttons, int(vbOKCancel));
+    }
+
+    // " Sayfadan Yaz": pages 3 to the end.
+    dialogs.answer(vbOK);
+    QTest::mouseClick(w->CommandButton2, Qt::LeftButton);
+    EXPECT_EQ(firstPrintedPage(), "0003");
+    EXPECT_EQ(printedLines().size(), (pages - 2) * 22);
+    EXPECT_TRUE(w->Picture1->isEnabled());
+
+    // " Tümünü Yaz": the whole book, and the start page back to 1.
+    QFile::remove(capture());
+    dialogs.answer(vbOK);
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_EQ(firstPrintedPage(), "0001");
+    EXPECT_EQ(printedLines().size(), pages * 22);
+    EXPECT_EQ(w->xtext1[0]->Text(), u"1"_s);
+    EXPECT_EQ(dialogs.shown().size(), 4);
+}
+
+TEST_F(YevrapTest, APrinterThatCannotBeOpenedPrintsNothingAndFreesTheToolBar)
+{
+    qunsetenv("ZIDURARA_RAW_PRINT_FILE"); // no line printer installed
+    yevrap *w = open();
+    buildJournalInto(w);
+    dialogs.answer(vbOK);
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_TRUE(w->Picture1->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(capture()));
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_TRUE(dialogs.texts()[1].startsWith(u"Yazdırma işi başlatılamadı."_s));
+}
+
+TEST_F(YevrapTest, Pictures)
+{
+    ASSERT_TRUE(LoadColorScheme());
+    gThemePictures = true;
+    for (const char *kind : {"journal", "ledger"}) {
+        yevrap *w = open();
+        if (QByteArrayView(kind) == "journal")
+            buildJournalInto(w);
+        else
+            buildLedgerInto(w);
+        w->Check1->setChecked(true);
+        w->resize(1100, 700);
+        w->ykoniz1->dik->setValue(10);
+        clickRow(w->ykoniz1, 4);
+        ASSERT_TRUE(w->grab().save(QDir::currentPath() + u"/screenshot-yevrap-%1.png"_s.arg(
+                                                              QString::fromLatin1(kind))));
+        w->close();
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+} // namespace
