@@ -32,6 +32,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class EndToEndTest : public ZTest {
@@ -185,9 +187,12 @@ TEST_F(EndToEndTest, FirstRunNewCompanyEverySmallWindowAndQuit)
         EXPECT_FALSE(focusIn.isEmpty()) << "the window itself holds the focus";
         EXPECT_EQ(closedBy, QStringLiteral("Esc"));
         // The final trial balance tells a new company that its declaration
-        // parameters and rule file are missing; every other window is silent.
+        // parameters and rule file are missing, the voucher list options that
+        // it has no voucher; every other window is silent.
         const QStringList told =
-            entry.window == QStringLiteral("beykesmiz")
+            entry.window == QStringLiteral("fislist")
+                ? QStringList{QStringLiteral("Kayıtlı Fiş Bulunamadı.")}
+            : entry.window == QStringLiteral("beykesmiz")
                 ? QStringList{QStringLiteral("Beyanname Parametreleri Girilmemiş\r\n"
                                              "Beyanname Parametrelerini Giriniz."),
                               QStringLiteral("Beyanname Mükellef Parametreleri Girilmemiş\r\n"
@@ -200,20 +205,16 @@ TEST_F(EndToEndTest, FirstRunNewCompanyEverySmallWindowAndQuit)
     }
     // The windows registered today; a folder that registers more adds them
     // here.
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("sirlist"), QStringLiteral("sirsil"),
-                                   QStringLiteral("hplnfrm"), QStringLiteral("hsplnlist"),
-                                   QStringLiteral("icmal"), QStringLiteral("muvpen"),
-                                   QStringLiteral("gruphes"),
-                                   QStringLiteral("transfer"), QStringLiteral("transfer"),
-                                   QStringLiteral("transfer"), QStringLiteral("transfer"),
-                                   QStringLiteral("transfer"), QStringLiteral("transfer"),
-                                   QStringLiteral("fis"), QStringLiteral("hizfiayr"), QStringLiteral("satmal"),
-                                   QStringLiteral("gtabayr"), QStringLiteral("gelveror"),
-                                   QStringLiteral("heskont"), QStringLiteral("checkup"),
-                                   QStringLiteral("param"), QStringLiteral("otohesap"),
-                                   QStringLiteral("kdvaypar"), QStringLiteral("kulfrm"),
-                                   QStringLiteral("yapi"), QStringLiteral("mupdate"),
-                                   QStringLiteral("beykesmiz"), QStringLiteral("beyparm")}));
+    const QStringList expectedOpened = {
+        u"sirlist"_s, u"sirsil"_s, u"hplnfrm"_s, u"hsplnlist"_s, u"icmal"_s, u"muvpen"_s,
+        u"gruphes"_s, u"transfer"_s, u"transfer"_s, u"transfer"_s, u"transfer"_s, u"transfer"_s,
+        u"transfer"_s, u"fis"_s, u"hifis"_s, u"fislist"_s, u"fistrans"_s, u"fistrans"_s,
+        u"fistrans"_s, u"fistrans"_s, u"fissir"_s, u"hizfiayr"_s, u"muavin"_s, u"mizansor"_s,
+        u"satmal"_s, u"gtabayr"_s, u"gelveror"_s, u"heskont"_s, u"yevkont"_s, u"checkup"_s,
+        u"yenno"_s, u"duzelt"_s, u"duzelt"_s, u"duzelt"_s, u"duzelt"_s, u"duzelt"_s, u"yansit"_s,
+        u"yansayar"_s, u"kapanis"_s, u"devir"_s, u"param"_s, u"aykilit"_s, u"otohesap"_s,
+        u"kdvaypar"_s, u"kulfrm"_s, u"yapi"_s, u"mupdate"_s, u"beykesmiz"_s, u"beyparm"_s};
+    EXPECT_EQ(opened, expectedOpened);
     // A frame goes with its window one deferred deletion later.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QMdiSubWindow *left : main->desktop()->subWindowList())

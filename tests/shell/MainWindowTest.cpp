@@ -171,18 +171,11 @@ TEST_F(MainWindowTest, ItemsWhoseWindowsAreNotRegisteredAreDisabled)
     const QStringList expected = {
         // Disabled by design, whatever is registered.
         "mnudemkay", "mnuamorlst", "mnuenfdeger", "mnudemisliste",
-        // accounts and vouchers.
-        "mnuhizifs",
-        // reports and maintenance.
-        "mnufislist", "mnufistranshavuzdan", "mnufistransdisketten", "mnufistranshavuza",
-        "mnufistransdiskete", "mnufissir", "amnumuavin", "amnumizan", "mnubabs",
-        "amnuyevmiye", "amnukebir",
+        // reports and books.
+        "mnubabs", "amnuyevmiye", "amnukebir",
         // statements.
         "amnuozetbilanco", "amnuayrintibilanco", "amnuozgeltablo", "amnuayrgeltab",
         // Ek İşlemler.
-        "amnuyevkont", "amnuyeninumara", "amnufisnodeg",
-        "amnufistardeg", "mnufistipdeg", "amnufiskopya", "amnuheskoddeg", "amnuyansitgari",
-        "amnuyastab", "amnukapan", "amnudevir", "mnuaykilit",
         "mnudefnum",
         // inflation.
         "mnuendhazfis", "mnuenfplan", "mnuenfbasit", "mnutefe", "mnutkfo", "mnuenfrofm",
