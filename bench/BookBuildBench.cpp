@@ -2,17 +2,25 @@
 // option windows feed them: the plain and the group journal, and the
 // general ledger with month totals. Reports the time of a whole build,
 // the book's lines, the peak memory of the build and how much the
-// process grew by it. Figures only; the targets are in bench/README.md.
+// process grew by it. Then the plain journal in the page view, redrawn
+// with its last line at the bottom, and printed whole as one raw job into
+// a capture file: time and peak memory. Figures only; the targets are in
+// bench/README.md.
 #include "bench/BenchResponder.h"
 
+#include "books/BookPrint.h"
 #include "books/JournalBook.h"
 #include "books/LedgerBook.h"
+#include "books/ykoniz.h"
 #include "core/CompanyDatabase.h"
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
 #include "printing/PrintSettings.h"
+#include "printing/prnx.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFileInfo>
+#include <QScrollBar>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -97,7 +105,9 @@ const QString kAck = u"Fatura ödemesi"_s;
 
 // 100,000 vouchers of ten lines in journal order: five debit lines, then
 // five credit lines balancing them; the first 1% lie before the range.
-void feedJournal(JournalBook &book)
+// Book: a JournalBook or the page view holding one.
+template <class Book>
+void feedJournal(Book &book)
 {
     Lcg rnd;
     const QDate start(2005, 1, 1);
@@ -216,11 +226,77 @@ void BM_LedgerBuild(benchmark::State &state)
 }
 BENCHMARK(BM_LedgerBuild)->Iterations(2)->Unit(benchmark::kMillisecond);
 
+// The page view of the plain journal, redrawn with the book's last line
+// in its bottom row (two positions in turn, each move one redraw).
+void BM_ViewRedrawAtLastLine(benchmark::State &state)
+{
+    ykoniz view;
+    view.resize(1200, 800);
+    view.show();
+    if (!view.YevmiyeRapor(false, false, false)) {
+        state.SkipWithError("chart not read");
+        return;
+    }
+    feedJournal(view);
+    view.yevmiyeBitti();
+    view.ShowGosteri();
+    const int rows = view.viewport()->height() / view.rowHeight();
+    const int bottom = view.ListCount() - rows;
+    bool flip = false;
+    for (auto _ : state) {
+        view.dik->setValue(flip ? bottom : bottom - 1);
+        flip = !flip;
+    }
+    state.counters["book_lines"] = double(view.ListCount());
+    state.counters["rows_drawn"] = double(view.shownRows().size());
+}
+BENCHMARK(BM_ViewRedrawAtLastLine)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// The plain journal printed whole as one raw job into a capture file, at
+// 66 lines per page. The book is built outside the timing.
+void BM_JournalRawPrint(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString capture = dir.path() + u"/yazici.prn"_s;
+    qputenv("ZIDURARA_RAW_PRINT_FILE", capture.toUtf8());
+    gPrintLinesPerPage = 66;
+    gPrintTitle = u"YEVMİYE DEFTERİ"_s;
+    gPrintPageNumberOn = true;
+    gPrintCompanyOn = true;
+    JournalBook book;
+    if (!book.YevmiyeRapor(false, false, false)) {
+        state.SkipWithError("chart not read");
+        return;
+    }
+    feedJournal(book);
+    book.yevmiyeBitti();
+    const double rssBefore = statusMegabytes("VmRSS:");
+    resetPeak();
+    for (auto _ : state) {
+        prnx prnx1;
+        if (PrintJournalBook(book, prnx1, 2, 1) != BookPrintResult::Printed)
+            state.SkipWithError("not printed");
+        state.PauseTiming();
+        state.counters["book_lines"] = double(book.ListCount());
+        state.counters["printed_MB"] = double(QFileInfo(capture).size()) / (1024.0 * 1024.0);
+        state.counters["peak_MB"] = statusMegabytes("VmHWM:");
+        state.counters["growth_MB"] = statusMegabytes("VmRSS:") - rssBefore;
+        QFile::remove(capture);
+        QFile::remove(capture + u".jobs"_s);
+        state.ResumeTiming();
+    }
+    qunsetenv("ZIDURARA_RAW_PRINT_FILE");
+}
+BENCHMARK(BM_JournalRawPrint)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The page view and the line-output control are widgets.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

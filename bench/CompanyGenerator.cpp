@@ -41,6 +41,15 @@ QString sizeText(const CompanySize &s)
     return QStringLiteral("%1/%2/%3").arg(s.accounts).arg(s.vouchers).arg(s.lines);
 }
 
+// What the generator writes changed: a file of an older generator is
+// built anew. Stamped in genel.onaylayan beside the size.
+const QString kGeneratorVersion = QStringLiteral("bench v2");
+
+// The main and middle accounts above the leaves: one main account per
+// hundred leaves, one middle account per ten.
+int mainAccounts(const CompanySize &s) { return (s.accounts + 99) / 100; }
+int middleAccounts(const CompanySize &s) { return (s.accounts + 9) / 10; }
+
 void fail(const char *what)
 {
     std::fprintf(stderr, "bench company: %s\n", what);
@@ -68,11 +77,13 @@ bool removeScratchVoucher(const CompanySize &size)
 bool isComplete(const CompanySize &size)
 {
     if (!TryMoveFirst(gGenelRs)
-        || ReadField(gGenelRs, QStringLiteral("hazirlayan")).toText() != sizeText(size))
+        || ReadField(gGenelRs, QStringLiteral("hazirlayan")).toText() != sizeText(size)
+        || ReadField(gGenelRs, QStringLiteral("onaylayan")).toText() != kGeneratorVersion)
         return false;
     if (!removeScratchVoucher(size))
         return false;
-    return RecordCountOf(gHesplanRs) == size.accounts && RecordCountOf(gFisgenRs) == size.vouchers
+    return RecordCountOf(gHesplanRs) == size.accounts + mainAccounts(size) + middleAccounts(size)
+           && RecordCountOf(gFisgenRs) == size.vouchers
            && RecordCountOf(gFistraRs) == size.lines;
 }
 
@@ -95,6 +106,33 @@ bool generate(const CompanySize &size)
         }
         if (!work.commit())
             return fail("accounts not committed"), false;
+    }
+    {
+        // The chart above the leaves, so a trial balance rolls sums up.
+        Transaction work(gDatabase);
+        for (int m = 0; m < mainAccounts(size); ++m) {
+            const QString kod = benchAccountCode(m * 100).left(3);
+            if (!write(gHesplanRs, {{u"kod", kod},
+                                    {u"isim", QStringLiteral("Ana Hesap %1").arg(kod)},
+                                    {u"grup", kod},
+                                    {u"tur", QString(kod[0])},
+                                    {u"tip", QStringLiteral("A")},
+                                    {u"calisma", QStringLiteral("0")}}))
+                return fail("main account not saved"), false;
+        }
+        for (int g = 0; g < middleAccounts(size); ++g) {
+            const QString kod = benchAccountCode(g * 10).left(6);
+            if (!write(gHesplanRs, {{u"kod", kod},
+                                    {u"isim", QStringLiteral("Grup Hesap %1").arg(kod)},
+                                    {u"grup", kod.left(3)},
+                                    {u"alt", kod.left(3)},
+                                    {u"tur", QString(kod[0])},
+                                    {u"tip", QStringLiteral("G")},
+                                    {u"calisma", QStringLiteral("0")}}))
+                return fail("middle account not saved"), false;
+        }
+        if (!work.commit())
+            return fail("main accounts not committed"), false;
     }
 
     const QDate yearStart(2003, 1, 1);
@@ -144,6 +182,7 @@ bool generate(const CompanySize &size)
             if (!TryMoveFirst(gGenelRs) || !TryEdit(gGenelRs))
                 return fail("genel row missing"), false;
             WriteField(gGenelRs, QStringLiteral("hazirlayan"), sizeText(size));
+            WriteField(gGenelRs, QStringLiteral("onaylayan"), kGeneratorVersion);
             if (!TryUpdate(gGenelRs))
                 return fail("size not stamped"), false;
         }

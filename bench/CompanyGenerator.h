@@ -6,7 +6,12 @@
 // "zidurara-bench/", its code made from its size; a file that is complete
 // and of the right size is reused, anything else is built anew. A finished
 // file carries its size in genel.hazirlayan, written in the last
-// transaction, so a run cut short is never taken for a finished one.
+// transaction, so a run cut short is never taken for a finished one, and
+// the generator's version in genel.onaylayan, so a file of an older
+// generator is built anew.
+//
+// The chart holds the leaves ("100-00-000": a hundred under each main
+// account) and the main and middle accounts above them ("100", "100-00").
 //
 // Not here: timing; the benchmarks themselves.
 #pragma once

@@ -1,8 +1,8 @@
 // The final trial balance of a whole year on the generated company: one
-// grouped query over every voucher line, every row read. The generated
-// chart has leaf accounts only, so the main accounts the rows join on are
-// added inside a unit of work that is rolled back at the end, and the
-// file stays as generated. Figures only; the target is in bench/README.md.
+// grouped query over every voucher line, every row read. The main
+// accounts the rows join on are made sure of (the generator writes them;
+// any missing is added) inside a unit of work that is rolled back at the
+// end, and the file stays as generated. Figures only; the target is in bench/README.md.
 #include "bench/CompanyBenchMain.h"
 
 #include "core/CompanyDatabase.h"
@@ -25,7 +25,7 @@ void BM_FinalTrialBalanceRows(benchmark::State &state)
     Transaction work(gDatabase);
     const int mains = (gSize.accounts + 99) / 100;
     for (int i = 0; i < mains; ++i)
-        if (!TryExecuteSql(gDatabase, QStringLiteral("INSERT INTO hesplan (kod, isim) VALUES (?1, ?2)"),
+        if (!TryExecuteSql(gDatabase, QStringLiteral("INSERT OR IGNORE INTO hesplan (kod, isim) VALUES (?1, ?2)"),
                            {QString::number(100 + i), QStringLiteral("ANA HESAP %1").arg(i)})) {
             state.SkipWithError("main accounts not added");
             return;
