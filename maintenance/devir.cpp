@@ -5,7 +5,6 @@
 #include "core/CommonDialogs.h"
 #include "core/ProgramState.h"
 #include "maintenance/CarryForward.h"
-#include "maintenance/DateTextBox.h"
 #include "platform/Colors.h"
 #include "platform/MessageSeam.h"
 #include "shell/ShellState.h"

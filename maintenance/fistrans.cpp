@@ -2,6 +2,7 @@
 // selection panel, the marking keys and the start button; see the header.
 #include "maintenance/fistrans.h"
 
+#include "controls/DateEntryBox.h"
 #include "controls/dclist.h"
 #include "core/CommonDialogs.h"
 #include "core/CompanyDatabase.h"
@@ -169,13 +170,13 @@ fistrans::fistrans(QWidget *parent) : QWidget(parent)
         auto *number = new QLineEdit(Picture1);
         number->setObjectName(QStringLiteral("TextBox1(%1)").arg(i));
         number->setGeometry(x, 96, 138, 24);
-        number->setMaxLength(10);
+        InstallNumberEntry(number, 10);
         TextBox1[size_t(i)] = number;
         auto *date = new QLineEdit(Picture1);
         date->setObjectName(QStringLiteral("TextBox2(%1)").arg(i));
         date->setToolTip(QStringLiteral(" Fiş Tarihi "));
         date->setGeometry(x, 128, 138, 24);
-        date->setMaxLength(10);
+        InstallDateEntry(date);
         TextBox2[size_t(i)] = date;
         combo->installEventFilter(this);
         number->installEventFilter(this);
@@ -537,33 +538,6 @@ void fistrans::listKey(int16_t &key, int16_t &, int16_t &row)
     key = 0;
 }
 
-bool fistrans::dateBoxKey(QLineEdit *box, QKeyEvent *k)
-{
-    const QString text = box->text();
-    if (k->key() == Qt::Key_Backspace) {
-        // The dot added after the day or the month goes with the digit
-        // before it.
-        if ((text.size() == 3 || text.size() == 6) && text.endsWith(u'.')
-            && box->cursorPosition() == text.size() && !box->hasSelectedText()) {
-            box->setText(text.left(text.size() - 2));
-            return true;
-        }
-        return false;
-    }
-    const QString typed = k->text();
-    if (typed.size() != 1 || !typed[0].isDigit() || typed[0].unicode() > 127)
-        return !(k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Home
-                 || k->key() == Qt::Key_End || k->key() == Qt::Key_Delete);
-    if (box->hasSelectedText() || box->cursorPosition() != text.size())
-        return false;
-    if ((text.size() == 2 && !text.contains(u'.'))
-        || (text.size() == 5 && !text.mid(4).contains(u'.'))) {
-        box->setText(text + u'.' + typed);
-        return true;
-    }
-    return false;
-}
-
 bool fistrans::eventFilter(QObject *watched, QEvent *e)
 {
     if (e->type() == QEvent::FocusIn) {
@@ -571,13 +545,6 @@ bool fistrans::eventFilter(QObject *watched, QEvent *e)
             m_selectionPending = false;
             SelectVouchers();
         }
-        for (QLineEdit *box : TextBox1)
-            if (watched == box)
-                QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
-        for (QLineEdit *box : TextBox2)
-            if (watched == box)
-                QMetaObject::invokeMethod(box, [box] { box->setSelection(0, 10); },
-                                          Qt::QueuedConnection);
     }
     if (e->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, e);
@@ -618,24 +585,6 @@ bool fistrans::eventFilter(QObject *watched, QEvent *e)
             ComboBox1[0]->setFocus();
             return true;
         }
-    }
-    for (QLineEdit *box : TextBox1) {
-        if (watched != box)
-            continue;
-        if (enter || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab
-            || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Left
-            || k->key() == Qt::Key_Right || k->key() == Qt::Key_Escape)
-            return false;
-        const QString typed = k->text();
-        return !(typed.size() == 1 && typed[0].isDigit() && typed[0].unicode() < 128);
-    }
-    for (QLineEdit *box : TextBox2) {
-        if (watched != box)
-            continue;
-        if (enter || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab
-            || k->key() == Qt::Key_Escape)
-            return false;
-        return dateBoxKey(box, k);
     }
     return QWidget::eventFilter(watched, e);
 }

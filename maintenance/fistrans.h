@@ -78,7 +78,6 @@ private:
     void listKey(int16_t &key, int16_t &shift, int16_t &row);
     void fillList(const QList<VoucherTransferHeader> &rows);
     QList<VoucherTransferHeader> markedRows() const;
-    bool dateBoxKey(QLineEdit *box, QKeyEvent *k);
 
     int m_direction = 0;
     QString m_chosenPath;

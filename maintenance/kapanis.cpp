@@ -3,7 +3,7 @@
 
 #include "core/CompanyDatabase.h"
 #include "core/RecordHelpers.h"
-#include "maintenance/DateTextBox.h"
+#include "controls/NumberTextBox.h"
 #include "maintenance/YearEndClosing.h"
 #include "platform/Colors.h"
 #include "platform/MessageSeam.h"

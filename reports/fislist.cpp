@@ -6,7 +6,7 @@
 #include "core/NumberEntry.h"
 #include "core/RecordHelpers.h"
 #include "platform/MessageSeam.h"
-#include "reports/DateEntryBox.h"
+#include "controls/DateEntryBox.h"
 #include "reports/VoucherForms.h"
 #include "reports/exrapor.h"
 #include "shell/ShellState.h"

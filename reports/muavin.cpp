@@ -5,7 +5,7 @@
 #include "core/CompanyParameters.h"
 #include "core/RecordHelpers.h"
 #include "platform/MessageSeam.h"
-#include "reports/DateEntryBox.h"
+#include "controls/DateEntryBox.h"
 #include "reports/exrapor.h"
 #include "shell/ShellState.h"
 #include "shell/WindowLook.h"

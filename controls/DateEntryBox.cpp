@@ -1,5 +1,5 @@
 // The date and number boxes of the report options windows.
-#include "reports/DateEntryBox.h"
+#include "controls/DateEntryBox.h"
 
 #include <QEvent>
 #include <QKeyEvent>

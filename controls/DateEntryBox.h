@@ -1,4 +1,4 @@
-// Plain date boxes of the report options windows: "dd.mm.yyyy" typed as
+// Plain date boxes of option windows: "dd.mm.yyyy" typed as
 // digits, the dots put in automatically after the day and the month, and
 // a Backspace right after such a dot taking the dot with the digit before
 // it. Nothing completes a partial date; the text stays as typed and is
