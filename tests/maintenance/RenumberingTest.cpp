@@ -8,18 +8,17 @@
 
 #include "VoucherBooksFixture.h"
 #include "controls/xtext.h"
+#include "support/CrashChild.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
 
-#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -242,28 +241,13 @@ TEST_F(RenumberingTest, KilledHalfWayLeavesTheBooksAsTheyWere)
     resetCompanySession();
 
     for (int round = 0; round < 3; ++round) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"ZIDURARA_RENUMBER_CRASH_DATA"_s, folder);
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {u"--gtest_filter=RenumberingTest.CrashChildRenumbersUntilKilled"_s});
-        ASSERT_TRUE(child.waitForStarted());
         // Killed after a random step of the run, before its commit.
         const int steps = 1 + int(QRandomGenerator::global()->bounded(12));
-        int seen = 0;
-        QByteArray out;
-        while (seen < steps && child.state() == QProcess::Running) {
-            child.waitForReadyRead(1000);
-            out += child.readAllStandardOutput();
-            seen = int(out.count("step "));
-        }
-        ASSERT_GE(seen, steps) << out.toStdString() << child.readAllStandardError().toStdString();
-        ::kill(pid_t(child.processId()), SIGKILL);
-        child.waitForFinished();
-        out += child.readAllStandardOutput();
-        EXPECT_FALSE(out.contains("finished"));
+        const KilledChild child =
+            RunChildAndKill(u"RenumberingTest.CrashChildRenumbersUntilKilled"_s,
+                            {{u"ZIDURARA_RENUMBER_CRASH_DATA"_s, folder}}, "step ", steps);
+        ASSERT_TRUE(child.reached) << child.out.toStdString() << child.err.toStdString();
+        EXPECT_FALSE(child.out.contains("finished"));
     }
 
     ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);

@@ -14,14 +14,13 @@
 #include "shell/ShellFixture.h"
 #include "support/WriteFaults.h"
 #include "support/ZTest.h"
+#include "support/CrashChild.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 
-#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -452,29 +451,14 @@ TEST_F(VoucherTransferTest, KilledWhileImportingLeavesTheBooksAsBefore)
     CloseCompanyDatabase();
 
     for (int round = 0; round < 2; ++round) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"ZIDURARA_FISTRANS_CRASH_DATA"_s, folder);
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {u"--gtest_filter=VoucherTransferTest.CrashChildImportsUntilKilled"_s});
-        ASSERT_TRUE(child.waitForStarted());
         // Killed after a random number of lines, waiting inside its unit
         // of work for the next go-ahead.
         const int lines = 20 + int(QRandomGenerator::global()->bounded(600));
-        child.write(QByteArray(lines - 1, 'g'));
-        int seen = 0;
-        QByteArray out;
-        while (seen < lines && child.state() == QProcess::Running) {
-            child.waitForReadyRead(1000);
-            out += child.readAllStandardOutput();
-            seen = int(out.count("line "));
-        }
-        ASSERT_GE(seen, lines) << out.toStdString() << child.readAllStandardError().toStdString();
-        ASSERT_FALSE(out.contains("done ")) << out.toStdString();
-        ::kill(pid_t(child.processId()), SIGKILL);
-        child.waitForFinished();
+        const KilledChild child = RunChildAndKill(
+            u"VoucherTransferTest.CrashChildImportsUntilKilled"_s,
+            {{u"ZIDURARA_FISTRANS_CRASH_DATA"_s, folder}}, "line ", lines, QByteArray(lines - 1, 'g'));
+        ASSERT_TRUE(child.reached) << child.out.toStdString() << child.err.toStdString();
+        ASSERT_FALSE(child.out.contains("done ")) << child.out.toStdString();
     }
     ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);

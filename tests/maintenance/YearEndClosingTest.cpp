@@ -16,6 +16,7 @@
 #include "shell/ShellState.h"
 #include "shell/WindowRegistry.h"
 #include "support/WriteFaults.h"
+#include "support/CrashChild.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,11 +25,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
-#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -347,26 +346,13 @@ TEST_F(YearEndClosingTest, KilledHalfWayThroughTheClosingLeavesTheTablesAsBefore
 
     // Killed at a random line of the 10,000, in the middle of the unit.
     const int stopAt = 1 + int(QRandomGenerator::global()->bounded(9999));
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"ZIDURARA_CLOSING_CRASH_DATA"_s, folder);
-    env.insert(u"ZIDURARA_CLOSING_CRASH_AT"_s, QString::number(stopAt));
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {u"--gtest_filter=YearEndClosingTest.CrashChildClosesUntilKilled"_s});
-    ASSERT_TRUE(child.waitForStarted());
-    const QByteArray expected = "line " + QByteArray::number(stopAt) + "\n";
-    QByteArray out;
-    while (!out.contains(expected) && child.state() == QProcess::Running) {
-        child.waitForReadyRead(1000);
-        out += child.readAllStandardOutput();
-    }
-    ASSERT_TRUE(out.contains(expected)) << out.right(2000).toStdString()
-                                        << child.readAllStandardError().toStdString();
-    ::kill(pid_t(child.processId()), SIGKILL);
-    child.waitForFinished();
-    EXPECT_FALSE(out.contains("finished"));
+    const KilledChild child = RunChildAndKill(
+        u"YearEndClosingTest.CrashChildClosesUntilKilled"_s,
+        {{u"ZIDURARA_CLOSING_CRASH_DATA"_s, folder},
+         {u"ZIDURARA_CLOSING_CRASH_AT"_s, QString::number(stopAt)}},
+        "line " + QByteArray::number(stopAt) + "\n", 1);
+    ASSERT_TRUE(child.reached) << child.out.right(2000).toStdString() << child.err.toStdString();
+    EXPECT_FALSE(child.out.contains("finished"));
 
     ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
     EXPECT_EQ(snapshot(), before);

@@ -17,18 +17,17 @@
 #include "support/WriteFaults.h"
 
 #include "StatementsFixture.h"
+#include "support/CrashChild.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
 
-#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -394,26 +393,12 @@ TEST_F(YansitTest, KilledHalfWayLeavesNoHalfWrittenRun)
     resetCompanySession();
 
     for (int round = 0; round < 3; ++round) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"ZIDURARA_YANSIT_CRASH_DATA"_s, folder);
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {u"--gtest_filter=YansitTest.CrashChildRunsReflectionsUntilKilled"_s});
-        ASSERT_TRUE(child.waitForStarted());
         // Killed after a random number of runs, wherever it then is.
         const int runs = 2 + int(QRandomGenerator::global()->bounded(10));
-        int seen = 0;
-        QByteArray out;
-        while (seen < runs && child.state() == QProcess::Running) {
-            child.waitForReadyRead(1000);
-            out += child.readAllStandardOutput();
-            seen = int(out.count("ran "));
-        }
-        ASSERT_GE(seen, runs) << out.toStdString() << child.readAllStandardError().toStdString();
-        ::kill(pid_t(child.processId()), SIGKILL);
-        child.waitForFinished();
+        const KilledChild child =
+            RunChildAndKill(u"YansitTest.CrashChildRunsReflectionsUntilKilled"_s,
+                            {{u"ZIDURARA_YANSIT_CRASH_DATA"_s, folder}}, "ran ", runs);
+        ASSERT_TRUE(child.reached) << child.out.toStdString() << child.err.toStdString();
     }
 
     ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);

@@ -14,13 +14,12 @@
 #include "support/WriteFaults.h"
 #include "support/ZTest.h"
 #include "vouchers/VoucherCommands.h"
+#include "support/CrashChild.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QRandomGenerator>
 
-#include <csignal>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -476,26 +475,12 @@ TEST_F(VoucherEditorTest, KilledWhileSavingLeavesEveryHeaderEqualToItsLines)
     resetCompanySession();
 
     for (int round = 0; round < 3; ++round) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"ZIDURARA_FIS_CRASH_DATA"_s, folder);
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {u"--gtest_filter=VoucherEditorTest.CrashChildSavesLinesUntilKilled"_s});
-        ASSERT_TRUE(child.waitForStarted());
         // Killed after a random number of saves, wherever it then is.
         const int saves = 5 + int(QRandomGenerator::global()->bounded(40));
-        int seen = 0;
-        QByteArray out;
-        while (seen < saves && child.state() == QProcess::Running) {
-            child.waitForReadyRead(1000);
-            out += child.readAllStandardOutput();
-            seen = int(out.count("saved "));
-        }
-        ASSERT_GE(seen, saves) << out.toStdString() << child.readAllStandardError().toStdString();
-        ::kill(pid_t(child.processId()), SIGKILL);
-        child.waitForFinished();
+        const KilledChild child =
+            RunChildAndKill(u"VoucherEditorTest.CrashChildSavesLinesUntilKilled"_s,
+                            {{u"ZIDURARA_FIS_CRASH_DATA"_s, folder}}, "saved ", saves);
+        ASSERT_TRUE(child.reached) << child.out.toStdString() << child.err.toStdString();
     }
 
     ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
