@@ -113,6 +113,13 @@ bool TryDelete(RecordsetHandle &cursor);
 // A null field reads as empty text (Text, Memo, Date), the null marker
 // (Binary) or 0 (every other type); any error gives the empty value.
 FieldValue ReadField(RecordsetHandle &cursor, const QString &fieldName);
+// A rowid as a bound value: a Long while it fits, else a Double (exact
+// below 2^53).
+inline FieldValue RowidValue(int64_t rowid)
+{
+    return rowid >= INT32_MIN && rowid <= INT32_MAX ? FieldValue(int32_t(rowid))
+                                                    : FieldValue(double(rowid));
+}
 // Errors are ignored: the field keeps its previous value.
 void WriteField(RecordsetHandle &cursor, const QString &fieldName, const FieldValue &value);
 

@@ -23,13 +23,6 @@ struct SumRow {
     Currency credit;
 };
 
-// A rowid as a bound value: a Long while it fits, as it always does here.
-FieldValue rowKey(int64_t rowid)
-{
-    return rowid >= INT32_MIN && rowid <= INT32_MAX ? FieldValue(int32_t(rowid))
-                                                    : FieldValue(double(rowid));
-}
-
 // Reads every row of an open query cursor with read; false when a move
 // could not read the file.
 template<typename Read>
@@ -132,7 +125,7 @@ JournalCheckResult CheckJournal(DatabaseHandle &database, const JournalCheckProg
         // Headers before this number have no line: they go.
         for (; h < headers.size() && headers[h].number < s.number; ++h) {
             if (!TryExecuteSql(database, QStringLiteral("DELETE FROM fisgen WHERE rowid = ?1"),
-                               {rowKey(headers[h].rowid)})) {
+                               {RowidValue(headers[h].rowid)})) {
                 result.outcome = JournalCheckOutcome::WriteFailed;
                 return result;
             }
@@ -147,7 +140,7 @@ JournalCheckResult CheckJournal(DatabaseHandle &database, const JournalCheckProg
             if (!TryExecuteSql(database,
                                QStringLiteral("UPDATE fisgen SET borc = ?1, alacak = ?2 WHERE rowid = ?3"),
                                {FieldValue(s.debit), FieldValue(s.credit),
-                                rowKey(headers[h].rowid)})) {
+                                RowidValue(headers[h].rowid)})) {
                 result.outcome = JournalCheckOutcome::WriteFailed;
                 return result;
             }
@@ -171,7 +164,7 @@ JournalCheckResult CheckJournal(DatabaseHandle &database, const JournalCheckProg
     }
     for (; h < headers.size(); ++h) {
         if (!TryExecuteSql(database, QStringLiteral("DELETE FROM fisgen WHERE rowid = ?1"),
-                           {rowKey(headers[h].rowid)})) {
+                           {RowidValue(headers[h].rowid)})) {
             result.outcome = JournalCheckOutcome::WriteFailed;
             return result;
         }

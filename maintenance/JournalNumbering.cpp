@@ -25,12 +25,6 @@ struct Write {
     int32_t journal;
 };
 
-FieldValue rowKey(int64_t rowid)
-{
-    return rowid >= INT32_MIN && rowid <= INT32_MAX ? FieldValue(int32_t(rowid))
-                                                    : FieldValue(double(rowid));
-}
-
 JournalNumberingPlan makePlan(DatabaseHandle &database, std::optional<int64_t> startVoucher,
                               std::optional<int64_t> firstJournal, bool remove,
                               std::vector<Write> *writes)
@@ -160,7 +154,7 @@ JournalNumberingPlan RunJournalNumbering(DatabaseHandle &database,
         return plan;
     for (const Write &w : writes) {
         if (!TryExecuteSql(database, QStringLiteral("UPDATE fisgen SET yevno = ?1 WHERE rowid = ?2"),
-                           {FieldValue(w.journal), rowKey(w.rowid)})) {
+                           {FieldValue(w.journal), RowidValue(w.rowid)})) {
             plan.outcome = JournalNumberingOutcome::WriteFailed;
             return plan;
         }
