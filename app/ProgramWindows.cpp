@@ -5,6 +5,7 @@
 #include "accounts/AccountsWindows.h"
 #include "books/BooksWindows.h"
 #include "declarations/DeclarationWindows.h"
+#include "inflation/InflationWindows.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "printing/PrintingWindows.h"
 #include "reports/ReportWindows.h"
@@ -22,5 +23,6 @@ void RegisterProgramWindows()
     RegisterMaintenanceWindows();
     RegisterBooksWindows();
     RegisterStatementsWindows();
+    RegisterInflationWindows();
     RegisterDeclarationWindows();
 }

@@ -43,7 +43,7 @@ QString sizeText(const CompanySize &s)
 
 // What the generator writes changed: a file of an older generator is
 // built anew. Stamped in genel.onaylayan beside the size.
-const QString kGeneratorVersion = QStringLiteral("bench v2");
+const QString kGeneratorVersion = QStringLiteral("bench v3");
 
 // The main and middle accounts above the leaves: one main account per
 // hundred leaves, one middle account per ten.
@@ -155,8 +155,10 @@ bool generate(const CompanySize &size)
                 (j % 2 ? credit : debit) += a;
             }
             const QDate date = yearStart.addDays(int64_t(v) * 365 / size.vouchers);
+            // The vouchers of the first day open the year.
+            const uint8_t type = date == yearStart ? 0 : 1;
             if (!write(gFisgenRs, {{u"fisno", fisno},
-                                   {u"fistip", FieldValue::byte(1)},
+                                   {u"fistip", FieldValue::byte(type)},
                                    {u"tarih", date},
                                    {u"yevno", fisno},
                                    {u"ack", QStringLiteral("Mahsup fişi %1").arg(fisno)},

@@ -12,6 +12,8 @@
 //
 // The chart holds the leaves ("100-00-000": a hundred under each main
 // account) and the main and middle accounts above them ("100", "100-00").
+// The vouchers of the year's first day are opening vouchers (type 0), the
+// rest journal vouchers (type 1).
 //
 // Not here: timing; the benchmarks themselves.
 #pragma once

@@ -3,10 +3,12 @@
 
 #include "books/yevrap.h"
 #include "shell/WindowRegistry.h"
+// book options includes
 
 void RegisterBooksWindows()
 {
     // A new book window for every book: several are compared side by side.
     RegisterWindow(QStringLiteral("yevrap"), [] { return new yevrap; },
                    WindowInstancing::NewEachOpening);
+    // book options windows
 }

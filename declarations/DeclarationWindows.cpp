@@ -5,6 +5,7 @@
 #include "declarations/beykesmiz.h"
 #include "declarations/beyparm.h"
 #include "shell/WindowRegistry.h"
+// BA/BS includes
 
 void RegisterDeclarationWindows()
 {
@@ -12,4 +13,5 @@ void RegisterDeclarationWindows()
     RegisterWindow(QStringLiteral("beyparg"), [] { return new beyparg; });
     RegisterWindow(QStringLiteral("ulkefrm"), [] { return new ulkefrm; });
     RegisterWindow(QStringLiteral("beykesmiz"), [] { return new beykesmiz; });
+    // BA/BS windows
 }

@@ -7,6 +7,9 @@
 #include "statements/satmal.h"
 #include "statements/yansayar.h"
 #include "statements/yansit.h"
+// balance sheet includes
+// statement printing and notes includes
+// income statement includes
 
 void RegisterStatementsWindows()
 {
@@ -18,4 +21,7 @@ void RegisterStatementsWindows()
                    WindowInstancing::NewEachOpening);
     RegisterWindow(QStringLiteral("yansit"), [] { return new yansit; },
                    WindowInstancing::NewEachOpening);
+    // balance sheet windows
+    // statement printing and notes windows
+    // income statement windows
 }

@@ -1,0 +1,41 @@
+// The notes file of a financial statement: a plain text file (code page
+// 1254) in the company folder, its name remembered in firma.ini, started
+// from a template in the program folder, edited in a text window of our
+// own and printed after the statement. The balance sheet and the income
+// statement share it; each names its kind.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class prnx;
+
+// What tells one statement's notes from the other's.
+struct StatementNotesKind {
+    QString iniKey;          // key in section "Tablolar" of firma.ini
+    QString templateName;    // the template in the program folder
+    QString documentName;    // the print job's name
+};
+
+const StatementNotesKind &BalanceSheetNotesKind();   // "Bilancotxt", "bilanco.txt"
+const StatementNotesKind &IncomeStatementNotesKind(); // "Gelirtxt", "gelir.txt"
+
+// The name stored for the kind in the company's firma.ini ("" when none).
+QString StoredNotesName(const StatementNotesKind &kind);
+
+// The click of " Dipnot Hazırlık ": takes the name typed in the notes box
+// (empty: the template's name), copies the template into the company
+// folder when needed, opens the notes editor on the file and stores the
+// name. Answers the name to show in the box; on a refused name or a
+// failure, after its message, the typed name unchanged and nothing stored.
+QString EditStatementNotes(const StatementNotesKind &kind, const QString &typedName,
+                           QWidget *parent);
+
+// True when the typed name names an existing plain file in the company
+// folder (the print button's test).
+bool StatementNotesFileFound(const QString &typedName);
+
+// Asks "Dipnot Yazdırılsın mı ?" and prints the notes file on the given
+// line-output printer (printerKind 1 graphic, 2 line printer).
+void PrintStatementNotes(const StatementNotesKind &kind, const QString &typedName,
+                         prnx &printer, int printerKind);
