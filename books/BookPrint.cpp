@@ -20,10 +20,9 @@ namespace {
 
 constexpr uint8_t kLeft = 0, kRight = 1, kCentre = 2;
 
-// The lines a graphic job of prnx1 fits on the current printer's page, as
-// the job measures them when it opens: the height of a bold line of the
-// control's font into the printable height.
-int graphicLinesPerPage(const prnx &prnx1)
+} // namespace
+
+int GraphicBookLinesPerPage(const prnx &prnx1)
 {
     QPrinter &printer = currentPrinter();
     printer.setPageOrientation(gPrintOrientation == 2 ? QPageLayout::Landscape
@@ -34,6 +33,13 @@ int graphicLinesPerPage(const prnx &prnx1)
     const double height = fm.height();
     const double printable = printer.pageLayout().paintRectPixels(printer.resolution()).height();
     return height > 0 ? int(std::floor(printable / height)) : 0;
+}
+
+namespace {
+
+int graphicLinesPerPage(const prnx &prnx1)
+{
+    return GraphicBookLinesPerPage(prnx1);
 }
 
 // Refuses a print on pages shorter than the book's, saying both numbers.

@@ -31,5 +31,11 @@ enum class BookPrintResult {
 // skipped; 0 prints the whole book.
 BookPrintResult PrintJournalBook(const JournalBook &book, prnx &prnx1, uint8_t printerKind,
                                  int32_t startPage);
+// The lines a graphic job of prnx1 fits on the current printer's page, as
+// the job measures them when it opens: the height of a bold line of the
+// control's font into the printable height. The option windows page their
+// book by it, so the print finds the book's pages fit.
+int GraphicBookLinesPerPage(const prnx &prnx1);
+
 BookPrintResult PrintLedgerBook(const LedgerBook &book, prnx &prnx1, uint8_t printerKind,
                                 int32_t startPage);

@@ -4,6 +4,9 @@
 #include "books/yevrap.h"
 #include "shell/WindowRegistry.h"
 // book options includes
+#include "books/numarfrm.h"
+#include "books/ydefter.h"
+#include "books/ykebir.h"
 
 void RegisterBooksWindows()
 {
@@ -11,4 +14,7 @@ void RegisterBooksWindows()
     RegisterWindow(QStringLiteral("yevrap"), [] { return new yevrap; },
                    WindowInstancing::NewEachOpening);
     // book options windows
+    RegisterWindow(QStringLiteral("ydefter"), [] { return new ydefter; });
+    RegisterWindow(QStringLiteral("ykebir"), [] { return new ykebir; });
+    RegisterWindow(QStringLiteral("numarfrm"), [] { return new numarfrm; });
 }

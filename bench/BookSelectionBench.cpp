@@ -1,0 +1,167 @@
+// The statutory books built from the generated company's database through
+// their selection, as the option windows build them: the whole year's
+// journal (plain and with group totals) and the general ledger of every
+// account. Reports the time of a whole build, the book's lines, the peak
+// memory of the build and how much the process grew by it. Then the
+// parent-code rewrite of the journal's group totals over the chart when
+// nothing changes. Figures only.
+#include "bench/CompanyBenchMain.h"
+
+#include "books/BookSelection.h"
+#include "books/JournalBook.h"
+#include "books/LedgerBook.h"
+#include "core/RecordAccess.h"
+#include "printing/PrintSettings.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+CompanySize gSize;
+
+double statusMegabytes(const char *key)
+{
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile f(u"/proc/self/clear_refs"_s);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+void reportMemory(benchmark::State &state, double before)
+{
+    state.counters["peak_MB"] = statusMegabytes("VmHWM:");
+    state.counters["grown_MB"] = statusMegabytes("VmRSS:") - before;
+}
+
+// The whole year's journal, by voucher number from the first to the last.
+void BM_JournalFromDatabase(benchmark::State &state)
+{
+    if (!ensureBenchCompanyOpen(state))
+        return;
+    const bool grup = state.range(0) != 0;
+    // The parent codes the group totals rewrite go back at the end.
+    Transaction scratch(gDatabase);
+    gPrintLinesPerPage = 66;
+    int32_t lines = 0;
+    const double before = statusMegabytes("VmRSS:");
+    resetPeak();
+    for (auto _ : state) {
+        JournalBook book;
+        if (grup && RewriteParentCodes(gDatabase) != ParentRewriteResult::Done) {
+            state.SkipWithError("parent codes");
+            return;
+        }
+        if (!book.YevmiyeRapor(false, grup, false)) {
+            state.SkipWithError("chart");
+            return;
+        }
+        const JournalRange range{JournalRangeKind::VoucherNumber, 1, 999999, {}, {}};
+        const SelectionResult r = FeedJournalSelection(gDatabase, range, [&](const BookFeedLine &l, bool gecmis) {
+            book.yevAck(l.aciklama);
+            book.yevAla(l.alacak);
+            book.yevBrc(l.borc);
+            book.yevFisNo(l.fisno);
+            book.yevFtip(l.fistip);
+            book.yevKod(l.kod);
+            book.yevYno(l.yevno);
+            book.yevTar(l.tarih);
+            book.YevmiyeEkle(gecmis);
+        });
+        book.yevmiyeBitti();
+        if (r != SelectionResult::Done || book.failed()) {
+            state.SkipWithError("selection failed");
+            return;
+        }
+        lines = book.ListCount();
+    }
+    state.counters["book_lines"] = lines;
+    reportMemory(state, before);
+}
+
+// The ledger of every account over the whole year, by date.
+void BM_LedgerFromDatabase(benchmark::State &state)
+{
+    if (!ensureBenchCompanyOpen(state))
+        return;
+    gPrintLinesPerPage = 66;
+    int32_t lines = 0;
+    const double before = statusMegabytes("VmRSS:");
+    resetPeak();
+    for (auto _ : state) {
+        LedgerBook book;
+        if (!book.KebirRapor(false, false, false)) {
+            state.SkipWithError("chart");
+            return;
+        }
+        LedgerRange range;
+        range.firstCode = u"0"_s;
+        range.lastCode = u"9"_s;
+        range.kind = LedgerRangeKind::Date;
+        range.firstDate = QDate(1900, 1, 1);
+        range.lastDate = QDate(2999, 12, 31);
+        range.perVoucher = state.range(0) != 0;
+        const SelectionResult r = FeedLedgerSelection(gDatabase, range, [&](const BookFeedLine &l, bool gecmis) {
+            book.KebTar(l.tarih);
+            book.KebFis(l.fisno);
+            book.KebYno(l.yevno);
+            book.KebAck(l.aciklama);
+            book.KebKod(l.kod);
+            book.KebBrc(l.borc);
+            book.KebAla(l.alacak);
+            book.KebirEkle(gecmis);
+        });
+        book.KebirBitti();
+        if (r != SelectionResult::Done || book.failed()) {
+            state.SkipWithError("selection failed");
+            return;
+        }
+        lines = book.ListCount();
+    }
+    state.counters["book_lines"] = lines;
+    reportMemory(state, before);
+}
+
+// The rewrite over the chart once every parent is the nearest one.
+void BM_RewriteParentCodesUnchanged(benchmark::State &state)
+{
+    if (!ensureBenchCompanyOpen(state))
+        return;
+    Transaction scratch(gDatabase); // rolled back at the end
+    if (RewriteParentCodes(gDatabase) != ParentRewriteResult::Done) { // settles the chart once
+        state.SkipWithError("parent codes");
+        return;
+    }
+    int changed = -1;
+    for (auto _ : state)
+        RewriteParentCodes(gDatabase, &changed);
+    state.counters["changed"] = changed;
+}
+
+} // namespace
+
+BENCHMARK(BM_JournalFromDatabase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LedgerFromDatabase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RewriteParentCodesUnchanged)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return runCompanyBenchmarks(argc, argv, gSize, false);
+}

@@ -1,0 +1,106 @@
+// The selection of the statutory books: which voucher lines a journal or
+// a general ledger is built from, read from the company database in book
+// order and handed to a builder, and the rewrite of the chart's parent
+// codes that the journal's group totals rely on. Widget-free; the option
+// windows (ydefter.h, ykebir.h) call it and report its results.
+//
+// Invariants of a selection:
+// - the lines before the range are summed first and handed over, flagged
+//   as before the range, ahead of every line of the range: one sum for the
+//   whole journal, one per main account (first three characters of the
+//   code) for the ledger, so every carried amount is in place before the
+//   first page shows it;
+// - then only the range's lines are read, in pages of a few hundred
+//   vouchers in book order; no statement stays open between two pages and
+//   no page holds more than its vouchers' lines;
+// - every typed code, number and date reaches SQL as a bound value; dates
+//   compare as ISO text.
+//
+// Not here: the pages (JournalBook.h, LedgerBook.h), the windows.
+#pragma once
+
+#include "core/RecordAccess.h"
+#include "platform/Currency.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+// One voucher line as a book builder takes it.
+struct BookFeedLine {
+    int32_t fisno = 0;
+    int32_t yevno = 0;
+    uint8_t fistip = 0;
+    QDate tarih;
+    QString kod;
+    QString aciklama;
+    Currency borc;   // debit amount, 0 on a credit line
+    Currency alacak; // credit amount, 0 on a debit line
+};
+
+// Hands one line to a builder; gecmis: it lies before the range.
+using BookFeed = std::function<void(const BookFeedLine &line, bool gecmis)>;
+
+enum class SelectionResult {
+    Done,        // every line of the selection was handed over
+    QueryFailed, // a query could not be made ("Sql Rapor Yaratılamıyor")
+    ReadFailed,  // the file could not be read (another computer holds it)
+    TooLarge,    // a sum of amounts left the amount range
+};
+
+// The journal's ranges, in the order of its "Liste Şekli" list.
+enum class JournalRangeKind { VoucherNumber = 0, Date = 1, JournalNumber = 2 };
+
+struct JournalRange {
+    JournalRangeKind kind = JournalRangeKind::VoucherNumber;
+    int64_t first = 0; // voucher or journal numbers
+    int64_t last = 0;
+    QDate firstDate;   // dates
+    QDate lastDate;
+};
+
+// Hands the journal's lines to feed: the sum of every line before the
+// range (when there is one) as one line, then the range's lines in date,
+// journal number, voucher type, voucher number, side and code order.
+SelectionResult FeedJournalSelection(DatabaseHandle &database, const JournalRange &range,
+                                     const BookFeed &feed);
+
+// The ledger's ranges, in the order of its "Liste Şekli" list.
+enum class LedgerRangeKind { Date = 0, VoucherNumber = 1, JournalNumber = 2 };
+
+struct LedgerRange {
+    QString firstCode;
+    QString lastCode; // taken with every sub-account ("999999999999" added)
+    LedgerRangeKind kind = LedgerRangeKind::Date;
+    int64_t first = 0;
+    int64_t last = 0;
+    QDate firstDate;
+    QDate lastDate;
+    bool perVoucher = false; // "Fiş Bazında Liste": one line per voucher and main account
+};
+
+// The description of a ledger line summed per voucher.
+QString VoucherSumText();
+
+// Hands the ledger's lines to feed, main account by main account in code
+// order: first the sum of the account's lines before the range (when it
+// has any) as one line on the main-account code, then the range's lines
+// by voucher number, debit first; with perVoucher one line per voucher
+// carrying its debit and credit sums ("Fiş Toplamı"), a voucher whose
+// sums are both zero left out.
+SelectionResult FeedLedgerSelection(DatabaseHandle &database, const LedgerRange &range,
+                                    const BookFeed &feed);
+
+enum class ParentRewriteResult {
+    Done,       // the chart holds the nearest parents (changed counts them)
+    ReadFailed, // the chart could not be read; nothing written
+    WriteFailed // a write failed: rolled back, the chart is as it was
+};
+
+// Makes every account's parent code (hesplan.alt) the longest proper
+// prefix of its code that the chart holds as an account; an account
+// without one keeps its parent. Writes only the accounts whose parent
+// changes, all in one transaction.
+ParentRewriteResult RewriteParentCodes(DatabaseHandle &database, int *changed = nullptr);

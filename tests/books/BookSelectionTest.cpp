@@ -1,0 +1,255 @@
+// The selection of the books from the company database: the journal's
+// ranges as they show in the built book, the carried totals handed over
+// before the range, the ledger's accounts, its per-voucher sums and its
+// carried amounts, codes that reach SQL only as values, and the rewrite
+// of the chart's parent codes with its failures.
+#include "BookOptionsFixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class BookSelectionTest : public BookOptionsTest {};
+
+TEST_F(BookSelectionTest, JournalRangesShowTheirVouchersAndCarryTheRestOnPageOne)
+{
+    const struct {
+        const char *name;
+        JournalRange range;
+        std::vector<int32_t> shown;
+        std::function<bool(const FixtureLine &)> carried;
+        std::function<bool(const FixtureLine &)> upToBound;
+    } cases[] = {
+        {"voucher 5 to 9", {JournalRangeKind::VoucherNumber, 5, 9, {}, {}}, {5, 6, 7, 8, 9},
+         [](const FixtureLine &l) { return l.fisno < 5; },
+         [](const FixtureLine &l) { return l.fisno <= 9; }},
+        {"journal 5 to 9, the unnumbered voucher carried",
+         {JournalRangeKind::JournalNumber, 5, 9, {}, {}}, {5, 6, 7, 8, 9},
+         [](const FixtureLine &l) { return l.fisno < 5 || l.fisno == 10; },
+         [](const FixtureLine &) { return true; }},
+        {"date 1 to 28 February, the last day in",
+         {JournalRangeKind::Date, 0, 0, QDate(2005, 2, 1), QDate(2005, 2, 28)}, {3, 4, 5},
+         [](const FixtureLine &l) { return l.date < QDate(2005, 2, 1); },
+         [](const FixtureLine &l) { return l.date <= QDate(2005, 2, 28); }},
+        {"voucher 40000 alone: nothing shown, all carried",
+         {JournalRangeKind::VoucherNumber, 40000, 40000, {}, {}}, {},
+         [](const FixtureLine &) { return true; }, [](const FixtureLine &) { return true; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        JournalBook book;
+        ASSERT_EQ(buildJournal(book, c.range), SelectionResult::Done);
+        EXPECT_EQ(shownVouchers(book), c.shown);
+        const std::vector<JournalLine> carried = linesOfKind(book, kJournalCarried);
+        const std::vector<JournalLine> totals = linesOfKind(book, kJournalPageTotal);
+        if (c.shown.empty())
+            continue;
+        ASSERT_FALSE(carried.empty());
+        EXPECT_EQ(carried.front().page, 1);
+        EXPECT_EQ(carried.front().debit, debitsOf(c.carried));
+        ASSERT_FALSE(totals.empty());
+        EXPECT_EQ(totals.back().debit, debitsOf(c.upToBound));
+        EXPECT_EQ(totals.back().credit, totals.back().debit);
+    }
+}
+
+// A voucher before the range dated between two vouchers of the range used
+// to reach the book in date order, so its amounts joined the totals in the
+// middle of the book and a page total jumped.
+TEST_F(BookSelectionTest, RegressionBeforeRangeVoucherDatedInsideTheRangeIsCarriedOnPageOne)
+{
+    setDate(2, QDate(2005, 3, 12)); // between voucher 7 (10 March) and 8 (15 March)
+    gPrintLinesPerPage = 20;
+    JournalBook book;
+    ASSERT_EQ(buildJournal(book, {JournalRangeKind::VoucherNumber, 5, 9, {}, {}}),
+              SelectionResult::Done);
+    ASSERT_GT(book.sayfa(), 1);
+    const std::vector<JournalLine> carried = linesOfKind(book, kJournalCarried);
+    const std::vector<JournalLine> totals = linesOfKind(book, kJournalPageTotal);
+    ASSERT_EQ(carried.size(), size_t(book.sayfa()));
+    ASSERT_EQ(totals.size(), size_t(book.sayfa()));
+    EXPECT_EQ(carried[0].debit, debitsOf([](const FixtureLine &l) { return l.fisno < 5; }));
+    // Each page's total is what it carried plus what it shows.
+    JournalLine l;
+    std::vector<Currency> shown(size_t(book.sayfa()));
+    for (int32_t no = 1; no <= book.ListCount(); ++no)
+        if (book.line(no, l) && l.kind == kJournalDebitLine)
+            shown[size_t(l.page - 1)] += l.debit;
+    for (size_t p = 0; p < totals.size(); ++p) {
+        EXPECT_EQ(totals[p].debit, carried[p].debit + shown[p]) << "page " << p + 1;
+        if (p > 0)
+            EXPECT_EQ(carried[p].debit, totals[p - 1].debit) << "page " << p + 1;
+    }
+    EXPECT_EQ(totals.back().debit, debitsOf([](const FixtureLine &l) { return l.fisno <= 9; }));
+}
+
+TEST_F(BookSelectionTest, VoucherAndJournalNumbersAbove32767ReachTheBookWhole)
+{
+    store({{70000, 40000, 3, QDate(2005, 4, 1), u"100-01"_s, true, tl("10"), u"Büyük numara"_s, false},
+           {70000, 40000, 3, QDate(2005, 4, 1), u"102-01"_s, false, tl("10"), u"Büyük numara"_s, false}});
+    JournalBook book;
+    ASSERT_EQ(buildJournal(book, {JournalRangeKind::JournalNumber, 32768, 50000, {}, {}}),
+              SelectionResult::Done);
+    EXPECT_EQ(shownVouchers(book), std::vector<int32_t>{70000});
+    const std::vector<JournalLine> headings = linesOfKind(book, kJournalVoucherHeading);
+    ASSERT_EQ(headings.size(), 1u);
+    EXPECT_EQ(headings[0].journalNumber, 40000);
+    EXPECT_TRUE(headings[0].text.contains(u"70000"_s)) << headings[0].text.toStdString();
+
+    std::vector<FedLine> fed = fedLedger({u"100"_s, u"102"_s, LedgerRangeKind::VoucherNumber, 65000, 70000});
+    ASSERT_FALSE(fed.empty());
+    EXPECT_EQ(fed.back().line.fisno, 70000);
+    EXPECT_EQ(fed.back().line.yevno, 40000);
+}
+
+TEST_F(BookSelectionTest, LedgerCodes600To699TakeEverySubAccountOf699AndNot700)
+{
+    addAccount(u"699"_s, u"DİĞER"_s);
+    addAccount(u"699-99-999"_s, u"EN SON"_s, {}, u"699"_s);
+    addAccount(u"700"_s, u"MALİYET"_s);
+    store({{11, 11, 3, QDate(2005, 4, 2), u"699-99-999"_s, true, tl("5"), u"Son alt hesap"_s, false},
+           {11, 11, 3, QDate(2005, 4, 2), u"700"_s, false, tl("5"), u"Yedi yüz"_s, false}});
+    const std::vector<FedLine> fed =
+        fedLedger({u"600"_s, u"699"_s, LedgerRangeKind::Date, 0, 0, QDate(2005, 1, 1), QDate(2005, 12, 31)});
+    QStringList codes;
+    for (const FedLine &f : fed)
+        codes << f.line.kod;
+    EXPECT_TRUE(codes.contains(u"699-99-999"_s)) << codes.join(u' ').toStdString();
+    EXPECT_FALSE(codes.contains(u"700"_s));
+    EXPECT_EQ(codes.first().left(3), u"600"_s);
+}
+
+TEST_F(BookSelectionTest, LedgerVoucherSummedPerMainAccountOrLineByLine)
+{
+    addAccount(u"320-02"_s, u"VELİ"_s, {}, u"320"_s);
+    addAccount(u"320-03"_s, u"AYŞE"_s, {}, u"320"_s);
+    store({{11, 11, 3, QDate(2005, 4, 2), u"320-01"_s, true, tl("100"), u"Birinci"_s, false},
+           {11, 11, 3, QDate(2005, 4, 2), u"320-02"_s, true, tl("200"), u"İkinci"_s, false},
+           {11, 11, 3, QDate(2005, 4, 2), u"320-03"_s, true, tl("300"), u"Üçüncü"_s, false},
+           {11, 11, 3, QDate(2005, 4, 2), u"100"_s, false, tl("600"), u"Kasa"_s, false}});
+    auto inRange = [](const std::vector<FedLine> &fed) {
+        QStringList out;
+        for (const FedLine &f : fed)
+            if (!f.gecmis)
+                out << QStringLiteral("%1|%2|%3|%4|%5")
+                           .arg(f.line.fisno)
+                           .arg(f.line.kod, f.line.aciklama, f.line.borc.toText(), f.line.alacak.toText());
+        return out;
+    };
+    LedgerRange range{u"100"_s, u"320"_s, LedgerRangeKind::VoucherNumber, 11, 11};
+    EXPECT_EQ(inRange(fedLedger(range)),
+              (QStringList{u"11|100|Kasa|0|600"_s, u"11|320-01|Birinci|100|0"_s,
+                           u"11|320-02|İkinci|200|0"_s, u"11|320-03|Üçüncü|300|0"_s}));
+    range.perVoucher = true;
+    EXPECT_EQ(inRange(fedLedger(range)),
+              (QStringList{u"11|100|Fiş Toplamı|0|600"_s, u"11|320|Fiş Toplamı|600|0"_s}));
+}
+
+// The ledger read its lines by main account and voucher number while the
+// range was by date: a voucher before the range with a higher number came
+// after the account line and its amount was lost.
+TEST_F(BookSelectionTest, RegressionBeforeRangeVoucherNumberedLastStaysInTheAccountLine)
+{
+    store({{12, 12, 3, QDate(2005, 1, 15), u"100-01"_s, true, tl("70"), u"Geç girilen"_s, false},
+           {12, 12, 3, QDate(2005, 1, 15), u"500"_s, false, tl("70"), u"Geç girilen"_s, false}});
+    for (const bool perVoucher : {false, true}) {
+        SCOPED_TRACE(perVoucher ? "per voucher" : "line by line");
+        LedgerRange range{u"100"_s, u"100"_s, LedgerRangeKind::Date, 0, 0, QDate(2005, 2, 1),
+                          QDate(2005, 3, 31), perVoucher};
+        const std::vector<FedLine> fed = fedLedger(range);
+        ASSERT_FALSE(fed.empty());
+        EXPECT_TRUE(fed.front().gecmis); // carried first, once
+        EXPECT_EQ(std::count_if(fed.begin(), fed.end(), [](const FedLine &f) { return f.gecmis; }), 1);
+        LedgerBook book;
+        buildLedgerFrom(book, fed);
+        LedgerLine l;
+        bool found = false;
+        for (int32_t no = 1; no <= book.ListCount() && !found; ++no)
+            if (book.line(no, l) && l.kind == kLedgerAccountLine)
+                found = true;
+        ASSERT_TRUE(found);
+        EXPECT_EQ(l.debit, tl("10070")); // the opening and the late voucher 12
+        EXPECT_EQ(l.credit, Currency());
+    }
+}
+
+TEST_F(BookSelectionTest, ATypedCodeWithAQuoteSelectsNothingAndChangesNothing)
+{
+    const QString before = DatabaseSnapshot(*gDatabase);
+    for (const QString &code : {u"120'"_s, u"' OR '1'='1"_s, u"100'; DELETE FROM fistra; --"_s}) {
+        SelectionResult r = SelectionResult::QueryFailed;
+        const std::vector<FedLine> fed =
+            fedLedger({code, code, LedgerRangeKind::Date, 0, 0, QDate(2005, 1, 1), QDate(2005, 12, 31)}, &r);
+        EXPECT_EQ(r, SelectionResult::Done) << code.toStdString();
+        EXPECT_TRUE(fed.empty()) << code.toStdString();
+    }
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+}
+
+QString altOf(const QString &kod)
+{
+    return SeekAccount(kod) ? ReadField(gHesplanRs, u"alt"_s).toText() : u"(yok)"_s;
+}
+
+TEST_F(BookSelectionTest, RewriteParentCodesGivesEachAccountItsNearestParent)
+{
+    addAccount(u"120"_s, u"ALICILAR"_s, {}, u"X"_s);
+    addAccount(u"120-01"_s, u"YURT İÇİ"_s, {}, u"100"_s);
+    addAccount(u"120-01-001"_s, u"ALİ"_s, {}, u"120"_s);
+    int changed = -1;
+    ASSERT_EQ(RewriteParentCodes(gDatabase, &changed), ParentRewriteResult::Done);
+    EXPECT_EQ(changed, 2);
+    EXPECT_EQ(altOf(u"120-01-001"_s), u"120-01"_s);
+    EXPECT_EQ(altOf(u"120-01"_s), u"120"_s);
+    EXPECT_EQ(altOf(u"120"_s), u"X"_s); // no proper prefix in the chart: kept
+    EXPECT_EQ(altOf(u"600-02"_s), u"600"_s);
+    // Nothing left to change: nothing written.
+    const QString after = DatabaseSnapshot(*gDatabase);
+    ASSERT_EQ(RewriteParentCodes(gDatabase, &changed), ParentRewriteResult::Done);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), after);
+}
+
+TEST_F(BookSelectionTest, RewriteParentCodesThatFailsHalfWayLeavesTheChartAsItWas)
+{
+    addAccount(u"120"_s, u"ALICILAR"_s);
+    addAccount(u"120-01"_s, u"YURT İÇİ"_s, {}, u"100"_s);
+    addAccount(u"120-01-001"_s, u"ALİ"_s, {}, u"120"_s);
+    const QString before = DatabaseSnapshot(*gDatabase);
+    {
+        FailNthWrite guard(2);
+        EXPECT_EQ(RewriteParentCodes(gDatabase), ParentRewriteResult::WriteFailed);
+    }
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+}
+
+class BookSelectionLockTest : public BookOptionsTest {
+protected:
+    void SetUp() override
+    {
+        db::testing::setBusyTimeout(200);
+        BookOptionsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        BookOptionsTest::TearDown();
+        db::testing::setBusyTimeout(0);
+    }
+};
+
+TEST_F(BookSelectionLockTest, RewriteParentCodesWhileAnotherComputerWritesChangesNothing)
+{
+    addAccount(u"120"_s, u"ALICILAR"_s);
+    addAccount(u"120-01"_s, u"YURT İÇİ"_s, {}, u"100"_s);
+    const QString before = DatabaseSnapshot(*gDatabase);
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + gCompanyCode + u"/lomb.dat"_s));
+    ASSERT_TRUE(TryBeginTrans(other));
+    EXPECT_EQ(RewriteParentCodes(gDatabase), ParentRewriteResult::WriteFailed);
+    ASSERT_TRUE(TryRollback(other));
+    TryCloseDatabase(other);
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    EXPECT_EQ(altOf(u"120-01"_s), u"100"_s);
+}
+
+} // namespace
