@@ -15,6 +15,8 @@ struct StatementNotesKind {
     QString iniKey;          // key in section "Tablolar" of firma.ini
     QString templateName;    // the template in the program folder
     QString documentName;    // the print job's name
+    QString missingTemplateText; // no template in the program folder
+    QString copyFailedText;      // the template or the name could not be stored
 };
 
 const StatementNotesKind &BalanceSheetNotesKind();   // "Bilancotxt", "bilanco.txt"
@@ -31,11 +33,22 @@ QString StoredNotesName(const StatementNotesKind &kind);
 QString EditStatementNotes(const StatementNotesKind &kind, const QString &typedName,
                            QWidget *parent);
 
-// True when the typed name names an existing plain file in the company
-// folder (the print button's test).
+// True when the typed name, trimmed, is a plain name of a file in the
+// company folder whose length is above zero (the print button's test).
 bool StatementNotesFileFound(const QString &typedName);
 
+// The path of the notes file of that plain name in the company folder.
+QString StatementNotesPath(const QString &name);
+
+// Refuses a notes file name that is not a plain name (a path, "..",
+// control characters) with a message; true when name may be used.
+bool CheckStatementNotesName(const QString &name);
+
 // Asks "Dipnot Yazdırılsın mı ?" and prints the notes file on the given
-// line-output printer (printerKind 1 graphic, 2 line printer).
+// line-output printer (printerKind 1 graphic, 2 line printer), portrait,
+// one text line to a printed line of 130 columns, a blank line at the top
+// of each page, the page ended when it holds gPrintLinesPerPage - 6
+// lines. A file that cannot be read gives "Dipnot Yazdırılamıyor." and
+// nothing is printed.
 void PrintStatementNotes(const StatementNotesKind &kind, const QString &typedName,
                          prnx &printer, int printerKind);
