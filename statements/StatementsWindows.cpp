@@ -8,8 +8,11 @@
 #include "statements/yansayar.h"
 #include "statements/yansit.h"
 // balance sheet includes
+#include "statements/yblan.h"
 // statement printing and notes includes
+#include "statements/dipnotfrm.h"
 // income statement includes
+#include "statements/ygel.h"
 
 void RegisterStatementsWindows()
 {
@@ -22,6 +25,13 @@ void RegisterStatementsWindows()
     RegisterWindow(QStringLiteral("yansit"), [] { return new yansit; },
                    WindowInstancing::NewEachOpening);
     // balance sheet windows
+    // One window: opened again with the other caption it switches variant.
+    RegisterWindow(QStringLiteral("yblan"), [] { return new yblan; });
     // statement printing and notes windows
+    // One editor per opening, each on the file it was opened for.
+    RegisterWindow(QStringLiteral("dipnotfrm"), [] { return new dipnotfrm; },
+                   WindowInstancing::NewEachOpening);
     // income statement windows
+    // One window: opened again with the other caption it switches variant.
+    RegisterWindow(QStringLiteral("ygel"), [] { return new ygel; });
 }

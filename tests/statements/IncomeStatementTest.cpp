@@ -1,0 +1,292 @@
+// The income statement's computation: the line-type rules, the fixture
+// company's statement with the "7A" reflection, the tax provision of line
+// 691, the December previous-period column and the non-deductible amount.
+#include "statements/IncomeStatement.h"
+
+#include "core/CompanyParameters.h"
+#include "core/IniFiles.h"
+#include "core/StatementDefaults.h"
+#include "statements/BalanceSheet.h"
+#include "statements/IncomeTaxSettings.h"
+#include "statements/ReflectionRules.h"
+
+#include "StatementsFixture.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class IncomeStatementTest : public StatementsTest {
+protected:
+    void SetUp() override
+    {
+        StatementsTest::SetUp();
+        ASSERT_TRUE(ClassifyIncomeAccounts());
+    }
+
+    static void writeRules()
+    {
+        QString error;
+        ASSERT_TRUE(WriteReflectionRules(DefaultReflectionRules(0), &error)) << error.toStdString();
+    }
+
+    static IncomeStatementModel compute(int month, bool autoReflection = true,
+                                        const QString &previousPath = QString())
+    {
+        IncomeStatementModel model;
+        BuildIncomeStatementModel(model);
+        IncomeStatementOptions options;
+        options.month = month;
+        options.autoReflection = autoReflection;
+        options.previousPath = previousPath;
+        ComputeIncomeStatement(model, options);
+        EXPECT_TRUE(ComputeIncomeTotals(model, month));
+        return model;
+    }
+
+    // Every line with an amount, as "line previous/current".
+    static QStringList picture(const IncomeStatementModel &m)
+    {
+        QStringList out;
+        for (int i = 0; i < kIncomeStatementLines; ++i) {
+            const int n = IncomeStatementLineNumberAt(i);
+            const IncomeStatementLine &l = m.line(n);
+            if (!l.previous.isZero() || !m.shownCurrent(n).isZero())
+                out << u"%1 %2/%3"_s.arg(n).arg(l.previous.toText(2), m.shownCurrent(n).toText(2));
+        }
+        return out;
+    }
+
+    static void writeTax(uint8_t taxpayerKind, int provision = 0)
+    {
+        gTaxpayerKind = taxpayerKind;
+        IncomeTaxSettings s = DefaultIncomeTaxSettings();
+        s.provision = provision;
+        ASSERT_TRUE(WriteIncomeTaxSettings(s));
+    }
+
+    // A model whose only account amount is line 600's current amount.
+    static IncomeStatementModel withSales(const char *amountText)
+    {
+        IncomeStatementModel model;
+        BuildIncomeStatementModel(model);
+        model.line(600).current = amount(amountText);
+        return model;
+    }
+
+    QString previousCompany()
+    {
+        const QString folder = dataDir() + u"ESKI/"_s;
+        EXPECT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + u"lomb.dat"_s;
+        // The creator leaves the new file open as the company database.
+        const DatabaseHandle company = gDatabase;
+        EXPECT_TRUE(CreateCompanyDatabase(path));
+        DatabaseHandle db = gDatabase;
+        gDatabase = company;
+        EXPECT_TRUE(TryExecuteSql(db, u"INSERT INTO fisgen (fisno, fistip, tarih, yevno, ack, psw, "
+                                      u"lastuser, borc, alacak, yenino) VALUES (1, 4, '2023-12-31', 0, "
+                                      u"'y', '', '', 0, 0, 1)"_s));
+        const struct {
+            const char *refer, *kod;
+            int ba;
+            const char *amount;
+        } lines[] = {{"A1", "600-01", 0, "100"}, {"A2", "600-02", 1, "40"}};
+        for (const auto &l : lines)
+            EXPECT_TRUE(TryExecuteSql(db, u"INSERT INTO fistra (refer, kod, fisno, ba, tutar, mik, sira, "
+                                          u"aciklama, oto, yenino) VALUES (?1, ?2, 1, ?3, ?4, 0, 1, '', "
+                                          u"255, 1)"_s,
+                                      {QString::fromLatin1(l.refer), QString::fromLatin1(l.kod),
+                                       FieldValue::byte(uint8_t(l.ba)), FieldValue(amount(l.amount))}));
+        TryCloseDatabase(db);
+        return path;
+    }
+
+    static QString storedPreviousPath()
+    {
+        return ReadIniString(u"Tablolar"_s, u"Gelir"_s, u"<none>"_s, CompanyParametersPath());
+    }
+};
+
+TEST_F(IncomeStatementTest, LineTypesGiveTheirRuleToTheReflectionSums)
+{
+    // 600 carries Dr 500 / Cr 200 on reflection vouchers, 601 Dr 200 / Cr 500.
+    addAccount(u"601"_s);
+    post(10, 4, QDate(2024, 3, 31), {{"600-01", 0, "500"}, {"600-02", 1, "200"}});
+    post(11, 4, QDate(2024, 3, 31), {{"601", 0, "200"}, {"601", 1, "500"}});
+    const struct {
+        int tab1;
+        const char *first, *second;
+    } cases[] = {
+        {16, "500.00", "200.00"},   {17, "-200.00", "-500.00"}, {18, "-300.00", "0.00"},
+        {19, "0.00", "-300.00"},    {20, "300.00", "-300.00"},
+    };
+    for (const auto &c : cases) {
+        SetAccountTab1(u"600"_s, uint8_t(c.tab1));
+        SetAccountTab1(u"601"_s, uint8_t(c.tab1));
+        const IncomeStatementModel m = compute(3, false);
+        EXPECT_EQ(m.line(600).current.toText(2), QString::fromLatin1(c.first)) << c.tab1;
+        EXPECT_EQ(m.line(601).current.toText(2), QString::fromLatin1(c.second)) << c.tab1;
+    }
+    for (int tab1 : {0, 5, 10, 15, 21}) {
+        SetAccountTab1(u"600"_s, uint8_t(tab1));
+        SetAccountTab1(u"601"_s, uint8_t(tab1));
+        const IncomeStatementModel m = compute(3, false);
+        EXPECT_TRUE(m.line(600).current.isZero()) << tab1;
+        EXPECT_TRUE(m.line(601).current.isZero()) << tab1;
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u" | "_s).toStdString();
+}
+
+TEST_F(IncomeStatementTest, FixtureCompanyWithTheSevenARulesGivesTheGoldenStatement)
+{
+    postQuarter();
+    writeRules();
+    const IncomeStatementModel m = compute(3);
+    EXPECT_EQ(picture(m), (QStringList{u"1 0.00/10000.00"_s, u"2 0.00/3500.00"_s, u"3 0.00/3500.00"_s,
+                                       u"4 0.00/3500.00"_s, u"5 0.00/3500.00"_s, u"6 0.00/3500.00"_s,
+                                       u"60 0.00/10000.00"_s, u"62 0.00/-6500.00"_s,
+                                       u"600 0.00/10000.00"_s, u"621 0.00/-6500.00"_s}));
+    EXPECT_EQ(m.line(1).name, u"NET SATIŞLAR"_s);
+    EXPECT_EQ(m.line(6).name, u"DÖNEM NET KARI veya ZARARI"_s);
+    EXPECT_EQ(m.line(600).name, u"HESAP 600"_s);
+    EXPECT_TRUE(m.line(600).shown);
+    EXPECT_FALSE(m.line(601).shown); // not in the chart
+    EXPECT_FALSE(m.line(62).name.isEmpty()); // default group headings were written
+    EXPECT_TRUE(m.computed);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u" | "_s).toStdString();
+
+    // S5 is the period's result the balance sheet shows as 590 - 591.
+    BalanceSheetState sheet;
+    sheet.month = 3;
+    ASSERT_TRUE(ComputeBalanceSheet(sheet));
+    EXPECT_EQ(m.line(5).current, sheet.line(590).current - sheet.line(591).current);
+
+    // Without the reflection in memory nothing reaches the statement:
+    // the fixture has no reflection vouchers.
+    EXPECT_TRUE(picture(compute(3, false)).isEmpty());
+}
+
+TEST_F(IncomeStatementTest, TaxProvisionFollowsTheSettings)
+{
+    struct Case {
+        const char *name;
+        uint8_t taxpayerKind;
+        int provision;
+        int month;
+        const char *sales;
+        const char *nonDeductible;
+        const char *posted691;
+        const char *tax;
+    };
+    const Case cases[] = {
+        {"corporation", 0, 0, 12, "1000", "200", "0", "-240.00"},
+        {"bracket 2 whole", 1, 0, 12, "15000", "0", "0", "-3750.00"},
+        {"just above bracket 1", 1, 0, 12, "6600.01", "0", "0", "-1650.00"},
+        {"AboveEveryBracketIsTaxedAtTheHighest", 1, 0, 12, "10000000", "0", "0", "-4000000.00"},
+        {"result 0", 0, 0, 12, "0", "200", "0", "0.00"},
+        {"loss", 0, 0, 12, "-500", "200", "0", "0.00"},
+        {"posted 691", 0, 0, 12, "1000", "0", "-50", "0.00"},
+        {"every period in March", 0, 1, 3, "1000", "0", "0", "-200.00"},
+        {"year end only in March", 0, 0, 3, "1000", "0", "0", "0.00"},
+        {"never", 0, 2, 12, "1000", "0", "0", "0.00"},
+        {"income-tax payer outside December", 1, 1, 3, "100000", "0", "0", "-20000.00"},
+    };
+    for (const Case &c : cases) {
+        writeTax(c.taxpayerKind, c.provision);
+        IncomeStatementModel m = withSales(c.sales);
+        m.nonDeductible = amount(c.nonDeductible);
+        m.line(691).current = amount(c.posted691);
+        ASSERT_TRUE(ComputeIncomeTotals(m, c.month));
+        EXPECT_EQ(m.computedTax.toText(2), QString::fromLatin1(c.tax)) << c.name;
+        // G69 and S6 carry the line as the statement shows it.
+        EXPECT_EQ(m.line(69).current, m.shownCurrent(691)) << c.name;
+        EXPECT_EQ(m.line(6).current, m.line(5).current + m.shownCurrent(691)) << c.name;
+    }
+}
+
+TEST_F(IncomeStatementTest, HandEditThatChangesTheResultMovesTheTax)
+{
+    writeTax(0);
+    IncomeStatementModel m = withSales("1000");
+    ASSERT_TRUE(ComputeIncomeTotals(m, 12));
+    EXPECT_EQ(m.shownCurrent(691).toText(2), u"-200.00"_s);
+    m.line(600).current = amount("2000"); // typed into the list
+    ASSERT_TRUE(ComputeIncomeTotals(m, 12));
+    EXPECT_EQ(m.shownCurrent(691).toText(2), u"-400.00"_s);
+    EXPECT_EQ(m.line(6).current.toText(2), u"1600.00"_s);
+    // A typed 691 replaces the computed tax.
+    m.line(691).current = amount("-300");
+    ASSERT_TRUE(ComputeIncomeTotals(m, 12));
+    EXPECT_EQ(m.shownCurrent(691).toText(2), u"-300.00"_s);
+    EXPECT_EQ(m.line(6).current.toText(2), u"1700.00"_s);
+}
+
+TEST_F(IncomeStatementTest, PreviousColumnSumsEachMainAccountBeforeTheRule)
+{
+    const QString path = previousCompany();
+    SetAccountTab1(u"600"_s, 18);
+    EXPECT_EQ(compute(12, false, path).line(600).previous.toText(2), u"-60.00"_s);
+    EXPECT_EQ(storedPreviousPath(), path);
+    SetAccountTab1(u"600"_s, 20);
+    const IncomeStatementModel m = compute(12, false, path);
+    EXPECT_EQ(m.line(600).previous.toText(2), u"60.00"_s);
+    EXPECT_EQ(m.line(1).previous.toText(2), u"60.00"_s);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u" | "_s).toStdString();
+}
+
+TEST_F(IncomeStatementTest, PreviousColumnOutsideDecemberAndUnopenablePaths)
+{
+    const QString missing = dataDir() + u"YOK/lomb.dat"_s;
+    // Other months never open the file: no message, nothing stored.
+    const IncomeStatementModel march = compute(3, false, missing);
+    EXPECT_TRUE(march.line(600).previous.isZero());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(storedPreviousPath(), u"<none>"_s);
+    // December says so and stores nothing.
+    compute(12, false, missing);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Önceki Dönem Açılamıyor."_s});
+    EXPECT_EQ(dialogs.shown().value(0).title, u"Tarvena"_s);
+    EXPECT_EQ(storedPreviousPath(), u"<none>"_s);
+    // A file that is no database is refused the same way.
+    const QString notDatabase = dataDir() + u"TEST/notlar.txt"_s;
+    writeBytes(notDatabase, "bir not\r\n");
+    dialogs.clear();
+    compute(12, false, notDatabase);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Önceki Dönem Açılamıyor."_s});
+    EXPECT_EQ(storedPreviousPath(), u"<none>"_s);
+}
+
+TEST_F(IncomeStatementTest, NonDeductibleCountsOnlyThePeriodsVouchersWhateverTheCase)
+{
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO hesplan (kod, isim) VALUES ('770', "
+                                         u"'KANUNEN KABUL EDİLMEYEN GİDERLER')"_s));
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO hesplan (kod, isim) VALUES ('771', "
+                                         u"'kanunen kabul edilmeyen giderler')"_s));
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO hesplan (kod, isim) VALUES ('772', "
+                                         u"'GENEL YÖNETİM GİDERLERİ')"_s));
+    post(20, 3, QDate(2024, 6, 1), {{"770", 0, "150"}, {"100-01", 1, "150"}});
+    post(21, 2, QDate(2024, 7, 1), {{"771", 0, "50"}, {"100-01", 1, "50"}});
+    post(22, 3, QDate(2024, 7, 1), {{"772", 0, "999"}, {"100-01", 1, "999"}});
+    // ClosingVoucherAndLaterVoucherDoNotCount
+    post(23, 5, QDate(2024, 12, 31), {{"100-01", 0, "200"}, {"770", 1, "200"}});
+    post(24, 3, QDate(2025, 1, 5), {{"771", 0, "70"}, {"100-01", 1, "70"}});
+    EXPECT_EQ(NonDeductibleAmount(QDate(2024, 12, 31)).toText(2), u"200.00"_s);
+    EXPECT_EQ(compute(12).nonDeductible.toText(2), u"200.00"_s);
+    // A line 691 from the vouchers suppresses it.
+    post(25, 4, QDate(2024, 12, 31), {{"100-01", 0, "10"}, {"691", 1, "10"}});
+    EXPECT_TRUE(compute(12, false).nonDeductible.isZero());
+}
+
+TEST_F(IncomeStatementTest, FebruaryEndsByTheCalendar)
+{
+    gFiscalYear = 2024;
+    EXPECT_EQ(IncomeStatementPeriodEnd(2), QDate(2024, 2, 29));
+    gFiscalYear = 2023;
+    EXPECT_EQ(IncomeStatementPeriodEnd(2), QDate(2023, 2, 28));
+    EXPECT_EQ(IncomeStatementPeriodEnd(4), QDate(2023, 4, 30));
+}
+
+} // namespace
