@@ -1,0 +1,201 @@
+// The inflation account plan; see the header.
+#include "inflation/InflationPlan.h"
+
+#include "core/CompanyDatabase.h"
+#include "core/RecordAccess.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+const QString kReflection698 = QStringLiteral("698");
+const QString kReflection697 = QStringLiteral("697");
+
+// The main account of a code: its first three characters.
+QString mainOf(const QString &code) { return code.left(3); }
+
+bool contains(const std::vector<QString> &list, const QString &value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// Empties enfhes and stores rows numbered from 1 in their order, in the
+// caller's transaction; a code met again is left out (one row per
+// account).
+bool replacePlan(const std::vector<PlanRow> &rows, int *stored)
+{
+    if (!TryExecuteSql(gDatabase, QStringLiteral("DELETE FROM enfhes")))
+        return false;
+    int32_t no = 0;
+    for (const PlanRow &r : rows) {
+        if (!TryExecuteSql(gDatabase,
+                           QStringLiteral("INSERT INTO enfhes (kod, ykod, no) VALUES (?1, ?2, ?3) "
+                                          "ON CONFLICT(kod) DO NOTHING"),
+                           {r.kod, r.ykod, FieldValue(no + 1)}))
+            return false;
+        ++no;
+    }
+    if (stored)
+        *stored = no;
+    return true;
+}
+
+PlanOutcome commitPlan(const std::vector<PlanRow> &rows, int *stored)
+{
+    Transaction work(gDatabase);
+    if (!work.isActive() || !replacePlan(rows, stored) || !work.commit())
+        return PlanOutcome::WriteFailed;
+    return PlanOutcome::Done;
+}
+
+} // namespace
+
+const std::vector<QString> &Reflection698MainAccounts()
+{
+    static const std::vector<QString> accounts = [] {
+        std::vector<QString> v;
+        for (int code : {110, 150, 151, 152, 153, 157, 158, 159, 180, 240, 241, 242, 244, 245, 247,
+                         248, 250, 251, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261, 262, 263,
+                         264, 267, 268, 269, 271, 272, 277, 278, 280, 291, 294, 340, 349, 380, 440,
+                         480, 500, 502, 503, 520, 521, 526, 540, 541, 542, 548, 549, 570, 580})
+            v.push_back(QString::number(code));
+        return v;
+    }();
+    return accounts;
+}
+
+const std::vector<QString> &Reflection697MainAccounts()
+{
+    static const std::vector<QString> accounts{QStringLiteral("170"), QStringLiteral("171"),
+                                               QStringLiteral("350"), QStringLiteral("351")};
+    return accounts;
+}
+
+std::vector<PlanRow> DefaultPlanRows()
+{
+    std::vector<PlanRow> rows;
+    for (const QString &m : Reflection698MainAccounts()) {
+        rows.push_back({m, kReflection698, 0});
+        if (m == QStringLiteral("580"))
+            rows.push_back({QStringLiteral("590"), kReflection698, 0});
+    }
+    for (const QString &m : Reflection697MainAccounts())
+        rows.push_back({m, kReflection697, 0});
+    return rows;
+}
+
+QString OpeningPlanGroupOf(const QString &code)
+{
+    const QString m = mainOf(code);
+    if (m.size() != 3)
+        return {};
+    if (contains(Reflection698MainAccounts(), m) || m == QStringLiteral("302"))
+        return kReflection698;
+    if (contains(Reflection697MainAccounts(), m))
+        return kReflection697;
+    return {};
+}
+
+bool ReadPlanRows(std::vector<PlanRow> &rows)
+{
+    rows.clear();
+    if (!TrySetIndex(gEnfhesRs, QStringLiteral("kod")))
+        return false;
+    if (!TryMoveFirst(gEnfhesRs))
+        return !LastMoveFailed(gEnfhesRs);
+    do {
+        rows.push_back({ReadField(gEnfhesRs, QStringLiteral("kod")).toText(),
+                        ReadField(gEnfhesRs, QStringLiteral("ykod")).toText(),
+                        ReadField(gEnfhesRs, QStringLiteral("no")).toLong()});
+    } while (TryMoveNext(gEnfhesRs));
+    return !LastMoveFailed(gEnfhesRs);
+}
+
+PlanOutcome WriteDefaultPlan() { return commitPlan(DefaultPlanRows(), nullptr); }
+
+bool OpeningReflectionAccount(QString &account)
+{
+    account = kReflection698;
+    QueryDefHandle def;
+    RecordsetHandle rs;
+    // The range lets the code index find the prefix; the bound prefix test
+    // states it.
+    const bool found = OpenSqlRecordset(
+        gDatabase, def, rs,
+        QStringLiteral("SELECT kod FROM hesplan WHERE kod >= ?1 AND kod < ?2 AND substr(kod, 1, 3) = ?1 "
+                       "ORDER BY length(kod) DESC, kod DESC LIMIT 1"),
+        {kReflection698, QStringLiteral("699")});
+    if (found) {
+        account = ReadField(rs, QStringLiteral("kod")).toText();
+        return true;
+    }
+    return rs != nullptr; // an empty answer is no failure
+}
+
+PlanOutcome WriteOpeningVoucherPlan(int *rowCount)
+{
+    if (rowCount)
+        *rowCount = 0;
+    QString reflection;
+    if (!OpeningReflectionAccount(reflection))
+        return PlanOutcome::QueryFailed;
+
+    // Every line of every opening voucher: the few opening headers first,
+    // their lines by voucher number (CROSS JOIN keeps that order of the
+    // loops; taken the other way round the engine walks every line by
+    // code). Each account once, in code order.
+    QueryDefHandle def;
+    RecordsetHandle rs;
+    const bool any = OpenSqlRecordset(
+        gDatabase, def, rs,
+        QStringLiteral("SELECT fistra.kod AS kod FROM fisgen CROSS JOIN fistra "
+                       "ON fistra.fisno = fisgen.fisno WHERE fisgen.fistip = ?1"),
+        {FieldValue::byte(0)});
+    if (!any && rs == nullptr)
+        return PlanOutcome::QueryFailed;
+    QStringList codes;
+    if (any) {
+        do {
+            codes.append(ReadField(rs, QStringLiteral("kod")).toText());
+        } while (TryMoveNext(rs));
+        if (LastMoveFailed(rs))
+            return PlanOutcome::QueryFailed;
+    }
+    codes.sort();
+    codes.removeDuplicates();
+    std::vector<PlanRow> rows;
+    for (const QString &kod : codes) {
+        const QString group = OpeningPlanGroupOf(kod);
+        if (group == kReflection698)
+            rows.push_back({kod, reflection, 0});
+        else if (!group.isEmpty())
+            rows.push_back({kod, kReflection697, 0});
+    }
+    return commitPlan(rows, rowCount);
+}
+
+bool SavePlanRow(int32_t no, const QString &kod, const QString &ykod, int32_t &storedNo)
+{
+    RecordsetHandle &c = gEnfhesRs;
+    const bool found = no != 0 && SeekEqual(c, QStringLiteral("no"), FieldValue(no));
+    if (found) {
+        if (!TryEdit(c))
+            return false;
+    } else if ((no != 0 && LastMoveFailed(c)) || !TryAddNew(c)) {
+        return false;
+    }
+    WriteField(c, QStringLiteral("kod"), kod);
+    WriteField(c, QStringLiteral("ykod"), ykod);
+    if (!TryUpdate(c))
+        return false;
+    // The record's number, read back by its unique code.
+    storedNo = SeekEqual(c, QStringLiteral("kod"), kod) ? ReadField(c, QStringLiteral("no")).toLong() : 0;
+    return true;
+}
+
+bool DeletePlanRow(int32_t no)
+{
+    return no != 0 && SeekEqual(gEnfhesRs, QStringLiteral("no"), FieldValue(no)) && TryDelete(gEnfhesRs);
+}
