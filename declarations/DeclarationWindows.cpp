@@ -6,6 +6,8 @@
 #include "declarations/beyparm.h"
 #include "shell/WindowRegistry.h"
 // BA/BS includes
+#include "declarations/babsno.h"
+#include "declarations/babsrap.h"
 
 void RegisterDeclarationWindows()
 {
@@ -14,4 +16,6 @@ void RegisterDeclarationWindows()
     RegisterWindow(QStringLiteral("ulkefrm"), [] { return new ulkefrm; });
     RegisterWindow(QStringLiteral("beykesmiz"), [] { return new beykesmiz; });
     // BA/BS windows
+    RegisterWindow(QStringLiteral("babsrap"), [] { return new babsrap; });
+    RegisterWindow(QStringLiteral("babsno"), [] { return new babsno; });
 }
