@@ -188,7 +188,8 @@ TEST_F(EndToEndTest, FirstRunNewCompanyEverySmallWindowAndQuit)
         EXPECT_EQ(closedBy, QStringLiteral("Esc"));
         // The final trial balance tells a new company that its declaration
         // parameters and rule file are missing, the voucher list options that
-        // it has no voucher; every other window is silent.
+        // it has no voucher, the inflation worksheet that it has no TEFE
+        // index; every other window is silent.
         const QStringList told =
             entry.window == QStringLiteral("fislist")
                 ? QStringList{QStringLiteral("Kayıtlı Fiş Bulunamadı.")}
@@ -199,6 +200,8 @@ TEST_F(EndToEndTest, FirstRunNewCompanyEverySmallWindowAndQuit)
                                              "Beyanname Parametrelerini Giriniz."),
                               QStringLiteral("Hesap Kontrol Kodları Alınamadı\r\n"
                                              "Beyan Parametre eksiği yada ebeyan programı eksik.")}
+            : entry.window == QStringLiteral("enfhaz")
+                ? QStringList{QStringLiteral("TEFE Değerleri Girilmemiş")}
                 : QStringList();
         EXPECT_EQ(dialogs.texts(), told) << dialogs.texts().join(u'|').toStdString();
         opened.append(entry.window);
@@ -210,10 +213,13 @@ TEST_F(EndToEndTest, FirstRunNewCompanyEverySmallWindowAndQuit)
         u"gruphes"_s, u"transfer"_s, u"transfer"_s, u"transfer"_s, u"transfer"_s, u"transfer"_s,
         u"transfer"_s, u"fis"_s, u"hifis"_s, u"fislist"_s, u"fistrans"_s, u"fistrans"_s,
         u"fistrans"_s, u"fistrans"_s, u"fissir"_s, u"hizfiayr"_s, u"muavin"_s, u"mizansor"_s,
+        u"babsrap"_s, u"ydefter"_s, u"ykebir"_s, u"yblan"_s, u"yblan"_s, u"ygel"_s, u"ygel"_s,
         u"satmal"_s, u"gtabayr"_s, u"gelveror"_s, u"heskont"_s, u"yevkont"_s, u"checkup"_s,
         u"yenno"_s, u"duzelt"_s, u"duzelt"_s, u"duzelt"_s, u"duzelt"_s, u"duzelt"_s, u"yansit"_s,
         u"yansayar"_s, u"kapanis"_s, u"devir"_s, u"param"_s, u"aykilit"_s, u"otohesap"_s,
-        u"kdvaypar"_s, u"kulfrm"_s, u"yapi"_s, u"mupdate"_s, u"beykesmiz"_s, u"beyparm"_s};
+        u"kdvaypar"_s, u"kulfrm"_s, u"yapi"_s, u"mupdate"_s, u"numarfrm"_s, u"beykesmiz"_s,
+        u"beyparm"_s, u"enfhaz"_s, u"enfplan"_s, u"enfbasit"_s, u"tefe"_s, u"tkfo"_s,
+        u"enfrofm"_s, u"enfamor"_s, u"enfayar"_s, u"enfrap"_s};
     EXPECT_EQ(opened, expectedOpened);
     // A frame goes with its window one deferred deletion later.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -170,16 +170,7 @@ TEST_F(MainWindowTest, ItemsWhoseWindowsAreNotRegisteredAreDisabled)
     }
     const QStringList expected = {
         // Disabled by design, whatever is registered.
-        "mnudemkay", "mnuamorlst", "mnuenfdeger", "mnudemisliste",
-        // reports and books.
-        "mnubabs", "amnuyevmiye", "amnukebir",
-        // statements.
-        "amnuozetbilanco", "amnuayrintibilanco", "amnuozgeltablo", "amnuayrgeltab",
-        // Ek İşlemler.
-        "mnudefnum",
-        // inflation.
-        "mnuendhazfis", "mnuenfplan", "mnuenfbasit", "mnutefe", "mnutkfo", "mnuenfrofm",
-        "mnuenfamoruy", "eneayar", "mnuenfduzrap"};
+        "mnudemkay", "mnuamorlst", "mnuenfdeger", "mnudemisliste"};
     QStringList sortedDisabled = disabled, sortedExpected = expected;
     sortedDisabled.sort();
     sortedExpected.sort();
