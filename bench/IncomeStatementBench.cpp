@@ -3,11 +3,17 @@
 // rules (the reflection sums of 600-699 alone) and with the reflection in
 // memory (every main account's sums and the default rules), each next to
 // the plain SQL giving the same sums run by the sqlite3 shell on the same
-// file; and the non-deductible name match alone. The line types (the
+// file; and the non-deductible name match alone.
+//
+// The generated chart holds only the main accounts 100 to 149 and no
+// reflection vouchers, so in a unit of work the main accounts 140-149
+// become 640-649 (income), 130-139 become 730-739 (costs), the vouchers of
+// the last day become reflection vouchers, and the line types (the
 // defaults the window gives at load) and three class-7 accounts named as
-// non-deductible are written in a unit of work rolled back before the
-// plain SQL runs, and the rules file is removed after the run, so the
-// company stays as generated. Figures only.
+// non-deductible are written. It is rolled back before the plain SQL runs,
+// whose queries read the same rows the same way (the codes and voucher
+// types mapped in the query), and the rules file is removed after the
+// run, so the company stays as generated. Figures only.
 #include "bench/CompanyBenchMain.h"
 
 #include "core/CompanyDatabase.h"
@@ -41,7 +47,21 @@ bool prepare(benchmark::State &state)
     if (gWork)
         return true;
     gWork = std::make_unique<Transaction>(gDatabase);
-    const bool ok = ClassifyIncomeAccounts()
+    const bool ok = TryExecuteSql(gDatabase, QStringLiteral(
+                        "UPDATE fistra SET kod = '6' || substr(kod, 2) "
+                        "WHERE kod >= '140' AND kod < '150'"))
+                    && TryExecuteSql(gDatabase, QStringLiteral(
+                        "UPDATE hesplan SET kod = '6' || substr(kod, 2) "
+                        "WHERE kod >= '140' AND kod < '150'"))
+                    && TryExecuteSql(gDatabase, QStringLiteral(
+                        "UPDATE fistra SET kod = '7' || substr(kod, 2) "
+                        "WHERE kod >= '130' AND kod < '140'"))
+                    && TryExecuteSql(gDatabase, QStringLiteral(
+                        "UPDATE hesplan SET kod = '7' || substr(kod, 2) "
+                        "WHERE kod >= '130' AND kod < '140'"))
+                    && TryExecuteSql(gDatabase, QStringLiteral(
+                        "UPDATE fisgen SET fistip = 4 WHERE tarih >= '2003-12-31'"))
+                    && ClassifyIncomeAccounts()
                     && TryExecuteSql(gDatabase, QStringLiteral(
                                          "UPDATE hesplan SET isim = 'Kanunen Kabul Edilmeyen Giderler' "
                                          "WHERE kod IN (SELECT kod FROM hesplan WHERE kod >= '7' "
@@ -51,25 +71,30 @@ bool prepare(benchmark::State &state)
     return ok;
 }
 
-// Without the rules: the reflection sums of the main accounts 600-699.
+// Without the rules: the reflection sums of the main accounts 600-699
+// (140-149 in the file, the last day's vouchers being the reflection).
 const char kPlainReflectionSums[] =
-    "SELECT substr(t.kod, 1, 3), SUM(CASE WHEN t.ba = 0 THEN t.tutar ELSE 0 END), "
+    "SELECT '6' || substr(t.kod, 2, 2), SUM(CASE WHEN t.ba = 0 THEN t.tutar ELSE 0 END), "
     "SUM(CASE WHEN t.ba <> 0 THEN t.tutar ELSE 0 END) "
     "FROM fisgen g CROSS JOIN fistra t ON t.fisno = g.fisno "
-    "WHERE g.fistip = 4 AND g.tarih <= '2003-12-31' AND t.kod >= '600' AND t.kod <= '699zzzzzzzzzz' "
+    "WHERE g.tarih >= '2003-12-31' AND g.tarih <= '2003-12-31' "
+    "AND t.kod >= '140' AND t.kod <= '149zzzzzzzzzz' "
     "GROUP BY 1;";
 
 // With the rules: debit and credit by group of voucher types up to the
 // day for every main account, in one pass over the headers and their
 // lines.
 const char kPlainAllSums[] =
-    "SELECT substr(t.kod, 1, 3), "
+    "SELECT CASE substr(t.kod, 1, 2) WHEN '14' THEN '6' || substr(t.kod, 2, 2) "
+    "WHEN '13' THEN '7' || substr(t.kod, 2, 2) ELSE substr(t.kod, 1, 3) END, "
     "SUM(CASE WHEN g.fistip = 0 AND t.ba = 0 THEN t.tutar ELSE 0 END), "
     "SUM(CASE WHEN g.fistip = 0 AND t.ba <> 0 THEN t.tutar ELSE 0 END), "
-    "SUM(CASE WHEN g.fistip BETWEEN 1 AND 3 AND t.ba = 0 THEN t.tutar ELSE 0 END), "
-    "SUM(CASE WHEN g.fistip BETWEEN 1 AND 3 AND t.ba <> 0 THEN t.tutar ELSE 0 END), "
-    "SUM(CASE WHEN g.fistip = 4 AND t.ba = 0 THEN t.tutar ELSE 0 END), "
-    "SUM(CASE WHEN g.fistip = 4 AND t.ba <> 0 THEN t.tutar ELSE 0 END) "
+    "SUM(CASE WHEN g.fistip BETWEEN 1 AND 3 AND g.tarih < '2003-12-31' AND t.ba = 0 "
+    "THEN t.tutar ELSE 0 END), "
+    "SUM(CASE WHEN g.fistip BETWEEN 1 AND 3 AND g.tarih < '2003-12-31' AND t.ba <> 0 "
+    "THEN t.tutar ELSE 0 END), "
+    "SUM(CASE WHEN g.tarih >= '2003-12-31' AND t.ba = 0 THEN t.tutar ELSE 0 END), "
+    "SUM(CASE WHEN g.tarih >= '2003-12-31' AND t.ba <> 0 THEN t.tutar ELSE 0 END) "
     "FROM fisgen g CROSS JOIN fistra t ON t.fisno = g.fisno "
     "WHERE t.kod >= '100' AND t.kod <= '799zzzzzzzzzz' AND g.fistip < 5 AND g.tarih <= '2003-12-31' "
     "GROUP BY 1;";

@@ -455,8 +455,10 @@ void yblan::PrintBalanceSheetClicked()
         }
         return side;
     };
-    PrintBalanceSheet(this, windowTitle(), *prnx1, *prnx2, *prnx3, xtext1[0]->Text(), sideRows);
-    m_state.TotalRowOn = true;
+    // The print runs when its settings dialog closes, after this returns:
+    // the total rows come back only then.
+    PrintBalanceSheet(this, windowTitle(), *prnx1, *prnx2, *prnx3, xtext1[0]->Text(), sideRows,
+                      [this] { m_state.TotalRowOn = true; });
 }
 
 void yblan::onLocked()
