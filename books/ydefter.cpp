@@ -19,10 +19,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -36,27 +34,14 @@ void rangeMessage(const QString &text)
 ydefter::ydefter(QWidget *parent) : QWidget(parent)
 {
     const LoadingCursor hourglass;
-    setObjectName(QStringLiteral("ydefter"));
-    setWindowTitle(QStringLiteral("Yevmiye (Günlük) Defter"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                   | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(470, 290);
-    if (anamenu *main = MainWindow())
-        setWindowIcon(main->windowIcon());
-    gParameter.clear();
+    SetUpBookOptionsWindow(this, QStringLiteral("ydefter"), QStringLiteral("Yevmiye (Günlük) Defter"),
+                           {470, 290});
 
-    auto label = [this](int i, const QString &text, const QRect &at) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QStringLiteral("Label2(%1)").arg(i));
-        l->setGeometry(at);
-        Label2[size_t(i)] = l;
-        return l;
-    };
-    QLabel *notice = label(2,
-                           QStringLiteral("Yevmiye  Defteri  Çekmeden  Önce  Fiş  Sıralama  ve "
-                                          "Yevmiye No Verme  İşlemlerini  Yapmayı  Unutmayınız..."),
-                           {8, 6, 454, 40});
+    QLabel *notice = AddBookLabel(
+        this, Label2, 2,
+        QStringLiteral("Yevmiye  Defteri  Çekmeden  Önce  Fiş  Sıralama  ve "
+                       "Yevmiye No Verme  İşlemlerini  Yapmayı  Unutmayınız..."),
+        {8, 6, 454, 40});
     notice->setWordWrap(true);
     notice->setAlignment(Qt::AlignCenter);
     QFont bold = notice->font();
@@ -64,113 +49,31 @@ ydefter::ydefter(QWidget *parent) : QWidget(parent)
     notice->setFont(bold);
     notice->setProperty("zlook", QStringLiteral("warning"));
 
-    auto *listLabel = new QLabel(QStringLiteral("Liste Şekli"), this);
-    listLabel->setObjectName(QStringLiteral("Label1"));
-    listLabel->setGeometry(12, 56, 90, 22);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(110, 54, 200, 24);
-    ComboBox1->installEventFilter(this);
+    ComboBox1 = AddListShape(this, Label2, 56);
+    AddBookLabel(this, Label2, 3, QStringLiteral("Fiş No"), {12, 110, 90, 22});
+    AddBookLabel(this, Label2, 4, QStringLiteral("Tarih"), {12, 138, 90, 22});
+    AddBookLabel(this, Label2, 5, QStringLiteral("Yevmiye No"), {12, 166, 90, 22});
 
-    label(0, QStringLiteral("Başlangıç"), {110, 86, 110, 20})->setProperty("zlook", QStringLiteral("warning"));
-    label(1, QStringLiteral("Bitiş"), {250, 86, 110, 20})->setProperty("zlook", QStringLiteral("warning"));
-    label(3, QStringLiteral("Fiş No"), {12, 110, 90, 22});
-    label(4, QStringLiteral("Tarih"), {12, 138, 90, 22});
-    label(5, QStringLiteral("Yevmiye No"), {12, 166, 90, 22});
-
+    const auto pick = [this](int box) { pickVoucher(box); };
+    const auto print = [this] { PrintBook(); };
     for (int i = 0; i < 6; ++i) {
-        auto *box = new xtext(this);
-        box->setObjectName(QStringLiteral("xtext1(%1)").arg(i));
         const bool date = i == 2 || i == 3;
-        if (date)
-            box->readProperties({{QStringLiteral("xtexttip"), QStringLiteral("2")}});
-        else
-            box->readProperties({{QStringLiteral("xtexttip"), QStringLiteral("1")},
-                                 {QStringLiteral("max"), QStringLiteral("999999")},
-                                 {QStringLiteral("xtextgrup"), QStringLiteral("0")},
-                                 {QStringLiteral("xtextautoselect"), QStringLiteral("True")}});
-        box->setGeometry(110 + 140 * (i % 2), 110 + 28 * (i / 2), 110, 24);
-        const int index = i;
-        connect(box, &xtext::KeyDown, this, [this, index](int16_t &key, int16_t &) {
-            switch (key) {
-            case 113: // F2
-                if (index < 2) {
-                    key = 0;
-                    pickVoucher(index);
-                }
-                break;
-            case 118: // F7
-            case 119: // F8
-                key = 0;
-                PrintBook();
-                break;
-            case 27: // Esc
-                key = 0;
-                close();
-                break;
-            default:
-                break;
-            }
-        });
-        xtext1[size_t(i)] = box;
+        xtext1[size_t(i)] =
+            AddRangeBox(this, i, date ? RangeBoxKind::Date : RangeBoxKind::Number, 110, pick, print);
     }
-    for (int i = 0; i < 2; ++i) {
-        auto *pick = new QPushButton(this);
-        pick->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        pick->setToolTip(QStringLiteral(" Fiş Penceresi "));
-        pick->setGeometry(222 + 140 * i, 110, 24, 24);
-        pick->setAutoDefault(false);
-        pick->setFocusPolicy(Qt::NoFocus);
-        LoadButtonPicture(pick, QStringLiteral("penc.ico"));
-        connect(pick, &QPushButton::clicked, this, [this, i] { pickVoucher(i); });
-        Command1[size_t(i)] = pick;
-    }
+    AddPickButtons(this, Command1, 110, pick);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::Box);
-    Frame1->setGeometry(8, 200, 380, 82);
-    const char16_t *const checks[] = {u"Ana Hesap Bazında Liste", u"Grup Toplamları Alınsın",
-                                      u"Yabancı Hesap Adı Yazılsın"};
-    for (int i = 0; i < 3; ++i) {
-        auto *c = new QCheckBox(QString::fromUtf16(checks[i]), this);
-        c->setObjectName(QStringLiteral("CheckBox1(%1)").arg(i));
-        c->setGeometry(16, 206 + 24 * i, 360, 22);
-        c->installEventFilter(this);
-        CheckBox1[size_t(i)] = c;
-    }
+    static const char16_t *const checks[] = {u"Ana Hesap Bazında Liste", u"Grup Toplamları Alınsın",
+                                             u"Yabancı Hesap Adı Yazılsın"};
+    AddCheckFrame(this, Frame1, CheckBox1, checks, 200);
     CheckBox1[1]->setChecked(true);
 
-    Command4 = new QPushButton(this);
-    Command4->setObjectName(QStringLiteral("Command4"));
-    Command4->setToolTip(QStringLiteral(" Listeyi Yazıcıya Yazdır ('F8') "));
-    Command4->setGeometry(400, 214, 56, 56);
-    Command4->setAutoDefault(false);
-    LoadButtonPicture(Command4, QStringLiteral("printerm.ico"));
-    connect(Command4, &QPushButton::clicked, this, &ydefter::PrintBook);
-
-    setTabOrder(ComboBox1, xtext1[0]);
-    for (int i = 0; i < 5; ++i)
-        setTabOrder(xtext1[size_t(i)], xtext1[size_t(i + 1)]);
-    setTabOrder(xtext1[5], CheckBox1[0]);
-    setTabOrder(CheckBox1[0], CheckBox1[1]);
-    setTabOrder(CheckBox1[1], CheckBox1[2]);
-    setTabOrder(CheckBox1[2], Command4);
+    Command4 = AddPrintButton(this, 214, print);
+    SetBookTabOrder(ComboBox1, xtext1, CheckBox1, Command4);
 
     ApplyWindowLook(this);
 
-    JournalOrderEnds ends;
-    const SelectionResult r = ReadJournalOrderEnds(gDatabase, ends);
-    if (r != SelectionResult::Done) {
-        ReportSelectionFailure(r);
-    } else if (ends.any) {
-        xtext1[0]->Value(FieldValue(ends.firstFisno));
-        xtext1[1]->Value(FieldValue(ends.lastFisno));
-        xtext1[2]->Text(ends.firstDate.toString(QStringLiteral("dd.MM.yyyy")));
-        xtext1[3]->Text(ends.lastDate.toString(QStringLiteral("dd.MM.yyyy")));
-        xtext1[4]->Value(FieldValue(ends.firstYevno));
-        xtext1[5]->Value(FieldValue(ends.lastYevno));
-    }
+    ShowJournalOrderEnds(xtext1, 0, 2, 4);
     ComboBox1->addItems({QStringLiteral("Fiş No ile"), QStringLiteral("Fiş Tarihi ile"),
                          QStringLiteral("Yevmiye No ile")});
     ComboBox1->setCurrentIndex(0);
@@ -247,12 +150,7 @@ void ydefter::PrintBook()
     // The summary and the group totals exclude each other; the summary wins.
     if (CheckBox1[0]->isChecked())
         CheckBox1[1]->setChecked(false);
-    gPrintTitle = QStringLiteral("YEVMİYE DEFTERİ");
-    gPrintTitleOn = gPrintDateOn = gPrintPageNumberOn = gPrintCompanyOn = true;
-    gPrintOrientation = 1;
-    gPrintLinesPerPage = 66;
-    gPrintCopies = 1;
-    gPrintRawMode = true;
+    SetBookPrintSettings(QStringLiteral("YEVMİYE DEFTERİ"));
     QPointer<ydefter> self(this);
     ShowPrintSettings(this, [self] {
         if (self && gPrintConfirmed)

@@ -19,10 +19,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -36,132 +34,35 @@ void rangeMessage(const QString &text, const QString &title = QStringLiteral("Ta
 ykebir::ykebir(QWidget *parent) : QWidget(parent)
 {
     const LoadingCursor hourglass;
-    setObjectName(QStringLiteral("ykebir"));
-    setWindowTitle(QStringLiteral("Kebir (Büyük) Defter"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                   | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(470, 300);
-    if (anamenu *main = MainWindow())
-        setWindowIcon(main->windowIcon());
-    gParameter.clear();
+    SetUpBookOptionsWindow(this, QStringLiteral("ykebir"), QStringLiteral("Kebir (Büyük) Defter"),
+                           {470, 300});
 
-    auto label = [this](int i, const QString &text, const QRect &at) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QStringLiteral("Label2(%1)").arg(i));
-        l->setGeometry(at);
-        Label2[size_t(i)] = l;
-        return l;
-    };
-    auto *listLabel = new QLabel(QStringLiteral("Liste Şekli"), this);
-    listLabel->setObjectName(QStringLiteral("Label1"));
-    listLabel->setGeometry(12, 12, 90, 22);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(110, 10, 200, 24);
-    ComboBox1->installEventFilter(this);
+    ComboBox1 = AddListShape(this, Label2, 12);
+    AddBookLabel(this, Label2, 2, QStringLiteral("Hesap Kodu"), {12, 66, 96, 22});
+    AddBookLabel(this, Label2, 3, QStringLiteral("Tarih Aralığı"), {12, 94, 96, 22});
+    AddBookLabel(this, Label2, 4, QStringLiteral("Fiş Aralığı"), {12, 122, 96, 22});
+    AddBookLabel(this, Label2, 5, QStringLiteral("Y.No Aralığı"), {12, 150, 96, 22});
 
-    label(0, QStringLiteral("Başlangıç"), {110, 42, 110, 20})->setProperty("zlook", QStringLiteral("warning"));
-    label(1, QStringLiteral("Bitiş"), {250, 42, 110, 20})->setProperty("zlook", QStringLiteral("warning"));
-    label(2, QStringLiteral("Hesap Kodu"), {12, 66, 96, 22});
-    label(3, QStringLiteral("Tarih Aralığı"), {12, 94, 96, 22});
-    label(4, QStringLiteral("Fiş Aralığı"), {12, 122, 96, 22});
-    label(5, QStringLiteral("Y.No Aralığı"), {12, 150, 96, 22});
-
+    const auto pick = [this](int box) { pickAccount(box); };
+    const auto print = [this] { PrintBook(); };
     for (int i = 0; i < 8; ++i) {
-        auto *box = new xtext(this);
-        box->setObjectName(QStringLiteral("xtext1(%1)").arg(i));
-        if (i < 2)
-            box->readProperties({{QStringLiteral("max"), QStringLiteral("15")},
-                                 {QStringLiteral("xtextautoselect"), QStringLiteral("True")}});
-        else if (i < 4)
-            box->readProperties({{QStringLiteral("xtexttip"), QStringLiteral("2")}});
-        else
-            box->readProperties({{QStringLiteral("xtexttip"), QStringLiteral("1")},
-                                 {QStringLiteral("max"), QStringLiteral("999999")},
-                                 {QStringLiteral("xtextgrup"), QStringLiteral("0")},
-                                 {QStringLiteral("xtextautoselect"), QStringLiteral("True")}});
-        box->setGeometry(110 + 140 * (i % 2), 66 + 28 * (i / 2), 110, 24);
-        const int index = i;
-        connect(box, &xtext::KeyDown, this, [this, index](int16_t &key, int16_t &) {
-            switch (key) {
-            case 113: // F2
-                if (index < 2) {
-                    key = 0;
-                    pickAccount(index);
-                }
-                break;
-            case 118: // F7
-            case 119: // F8
-                key = 0;
-                PrintBook();
-                break;
-            case 27: // Esc
-                key = 0;
-                close();
-                break;
-            default:
-                break;
-            }
-        });
-        xtext1[size_t(i)] = box;
+        const RangeBoxKind kind =
+            i < 2 ? RangeBoxKind::Code : i < 4 ? RangeBoxKind::Date : RangeBoxKind::Number;
+        xtext1[size_t(i)] = AddRangeBox(this, i, kind, 66, pick, print);
     }
-    for (int i = 0; i < 2; ++i) {
-        auto *pick = new QPushButton(this);
-        pick->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        pick->setToolTip(QStringLiteral(" Fiş Penceresi "));
-        pick->setGeometry(222 + 140 * i, 66, 24, 24);
-        pick->setAutoDefault(false);
-        pick->setFocusPolicy(Qt::NoFocus);
-        LoadButtonPicture(pick, QStringLiteral("penc.ico"));
-        connect(pick, &QPushButton::clicked, this, [this, i] { pickAccount(i); });
-        Command1[size_t(i)] = pick;
-    }
+    AddPickButtons(this, Command1, 66, pick);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::Box);
-    Frame1->setGeometry(8, 184, 380, 106);
-    const char16_t *const checks[] = {u"Fiş Bazında Liste", u"Aylık Toplamlar Alınsın",
-                                      u"Hesap Değişiminde Yeni Sayfa", u"Yabancı Hesap Adı Yazılsın"};
-    for (int i = 0; i < 4; ++i) {
-        auto *c = new QCheckBox(QString::fromUtf16(checks[i]), this);
-        c->setObjectName(QStringLiteral("CheckBox1(%1)").arg(i));
-        c->setGeometry(16, 190 + 24 * i, 360, 22);
-        c->installEventFilter(this);
-        CheckBox1[size_t(i)] = c;
-    }
+    static const char16_t *const checks[] = {u"Fiş Bazında Liste", u"Aylık Toplamlar Alınsın",
+                                             u"Hesap Değişiminde Yeni Sayfa",
+                                             u"Yabancı Hesap Adı Yazılsın"};
+    AddCheckFrame(this, Frame1, CheckBox1, checks, 184);
 
-    Command4 = new QPushButton(this);
-    Command4->setObjectName(QStringLiteral("Command4"));
-    Command4->setToolTip(QStringLiteral(" Listeyi Yazıcıya Yazdır ('F8') "));
-    Command4->setGeometry(400, 210, 56, 56);
-    Command4->setAutoDefault(false);
-    LoadButtonPicture(Command4, QStringLiteral("printerm.ico"));
-    connect(Command4, &QPushButton::clicked, this, &ykebir::PrintBook);
-
-    setTabOrder(ComboBox1, xtext1[0]);
-    for (int i = 0; i < 7; ++i)
-        setTabOrder(xtext1[size_t(i)], xtext1[size_t(i + 1)]);
-    setTabOrder(xtext1[7], CheckBox1[0]);
-    for (int i = 0; i < 3; ++i)
-        setTabOrder(CheckBox1[size_t(i)], CheckBox1[size_t(i + 1)]);
-    setTabOrder(CheckBox1[3], Command4);
+    Command4 = AddPrintButton(this, 210, print);
+    SetBookTabOrder(ComboBox1, xtext1, CheckBox1, Command4);
 
     ApplyWindowLook(this);
 
-    JournalOrderEnds ends;
-    const SelectionResult r = ReadJournalOrderEnds(gDatabase, ends);
-    if (r != SelectionResult::Done) {
-        ReportSelectionFailure(r);
-    } else if (ends.any) {
-        xtext1[4]->Value(FieldValue(ends.firstFisno));
-        xtext1[5]->Value(FieldValue(ends.lastFisno));
-        xtext1[2]->Text(ends.firstDate.toString(QStringLiteral("dd.MM.yyyy")));
-        xtext1[3]->Text(ends.lastDate.toString(QStringLiteral("dd.MM.yyyy")));
-        xtext1[6]->Value(FieldValue(ends.firstYevno));
-        xtext1[7]->Value(FieldValue(ends.lastYevno));
-    }
+    ShowJournalOrderEnds(xtext1, 4, 2, 6);
     xtext1[0]->Text(FirstAccountCode());
     xtext1[1]->Text(LastAccountCode());
     ComboBox1->addItems({QStringLiteral("Fiş Tarihi ile"), QStringLiteral("Fiş No ile"),
@@ -241,12 +142,7 @@ void ykebir::PrintBook()
 {
     if (!checkRange())
         return;
-    gPrintTitle = QStringLiteral("KEBİR DEFTERİ");
-    gPrintTitleOn = gPrintDateOn = gPrintPageNumberOn = gPrintCompanyOn = true;
-    gPrintOrientation = 1;
-    gPrintLinesPerPage = 66;
-    gPrintCopies = 1;
-    gPrintRawMode = true;
+    SetBookPrintSettings(QStringLiteral("KEBİR DEFTERİ"));
     QPointer<ykebir> self(this);
     ShowPrintSettings(this, [self] {
         if (self && gPrintConfirmed)
