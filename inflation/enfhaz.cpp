@@ -204,7 +204,12 @@ enfhaz::enfhaz(QWidget *parent) : QWidget(parent)
         move(owner->geometry().center() - rect().center());
 }
 
-enfhaz::~enfhaz() = default;
+enfhaz::~enfhaz()
+{
+    // The base class's destructor moves the focus: the slot must not run
+    // on what is left of this window.
+    disconnect(qApp, &QApplication::focusChanged, this, &enfhaz::focusChanged);
+}
 
 void enfhaz::buildPanels()
 {
