@@ -14,10 +14,7 @@
 #include "statements/ReflectionRules.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
@@ -73,35 +70,8 @@ void computeOnce(benchmark::State &state, bool autoReflect)
 void BM_ComputeBalanceSheet(benchmark::State &state) { computeOnce(state, false); }
 void BM_ComputeBalanceSheetAutoReflect(benchmark::State &state) { computeOnce(state, true); }
 
-void plainSql(benchmark::State &state, const char *sql)
-{
-    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (shell.isEmpty()) {
-        state.SkipWithError("no sqlite3 shell");
-        return;
-    }
-    if (gDatabase && gDatabase->isOpen())
-        CloseCompanyDatabase();
-    const QString file = gDataPath + gCompanyCode + QStringLiteral("/lomb.dat");
-    int rows = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        QProcess p;
-        p.start(shell, {QStringLiteral("-readonly"), file, QString::fromLatin1(sql)});
-        p.waitForFinished(-1);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        if (p.exitCode() != 0) {
-            state.SkipWithError(p.readAllStandardError().constData());
-            break;
-        }
-        rows = int(p.readAllStandardOutput().count('\n'));
-    }
-    state.counters["rows"] = rows;
-}
-
-void BM_PlainSqlBothColumns(benchmark::State &state) { plainSql(state, kPlainBothColumns); }
-void BM_PlainSqlReflectionSums(benchmark::State &state) { plainSql(state, kPlainReflectionSums); }
+void BM_PlainSqlBothColumns(benchmark::State &state) { runPlainSqlInShell(state, kPlainBothColumns); }
+void BM_PlainSqlReflectionSums(benchmark::State &state) { runPlainSqlInShell(state, kPlainReflectionSums); }
 
 } // namespace
 

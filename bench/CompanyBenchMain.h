@@ -7,7 +7,12 @@
 #include "bench/CompanyGenerator.h"
 
 #include "core/CompanyDatabase.h"
+#include "core/ProgramState.h"
 #include "platform/MessageSeam.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +26,37 @@ inline bool ensureBenchCompanyOpen(benchmark::State &state)
         return true;
     state.SkipWithError("company does not open");
     return false;
+}
+
+// Runs sql on the company file in the sqlite3 shell, read-only, and times
+// each run (for UseManualTime): the yardstick of plain SQL beside the
+// program's own computation. The session is closed first; the counter
+// "rows" is the number of lines the shell printed.
+inline void runPlainSqlInShell(benchmark::State &state, const char *sql)
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty()) {
+        state.SkipWithError("no sqlite3 shell");
+        return;
+    }
+    if (gDatabase && gDatabase->isOpen())
+        CloseCompanyDatabase();
+    const QString file = gDataPath + gCompanyCode + QStringLiteral("/lomb.dat");
+    int rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QProcess p;
+        p.start(shell, {QStringLiteral("-readonly"), file, QString::fromLatin1(sql)});
+        p.waitForFinished(-1);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (p.exitCode() != 0) {
+            state.SkipWithError(p.readAllStandardError().constData());
+            break;
+        }
+        rows = int(p.readAllStandardOutput().count('\n'));
+    }
+    state.counters["rows"] = rows;
 }
 
 // Runs the registered benchmarks on the company of the size the

@@ -25,10 +25,7 @@
 #include "statements/ReflectionRules.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
@@ -142,30 +139,8 @@ void BM_NonDeductibleNameMatch(benchmark::State &state)
 
 void plainSql(benchmark::State &state, const char *sql)
 {
-    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (shell.isEmpty()) {
-        state.SkipWithError("no sqlite3 shell");
-        return;
-    }
-    gWork.reset();
-    if (gDatabase && gDatabase->isOpen())
-        CloseCompanyDatabase();
-    const QString file = gDataPath + gCompanyCode + QStringLiteral("/lomb.dat");
-    int rows = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        QProcess p;
-        p.start(shell, {QStringLiteral("-readonly"), file, QString::fromLatin1(sql)});
-        p.waitForFinished(-1);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        if (p.exitCode() != 0) {
-            state.SkipWithError(p.readAllStandardError().constData());
-            break;
-        }
-        rows = int(p.readAllStandardOutput().count('\n'));
-    }
-    state.counters["rows"] = rows;
+    gWork.reset(); // the shell reads the company as generated
+    runPlainSqlInShell(state, sql);
 }
 
 void BM_PlainSqlReflectionSums(benchmark::State &state) { plainSql(state, kPlainReflectionSums); }
