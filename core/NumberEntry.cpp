@@ -269,28 +269,22 @@ double NumberFromText(const QString &text)
 
 Currency RoundAmount(Currency value)
 {
+    return RoundAmount(ExactAmount(value));
+}
+
+Currency RoundAmount(const ExactAmount &value)
+{
     const int decimals = gAmountDecimals < 0 ? 0 : gAmountDecimals;
     // Currency keeps four decimals: an amount already at that precision
     // is its own rounding. (Adding the half unit there would make every
     // tie and turn 1.2345 into 1.2346.)
     if (decimals >= 4)
-        return value;
-    // In hundred-thousandths, exactly: value + 0.00005.
-    const __int128 x = (__int128)value.raw() * 10 + 5;
-    __int128 unit = 1;
-    for (int k = decimals; k < 5; ++k)
-        unit *= 10;
-    __int128 q = x / unit;
-    const __int128 r = x % unit;
-    const __int128 twice = (r < 0 ? -r : r) * 2;
-    if (twice > unit || (twice == unit && q % 2 != 0))
-        q += x < 0 ? -1 : 1;
-    __int128 raw = q;
+        return value.roundedHalfEven(1);
+    int64_t unit = 1;
     for (int k = decimals; k < 4; ++k)
-        raw *= 10;
-    if (raw > std::numeric_limits<int64_t>::max() || raw < std::numeric_limits<int64_t>::min())
-        throw CurrencyOverflow();
-    return Currency::fromRaw(int64_t(raw));
+        unit *= 10;
+    // value + 0.00005, one half ten-thousandth.
+    return value.roundedHalfEven(unit, 1);
 }
 
 namespace {

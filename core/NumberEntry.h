@@ -135,6 +135,10 @@ double NumberFromText(const QString &text);
 // amount decimals (or more) the value is returned as it is. Throws
 // CurrencyOverflow when the rounded value leaves the Currency range.
 Currency RoundAmount(Currency value);
+// The same rule on an exact product or quotient (Currency::exactProduct),
+// rounded once: 786.49995 plus 0.00005 is a tie. With four amount decimals
+// (or more) the value is rounded to four, half to even.
+Currency RoundAmount(const ExactAmount &value);
 
 // Overlays: of the two texts, L is the longer (the second when both are
 // as long) and S the other. S is written over L, which keeps its length;

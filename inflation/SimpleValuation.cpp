@@ -159,7 +159,7 @@ SimpleValuationResult RunSimpleValuation(int year, double coefficient,
         return outcome(SimpleValuationOutcome::Failed, notChangedFailure());
     try {
         for (const StockLine &l : taken) {
-            const Currency sonuc = RoundAmount(l.tutar.multipliedBy(coefficient));
+            const Currency sonuc = RoundAmount(l.tutar.exactProduct(coefficient));
             if (!TryAddNew(gEnfRs))
                 return outcome(SimpleValuationOutcome::Failed, notChangedFailure());
             WriteField(gEnfRs, QStringLiteral("kod"), l.kod);

@@ -19,7 +19,7 @@ QDate IndexingDate(const QDate &rowDate, const QDate &previousPeriod)
 
 Currency AdjustedAmount(Currency amount, double coefficient)
 {
-    return RoundAmount(amount.multipliedBy(coefficient));
+    return RoundAmount(amount.exactProduct(coefficient));
 }
 
 TurnoverDate StockTurnoverDate(double opening, double closing, double transferred,
@@ -86,9 +86,9 @@ RofmRatio RofmRatioByTkfo(double firstTefe, double secondTefe, double tkfoRate)
 
 Currency RofmAmount(Currency loan, double ratio)
 {
-    const Currency product = loan.multipliedBy(ratio) + Currency::fromRaw(Currency::kScale / 2);
-    // Whole units toward zero.
-    return Currency::fromRaw(product.raw() / Currency::kScale * Currency::kScale);
+    // The exact product plus 0.5 (ten thousand halves of a ten-thousandth),
+    // cut to whole units toward zero: no rounding comes before the cut.
+    return loan.exactProduct(ratio).roundedTowardZero(Currency::kScale, Currency::kScale);
 }
 
 double DefaultDepreciationLife(const QString &accountCode)
@@ -118,7 +118,7 @@ double ElapsedDepreciationYears(int valuationYear, int rowYear, double life)
 
 Currency DepreciationAmount(Currency adjusted, double elapsed, double life)
 {
-    return RoundAmount(adjusted.multipliedBy(elapsed / life));
+    return RoundAmount(adjusted.exactProduct(elapsed / life));
 }
 
 uint8_t DepreciationLifeByte(double life)

@@ -4,10 +4,10 @@
 //
 // Ratios and coefficients are doubles computed as the rules state them
 // (five decimals: coefficients rounded half up, R.O.F.M. ratios cut toward
-// zero). An amount times a ratio becomes a Currency once, on the exact
-// decimal product (Currency::multipliedBy), and is then rounded as its rule
-// says: RoundAmount for adjusted amounts and depreciation, whole units cut
-// toward zero (after adding a half) for R.O.F.M. amounts.
+// zero). An amount times a ratio is rounded once, on the exact decimal
+// product (Currency::exactProduct), as its rule says: RoundAmount for
+// adjusted amounts and depreciation, whole units cut toward zero after
+// adding a half for R.O.F.M. amounts (786.49995 gives 786).
 //
 // A divisor that is zero (no average stock, no turnover, a second TEFE or
 // a TKFO rate of zero) gives no result and the message the panel shows;
@@ -64,7 +64,8 @@ RofmRatio RofmRatioByIncrease(double firstTefe, double secondTefe);
 RofmRatio RofmRatioByTkfo(double firstTefe, double secondTefe, double tkfoRate);
 
 // The R.O.F.M. amount: the integer part toward zero of (loan x ratio +
-// 0.5), whole currency units. Throws CurrencyOverflow beyond the range.
+// 0.5), whole currency units, on the exact product (3 x -0.49999 gives 0).
+// Throws CurrencyOverflow beyond the range.
 Currency RofmAmount(Currency loan, double ratio);
 
 // Depreciation.

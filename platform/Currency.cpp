@@ -1,11 +1,13 @@
 // Exact amounts: checked integer arithmetic on ten-thousandths, the text
-// conversions, and products with rates computed exactly in 128 bits and
-// rounded once, half to even.
+// and double conversions, and products with rates computed exactly in 128
+// bits and rounded once.
 #include "platform/Currency.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -72,30 +74,44 @@ bool shortestDecimal(double v, uint64_t *digits, int *exponent, bool *negative)
     return true;
 }
 
-// product * 10^exponent rounded half to even to a whole number of
-// ten-thousandths; product is below 2^121 in magnitude.
-int64_t scaledByPowerOfTen(i128 product, int exponent)
+// Beyond this many ten-thousandths no rounding brings a value back into
+// the range; below it quarters, offsets and steps all fit in 128 bits.
+constexpr i128 kFar = i128(1) << 120;
+
+// Quarters of a ten-thousandth of twice / divisor half ten-thousandths
+// (divisor > 0): twice the floor, plus one when anything is left over.
+i128 quartersOfHalves(i128 twice, i128 divisor)
 {
-    if (product == 0)
-        return 0;
-    if (exponent >= 0) {
-        for (int i = 0; i < exponent; ++i) {
-            product *= 10;
-            if (product > kMax || product < kMin)
-                throw CurrencyOverflow();
-        }
-        return fitting(product);
-    }
-    // Below 2^121 < 0.5 * 10^37: ten to the 37th or more leaves nothing.
-    if (exponent < -36)
-        return 0;
-    i128 divisor = 1;
-    for (int i = 0; i < -exponent; ++i)
-        divisor *= 10;
-    return fitting(divRoundHalfEven(product, divisor));
+    i128 f = twice / divisor;
+    const i128 r = twice % divisor;
+    if (r < 0)
+        --f;
+    return 2 * f + (r != 0 ? 1 : 0);
+}
+
+// q whole steps of unit ten-thousandths, checked against the range.
+Currency steps(i128 q, int64_t unit)
+{
+    if (q > kMax || q < kMin)
+        throw CurrencyOverflow();
+    return Currency::fromRaw(fitting(q * unit));
 }
 
 } // namespace
+
+ExactAmount::ExactAmount(Currency amount) : m_quarters(i128(amount.raw()) * 4) {}
+
+Currency ExactAmount::roundedHalfEven(int64_t unit, int64_t addedHalves) const
+{
+    return steps(divRoundHalfEven(m_quarters + i128(addedHalves) * 2, i128(unit) * 4), unit);
+}
+
+Currency ExactAmount::roundedTowardZero(int64_t unit, int64_t addedHalves) const
+{
+    // An odd count never lies on a step, so cutting the quarters cuts the
+    // value.
+    return steps((m_quarters + i128(addedHalves) * 2) / (i128(unit) * 4), unit);
+}
 
 Currency Currency::fromUnits(int64_t units)
 {
@@ -260,6 +276,16 @@ Currency Currency::operator*(int64_t n) const
 
 Currency Currency::multipliedBy(double rate) const
 {
+    return exactProduct(rate).roundedHalfEven(1);
+}
+
+Currency Currency::multipliedBy(int64_t numerator, int64_t denominator) const
+{
+    return exactProduct(numerator, denominator).roundedHalfEven(1);
+}
+
+ExactAmount Currency::exactProduct(double rate) const
+{
     uint64_t digits;
     int exponent;
     bool negative;
@@ -269,10 +295,30 @@ Currency Currency::multipliedBy(double rate) const
     i128 product = i128(m_raw) * i128(digits);
     if (negative)
         product = -product;
-    return Currency(scaledByPowerOfTen(product, exponent));
+    ExactAmount out;
+    if (product == 0)
+        return out;
+    if (exponent >= 0) {
+        for (int i = 0; i < exponent; ++i) {
+            product *= 10;
+            if (product > kFar || product < -kFar)
+                throw CurrencyOverflow();
+        }
+        out.m_quarters = product * 4;
+    } else if (exponent < -37) {
+        // Below 2^121 / 10^38, a tenth of a ten-thousandth: only its sign
+        // counts for any rounding.
+        out.m_quarters = product > 0 ? 1 : -1;
+    } else {
+        i128 divisor = 1;
+        for (int i = 0; i < -exponent; ++i)
+            divisor *= 10;
+        out.m_quarters = quartersOfHalves(product * 2, divisor);
+    }
+    return out;
 }
 
-Currency Currency::multipliedBy(int64_t numerator, int64_t denominator) const
+ExactAmount Currency::exactProduct(int64_t numerator, int64_t denominator) const
 {
     if (denominator == 0)
         throw CurrencyOverflow();
@@ -282,7 +328,40 @@ Currency Currency::multipliedBy(int64_t numerator, int64_t denominator) const
         divisor = -divisor;
         product = -product;
     }
-    return Currency(fitting(divRoundHalfEven(product, divisor)));
+    // The whole ten-thousandths first, so nothing beyond 2^127 is formed.
+    i128 whole = product / divisor;
+    i128 rest = product % divisor;
+    if (rest < 0) {
+        --whole;
+        rest += divisor;
+    }
+    if (whole > kFar || whole < -kFar)
+        throw CurrencyOverflow();
+    ExactAmount out;
+    out.m_quarters = whole * 4 + quartersOfHalves(rest * 2, divisor);
+    return out;
+}
+
+double Currency::toDouble() const
+{
+    // Below 2^53 both operands are exact and the quotient is rounded once.
+    constexpr int64_t kExactInDouble = int64_t(1) << 53;
+    if (m_raw >= -kExactInDouble && m_raw <= kExactInDouble)
+        return double(m_raw) / double(kScale);
+    // Larger: from the exact decimal text, rounded once to the nearest.
+    const QByteArray text = toText().toLatin1();
+    double v = 0;
+    std::from_chars(text.constData(), text.constData() + text.size(), v);
+    return v;
+}
+
+bool Currency::roundTripsThroughDouble() const
+{
+    try {
+        return fromDouble(toDouble()) == *this;
+    } catch (const CurrencyOverflow &) {
+        return false;
+    }
 }
 
 bool Currency::add(Currency a, Currency b, Currency *out)
@@ -301,4 +380,24 @@ bool Currency::subtract(Currency a, Currency b, Currency *out)
         return false;
     *out = Currency(r);
     return true;
+}
+
+double shiftDecimalPoint(double v, int places)
+{
+    if (!std::isfinite(v) || v == 0 || places == 0)
+        return v;
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
+    const char *e = std::find(buf, end, 'e');
+    int exponent = 0;
+    const char *p = e + 1;
+    if (p < end && *p == '+')
+        ++p;
+    std::from_chars(p, end, exponent);
+    std::string text(buf, size_t(e - buf));
+    text += 'e';
+    text += std::to_string(exponent + places);
+    double out = v;
+    std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::scientific);
+    return out;
 }

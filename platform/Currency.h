@@ -8,7 +8,15 @@
 // An amount times a rate is rounded once, on the exact decimal product:
 // a double rate counts as the decimal it is written as (its shortest
 // text that reads back to the same double, 0.18 for 0.18), never as its
-// binary value.
+// binary value. A rule that rounds its own way (a half added, whole units
+// cut) rounds the exact product once, through ExactAmount, never a product
+// already rounded to four decimals.
+//
+// Doubles: toDouble gives the double nearest the exact decimal value (a
+// whole amount exactly) and fromDouble reads a double back as its shortest
+// decimal text rounded to four decimals; every file that carries an amount
+// as a double converts with these two, and roundTripsThroughDouble tells
+// whether an amount comes back unchanged.
 #pragma once
 
 #include <QString>
@@ -22,6 +30,31 @@
 class CurrencyOverflow : public std::overflow_error {
 public:
     CurrencyOverflow() : std::overflow_error("Currency overflow") {}
+};
+
+class Currency;
+
+// An amount times a rate or a fraction, before any rounding. Held exactly
+// enough for every rule that adds a multiple of half a ten-thousandth and
+// rounds to a ten-thousandth or coarser: as quarters of a ten-thousandth,
+// an even count being the value itself and an odd count standing for a
+// value strictly between the two half ten-thousandths around it.
+class ExactAmount {
+public:
+    constexpr ExactAmount() = default;
+    explicit ExactAmount(Currency amount);
+
+    // (value + addedHalves x 0.00005) rounded to a multiple of unit
+    // ten-thousandths (unit above 0), a tie to the even multiple. Beyond
+    // the range: CurrencyOverflow.
+    Currency roundedHalfEven(int64_t unit, int64_t addedHalves = 0) const;
+    // (value + addedHalves x 0.00005) cut toward zero to a multiple of unit
+    // ten-thousandths. Beyond the range: CurrencyOverflow.
+    Currency roundedTowardZero(int64_t unit, int64_t addedHalves = 0) const;
+
+private:
+    friend class Currency;
+    __int128 m_quarters = 0;
 };
 
 class Currency {
@@ -45,7 +78,13 @@ public:
     static std::optional<Currency> fromText(QStringView text);
 
     constexpr int64_t raw() const { return m_raw; }
-    double toDouble() const { return double(m_raw) / double(kScale); }
+    // The double nearest the exact value: a whole amount exactly, and any
+    // amount of at most 15 significant digits so that fromDouble gives it
+    // back.
+    double toDouble() const;
+    // True when fromDouble(toDouble()) is this amount again; false for some
+    // amounts with a fraction beyond 15 significant digits.
+    bool roundTripsThroughDouble() const;
     bool isZero() const { return m_raw == 0; }
     // Whole units, rounded half to even; always fits.
     int64_t toUnits() const;
@@ -75,6 +114,11 @@ public:
     // even. A zero denominator or a result beyond the range:
     // CurrencyOverflow.
     Currency multipliedBy(int64_t numerator, int64_t denominator) const;
+    // The exact products of the two multipliedBy, for rules that round
+    // them their own way. Not finite, a zero denominator, or a value far
+    // beyond the range: CurrencyOverflow.
+    ExactAmount exactProduct(double rate) const;
+    ExactAmount exactProduct(int64_t numerator, int64_t denominator) const;
 
     // The checked forms: false on overflow, *out untouched.
     static bool add(Currency a, Currency b, Currency *out);
@@ -88,3 +132,9 @@ private:
     int64_t m_raw = 0;
 };
 
+
+// The double whose shortest decimal text is v's with the point moved
+// `places` to the right (to the left for a negative count): 1000.01 and 4
+// give 10000100, 10000100 and -4 give 1000.01, so a value scaled for a file
+// and back is the value read. Not finite: v itself.
+double shiftDecimalPoint(double v, int places);

@@ -358,7 +358,7 @@ Currency IncomeTaxProvision(const IncomeTaxSettings &settings, Currency s5, Curr
             return Currency();
         rate = settings.rate[size_t(found)];
     }
-    return -RoundAmount(base.multipliedBy(rate, 100));
+    return -RoundAmount(base.exactProduct(rate, 100));
 }
 
 bool ComputeIncomeTotals(IncomeStatementModel &model, int month)

@@ -1,7 +1,7 @@
 // The statements' display scale; see the header.
 #include "statements/StatementScale.h"
 
-#include "core/CompanyParameters.h"
+#include "core/NumberEntry.h"
 
 #include <limits>
 
@@ -31,25 +31,8 @@ Currency ScaleStatementAmount(Currency amount, int64_t unit)
 {
     if (unit <= 1)
         return amount;
-    const int decimals = gAmountDecimals < 0 ? 0 : (gAmountDecimals > 4 ? 4 : gAmountDecimals);
-    // The value in hundred-thousandths is raw * 10 / unit; adding the half
-    // unit of the fifth decimal (as the amount rounding does) keeps it a
-    // fraction over unit: (raw * 10 + 5 * unit) / unit. With four decimals
-    // the quotient itself is rounded, as RoundAmount leaves four-decimal
-    // amounts alone.
-    const __int128 numerator = (__int128)amount.raw() * 10 + (decimals >= 4 ? 0 : 5 * (__int128)unit);
-    __int128 step = unit;
-    for (int k = decimals; k < 5; ++k)
-        step *= 10;
-    __int128 q = numerator / step;
-    const __int128 r = numerator % step;
-    const __int128 twice = (r < 0 ? -r : r) * 2;
-    if (twice > step || (twice == step && q % 2 != 0))
-        q += numerator < 0 ? -1 : 1;
-    for (int k = decimals; k < 4; ++k)
-        q *= 10;
-    // |q| is at most |raw| / unit + 1 unit: always within the range.
-    return Currency::fromRaw(int64_t(q));
+    // |amount| / unit plus a half unit stays within the range.
+    return RoundAmount(amount.exactProduct(1, unit));
 }
 
 std::optional<Currency> UnscaleStatementAmount(Currency typed, int64_t unit)

@@ -72,9 +72,14 @@ std::optional<VatSplit> SplitVat(Currency gross, double ratePercent, int decimal
     if (!rate)
         return std::nullopt;
     try {
-        const Currency divisor = Currency::fromUnits(1) + rate->multipliedBy(1, 100);
-        const Currency quotient = gross.multipliedBy(Currency::kScale, divisor.raw());
-        const Currency base = quotient.roundedHalfEven(std::clamp(decimals, 0, 4));
+        // gross / (1 + rate / 100) = gross * 10^6 / (10^6 + rate in
+        // ten-thousandths), rounded once to the amount decimals: a quotient
+        // first rounded to four decimals can make a tie of its own.
+        int64_t step = 1;
+        for (int i = std::clamp(decimals, 0, 4); i < 4; ++i)
+            step *= 10;
+        constexpr int64_t kWhole = 100 * Currency::kScale; // 100 percent
+        const Currency base = gross.exactProduct(kWhole, kWhole + rate->raw()).roundedHalfEven(step);
         return VatSplit{base, gross - base};
     } catch (const CurrencyOverflow &) {
         return std::nullopt;

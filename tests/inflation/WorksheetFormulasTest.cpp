@@ -119,6 +119,51 @@ TEST_F(WorksheetFormulasTest, RofmRatiosAreCutTowardZeroAndAmountsAreWholeUnits)
     EXPECT_DOUBLE_EQ(TruncateRatio(-0.123456), -0.12345);
 }
 
+// The product was rounded to four decimals (half to even) before the half
+// was added: 786.49995 became 786.5 and the amount 787.
+TEST_F(WorksheetFormulasTest, AmountRulesRoundTheExactProductOnceNotItsFourDecimals)
+{
+    const struct {
+        const char *name;
+        const char *loan;
+        double ratio;
+        const char *rofm;
+    } rofm[] = {
+        {"786.49995 gives 786", "12345", 0.06371, "786"},
+        {"0.49998 gives 0", "2", 0.24999, "0"},
+        {"0.99995 gives 0", "1", 0.49995, "0"},
+        {"-1.49997 gives 0", "3", -0.49999, "0"},
+        {"-786.49995 gives -785", "-12345", 0.06371, "-785"},
+        {"a half exactly gives 1", "1000", 0.0005, "1"},
+        {"786.5 gives 787", "15730", 0.05, "787"},
+    };
+    for (const auto &c : rofm)
+        EXPECT_EQ(RofmAmount(amount(c.loan), c.ratio), amount(c.rofm)) << c.name;
+
+    // Amount rounding (0.00005 added, a tie to the even digit) on the exact
+    // product: 1.22495 + 0.00005 is the tie 1.225, 1.22.
+    const struct {
+        const char *name;
+        int decimals;
+        const char *tutar;
+        double coefficient;
+        const char *sonuc;
+    } adjusted[] = {
+        {"two decimals, a tie after the half", 2, "1", 1.22495, "1.22"},
+        {"two decimals, above it", 2, "1", 1.224951, "1.23"},
+        {"three decimals, a tie to the even 4", 3, "1", 1.23345, "1.234"},
+        {"whole units", 0, "12345", 0.06371, "786"},
+        {"four decimals: the product half to even", 4, "1", 1.22495, "1.225"},
+    };
+    for (const auto &c : adjusted) {
+        gAmountDecimals = c.decimals;
+        EXPECT_EQ(AdjustedAmount(amount(c.tutar), c.coefficient), amount(c.sonuc)) << c.name;
+    }
+    // Depreciation: 19.5992 x 1 / 16 = 1.22495.
+    gAmountDecimals = 2;
+    EXPECT_EQ(DepreciationAmount(amount("19.5992"), 1, 16), amount("1.22"));
+}
+
 TEST_F(WorksheetFormulasTest, EachZeroDivisorGivesAMessageAndNoRatio)
 {
     const struct {

@@ -222,3 +222,109 @@ TEST(Currency, DoublesConvertAsTheDecimalsTheyAreWritten)
     for (int64_t raw = 123456789012345; raw < 123456789012345 + 20000; ++raw)
         ASSERT_EQ(Currency::fromDouble(Currency::fromRaw(raw).toDouble()).raw(), raw);
 }
+
+// Above 2^53 ten-thousandths the old quotient double(raw) / 10000 rounded
+// twice: 61,742,587,296,125 went out as 61,742,587,296,125.0078 and read
+// back as .01.
+TEST(Currency, ToDoubleGivesTheDoubleNearestTheExactAmount)
+{
+    struct Case {
+        const char *name;
+        int64_t raw;
+        double nearest;
+    } cases[] = {
+        {"whole, 14 figures", 617425872961250000, 61742587296125.0},
+        {"whole, negative", -617425872961250000, -61742587296125.0},
+        {"whole, 15 figures", 9223372036850000000, 922337203685000.0},
+        {"just above 2^53", 9007199254740993, 900719925474.0993},
+        {"2^53 + 5", 9007199254740997, 900719925474.0997},
+        {"largest", INT64_MAX, 922337203685477.5807},
+        {"smallest", INT64_MIN, -922337203685477.5808},
+        {"cents below 2^53", 12345678901230, 1234567890.123},
+        {"a ten-thousandth", 1, 0.0001},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Currency::fromRaw(c.raw).toDouble(), c.nearest) << c.name;
+}
+
+TEST(Currency, WholeAmountsAndCentsComeBackFromTheirDouble)
+{
+    // Every whole amount between 10^13 and 10^14 is a double exactly; of
+    // these samples 8.8% came back changed from the old quotient.
+    for (int64_t units = 10000000000000; units < 100000000000000; units += 899999999) {
+        const Currency a = Currency::fromUnits(units);
+        ASSERT_EQ(a.toDouble(), double(units)) << units;
+        ASSERT_TRUE(a.roundTripsThroughDouble()) << units;
+        ASSERT_EQ(Currency::fromDouble(a.toDouble()), a) << units;
+        ASSERT_EQ(Currency::fromDouble((-a).toDouble()), -a) << units;
+    }
+    // Cents up to 15 figures, and larger cents whose decimal the double
+    // still tells apart.
+    for (int64_t cents : {int64_t(123), int64_t(9999999999999), int64_t(10000000000001),
+                          int64_t(6174258729612501)}) {
+        const Currency a = Currency::fromRaw(cents * 100);
+        EXPECT_TRUE(a.roundTripsThroughDouble()) << cents;
+        EXPECT_EQ(Currency::fromDouble(a.toDouble()), a) << cents;
+    }
+    // Near 2^53 ten-thousandths and above, a fourth decimal can be lost:
+    // such an amount says so.
+    int lost = 0;
+    for (int64_t raw = (int64_t(1) << 53) - 5000; raw < (int64_t(1) << 53) + 5000; ++raw) {
+        const Currency a = Currency::fromRaw(raw);
+        const bool back = Currency::fromDouble(a.toDouble()) == a;
+        ASSERT_EQ(a.roundTripsThroughDouble(), back) << raw;
+        lost += back ? 0 : 1;
+    }
+    EXPECT_GT(lost, 0);
+    EXPECT_FALSE(Currency::fromRaw(INT64_MAX).roundTripsThroughDouble());
+}
+
+TEST(Currency, ExactProductsRoundOnceByTheirOwnRule)
+{
+    struct Case {
+        const char *name;
+        const char *amount;
+        double rate;
+        int64_t unit, halves; // rounding step and half ten-thousandths added
+        bool towardZero;
+        const char *result;
+    } cases[] = {
+        {"a half cut, .49995 stays below", "12345", 0.06371, 10000, 10000, true, "786"},
+        {"a half cut, negative", "3", -0.49999, 10000, 10000, true, "0"},
+        {"a half cut, negative whole", "-12345", 0.06371, 10000, 10000, true, "-785"},
+        {"a half cut, exactly a half", "1000", 0.0005, 10000, 10000, true, "1"},
+        {"0.00005 added, tie to even", "1", 1.22495, 100, 1, false, "1.22"},
+        {"0.00005 added, above the tie", "1", 1.224951, 100, 1, false, "1.23"},
+        {"0.00005 added, whole units", "12345", 0.06371, 10000, 1, false, "786"},
+        {"plain half to even", "0.0003", 0.5, 1, 0, false, "0.0002"},
+        {"a tiny rate", "1", 1e-300, 1, 0, false, "0"},
+    };
+    for (const Case &c : cases) {
+        const ExactAmount p = Currency::fromText(QString::fromLatin1(c.amount))->exactProduct(c.rate);
+        const Currency r = c.towardZero ? p.roundedTowardZero(c.unit, c.halves)
+                                        : p.roundedHalfEven(c.unit, c.halves);
+        EXPECT_EQ(r, *Currency::fromText(QString::fromLatin1(c.result))) << c.name;
+    }
+    // Fractions: 1,224.95 in thousands plus 0.00005 is a tie.
+    EXPECT_EQ(Currency::fromRaw(12249500).exactProduct(1, 1000).roundedHalfEven(100, 1).raw(), 12200);
+    EXPECT_EQ(Currency::fromRaw(INT64_MIN).exactProduct(-1, -1).roundedHalfEven(1).raw(), INT64_MIN);
+    EXPECT_THROW(Currency::fromRaw(INT64_MAX).exactProduct(2, 1).roundedHalfEven(1), CurrencyOverflow);
+    EXPECT_THROW(Currency::fromRaw(1).exactProduct(1, 0), CurrencyOverflow);
+    EXPECT_THROW(Currency::fromRaw(1).exactProduct(std::nan("")), CurrencyOverflow);
+}
+
+TEST(Currency, MovingTheDecimalPointKeepsTheDecimalWritten)
+{
+    struct Case {
+        double value;
+        int places;
+        double moved;
+    } cases[] = {
+        {1000.01, 4, 10000100}, {10000100, -4, 1000.01}, {0.100001, 4, 1000.01},
+        {1000.01, -4, 0.100001}, {47.5, 4, 475000}, {0.0001, 4, 1}, {-2.5, 1, -25},
+        {0, 4, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(shiftDecimalPoint(c.value, c.places), c.moved) << c.value << " " << c.places;
+    EXPECT_TRUE(std::isnan(shiftDecimalPoint(std::nan(""), 4)));
+}

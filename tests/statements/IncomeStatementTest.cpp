@@ -193,6 +193,9 @@ TEST_F(IncomeStatementTest, TaxProvisionFollowsTheSettings)
         {"year end only in March", 0, 0, 3, "1000", "0", "0", "0.00"},
         {"never", 0, 2, 12, "1000", "0", "0", "0.00"},
         {"income-tax payer outside December", 1, 1, 3, "100000", "0", "0", "-20000.00"},
+        // 2,501.22495 + 0.00005 is a tie: the exact product, not its four
+        // decimals (2,501.2250), is rounded.
+        {"TaxOfATieAfterTheHalfCentIsRoundedOnce", 1, 0, 12, "10004.8998", "0", "0", "-2501.22"},
     };
     for (const Case &c : cases) {
         writeTax(c.taxpayerKind, c.provision);

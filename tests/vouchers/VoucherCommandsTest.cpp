@@ -153,6 +153,10 @@ TEST_F(VoucherArithmetic, VatSplitRoundsTheBaseAndKeepsTheRestAsVat)
          double(7.3f), 2, "100", "7.3"},
         {"a rate with decimals", "108.75", 8.75, 2, "100", "8.75"},
         {"nothing to split", "0", 18, 2, "0", "0"},
+        // 0.003 / 1.18 = 0.0025423...: rounded to four decimals first it made
+        // the tie 0.0025 and went down to 0.002.
+        {"ExactQuotientIsRoundedOnce, three decimals", "0.003", 18, 3, "0.003", "0"},
+        {"ExactQuotientIsRoundedOnce, 8 %", "0.02", 8, 3, "0.019", "0.001"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
