@@ -4,6 +4,7 @@
 
 #include "core/CompanyDatabase.h"
 #include "core/ProgramState.h"
+#include "platform/Currency.h"
 #include "platform/SafeFile.h"
 
 #include <QFile>
@@ -15,10 +16,11 @@ namespace {
 
 // Record numbers of the file are 16-bit: a longer file is not one of ours.
 constexpr int kMostRecords = 32767;
-// The TKFO file holds the rate times this.
-constexpr double kTkfoFileFactor = 10000.0;
-
-double fileFactor(PriceIndexKind kind) { return kind == PriceIndexKind::Tkfo ? kTkfoFileFactor : 1.0; }
+// The TKFO file holds the rate times 10000. The point is moved in the
+// decimal text, not by a binary product or quotient, so a value read is
+// the value written back: 1000.01 in the file stays 1000.01, never
+// 1000.0099999999999.
+int filePlaces(PriceIndexKind kind) { return kind == PriceIndexKind::Tkfo ? 4 : 0; }
 
 // Years that give a key of their own; 12004 would cut to "2004" and
 // overwrite that year's month.
@@ -170,7 +172,7 @@ IndexFileOutcome ImportIndexFile(PriceIndexKind kind, const QString &path, int *
         return IndexFileOutcome::FileFailed;
 
     const std::vector<PriceIndexRecord> records = DecodePriceIndexRecords(bytes);
-    const double factor = fileFactor(kind);
+    const int places = filePlaces(kind);
     // One statement per record, adding the month or overwriting it: the
     // later record of a month wins, as a seek-then-write would.
     const QString sql = QStringLiteral("INSERT INTO %1 (yilay, yil, ay, oran) VALUES (?1, ?2, ?3, ?4) "
@@ -184,7 +186,7 @@ IndexFileOutcome ImportIndexFile(PriceIndexKind kind, const QString &path, int *
     for (const PriceIndexRecord &r : records) {
         if (r.month < 1 || r.month > 12 || !keyableYear(r.year))
             continue;
-        const double rate = factor == 1.0 ? r.value : r.value / factor;
+        const double rate = shiftDecimalPoint(r.value, -places);
         if (!TryExecuteSql(gDatabase, sql,
                            {MonthKey(r.year, r.month), FieldValue::integer(r.year),
                             FieldValue::byte(r.month), rate}))
@@ -205,12 +207,12 @@ IndexFileOutcome ExportIndexFile(PriceIndexKind kind, const QString &path, int *
     std::vector<PriceIndexRow> rows;
     if (!ReadPriceIndexRows(kind, rows))
         return IndexFileOutcome::TableFailed;
-    const double factor = fileFactor(kind);
+    const int places = filePlaces(kind);
     std::vector<PriceIndexRecord> records;
     records.reserve(rows.size());
     for (const PriceIndexRow &r : rows) {
         if (r.year > 0 && r.month > 0)
-            records.push_back({r.year, r.month, factor == 1.0 ? r.rate : r.rate * factor});
+            records.push_back({r.year, r.month, shiftDecimalPoint(r.rate, places)});
     }
     if (records.size() > size_t(kMostRecords))
         return IndexFileOutcome::FileFailed;

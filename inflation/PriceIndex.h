@@ -6,7 +6,8 @@
 //
 // The file is a row of 11-byte records with no header: int16 year, byte
 // month, double value, all little-endian and packed. A TKFO file holds the
-// rate times 10000. Records whose month is not 1 to 12 are skipped on
+// rate times 10000, the point moved in the decimal text (1000.01 in the
+// file is the rate 0.100001 and goes out as 1000.01 again). Records whose month is not 1 to 12 are skipped on
 // import, and a partial record at the end of a file is never read.
 #pragma once
 

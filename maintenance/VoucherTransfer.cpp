@@ -211,7 +211,7 @@ bool ExportVoucherLines(const QList<int32_t> &numbers, QHash<int32_t, QByteArray
                 l.tutar = ReadField(r, QStringLiteral("tutar")).toCurrency();
                 QString error;
                 if (!encodeVoucherTransferLine(l, &(*blocks)[number], &error)) {
-                    *problem = voucherText(number) + QStringLiteral(", yazılamayan karakter: ") + error;
+                    *problem = voucherText(number) + QStringLiteral(", ") + error;
                     return false;
                 }
             }
@@ -254,7 +254,7 @@ TransferExportResult ExportVouchers(const QString &base, const QList<VoucherTran
         h.sonrec = int32_t(counter);
         QString error;
         if (!encodeVoucherTransferHeader(h, &headerBytes, &error)) {
-            result.problem = voucherText(h.fisno) + QStringLiteral(", yazılamayan karakter: ") + error;
+            result.problem = voucherText(h.fisno) + QStringLiteral(", ") + error;
             return result;
         }
     }

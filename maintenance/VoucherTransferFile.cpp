@@ -56,10 +56,24 @@ bool putText(QByteArray &record, int offset, int size, const QString &text, cons
     const QString cut = text.left(size);
     if (!cp1254::encode(cut, &encoded)) {
         if (error)
-            *error = QStringLiteral("%1: \"%2\"").arg(QString::fromLatin1(name), text);
+            *error = QStringLiteral("%1: \"%2\" (yazılamayan karakter)").arg(QString::fromLatin1(name), text);
         return false;
     }
     record.replace(offset, encoded.size(), encoded.left(size));
+    return true;
+}
+
+// The amount as the double nearest it, written at offset; false when the
+// double would not read back as the same amount.
+bool putAmount(QByteArray &record, int offset, Currency amount, const char *name, QString *error)
+{
+    if (!amount.roundTripsThroughDouble()) {
+        if (error)
+            *error = QStringLiteral("%1: %2 (aktarım dosyasında değişmeden tutulamayan tutar)")
+                         .arg(QString::fromLatin1(name), amount.toText());
+        return false;
+    }
+    putDouble(record.data() + offset, amount.toDouble());
     return true;
 }
 
@@ -123,11 +137,10 @@ bool encodeVoucherTransferHeader(const VoucherTransferHeader &header, QByteArray
     p[0] = char(header.fistip);
     qToLittleEndian<qint32>(header.fisno, p + 1);
     putDouble(p + 5, daySerialOf(header.tarih));
-    if (!putText(r, 13, 40, header.ack, "ack", error))
+    if (!putText(r, 13, 40, header.ack, "ack", error) || !putAmount(r, 53, header.borc, "borc", error)
+        || !putAmount(r, 61, header.alacak, "alacak", error))
         return false;
     p = r.data();
-    putDouble(p + 53, header.borc.toDouble());
-    putDouble(p + 61, header.alacak.toDouble());
     qToLittleEndian<qint32>(header.basrec, p + 69);
     qToLittleEndian<qint32>(header.sonrec, p + 73);
     out->append(r);
@@ -138,12 +151,12 @@ bool encodeVoucherTransferLine(const VoucherTransferLine &line, QByteArray *out,
 {
     QByteArray r(kVoucherTransferLineSize, ' ');
     if (!putText(r, 0, 15, line.kod, "kod", error)
-        || !putText(r, 15, 35, line.aciklama, "aciklama", error))
+        || !putText(r, 15, 35, line.aciklama, "aciklama", error)
+        || !putAmount(r, 59, line.tutar, "tutar", error))
         return false;
     char *p = r.data();
     putDouble(p + 50, line.mik);
     p[58] = char(line.ba);
-    putDouble(p + 59, line.tutar.toDouble());
     out->append(r);
     return true;
 }

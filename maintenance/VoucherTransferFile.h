@@ -31,12 +31,14 @@
 //       59     8  double   tutar     amount
 //
 // Dates and amounts convert here and nowhere else: a day serial becomes a
-// QDate (the time of day is not kept), an amount Double becomes the
-// Currency nearest to it in ten-thousandths (0.1 and 1234567.8912 come back
-// exact), and Currency goes out as the double nearest to its exact value.
-// Decoding keeps texts as they stand, padding included. Encoding cuts a
-// text at its width and refuses one holding a character code page 1254
-// cannot write, naming the field.
+// QDate (the time of day is not kept); amounts go through Currency's own
+// double conversion: out as the double nearest the exact value (a whole
+// amount exactly), back as that double's decimal rounded to four decimals
+// (0.1 and 1234567.8912 come back exact). Decoding keeps texts as they
+// stand, padding included. Encoding cuts a text at its width; it refuses,
+// naming the field, a text holding a character code page 1254 cannot
+// write and an amount that would not read back unchanged (a fraction
+// beyond the 15 to 17 digits a double holds).
 #pragma once
 
 #include "platform/Currency.h"
@@ -90,8 +92,8 @@ VoucherTransferHeader decodeVoucherTransferHeader(const QByteArray &bytes);
 VoucherTransferLine decodeVoucherTransferLine(const QByteArray &bytes);
 
 // Appends the record's bytes to *out. False (nothing appended) when a text
-// holds a character code page 1254 cannot write; *error then names the
-// field and its text.
+// holds a character code page 1254 cannot write or an amount would not
+// read back unchanged; *error then names the field, its value and why.
 bool encodeVoucherTransferHeader(const VoucherTransferHeader &header, QByteArray *out,
                                  QString *error = nullptr);
 bool encodeVoucherTransferLine(const VoucherTransferLine &line, QByteArray *out,

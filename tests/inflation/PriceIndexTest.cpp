@@ -107,6 +107,46 @@ TEST_F(PriceIndexTest, TkfoFilesHoldTheRateTimesTenThousand)
     EXPECT_FALSE(QFile::exists(file(PriceIndexKind::Tefe)));
 }
 
+// The rate was divided and multiplied by 10000 in binary: a file value of
+// 1000.01 went out again as 1000.0099999999999.
+TEST_F(PriceIndexTest, TkfoValuesGoOutAsTheyWereReadAndTyped)
+{
+    const struct {
+        const char *name;
+        double fileValue;
+        const char16_t *oran;
+    } read[] = {
+        {"1000.01", 1000.01, u"0.100001"},
+        {"0.3", 0.3, u"0.00003"},
+        {"123456.789", 123456.789, u"12.3456789"},
+        {"475000", 475000, u"47.5"},
+    };
+    for (const auto &c : read) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(DeleteAllPriceIndexMonths(PriceIndexKind::Tkfo));
+        const QByteArray bytes = EncodePriceIndexRecords({{2004, 3, c.fileValue}});
+        writeBytes(file(PriceIndexKind::Tkfo), bytes);
+        ASSERT_EQ(ImportIndexFile(PriceIndexKind::Tkfo), IndexFileOutcome::Done);
+        EXPECT_EQ(stored(PriceIndexKind::Tkfo), QStringList{u"200403|2004|3|"_s + QString::fromUtf16(c.oran)});
+        QFile::remove(file(PriceIndexKind::Tkfo));
+        ASSERT_EQ(ExportIndexFile(PriceIndexKind::Tkfo), IndexFileOutcome::Done);
+        EXPECT_EQ(readBytes(file(PriceIndexKind::Tkfo)).toHex(' '), bytes.toHex(' '));
+    }
+
+    const struct {
+        double typed;
+        double fileValue;
+    } typed[] = {{1000.01, 10000100}, {47.123, 471230}, {0.35, 3500}, {0.100001, 1000.01}};
+    for (const auto &c : typed) {
+        ASSERT_TRUE(DeleteAllPriceIndexMonths(PriceIndexKind::Tkfo));
+        ASSERT_TRUE(SavePriceIndexRow(PriceIndexKind::Tkfo, 2004, 1, c.typed));
+        ASSERT_EQ(ExportIndexFile(PriceIndexKind::Tkfo), IndexFileOutcome::Done);
+        EXPECT_EQ(readBytes(file(PriceIndexKind::Tkfo)).toHex(' '),
+                  EncodePriceIndexRecords({{2004, 1, c.fileValue}}).toHex(' '))
+            << c.typed;
+    }
+}
+
 TEST_F(PriceIndexTest, ImportSkipsMonthsOutsideOneToTwelveAndPartialTails)
 {
     const struct {

@@ -190,6 +190,58 @@ TEST_F(VoucherTransferFileTest, AmountsComeBackExactAndUnreadableValuesAreMarked
     EXPECT_FALSE(decodeVoucherTransferLine(bytes).valid);
 }
 
+// Amounts went out as double(raw) / 10000, rounded twice: above 2^53
+// ten-thousandths 61,742,587,296,125 came back as 61,742,587,296,125.01.
+TEST_F(VoucherTransferFileTest, LargeAmountsComeBackUnchangedOrAreRefused)
+{
+    auto throughLine = [](Currency amount, Currency *back, QString *error) {
+        VoucherTransferLine l;
+        l.kod = u"100"_s;
+        l.tutar = amount;
+        QByteArray bytes;
+        if (!encodeVoucherTransferLine(l, &bytes, error))
+            return bytes.isEmpty() ? 0 : -1;
+        *back = decodeVoucherTransferLine(bytes).tutar;
+        return 1;
+    };
+    QList<Currency> amounts;
+    for (const char *text : {"61742587296125", "-61742587296125", "900719925474.0992",
+                             "900719925474.0997", "61742587296125.01", "1234567890.12",
+                             "99999999999.9999", "922337203685477", "0.01"})
+        amounts << *Currency::fromText(QString::fromLatin1(text));
+    for (int64_t units = 10000000000000; units < 100000000000000; units += 8999999999)
+        amounts << Currency::fromUnits(units);
+    for (const Currency &a : amounts) {
+        Currency back;
+        QString error;
+        ASSERT_EQ(throughLine(a, &back, &error), 1) << a.toText().toStdString() << error.toStdString();
+        EXPECT_EQ(back, a) << a.toText().toStdString();
+        VoucherTransferHeader h;
+        h.borc = a;
+        h.alacak = -a;
+        QByteArray bytes;
+        ASSERT_TRUE(encodeVoucherTransferHeader(h, &bytes));
+        EXPECT_EQ(decodeVoucherTransferHeader(bytes).borc, a);
+        EXPECT_EQ(decodeVoucherTransferHeader(bytes).alacak, -a);
+    }
+
+    // A fourth decimal a double cannot carry at this size (just above 2^53
+    // ten-thousandths .0993 has the double of .0992): nothing is written
+    // and the field is named.
+    Currency back;
+    QString error;
+    EXPECT_EQ(throughLine(*Currency::fromText(u"900719925474.0993"), &back, &error), 0);
+    const Currency lost = *Currency::fromText(u"61742587296125.0001");
+    EXPECT_EQ(throughLine(lost, &back, &error), 0);
+    EXPECT_TRUE(error.startsWith(u"tutar: 61742587296125.0001"_s)) << error.toStdString();
+    VoucherTransferHeader h;
+    h.alacak = lost;
+    QByteArray bytes;
+    EXPECT_FALSE(encodeVoucherTransferHeader(h, &bytes, &error));
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_TRUE(error.startsWith(u"alacak: "_s)) << error.toStdString();
+}
+
 TEST_F(VoucherTransferFileTest, BaseOfAChosenFileAndTypeNames)
 {
     EXPECT_EQ(TransferBaseOfPath(u"/home/ali/aktar/fisler.tmp"_s), u"/home/ali/aktar/fisle"_s);

@@ -464,4 +464,50 @@ TEST_F(VoucherTransferTest, KilledWhileImportingLeavesTheBooksAsBefore)
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
 }
 
+// An amount whose double would read back as another amount stops the
+// export before anything is written, naming the voucher.
+TEST_F(VoucherTransferTest, ExportRefusesAnAmountTheFileWouldChange)
+{
+    addVoucher(12, QDate(2024, 3, 15), {{u"100", 0, 5}, {u"600", 1, 5}});
+    addVoucher(14, QDate(2024, 3, 16), {{u"100", 0, 61742587296125}, {u"600", 1, 61742587296125}});
+    // Line 1 of voucher 14 and its header get a fourth decimal.
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fistra SET tutar = tutar + 1 WHERE fisno = 14 AND ba = 0"_s));
+    const QByteArray oldHeaders(77, 'h'), oldLines(67 * 2, 'l');
+    writeBytes(transferHeaderPath(base), oldHeaders);
+    writeBytes(transferLinePath(base), oldLines);
+    QList<VoucherTransferHeader> selected;
+    VoucherSelection all;
+    all.firstNumber = 1;
+    all.lastNumber = 99;
+    all.firstDate = QDate(2024, 1, 1);
+    all.lastDate = QDate(2024, 12, 31);
+    ASSERT_TRUE(SelectTransferVouchers(all, &selected));
+    TransferExportResult r = ExportVouchers(base, selected);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.problem.startsWith(u"Fiş No:14, tutar: 61742587296125.0001"_s)) << r.problem.toStdString();
+    EXPECT_EQ(readBytes(transferHeaderPath(base)), oldHeaders);
+    EXPECT_EQ(readBytes(transferLinePath(base)), oldLines);
+    EXPECT_EQ(QDir(tempDir() + u"aktar"_s).entryList(QDir::Files).size(), 2);
+
+    // The header alone.
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fistra SET tutar = tutar - 1 WHERE fisno = 14 AND ba = 0"_s));
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fisgen SET borc = borc + 1 WHERE fisno = 14"_s));
+    ASSERT_TRUE(SelectTransferVouchers(all, &selected));
+    r = ExportVouchers(base, selected);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.problem.startsWith(u"Fiş No:14, borc: "_s)) << r.problem.toStdString();
+    EXPECT_EQ(readBytes(transferHeaderPath(base)), oldHeaders);
+
+    // Whole amounts of this size go out and come back exactly.
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fisgen SET borc = borc - 1 WHERE fisno = 14"_s));
+    ASSERT_TRUE(SelectTransferVouchers(all, &selected));
+    ASSERT_TRUE(ExportVouchers(base, selected).ok);
+    const QList<VoucherTransferHeader> back = headerRows();
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[1].borc, Currency::fromUnits(61742587296125));
+    const QByteArray lines = readBytes(transferLinePath(base));
+    ASSERT_EQ(lines.size(), 4 * 67);
+    EXPECT_EQ(decodeVoucherTransferLine(lines.mid(2 * 67, 67)).tutar, Currency::fromUnits(61742587296125));
+}
+
 } // namespace
