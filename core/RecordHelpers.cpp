@@ -11,6 +11,7 @@
 #include <sodium.h>
 
 #include <cstring>
+#include <limits>
 #include <random>
 #include <stdexcept>
 
@@ -138,6 +139,73 @@ bool SeekVoucherLine(const QString &reference)
 bool SeekUser(const QString &name)
 {
     return SeekEqual(gKullanRs, QStringLiteral("kod"), name);
+}
+
+VoucherNumberHolder HolderOfVoucherNumber(DatabaseHandle &database, int32_t number)
+{
+    RecordsetHandle r;
+    if (!TryOpenRecordset(database, r,
+                          QStringLiteral("SELECT EXISTS(SELECT 1 FROM fisgen WHERE fisno = ?1) AS h, "
+                                         "EXISTS(SELECT 1 FROM fistra WHERE fisno = ?1) AS l"),
+                          {FieldValue(number)})
+        || IsEof(r))
+        return VoucherNumberHolder::Unreadable;
+    if (ReadField(r, QStringLiteral("h")).toInt64() != 0)
+        return VoucherNumberHolder::Voucher;
+    if (ReadField(r, QStringLiteral("l")).toInt64() != 0)
+        return VoucherNumberHolder::LinesOnly;
+    return LastMoveFailed(r) ? VoucherNumberHolder::Unreadable : VoucherNumberHolder::Nobody;
+}
+
+int32_t NextFreeVoucherNumber(int32_t from, bool *failed)
+{
+    if (failed)
+        *failed = false;
+    for (int32_t n = from;; ++n) {
+        const VoucherNumberHolder holder = HolderOfVoucherNumber(gDatabase, n);
+        if (holder == VoucherNumberHolder::Unreadable) {
+            if (failed)
+                *failed = true;
+            return n;
+        }
+        if (holder == VoucherNumberHolder::Nobody || n == std::numeric_limits<int32_t>::max())
+            return n;
+    }
+}
+
+std::optional<int32_t> NumberAfterAllVouchers(DatabaseHandle &database)
+{
+    RecordsetHandle r;
+    if (!TryOpenRecordset(database, r,
+                          QStringLiteral("SELECT max(COALESCE((SELECT max(fisno) FROM fisgen), 0), "
+                                         "COALESCE((SELECT max(fisno) FROM fistra), 0)) AS n"))
+        || IsEof(r))
+        return std::nullopt;
+    const int64_t highest = ReadField(r, QStringLiteral("n")).toInt64();
+    if (LastMoveFailed(r) || highest >= std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return int32_t(std::max<int64_t>(highest, 0) + 1);
+}
+
+std::optional<QList<int32_t>> HeaderlessVoucherNumbers(DatabaseHandle &database, int32_t from)
+{
+    RecordsetHandle r;
+    if (!TryOpenRecordset(database, r,
+                          QStringLiteral("SELECT DISTINCT l.fisno AS n FROM fistra AS l "
+                                         "WHERE l.fisno >= ?1 AND NOT EXISTS "
+                                         "(SELECT 1 FROM fisgen AS h WHERE h.fisno = l.fisno) "
+                                         "ORDER BY l.fisno"),
+                          {FieldValue(from)}))
+        return std::nullopt;
+    QList<int32_t> numbers;
+    while (!IsEof(r)) {
+        numbers.append(ReadField(r, QStringLiteral("n")).toLong());
+        if (!TryMoveNext(r))
+            break;
+    }
+    if (LastMoveFailed(r))
+        return std::nullopt;
+    return numbers;
 }
 
 namespace {

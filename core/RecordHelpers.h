@@ -21,12 +21,16 @@
 // capitals, or nothing for a user without a password.
 #pragma once
 
+#include "core/RecordAccess.h"
+
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // The reference NewLineReference made last.
 extern QString gLastLineReference;
@@ -46,6 +50,34 @@ bool SeekAccount(const QString &code);          // gHesplanRs, "kod"
 bool SeekVoucher(int32_t number);                // gFisgenRs, "fisno"
 bool SeekVoucherLine(const QString &reference);  // gFistraRs, "refer"
 bool SeekUser(const QString &name);              // gKullanRs, "kod"
+
+// Who holds a voucher number. Lines whose header is missing (the journal
+// check lists them as "Açılmamış Fiş") hold their number as firmly as a
+// header: a voucher written or moved onto it would take those lines in,
+// and its header totals would no longer be its lines' sums. Every writer
+// that puts a voucher on a number asks here, and takes a number only
+// when Nobody holds it.
+enum class VoucherNumberHolder {
+    Nobody,
+    Voucher,    // a header (with or without lines)
+    LinesOnly,  // lines without a header
+    Unreadable, // the company file could not be read
+};
+VoucherNumberHolder HolderOfVoucherNumber(DatabaseHandle &database, int32_t number);
+
+// The first number from `from` on that Nobody holds in the open company.
+// *failed tells a file that could not be read; the largest number comes
+// back when every number up to it is held.
+int32_t NextFreeVoucherNumber(int32_t from, bool *failed = nullptr);
+
+// The number after the highest header and the highest line of database
+// (1 in an empty company); nullopt when that cannot be read or would pass
+// the largest number.
+std::optional<int32_t> NumberAfterAllVouchers(DatabaseHandle &database);
+
+// The numbers from `from` on that only lines without a header hold, in
+// ascending order; nullopt when they cannot be read.
+std::optional<QList<int32_t>> HeaderlessVoucherNumbers(DatabaseHandle &database, int32_t from);
 
 // True when the user exists and password, in Turkish capitals, is the one
 // whose hash is stored. A user stored without a password matches only

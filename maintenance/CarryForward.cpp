@@ -6,6 +6,7 @@
 #include "core/CompanyParameters.h"
 #include "core/LeadingNumber.h"
 #include "core/NumberEntry.h"
+#include "core/RecordHelpers.h"
 #include "vouchers/VoucherEditor.h"
 
 #include <QFileInfo>
@@ -230,11 +231,11 @@ CarryForwardResult RunCarryForward(const CarryForwardInput &input)
 
     // The checks that read the target, under its write lock.
     if (!lines.empty()) {
-        if (SeekEqual(headers, QStringLiteral("fisno"), FieldValue(input.number))
-            || SeekEqual(targetLines, QStringLiteral("fisno"), FieldValue(input.number)))
-            return outcome(r, CarryForwardOutcome::NumberTaken);
-        if (LastMoveFailed(headers) || LastMoveFailed(targetLines))
+        const VoucherNumberHolder holder = HolderOfVoucherNumber(target, input.number);
+        if (holder == VoucherNumberHolder::Unreadable)
             return outcome(r, CarryForwardOutcome::ReadFailed);
+        if (holder != VoucherNumberHolder::Nobody)
+            return outcome(r, CarryForwardOutcome::NumberTaken);
         for (const ClosingLine &line : lines) {
             if (SeekEqual(targetLines, QStringLiteral("refer"), line.reference))
                 return outcome(r, CarryForwardOutcome::CarriedBefore);

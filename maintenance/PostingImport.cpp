@@ -21,43 +21,95 @@ constexpr int kNameWidth = 35;
 constexpr int kDescriptionWidth = 35;
 const QString kImportDescription = QStringLiteral("Import Data");
 
-// The digits and the "." of a number field, or nullopt for a sign or a ","
-// after the ".". Reading stops at a second ".", as the program's digit
-// reader does; a second "." is refused here, since 1.234.567 would read as
-// 1.234.
+// Currency marks that may stand before or after an amount.
+bool isCurrencyMark(const QString &text)
+{
+    if (text.size() == 1 && text[0].category() == QChar::Symbol_Currency)
+        return true;
+    const QString upper = text.toUpper();
+    return upper == u"TL" || upper == u"YTL" || upper == u"TRY";
+}
+
+// A number field as plain digits with an optional "." and decimals, ready
+// for Currency::fromText; nullopt (*problem says why) for anything else.
+// Blanks around the number and one currency mark before or after it are
+// passed over. A "," is a thousands separator only: it must stand between
+// groups of three digits before the "."; a comma decimal ("1500,75"), a
+// stray comma ("12,34,5") or a letter ("1O0") would otherwise read as
+// another number. An empty field is the empty text (0).
 std::optional<QString> numberDigits(const QString &field, QString *problem)
 {
-    QString digits;
+    QString text = field.trimmed();
+    // One currency mark, at either end.
+    qsizetype lead = 0;
+    while (lead < text.size() && !text[lead].isDigit() && text[lead] != u'.' && text[lead] != u','
+           && !text[lead].isSpace() && text[lead] != u'-' && text[lead] != u'+')
+        ++lead;
+    if (lead > 0 && isCurrencyMark(text.left(lead))) {
+        text = text.mid(lead).trimmed();
+    } else {
+        qsizetype tail = text.size();
+        while (tail > 0 && !text[tail - 1].isDigit() && text[tail - 1] != u'.'
+               && text[tail - 1] != u',' && !text[tail - 1].isSpace())
+            --tail;
+        if (tail < text.size() && isCurrencyMark(text.mid(tail)))
+            text = text.left(tail).trimmed();
+    }
+
+    QString whole, decimals;
     bool point = false;
-    for (const QChar c : field) {
-        if (c.isDigit() && c.unicode() < 128) {
-            digits += c;
+    for (const QChar c : std::as_const(text)) {
+        if (c >= u'0' && c <= u'9') {
+            (point ? decimals : whole) += c;
         } else if (c == u'.') {
             if (point) {
                 *problem = QStringLiteral("ikinci \".\"");
                 return std::nullopt;
             }
             point = true;
-            digits += c;
         } else if (c == u'-' || c == u'+') {
             *problem = QStringLiteral("işaret");
             return std::nullopt;
-        } else if (c == u',' && point) {
-            *problem = QStringLiteral("\".\" işaretinden sonra \",\"");
+        } else if (c == u',') {
+            if (point) {
+                *problem = QStringLiteral("\".\" işaretinden sonra \",\"");
+                return std::nullopt;
+            }
+            whole += c;
+        } else if (c.isSpace()) {
+            *problem = QStringLiteral("sayının içinde boşluk");
+            return std::nullopt;
+        } else {
+            *problem = QStringLiteral("sayı olmayan karakter \"%1\"").arg(c);
             return std::nullopt;
         }
     }
-    return digits;
+    if (whole.contains(u',')) {
+        const QStringList groups = whole.split(u',');
+        bool grouped = groups.front().size() >= 1 && groups.front().size() <= 3;
+        for (qsizetype g = 1; grouped && g < groups.size(); ++g)
+            grouped = groups[g].size() == 3;
+        if (!grouped) {
+            *problem = QStringLiteral("\",\" yalnız üçlü basamak grupları arasında olabilir "
+                                      "(ondalık ayracı \".\")");
+            return std::nullopt;
+        }
+        whole.remove(u',');
+    }
+    return point ? whole + u'.' + decimals : whole;
 }
 
 } // namespace
 
-std::optional<Currency> ReadImportAmount(const QString &field)
+std::optional<Currency> ReadImportAmount(const QString &field, QString *problem)
 {
-    QString problem;
-    const std::optional<QString> digits = numberDigits(field, &problem);
-    if (!digits)
+    QString why;
+    const std::optional<QString> digits = numberDigits(field, &why);
+    if (!digits) {
+        if (problem)
+            *problem = why;
         return std::nullopt;
+    }
     if (digits->isEmpty() || *digits == QStringLiteral("."))
         return Currency();
     return Currency::fromText(*digits);
@@ -99,7 +151,8 @@ std::optional<ImportedPosting> ParsePostingLine(const QString &line, int lineNum
         numberText && !numberText->isEmpty() ? Currency::fromText(*numberText) : std::nullopt;
     const int64_t whole = number ? number->roundedHalfEven(0).toUnits() : 0;
     if (whole < 1 || whole > std::numeric_limits<int32_t>::max()) {
-        *problem = QStringLiteral("fiş numarası hatalı (\"%1\")").arg(f[0]);
+        *problem = why.isEmpty() ? QStringLiteral("fiş numarası hatalı (\"%1\")").arg(f[0])
+                                 : QStringLiteral("fiş numarası hatalı (\"%1\": %2)").arg(f[0], why);
         return std::nullopt;
     }
     p.voucher = int32_t(whole);
@@ -119,14 +172,19 @@ std::optional<ImportedPosting> ParsePostingLine(const QString &line, int lineNum
     p.name = f[3].trimmed().left(kNameWidth);
     p.description = (f[4].trimmed() + QStringLiteral(" ")).left(kDescriptionWidth);
 
-    const std::optional<Currency> debit = ReadImportAmount(f[5]);
-    const std::optional<Currency> credit = ReadImportAmount(f[6]);
+    QString debitWhy, creditWhy;
+    const std::optional<Currency> debit = ReadImportAmount(f[5], &debitWhy);
+    const std::optional<Currency> credit = ReadImportAmount(f[6], &creditWhy);
+    const auto amountProblem = [](const QString &side, const QString &field, const QString &why) {
+        return why.isEmpty() ? QStringLiteral("%1 tutarı hatalı (\"%2\")").arg(side, field)
+                             : QStringLiteral("%1 tutarı hatalı (\"%2\": %3)").arg(side, field, why);
+    };
     if (!debit) {
-        *problem = QStringLiteral("borç tutarı hatalı (\"%1\")").arg(f[5]);
+        *problem = amountProblem(QStringLiteral("borç"), f[5], debitWhy);
         return std::nullopt;
     }
     if (!credit) {
-        *problem = QStringLiteral("alacak tutarı hatalı (\"%1\")").arg(f[6]);
+        *problem = amountProblem(QStringLiteral("alacak"), f[6], creditWhy);
         return std::nullopt;
     }
     if (!debit->isZero() && !credit->isZero()) {
@@ -170,7 +228,11 @@ bool WriteImportedPosting(PostingImportState &state, const ImportedPosting &p)
     auto it = state.vouchers.find(p.voucher);
     if (it == state.vouchers.end()) {
         PostingImportState::Voucher v;
-        if (SeekVoucher(p.voucher)) {
+        const VoucherNumberHolder holder = HolderOfVoucherNumber(gDatabase, p.voucher);
+        // Lines without a header are never taken into a new one.
+        if (holder == VoucherNumberHolder::LinesOnly || holder == VoucherNumberHolder::Unreadable)
+            return false;
+        if (holder == VoucherNumberHolder::Voucher) {
             RecordsetHandle r;
             if (!TryOpenRecordset(gDatabase, r,
                                   QStringLiteral("SELECT max(sira) AS m FROM fistra WHERE fisno = ?1"),
@@ -178,7 +240,7 @@ bool WriteImportedPosting(PostingImportState &state, const ImportedPosting &p)
                 return false;
             v.lastOrder = int32_t(ReadField(r, QStringLiteral("m")).toInt64());
         } else {
-            if (LastMoveFailed(gFisgenRs) || !TryAddNew(gFisgenRs))
+            if (!TryAddNew(gFisgenRs))
                 return false;
             WriteField(gFisgenRs, QStringLiteral("fisno"), FieldValue(p.voucher));
             WriteField(gFisgenRs, QStringLiteral("fistip"), FieldValue::byte(3));
@@ -253,25 +315,42 @@ PostingImportResult ImportPostingFile(const QString &path, int startLine)
     // The whole file first: nothing is written while any line is faulty.
     QList<ImportedPosting> postings;
     postings.reserve(lines.size());
-    QHash<int32_t, bool> journalNumbered; // voucher: has a journal number
+    // Why a voucher number takes no line: empty when it may take lines.
+    QHash<int32_t, QString> refusedVoucher;
     for (int i = std::max(startLine, 1) - 1; i < lines.size(); ++i) {
         if (lines[i].isEmpty())
             continue; // a blank line (a file ending in two line ends) holds no posting
         QString problem;
         std::optional<ImportedPosting> p = ParsePostingLine(lines[i], i + 1, &problem);
         if (p) {
-            auto known = journalNumbered.constFind(p->voucher);
-            if (known == journalNumbered.constEnd()) {
-                const bool found = SeekVoucher(p->voucher);
-                if (!found && LastMoveFailed(gFisgenRs)) {
+            auto known = refusedVoucher.constFind(p->voucher);
+            if (known == refusedVoucher.constEnd()) {
+                QString why;
+                switch (HolderOfVoucherNumber(gDatabase, p->voucher)) {
+                case VoucherNumberHolder::Unreadable:
                     result.outcome = PostingImportResult::ReadFailed;
                     return result;
+                case VoucherNumberHolder::Nobody:
+                    break;
+                case VoucherNumberHolder::LinesOnly:
+                    // A header made here would take those lines in.
+                    why = QStringLiteral("%1 numaralı fiş açılmamış: bu numarada başlığı olmayan "
+                                         "satırlar var")
+                              .arg(p->voucher);
+                    break;
+                case VoucherNumberHolder::Voucher:
+                    if (!SeekVoucher(p->voucher)) {
+                        result.outcome = PostingImportResult::ReadFailed;
+                        return result;
+                    }
+                    if (ReadField(gFisgenRs, QStringLiteral("yevno")).toInt64() >= 1)
+                        why = QStringLiteral("%1 numaralı fişin yevmiye numarası var").arg(p->voucher);
+                    break;
                 }
-                known = journalNumbered.insert(
-                    p->voucher, found && ReadField(gFisgenRs, QStringLiteral("yevno")).toInt64() >= 1);
+                known = refusedVoucher.insert(p->voucher, why);
             }
-            if (*known)
-                problem = QStringLiteral("%1 numaralı fişin yevmiye numarası var").arg(p->voucher);
+            if (!known->isEmpty())
+                problem = *known;
             else if (gLockedMonth >= 1 && gLockedMonth <= 12 && p->date.month() != gLockedMonth)
                 problem = QStringLiteral("tarih kilitli ayın dışında");
         }

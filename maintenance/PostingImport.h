@@ -7,7 +7,8 @@
 //   3 account code     formatted with FormatAccountCode
 //   4 account name     used only when the account has to be made
 //   5 line description
-//   6 debit amount     digits with "," between thousands and "." decimals
+//   6 debit amount     digits, "," only between groups of three before
+//                      the "." decimals; a comma decimal is refused
 //   7 credit amount    the same; exactly one of the two is not 0
 //
 // Invariants:
@@ -17,7 +18,9 @@
 //   header and every new account, or nothing;
 // - a new header's totals are the sums of its lines; an existing header's
 //   totals rise by the lines added to it; no line is added to a voucher
-//   with a journal number;
+//   with a journal number, and no header is made on a number that lines
+//   without a header hold (the line is refused: the header would take
+//   them in);
 // - amounts are read as exact decimals, never through a double.
 //
 // Not here: the window `import` (maintenance/importwin.h).
@@ -47,11 +50,14 @@ struct ImportedPosting {
     Currency credit;
 };
 
-// An amount field: its digits and "." read as a decimal; "," between
-// digit groups before the "." and blanks and currency marks are passed
-// over. nullopt for a sign, a "," after the ".", a second ".", or a
-// value beyond the amount range. An empty field is 0.
-std::optional<Currency> ReadImportAmount(const QString &field);
+// An amount field: its digits and "." read as a decimal; a "," between
+// groups of three digits before the ".", blanks around the number and one
+// currency mark ("TL", "₺", ...) before or after it are passed over.
+// nullopt (*problem says why) for a sign, a "," anywhere else (a comma
+// decimal such as "1500,75" is refused, never read as 150075), a second
+// ".", any other character, or a value beyond the amount range. An empty
+// field is 0. The voucher-number field is read by the same rules.
+std::optional<Currency> ReadImportAmount(const QString &field, QString *problem = nullptr);
 
 // The lines of a text file's bytes, decoded from code page 1254.
 QStringList PostingFileLines(const QByteArray &bytes);

@@ -8,6 +8,7 @@
 #include "core/CompanyDatabase.h"
 #include "core/ProgramState.h"
 #include "core/RecordHelpers.h"
+#include "maintenance/JournalCheck.h"
 #include "platform/MessageSeam.h"
 
 #include <QHash>
@@ -110,8 +111,11 @@ QString CompanyBackupPath()
 }
 
 RenumberOutcome RenumberVouchersByDate(DatabaseHandle &database, int32_t newStart,
-                                       int32_t firstVoucher, const RenumberProgress &progress)
+                                       int32_t firstVoucher, const RenumberProgress &progress,
+                                       QList<int32_t> *keptApart)
 {
+    if (keptApart)
+        keptApart->clear();
     const auto say = [&](const QString &status) {
         if (progress)
             progress(status);
@@ -129,6 +133,14 @@ RenumberOutcome RenumberVouchersByDate(DatabaseHandle &database, int32_t newStar
     if (IsEof(cursor))
         return RenumberOutcome::NothingToRenumber;
 
+    // Numbers that lines without a header hold are stepped over: those
+    // lines stay apart under their own number, and the caller lists them.
+    const std::optional<QList<int32_t>> headerless = HeaderlessVoucherNumbers(database, newStart);
+    if (!headerless)
+        return RenumberOutcome::ReadFailed;
+    QList<int32_t> stepped;
+    qsizetype nextHeaderless = 0;
+
     // [rowid, new number, place] of every header, and [old number, new
     // number, place] of every old number (the later header of a number
     // held twice takes its lines, as the lines are found by number).
@@ -144,6 +156,13 @@ RenumberOutcome RenumberVouchersByDate(DatabaseHandle &database, int32_t newStar
         int64_t number = old;
         if (old >= firstVoucher) {
             number = ++counter;
+            while (nextHeaderless < headerless->size() && headerless->at(nextHeaderless) <= number) {
+                if (headerless->at(nextHeaderless) == number) {
+                    stepped.append(int32_t(number));
+                    number = ++counter;
+                }
+                ++nextHeaderless;
+            }
             if (number > kMaxNumber)
                 return RenumberOutcome::Refused;
         }
@@ -202,5 +221,21 @@ RenumberOutcome RenumberVouchersByDate(DatabaseHandle &database, int32_t newStar
                           {FieldValue(headers)}))
         return RenumberOutcome::WriteFailed;
     say(QStringLiteral("Fişler Değiştiriliyor..."));
-    return work.commit() ? RenumberOutcome::Done : RenumberOutcome::WriteFailed;
+    if (!work.commit())
+        return RenumberOutcome::WriteFailed;
+    if (keptApart)
+        *keptApart = stepped;
+    return RenumberOutcome::Done;
+}
+
+QString RenumberDoneMessage(const QList<int32_t> &keptApart)
+{
+    QString text = QStringLiteral("İşlem Tamamlandı");
+    if (keptApart.isEmpty())
+        return text;
+    text += QStringLiteral("\n\nBaşlığı Olmayan Satırlar Kendi Numaralarında Bırakıldı, "
+                           "Bu Numaralar Atlandı:");
+    for (int32_t n : keptApart)
+        text += QStringLiteral("\nAçılmamış Fiş :") + JournalListNumber(n);
+    return text;
 }

@@ -1,5 +1,6 @@
 // Renumbering vouchers by date: the vouchers from a first voucher number
-// upward get new consecutive numbers from a new start, in the order of
+// upward get new consecutive numbers from a new start (stepping over the
+// numbers that lines without a header hold), in the order of
 // date, then voucher type, then old number; their lines follow them.
 // Widget-free; the window fissir asks, backs up and shows the progress.
 //
@@ -9,6 +10,9 @@
 // - only headers numbered above 0 take part; a header numbered 0 or below
 //   and the lines of no collected header keep their number and work
 //   number;
+// - no voucher takes a number that lines without a header hold: the new
+//   numbers step over it, so those lines stay apart under their own
+//   number and are never taken into a voucher;
 // - every collected header and its lines get the header's place in date
 //   order (1, 2, ...) as work number yenino; lines follow the header they
 //   belonged to when the run began, never by their old work number;
@@ -19,6 +23,7 @@
 
 #include "core/RecordAccess.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -60,6 +65,14 @@ enum class RenumberOutcome {
 // Status texts as the run goes, for the window's status line.
 using RenumberProgress = std::function<void(const QString &status)>;
 
+// *keptApart receives, after a run that answered Done, the numbers held
+// by lines without a header that the new numbers stepped over.
 RenumberOutcome RenumberVouchersByDate(DatabaseHandle &database, int32_t newStart,
                                        int32_t firstVoucher,
-                                       const RenumberProgress &progress = {});
+                                       const RenumberProgress &progress = {},
+                                       QList<int32_t> *keptApart = nullptr);
+
+// The message of a completed run: "İşlem Tamamlandı", then the numbers
+// the run stepped over, one "Açılmamış Fiş :" line each, as the journal
+// check lists them.
+QString RenumberDoneMessage(const QList<int32_t> &keptApart);

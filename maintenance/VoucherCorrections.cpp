@@ -61,6 +61,15 @@ int64_t headerCount(int32_t number)
     return ReadField(r, QStringLiteral("c")).toInt64();
 }
 
+// A number that lines without a header hold is no free number: a voucher
+// put on it would take those lines in.
+QString headerlessLines(int32_t number)
+{
+    return QStringLiteral("%1 Nolu Fiş Açılmamış: Bu Numarada Başlığı Olmayan Fiş Satırları Var.\n"
+                          "Yevmiye Kontrol İle İnceleyiniz.")
+        .arg(number);
+}
+
 bool askJournalNumbered(const VoucherHeader &h, const AskUser &ask)
 {
     if (h.journal < 1)
@@ -96,8 +105,17 @@ CorrectionResult ChangeVoucherNumber(int64_t oldNumber, int64_t newNumber, const
     const QString again = QStringLiteral("\nYeni Bir Fiş No Seçiniz.");
     if (newNumber < 1 || !asNumber(newNumber))
         return say(QStringLiteral("Yeni Fiş No 1 'den küçük olamaz.") + again);
-    if (header(newNumber))
-        return say(QStringLiteral("Yeni Fiş'te Kayıtlı Fiş Var") + again);
+    const QString taken = QStringLiteral("Yeni Fiş'te Kayıtlı Fiş Var") + again;
+    switch (HolderOfVoucherNumber(gDatabase, int32_t(newNumber))) {
+    case VoucherNumberHolder::Nobody:
+        break;
+    case VoucherNumberHolder::Voucher:
+        return say(taken);
+    case VoucherNumberHolder::LinesOnly:
+        return say(headerlessLines(int32_t(newNumber)) + again);
+    case VoucherNumberHolder::Unreadable:
+        return failed(QStringLiteral("Kayıtlar Okunamadı."));
+    }
     const std::optional<VoucherHeader> old = header(oldNumber);
     if (!old)
         return say(QStringLiteral("Seçilen Fiş Bulunamadı") + again);
@@ -110,8 +128,16 @@ CorrectionResult ChangeVoucherNumber(int64_t oldNumber, int64_t newNumber, const
     if (!work.isActive())
         return failed(QStringLiteral("Fiş No Değiştirilemedi.\nVeri Dosyası Başka Bir Bilgisayarda "
                                      "Kullanılıyor Olabilir."));
-    if (headerCount(to) != 0)
-        return say(QStringLiteral("Yeni Fiş'te Kayıtlı Fiş Var") + again);
+    switch (HolderOfVoucherNumber(gDatabase, to)) {
+    case VoucherNumberHolder::Nobody:
+        break;
+    case VoucherNumberHolder::Voucher:
+        return say(taken);
+    case VoucherNumberHolder::LinesOnly:
+        return say(headerlessLines(to) + again);
+    case VoucherNumberHolder::Unreadable:
+        return failed(QStringLiteral("Kayıtlar Okunamadı."));
+    }
     if (headerCount(from) < 1)
         return say(QStringLiteral("Seçilen Fiş Bulunamadı") + again);
     // The header and its lines move together, or not at all.
@@ -265,6 +291,11 @@ CorrectionResult CopyVoucher(int64_t source, int64_t target, const QString &date
     const int32_t to = int32_t(target);
 
     CorrectionResult result;
+    const VoucherNumberHolder holder = HolderOfVoucherNumber(gDatabase, to);
+    if (holder == VoucherNumberHolder::LinesOnly)
+        return say(headerlessLines(to) + QStringLiteral("\nYeni Bir Fiş No Seçiniz."));
+    if (holder == VoucherNumberHolder::Unreadable)
+        return failed(QStringLiteral("Kayıtlar Okunamadı."));
     const std::optional<VoucherHeader> existing = header(to);
     QDate date;
     if (existing) {
@@ -338,8 +369,12 @@ CorrectionResult CopyVoucher(int64_t source, int64_t target, const QString &date
 
     // The target header: new with the lines' sums, or the existing one
     // grown by them.
-    const int64_t present = headerCount(to);
-    if (present < 0 || (present > 0) != bool(existing))
+    const VoucherNumberHolder present = HolderOfVoucherNumber(gDatabase, to);
+    if (present == VoucherNumberHolder::LinesOnly)
+        return fail(notCopied + u'\n' + headerlessLines(to));
+    if (present == VoucherNumberHolder::Unreadable)
+        return fail(notCopied);
+    if (present != (existing ? VoucherNumberHolder::Voucher : VoucherNumberHolder::Nobody))
         return fail(notCopied + QStringLiteral("\nYeni Fiş Başka Bir Bilgisayarda Değişti."));
     if (existing) {
         if (!SeekVoucher(to) || !TryEdit(gFisgenRs))

@@ -9,7 +9,9 @@
 // - each operation is one unit of work: what it writes is committed
 //   whole, or nothing is written (a voucher's header and lines always
 //   carry one number);
-// - a voucher number is never below 1 nor taken twice;
+// - a voucher number is never below 1 nor taken twice, and a voucher is
+//   never moved or copied onto a number that lines without a header hold
+//   (it would take them in);
 // - a journal-numbered voucher, and a date outside the fiscal year or the
 //   locked month, are changed only after the user said yes;
 // - lines are never left with an account the chart lacks by a code

@@ -443,21 +443,28 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
     if (!TryOpenRecordset(gDatabase, lines, QStringLiteral("fistra")))
         return importOutcome(TransferImport::WriteFailed);
     TransferImportResult result;
-    int32_t highest = LastVoucherNumber();
-    if (LastMoveFailed(gFisgenRs))
+    // A taken number gives way to the first after every header and line,
+    // so a voucher never lands on lines without a header.
+    const std::optional<int32_t> after = NumberAfterAllVouchers(gDatabase);
+    if (!after)
         return importOutcome(TransferImport::ReadFailed);
+    int32_t highest = *after - 1;
     const uint64_t retriesBefore = gLineReferenceRetries;
     QHash<TotalsKey, TotalsEntry> totals;
     for (const VoucherTransferHeader &row : marked) {
         int32_t number = row.fisno;
-        const bool taken = number < 1 || SeekVoucher(number);
-        if (!taken && LastMoveFailed(gFisgenRs))
+        const VoucherNumberHolder holder =
+            number < 1 ? VoucherNumberHolder::Voucher : HolderOfVoucherNumber(gDatabase, number);
+        if (holder == VoucherNumberHolder::Unreadable)
             return importOutcome(TransferImport::ReadFailed);
-        if (taken) {
+        if (holder != VoucherNumberHolder::Nobody) {
             if (highest == std::numeric_limits<int32_t>::max())
                 return importOutcome(TransferImport::WriteFailed);
             number = highest + 1;
-            result.renumbered << QStringLiteral("%1 -> %2").arg(row.fisno).arg(number);
+            QString moved = QStringLiteral("%1 -> %2").arg(row.fisno).arg(number);
+            if (holder == VoucherNumberHolder::LinesOnly)
+                moved += QStringLiteral(" (%1 Numarasında Başlığı Olmayan Satırlar Var)").arg(row.fisno);
+            result.renumbered << moved;
         }
         highest = std::max(highest, number);
 

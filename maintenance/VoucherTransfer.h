@@ -14,6 +14,9 @@
 // - an imported voucher's header totals are the sums of its imported
 //   lines, and each line is added to hestoplam (with its quantity) by the
 //   update rule, inside the same transaction;
+// - an imported voucher never takes a number that a header or lines
+//   without a header hold: it takes the number after every header and
+//   line instead, and the result names it;
 // - the selection reaches SQL only as bound parameters.
 //
 // Not here: the window, its marks and its messages (maintenance/fistrans.h).
@@ -112,7 +115,8 @@ struct TransferImportResult {
     TransferImport outcome = TransferImport::WriteFailed;
     int vouchers = 0;
     int64_t lines = 0;
-    QStringList renumbered; // "12 -> 41" for each voucher given a new number
+    QStringList renumbered; // "12 -> 41" for each voucher given a new number,
+                            // with a note when headerless lines held 12
     int referenceRetries = 0; // references made again because one was taken
     QString problem;          // BadFile: what is wrong, naming the voucher
 };

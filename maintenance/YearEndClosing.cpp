@@ -33,23 +33,6 @@ ClosingResult outcome(ClosingResult r, ClosingOutcome o, const QString &failure 
     return r;
 }
 
-// True when a header or any line uses number; *failed when that cannot
-// be read.
-bool numberInUse(RecordsetHandle &headers, RecordsetHandle &lines, int32_t number, bool *failed)
-{
-    *failed = false;
-    if (SeekEqual(headers, QStringLiteral("fisno"), FieldValue(number)))
-        return true;
-    if (LastMoveFailed(headers)) {
-        *failed = true;
-        return false;
-    }
-    if (SeekEqual(lines, QStringLiteral("fisno"), FieldValue(number)))
-        return true;
-    *failed = LastMoveFailed(lines);
-    return false;
-}
-
 // Writes one closing line of voucher number and adds it to the monthly
 // totals of the voucher's month. The empty text, or what could not be
 // written.
@@ -154,18 +137,12 @@ ClosingResult RunYearEndClosing(const ClosingInput &input, Currency acceptedDiff
         return outcome(r, ClosingOutcome::NothingToClose);
 
     // The first free number at or above the one typed.
-    int32_t number = input.number;
-    for (;;) {
-        bool failed = false;
-        const bool taken = numberInUse(headers, lines, number, &failed);
-        if (failed)
-            return outcome(r, ClosingOutcome::ReadFailed);
-        if (!taken)
-            break;
-        if (number == std::numeric_limits<int32_t>::max())
-            return outcome(r, ClosingOutcome::WriteFailed, QStringLiteral("Fisgenrec Kaydedilemiyor."));
-        ++number;
-    }
+    bool failed = false;
+    const int32_t number = NextFreeVoucherNumber(input.number, &failed);
+    if (failed)
+        return outcome(r, ClosingOutcome::ReadFailed);
+    if (HolderOfVoucherNumber(gDatabase, number) != VoucherNumberHolder::Nobody)
+        return outcome(r, ClosingOutcome::WriteFailed, QStringLiteral("Fisgenrec Kaydedilemiyor."));
     r.number = number;
 
     int16_t order = 0;

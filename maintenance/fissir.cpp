@@ -241,22 +241,25 @@ void fissir::Tamam()
     }
     QElapsedTimer shown;
     shown.start();
+    QList<int32_t> keptApart;
     const RenumberOutcome outcome = RenumberVouchersByDate(
-        gDatabase, int32_t(*newStart), int32_t(*first), [&](const QString &status) {
+        gDatabase, int32_t(*newStart), int32_t(*first),
+        [&](const QString &status) {
             if (shown.elapsed() < 40)
                 return;
             shown.restart();
             setStatus(status);
-        });
+        },
+        &keptApart);
     QApplication::restoreOverrideCursor();
     setEnabled(true);
     m_running = false;
     switch (outcome) {
-    case RenumberOutcome::Done:
+    case RenumberOutcome::Done: {
         setStatus(QStringLiteral("Fişler Değiştirildi...."));
-        MsgBox(QStringLiteral("İşlem Tamamlandı"), vbInformation | vbOKOnly,
-               QStringLiteral("Tarvena"));
+        MsgBox(RenumberDoneMessage(keptApart), vbInformation | vbOKOnly, QStringLiteral("Tarvena"));
         break;
+    }
     case RenumberOutcome::NothingToRenumber:
         setStatus(QStringLiteral("Fişler Değiştirilemedi...."));
         MsgBox(QStringLiteral("Sıralanacak Fiş Bulunamadı.\nFişler Değiştirilmedi."),

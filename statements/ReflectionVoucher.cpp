@@ -224,32 +224,6 @@ bool ReadSourceBalance(const QString &sourceCode, const QDate &upTo,
     return true;
 }
 
-int32_t NextFreeVoucherNumber(int32_t from, bool *failed)
-{
-    if (failed)
-        *failed = false;
-    int32_t n = from;
-    for (;;) {
-        bool used = SeekVoucher(n);
-        if (!used && LastMoveFailed(gFisgenRs)) {
-            if (failed)
-                *failed = true;
-            return n;
-        }
-        if (!used) {
-            used = SeekEqual(gFistraRs, kFisno, FieldValue(n));
-            if (!used && LastMoveFailed(gFistraRs)) {
-                if (failed)
-                    *failed = true;
-                return n;
-            }
-        }
-        if (!used || n == std::numeric_limits<int32_t>::max())
-            return n;
-        ++n;
-    }
-}
-
 bool WriteReflectionLine(int32_t number, int16_t lineNumber, const QString &code, uint8_t side,
                          Currency amount, const QString &description, const QDate &date)
 {

@@ -55,10 +55,6 @@ bool ReadSourceBalance(const QString &sourceCode, const QDate &upTo,
                        std::vector<SourceCodeSums> &codes, Currency *balance, Currency *debit,
                        Currency *credit);
 
-// The first number from `from` on that no voucher header and no voucher
-// line uses. *failed tells a file that could not be read.
-int32_t NextFreeVoucherNumber(int32_t from, bool *failed = nullptr);
-
 // Writes one reflection line of voucher number (oto 255, mik 0, a new
 // line reference, yenino the number) and adds its amount to hestoplam in
 // the month of date. Inside the caller's unit of work; false on a failed

@@ -40,32 +40,18 @@ bool readSums(const QString &sql, const SqlParams &params, Currency *debit, Curr
 // when that cannot be read (*failed set).
 bool numberInUse(int32_t number, bool *failed)
 {
-    *failed = false;
-    if (SeekVoucher(number))
-        return true;
-    if (LastMoveFailed(gFisgenRs)) {
-        *failed = true;
-        return false;
-    }
-    if (SeekEqual(gFistraRs, kFisno, FieldValue(number)))
-        return true;
-    *failed = LastMoveFailed(gFistraRs);
-    return false;
+    const VoucherNumberHolder holder = HolderOfVoucherNumber(gDatabase, number);
+    *failed = holder == VoucherNumberHolder::Unreadable;
+    return holder == VoucherNumberHolder::Voucher || holder == VoucherNumberHolder::LinesOnly;
 }
 
 // The first number after the highest header and the highest line.
 bool nextFreeNumber(int32_t *number)
 {
-    RecordsetHandle r;
-    if (!TryOpenRecordset(gDatabase, r,
-                          QStringLiteral("SELECT max(COALESCE((SELECT max(fisno) FROM fisgen),0), "
-                                         "COALESCE((SELECT max(fisno) FROM fistra),0)) AS n")))
-        return false;
-    const bool ok = TryMoveFirst(r);
-    if (ok)
-        *number = ReadField(r, QStringLiteral("n")).toLong() + 1;
-    TryCloseRecordset(r);
-    return ok;
+    const std::optional<int32_t> after = NumberAfterAllVouchers(gDatabase);
+    if (after)
+        *number = *after;
+    return after.has_value();
 }
 
 // Writes the fields of line onto the current edit buffer of gFistraRs.

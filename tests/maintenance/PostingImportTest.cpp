@@ -96,6 +96,72 @@ TEST_F(PostingImportTest, EachLineIsReadOrRejected)
     }
 }
 
+// A "," only between groups of three digits before the "."; a comma
+// decimal, a stray comma or a letter is refused, never read as another
+// number (1500,75 was 150,075; 1,5 was 15; 1O0 was 10).
+TEST_F(PostingImportTest, CommaDecimalsAndLettersAreRefusedNotReadAsAnotherAmount)
+{
+    const struct Case {
+        const char16_t *text;
+        const char16_t *read; // the amount read, or nullptr when refused
+    } cases[] = {
+        {u"1500.75", u"1500.75"},
+        {u"1,500.75", u"1500.75"},
+        {u"1,234,567", u"1234567"},
+        {u"150,075", u"150075"},
+        {u"999,999.5", u"999999.5"},
+        {u".75", u"0.75"},
+        {u"1500.", u"1500"},
+        {u"", u"0"},
+        {u"  ", u"0"},
+        {u"₺ 1,500.25", u"1500.25"},
+        {u"250 TL", u"250"},
+        {u"1500,75", nullptr},
+        {u"1,5", nullptr},
+        {u"12,34,5", nullptr},
+        {u"1,5000", nullptr},
+        {u",500", nullptr},
+        {u"1,500,", nullptr},
+        {u"1,,500", nullptr},
+        {u"1.500,75", nullptr},
+        {u"1O0", nullptr},
+        {u"10O", nullptr},
+        {u"l00", nullptr},
+        {u"1 500", nullptr},
+        {u"12a", nullptr},
+        {u"1.2.3", nullptr},
+        {u"-5", nullptr},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        QString problem;
+        const std::optional<Currency> amount = ReadImportAmount(text, &problem);
+        if (!c.read) {
+            EXPECT_FALSE(amount.has_value()) << amount->toText().toStdString();
+            EXPECT_FALSE(problem.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(amount.has_value()) << problem.toStdString();
+        EXPECT_EQ(amount->toText(), QString::fromUtf16(c.read));
+    }
+
+    // In a file: the line is refused with its number and the reason, the
+    // voucher-number field by the same rules, and nothing is imported.
+    writeFile({u"12\t15.03.2024\t100\tx\ty\t1,500.75\t0"_s, u"12\t15.03.2024\t600\tx\ty\t0\t1500,75"_s,
+               u"1O\t15.03.2024\t600\tx\ty\t0\t5"_s, u"1,5\t15.03.2024\t600\tx\ty\t0\t5"_s});
+    const QString before = DatabaseSnapshot(*gDatabase);
+    const PostingImportResult r = ImportPostingFile(path, 1);
+    EXPECT_EQ(r.outcome, PostingImportResult::Rejected);
+    EXPECT_EQ(r.rejected,
+              (QStringList{u"Satır 2: alacak tutarı hatalı (\"1500,75\": \",\" yalnız üçlü basamak grupları "
+                           u"arasında olabilir (ondalık ayracı \".\"))"_s,
+                           u"Satır 3: fiş numarası hatalı (\"1O\": sayı olmayan karakter \"O\")"_s,
+                           u"Satır 4: fiş numarası hatalı (\"1,5\": \",\" yalnız üçlü basamak grupları "
+                           u"arasında olabilir (ondalık ayracı \".\"))"_s}));
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+}
+
 TEST_F(PostingImportTest, VoucherOfThreeLinesGetsOneHeaderWithTheirTotals)
 {
     writeFile({u"Fiş\tTarih\tKod\tİsim\tAçıklama\tBorç\tAlacak"_s,
