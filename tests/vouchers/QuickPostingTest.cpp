@@ -234,7 +234,7 @@ TEST_F(QuickPostingTest, AddingToAVoucherGoesOnFromItsLinesUnderItsStoredDate)
     storeVoucher(7, QDate(2024, 2, 10), 0);
     QuickPostingRequest q =
         request(satis(), {u"Açıklama"_s, u"A-600"_s, u"A-391"_s}, {{u"Fatura"_s, u"100"_s, u"18"_s}}, 7);
-    q.addToExisting = true;
+    q.existing = ReadVoucherHeader(7);
     q.voucherType = 5;
     const QuickPostingResult r = PostQuickVoucher(q);
     EXPECT_EQ(r.outcome, QuickPostingOutcome::Posted);
@@ -272,7 +272,7 @@ TEST_F(QuickPostingTest, RefusalsWriteNothingAndSaySo)
         {"a journal-numbered voucher",
          [&] {
              QuickPostingRequest q = request(satis(), headings, {{u"a"_s, u"10"_s, u""_s}}, 9);
-             q.addToExisting = true;
+             q.existing = ReadVoucherHeader(9);
              return q;
          }(),
          QuickPostingOutcome::ReadOnly,
@@ -318,7 +318,8 @@ TEST_F(QuickPostingTest, AWriteFailingAnywhereInAPostingLeavesTheTablesAsTheyWer
         QuickPostingRequest q = request(satis(), {u"Açıklama"_s, u"A-600"_s, u"A-391"_s},
                                         {{u"a"_s, u"100"_s, u"18"_s}, {u"b"_s, u"5"_s, u""_s}},
                                         existing ? 7 : 8);
-        q.addToExisting = existing;
+        if (existing)
+            q.existing = ReadVoucherHeader(7);
         const QString before = DatabaseSnapshot(*gDatabase);
         for (int n = 1;; ++n) {
             QuickPostingResult r;
