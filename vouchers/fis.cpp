@@ -691,7 +691,8 @@ void fis::showStoredVoucher()
         return;
     }
     m_typedNumber = m_voucher.number;
-    openHeader(header, m_voucher.date, passed);
+    const QDate date = m_voucher.date; // openHeader starts the state afresh
+    openHeader(header, date, passed);
 }
 
 bool fis::CloseVoucher(bool windowClosing)
@@ -914,14 +915,15 @@ void fis::deleteRow(int16_t row)
     if (MsgBox(QStringLiteral("Kayıt Silinecek. Eminmisiniz ?"), vbYesNo, kTitle) != vbYes)
         return;
     const QString reference = dclist1->TextByName(QStringLiteral("refer"));
-    if (SeekAccount(account) && !reference.isEmpty() && SeekVoucherLine(reference)) {
+    if (SeekAccount(account) && !reference.isEmpty()) {
         const VoucherWriteResult r = DeleteVoucherLine(m_voucher, reference);
         if (writeConflict(r, true))
             return;
         if (r.saved())
             dclist1->OperasyonDeleteReturn(true);
-        else
+        else if (SeekVoucherLine(reference) || LastMoveFailed(gFistraRs))
             MsgBox(QStringLiteral("silinemedi"), vbOKOnly, kTitle);
+        // A row whose line is not stored (never written) stays as it is.
     }
     showVoucherTotals();
 }

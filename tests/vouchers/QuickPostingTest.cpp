@@ -2,7 +2,8 @@
 // "Satış" example and of a counter-account type, adding to an existing
 // voucher, the refusals that write nothing (a missing closing account, a
 // journal-numbered voucher, amounts out of range), a number taken
-// meanwhile, and a write failing at every point of a posting.
+// meanwhile, a voucher another computer changed after the user agreed to
+// add to it, and a write failing at every point of a posting.
 #include "vouchers/QuickPosting.h"
 
 #include "core/CompanyDatabase.h"
@@ -14,6 +15,7 @@
 #include "shell/ShellFixture.h"
 #include "support/WriteFaults.h"
 #include "support/ZTest.h"
+#include "vouchers/ChangesMeanwhile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -309,6 +311,31 @@ TEST_F(QuickPostingTest, ANewVoucherWhoseNumberWasTakenMeanwhileGoesUnderTheNext
               u"1 Numaralı Fiş Başka Bir Pencereden Kaydedildi.\nFişiniz 2 Numarası İle Kaydedildi."_s);
     EXPECT_EQ(headers(), (QStringList{u"1 1 2024-02-10 0 [kira] VELI 50.00 50.00"_s,
                                       u"2 3 2024-03-15 0 [] ALI 10.00 10.00"_s}));
+}
+
+TEST_F(QuickPostingTest, AVoucherAnotherComputerChangedAfterTheQuestionIsNotAddedTo)
+{
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
+    for (const ChangeMeanwhile &c : ChangesMeanwhileToVoucher2()) {
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+        for (int32_t n = 1; n <= 3; ++n)
+            storeVoucher(n, QDate(2024, 2, 10), 0);
+        QuickPostingRequest q =
+            request(satis(), {u"Açıklama"_s, u"A-600"_s}, {{u"Fatura"_s, u"100"_s}}, 2);
+        q.existing = ReadVoucherHeader(2); // as read when the user agreed
+        ASSERT_TRUE(c.change(other)) << c.name;
+        const QString before = DatabaseSnapshot(*gDatabase);
+        const QuickPostingResult r = PostQuickVoucher(q);
+        const bool changed = c.outcome == VoucherWrite::ChangedElsewhere;
+        EXPECT_EQ(r.outcome, changed ? QuickPostingOutcome::ChangedElsewhere
+                                     : QuickPostingOutcome::DeletedElsewhere)
+            << c.name;
+        EXPECT_EQ(QuickPostingMessageOf(r).text, VoucherConflictMessage(c.outcome)) << c.name;
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << c.name;
+    }
+    TryCloseDatabase(other);
 }
 
 TEST_F(QuickPostingTest, AWriteFailingAnywhereInAPostingLeavesTheTablesAsTheyWere)
