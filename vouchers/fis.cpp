@@ -660,8 +660,8 @@ void fis::showVoucherTotals()
 
 void fis::headerWriteMessage(const VoucherWriteResult &r)
 {
-    if (r.conflict())
-        MsgBox(VoucherConflictMessage(r.outcome), vbExclamation | vbOKOnly, kTitle);
+    if (r.conflict()) // only while the window closes: nothing is shown after it
+        MsgBox(VoucherConflictMessage(r.outcome).section(u'\n', 0, 0), vbExclamation | vbOKOnly, kTitle);
     else if (r.outcome == VoucherWrite::Failed)
         MsgBox(QStringLiteral("Fiş Başlıkları Güncellenemedi"), vbInformation | vbOKOnly, kTitle);
     else if (r.outcome == VoucherWrite::DateRefused)

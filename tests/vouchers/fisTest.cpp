@@ -680,6 +680,22 @@ TEST_F(FisTest, AVoucherAnotherComputerChangedIsNotWrittenOverAndShowsAsStored)
             QCoreApplication::processEvents();
         }
     }
+    // Closing the window writes the header: not over a journal number
+    // given meanwhile.
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+    for (int32_t n = 1; n <= 3; ++n)
+        storeVoucher(n, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
+    fis *w = open(u"2"_s);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->voucherOpen());
+    ASSERT_TRUE(ChangesMeanwhileToVoucher2().front().change(other));
+    const QString before = DatabaseSnapshot(*gDatabase);
+    dialogs.clear();
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Fiş Başka Bir Bilgisayarda Değiştirilmiş, Kaydedilmedi."_s});
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
     TryCloseDatabase(other);
 }
 
