@@ -1,6 +1,8 @@
 // The corrections and the copy; see the header. Every check is made
 // before the question and made again inside the unit of work, so another
-// computer's change in between is refused instead of written over.
+// computer's change in between is refused instead of written over: a
+// voucher asked about must still be stored as it was read
+// (CheckStoredVoucher, the check of every voucher writer).
 #include "maintenance/VoucherCorrections.h"
 
 #include "accounts/AccountTotals.h"
@@ -49,18 +51,6 @@ CorrectionResult failed(const QString &what)
     return say(what + QStringLiteral("\nKayıtlar Eski Halinde Bırakıldı."), kWarn);
 }
 
-// How many headers hold number, read inside the unit of work; -1 when it
-// cannot be read.
-int64_t headerCount(int32_t number)
-{
-    RecordsetHandle r;
-    if (!TryOpenRecordset(gDatabase, r,
-                          QStringLiteral("SELECT COUNT(*) AS c FROM fisgen WHERE fisno = ?1"),
-                          {FieldValue(number)}))
-        return -1;
-    return ReadField(r, QStringLiteral("c")).toInt64();
-}
-
 // A number that lines without a header hold is no free number: a voucher
 // put on it would take those lines in.
 QString headerlessLines(int32_t number)
@@ -68,6 +58,30 @@ QString headerlessLines(int32_t number)
     return QStringLiteral("%1 Nolu Fiş Açılmamış: Bu Numarada Başlığı Olmayan Fiş Satırları Var.\n"
                           "Yevmiye Kontrol İle İnceleyiniz.")
         .arg(number);
+}
+
+const QString kChangedElsewhere = QStringLiteral("\nFiş Başka Bir Bilgisayarda Değiştirilmiş.");
+const QString kDeletedElsewhere = QStringLiteral("\nFiş Başka Bir Bilgisayarda Silinmiş.");
+
+// Inside the unit of work: the voucher is still stored as it was read
+// before the questions (the voucher writers' one check). Otherwise the
+// answer in message: what was not done, and why.
+bool stillAsAsked(const VoucherHeader &h, const QString &notDone, CorrectionResult *message)
+{
+    switch (CheckStoredVoucher(h.number, h)) {
+    case StoredVoucherCheck::Unchanged:
+        return true;
+    case StoredVoucherCheck::Changed:
+        *message = say(notDone + kChangedElsewhere, kWarn);
+        return false;
+    case StoredVoucherCheck::Deleted:
+        *message = say(notDone + kDeletedElsewhere, kWarn);
+        return false;
+    case StoredVoucherCheck::ReadFailed:
+        break;
+    }
+    *message = failed(notDone);
+    return false;
 }
 
 bool askJournalNumbered(const VoucherHeader &h, const AskUser &ask)
@@ -138,8 +152,8 @@ CorrectionResult ChangeVoucherNumber(int64_t oldNumber, int64_t newNumber, const
     case VoucherNumberHolder::Unreadable:
         return failed(QStringLiteral("Kayıtlar Okunamadı."));
     }
-    if (headerCount(from) < 1)
-        return say(QStringLiteral("Seçilen Fiş Bulunamadı") + again);
+    if (CorrectionResult refused; !stillAsAsked(*old, QStringLiteral("Fiş No Değiştirilemedi."), &refused))
+        return refused;
     // The header and its lines move together, or not at all.
     if (!TryExecuteSql(gDatabase, QStringLiteral("UPDATE fisgen SET fisno = ?1 WHERE fisno = ?2"),
                        {FieldValue(to), FieldValue(from)})
@@ -160,13 +174,17 @@ CorrectionResult ChangeVoucherDate(int64_t number, const QString &dateText, cons
         return say(QStringLiteral("Hatalı Tarih\nTarihi Düzeltiniz"));
     if (!askJournalNumbered(*h, ask) || !askDate(date, ask))
         return {};
-    // One record: the cursor's update refuses a header another computer
-    // changed meanwhile.
+    const QString notDone = QStringLiteral("Tarih Değişikliği Yapılamadı");
+    Transaction work(gDatabase);
+    if (!work.isActive())
+        return say(notDone);
+    if (CorrectionResult refused; !stillAsAsked(*h, notDone, &refused))
+        return refused;
     if (!SeekVoucher(h->number) || !TryEdit(gFisgenRs))
-        return say(QStringLiteral("Tarih Değişikliği Yapılamadı"));
+        return say(notDone);
     WriteField(gFisgenRs, QStringLiteral("tarih"), FieldValue(date));
-    if (!TryUpdate(gFisgenRs))
-        return say(QStringLiteral("Tarih Değişikliği Yapılamadı"));
+    if (!TryUpdate(gFisgenRs) || !work.commit())
+        return say(notDone);
     return say(QStringLiteral("Tarih Değiştirildi"), kInfo, true);
 }
 
@@ -179,11 +197,17 @@ CorrectionResult ChangeVoucherType(int64_t number, int type, const AskUser &ask)
         return say(QStringLiteral("Yeni Tipi Seçiniz."));
     if (!askJournalNumbered(*h, ask))
         return {};
+    const QString notDone = QStringLiteral("Tip Değişikliği Yapılamadı");
+    Transaction work(gDatabase);
+    if (!work.isActive())
+        return say(notDone);
+    if (CorrectionResult refused; !stillAsAsked(*h, notDone, &refused))
+        return refused;
     if (!SeekVoucher(h->number) || !TryEdit(gFisgenRs))
-        return say(QStringLiteral("Tip Değişikliği Yapılamadı"));
+        return say(notDone);
     WriteField(gFisgenRs, QStringLiteral("fistip"), FieldValue::byte(uint8_t(type)));
-    if (!TryUpdate(gFisgenRs))
-        return say(QStringLiteral("Tip Değişikliği Yapılamadı"));
+    if (!TryUpdate(gFisgenRs) || !work.commit())
+        return say(notDone);
     return say(QStringLiteral("Tip Değiştirildi"), kInfo, true);
 }
 
@@ -374,7 +398,11 @@ CorrectionResult CopyVoucher(int64_t source, int64_t target, const QString &date
         return fail(notCopied + u'\n' + headerlessLines(to));
     if (present == VoucherNumberHolder::Unreadable)
         return fail(notCopied);
-    if (present != (existing ? VoucherNumberHolder::Voucher : VoucherNumberHolder::Nobody))
+    // The target as it was when the user was asked about it.
+    const StoredVoucherCheck asAsked = CheckStoredVoucher(to, existing);
+    if (asAsked == StoredVoucherCheck::ReadFailed)
+        return fail(notCopied);
+    if (asAsked != StoredVoucherCheck::Unchanged)
         return fail(notCopied + QStringLiteral("\nYeni Fiş Başka Bir Bilgisayarda Değişti."));
     if (existing) {
         if (!SeekVoucher(to) || !TryEdit(gFisgenRs))

@@ -185,15 +185,23 @@ QuickPostingResult PostQuickVoucher(const QuickPostingRequest &request)
     int32_t number = request.number;
     bool existing = false;
     QDate date = request.date;
-    if (request.addToExisting) {
-        existing = SeekVoucher(number);
-        if (!existing && LastMoveFailed(gFisgenRs))
-            return outcome(QuickPostingOutcome::Failed);
-        if (existing) {
-            if (ReadField(gFisgenRs, QStringLiteral("yevno")).toLong() >= 1)
-                return outcome(QuickPostingOutcome::ReadOnly, number);
-            date = ReadField(gFisgenRs, QStringLiteral("tarih")).toDate();
+    if (request.existing) {
+        // The same check as the voucher window's writers.
+        std::optional<VoucherHeader> stored;
+        switch (CheckStoredVoucher(number, request.existing, &stored)) {
+        case StoredVoucherCheck::Unchanged:
+            break;
+        case StoredVoucherCheck::Changed:
+            return outcome(QuickPostingOutcome::ChangedElsewhere, number);
+        case StoredVoucherCheck::Deleted:
+            return outcome(QuickPostingOutcome::DeletedElsewhere, number);
+        case StoredVoucherCheck::ReadFailed:
+            return outcome(QuickPostingOutcome::Failed, number);
         }
+        if (stored->journal >= 1)
+            return outcome(QuickPostingOutcome::ReadOnly, number);
+        existing = true;
+        date = stored->date;
     }
     if (!date.isValid())
         return outcome(QuickPostingOutcome::InvalidDate, number);
@@ -261,6 +269,10 @@ QuickPostingMessage QuickPostingMessageOf(const QuickPostingResult &result)
         return {QStringLiteral("Karşı Hesap Kodu Girilmemiş.") + kNotSaved, vbInformation | vbOKOnly, kTitle};
     case QuickPostingOutcome::ReadOnly:
         return {VoucherWriteMessage(VoucherWrite::ReadOnly) + kNotSaved, vbInformation | vbOKOnly, kTitle};
+    case QuickPostingOutcome::ChangedElsewhere:
+        return {VoucherConflictMessage(VoucherWrite::ChangedElsewhere), vbExclamation | vbOKOnly, kTitle};
+    case QuickPostingOutcome::DeletedElsewhere:
+        return {VoucherConflictMessage(VoucherWrite::DeletedElsewhere), vbExclamation | vbOKOnly, kTitle};
     case QuickPostingOutcome::InvalidDate:
         return {QStringLiteral("Hatalı Tarih Verilmiş") + kNotSaved, vbInformation | vbOKOnly, kTitle};
     case QuickPostingOutcome::AmountTooLarge:

@@ -18,7 +18,9 @@
 //   their totals in hestoplam and the header are written in one
 //   transaction: a posting is stored whole or not at all;
 // - the header's totals are the sums of the voucher's stored lines;
-// - a voucher with a journal number is never written;
+// - a voucher with a journal number is never written, nor one that
+//   another computer changed or removed after the window read it
+//   (CheckStoredVoucher, inside the transaction);
 // - a new voucher's number is taken inside the transaction: when another
 //   window or computer has used it meanwhile, the voucher goes under the
 //   next free number and the caller is told;
@@ -66,6 +68,8 @@ enum class QuickPostingOutcome {
     ClosingAccountMissing, // the type's closing account is blank or not in the chart
     CounterAccountMissing, // a row has a counter amount but no counter account
     ReadOnly,              // the voucher has a journal number
+    ChangedElsewhere,      // the voucher added to is not as read: nothing written
+    DeletedElsewhere,      // the voucher added to is no longer stored: nothing written
     InvalidDate,           // no valid date for the totals' month
     AmountTooLarge,        // an amount or a total beyond the amount range
     Failed,                // the file could not be read or written
@@ -94,7 +98,9 @@ struct QuickPostingRequest {
     int32_t number = 0;
     QDate date;                             // the date box: a new voucher's date
     uint8_t voucherType = kDefaultVoucherType; // fistip of a new voucher
-    bool addToExisting = false;             // the user agreed to add to voucher number
+    // The voucher the user agreed to add to, as the window read it when
+    // it asked; nullopt for a new voucher.
+    std::optional<VoucherHeader> existing;
 };
 
 // Posts the request in one transaction (see the invariants above). A new

@@ -106,6 +106,34 @@ VoucherWriteResult result(VoucherWrite outcome, int32_t previous = 0)
     return r;
 }
 
+// The check of a claimed voucher inside a writer's transaction, as the
+// writer's outcome; Saved to go on.
+VoucherWrite checkClaimed(const OpenVoucherState &state)
+{
+    if (!state.claimed)
+        return VoucherWrite::Saved;
+    switch (CheckStoredVoucher(state.number, state.stored)) {
+    case StoredVoucherCheck::Unchanged:
+        return VoucherWrite::Saved;
+    case StoredVoucherCheck::Changed:
+        return VoucherWrite::ChangedElsewhere;
+    case StoredVoucherCheck::Deleted:
+        return VoucherWrite::DeletedElsewhere;
+    case StoredVoucherCheck::ReadFailed:
+        break;
+    }
+    return VoucherWrite::Failed;
+}
+
+// The header of number as a writer left it, read back inside its
+// transaction: what the window compares with at its next write.
+bool readBack(int32_t number, std::optional<VoucherHeader> *stored)
+{
+    bool failed = false;
+    *stored = ReadVoucherHeader(number, &failed);
+    return !failed;
+}
+
 } // namespace
 
 QStringList VoucherTypeTexts()
@@ -189,21 +217,54 @@ std::optional<VoucherHeader> ReadVoucherHeader(int32_t number, bool *readFailed)
 {
     if (readFailed)
         *readFailed = false;
-    if (!SeekVoucher(number)) {
+    // One statement, so the fields and the record they come from belong
+    // together even while another computer writes.
+    RecordsetHandle r;
+    if (!TryOpenRecordset(gDatabase, r,
+                          QStringLiteral("SELECT rowid AS r, fisno, fistip, tarih, yevno, ack, psw, "
+                                         "borc, alacak FROM fisgen WHERE fisno = ?1"),
+                          {FieldValue(number)})) {
         if (readFailed)
-            *readFailed = LastMoveFailed(gFisgenRs);
+            *readFailed = true;
         return std::nullopt;
     }
+    if (IsEof(r))
+        return std::nullopt;
     VoucherHeader h;
-    h.number = ReadField(gFisgenRs, kFisno).toLong();
-    h.type = uint8_t(ReadField(gFisgenRs, QStringLiteral("fistip")).toLong());
-    h.date = ReadField(gFisgenRs, QStringLiteral("tarih")).toDate();
-    h.journal = ReadField(gFisgenRs, QStringLiteral("yevno")).toLong();
-    h.description = ReadField(gFisgenRs, QStringLiteral("ack")).toText();
-    h.password = ReadField(gFisgenRs, QStringLiteral("psw")).toText();
-    h.debit = ReadField(gFisgenRs, QStringLiteral("borc")).toCurrency();
-    h.credit = ReadField(gFisgenRs, QStringLiteral("alacak")).toCurrency();
+    h.row = ReadField(r, QStringLiteral("r")).toInt64();
+    h.number = ReadField(r, kFisno).toLong();
+    h.type = uint8_t(ReadField(r, QStringLiteral("fistip")).toLong());
+    h.date = ReadField(r, QStringLiteral("tarih")).toDate();
+    h.journal = ReadField(r, QStringLiteral("yevno")).toLong();
+    h.description = ReadField(r, QStringLiteral("ack")).toText();
+    h.password = ReadField(r, QStringLiteral("psw")).toText();
+    h.debit = ReadField(r, QStringLiteral("borc")).toCurrency();
+    h.credit = ReadField(r, QStringLiteral("alacak")).toCurrency();
+    TryCloseRecordset(r);
     return h;
+}
+
+StoredVoucherCheck CheckStoredVoucher(int32_t number, const std::optional<VoucherHeader> &expected,
+                                      std::optional<VoucherHeader> *stored)
+{
+    bool readFailed = false;
+    const std::optional<VoucherHeader> now = ReadVoucherHeader(number, &readFailed);
+    if (stored)
+        *stored = now;
+    if (readFailed)
+        return StoredVoucherCheck::ReadFailed;
+    if (!expected)
+        return now ? StoredVoucherCheck::Changed : StoredVoucherCheck::Unchanged;
+    if (!now)
+        return StoredVoucherCheck::Deleted;
+    // The record is compared too: renumbering moves records, so another
+    // voucher may now hold the number with the same date and type.
+    const bool same = now->row == expected->row && now->number == expected->number
+                      && now->type == expected->type && now->date == expected->date
+                      && now->journal == expected->journal
+                      && now->description == expected->description
+                      && now->password == expected->password;
+    return same ? StoredVoucherCheck::Unchanged : StoredVoucherCheck::Changed;
 }
 
 bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines)
@@ -271,6 +332,8 @@ VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
     Transaction work(gDatabase);
     if (!work.isActive())
         return result(VoucherWrite::Failed);
+    if (const VoucherWrite check = checkClaimed(state); check != VoucherWrite::Saved)
+        return result(check);
 
     int32_t number = state.number;
     if (!state.claimed) {
@@ -329,8 +392,9 @@ VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
     }
 
     Currency debit, credit;
+    std::optional<VoucherHeader> written;
     if (!StoredVoucherSums(number, &debit, &credit) || !writeHeader(state, number, debit, credit)
-        || !work.commit())
+        || !readBack(number, &written) || !work.commit())
         return result(VoucherWrite::Failed);
 
     const int32_t previous = state.number;
@@ -338,6 +402,7 @@ VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
     state.debit = debit;
     state.credit = credit;
     state.claimed = true;
+    state.stored = written;
     line.reference = stored.reference;
     return number != previous ? result(VoucherWrite::Renumbered, previous)
                               : result(VoucherWrite::Saved);
@@ -352,8 +417,12 @@ VoucherWriteResult SaveVoucherHeader(OpenVoucherState &state, bool deleteWhenEmp
     if (!dateWritable(state.date))
         return result(VoucherWrite::DateRefused);
     Transaction work(gDatabase);
+    if (!work.isActive())
+        return result(VoucherWrite::Failed);
+    if (const VoucherWrite check = checkClaimed(state); check != VoucherWrite::Saved)
+        return result(check);
     Currency debit, credit;
-    if (!work.isActive() || !StoredVoucherSums(state.number, &debit, &credit))
+    if (!StoredVoucherSums(state.number, &debit, &credit))
         return result(VoucherWrite::Failed);
     if (debit.isZero() && credit.isZero()) {
         bool failed = false;
@@ -373,10 +442,12 @@ VoucherWriteResult SaveVoucherHeader(OpenVoucherState &state, bool deleteWhenEmp
     } else if (!writeHeader(state, state.number, debit, credit)) {
         return result(VoucherWrite::Failed);
     }
-    if (!work.commit())
+    std::optional<VoucherHeader> written;
+    if (!readBack(state.number, &written) || !work.commit())
         return result(VoucherWrite::Failed);
     state.debit = debit;
     state.credit = credit;
+    state.stored = written;
     return result(VoucherWrite::Saved);
 }
 
@@ -387,7 +458,11 @@ VoucherWriteResult DeleteVoucherLine(OpenVoucherState &state, const QString &ref
     if (reference.isEmpty())
         return result(VoucherWrite::Failed);
     Transaction work(gDatabase);
-    if (!work.isActive() || !SeekVoucherLine(reference) || !TryDelete(gFistraRs))
+    if (!work.isActive())
+        return result(VoucherWrite::Failed);
+    if (const VoucherWrite check = checkClaimed(state); check != VoucherWrite::Saved)
+        return result(check);
+    if (!SeekVoucherLine(reference) || !TryDelete(gFistraRs))
         return result(VoucherWrite::Failed);
     Currency debit, credit;
     if (!StoredVoucherSums(state.number, &debit, &credit))
@@ -397,10 +472,12 @@ VoucherWriteResult DeleteVoucherLine(OpenVoucherState &state, const QString &ref
         return result(VoucherWrite::Failed);
     if (hasHeader && dateWritable(state.date) && !writeHeader(state, state.number, debit, credit))
         return result(VoucherWrite::Failed);
-    if (!work.commit())
+    std::optional<VoucherHeader> written;
+    if (!readBack(state.number, &written) || !work.commit())
         return result(VoucherWrite::Failed);
     state.debit = debit;
     state.credit = credit;
+    state.stored = written;
     return result(VoucherWrite::Saved);
 }
 
@@ -411,7 +488,11 @@ VoucherWriteResult DeleteWholeVoucher(OpenVoucherState &state, bool *missingAcco
         return result(VoucherWrite::ReadOnly);
     std::vector<VoucherLine> lines;
     Transaction work(gDatabase);
-    if (!work.isActive() || !ReadVoucherLines(state.number, lines))
+    if (!work.isActive())
+        return result(VoucherWrite::Failed);
+    if (const VoucherWrite check = checkClaimed(state); check != VoucherWrite::Saved)
+        return result(check);
+    if (!ReadVoucherLines(state.number, lines))
         return result(VoucherWrite::Failed);
     for (const VoucherLine &l : lines) {
         if (!SeekAccount(l.account)) {
@@ -437,10 +518,12 @@ VoucherWriteResult DeleteWholeVoucher(OpenVoucherState &state, bool *missingAcco
             return result(VoucherWrite::Failed);
         }
     }
-    if (!work.commit())
+    std::optional<VoucherHeader> written;
+    if (!readBack(state.number, &written) || !work.commit())
         return result(VoucherWrite::Failed);
     state.debit = debit;
     state.credit = credit;
+    state.stored = written;
     return result(VoucherWrite::Saved);
 }
 
@@ -498,8 +581,23 @@ QString VoucherWriteMessage(VoucherWrite outcome, int32_t number, int32_t previo
         return QStringLiteral("Ay Kilitlenmiş.\nKilitli Ay Harici Giriş Yapıyorsunuz.");
     case VoucherWrite::VatAccountMissing:
         return QStringLiteral("Ayrılmış Kdv'yi Yazacak Hesap Bulunamadı\n") + vatAccount;
+    case VoucherWrite::ChangedElsewhere:
+    case VoucherWrite::DeletedElsewhere:
+        return VoucherConflictMessage(outcome);
     case VoucherWrite::Failed:
         return QStringLiteral("Hareket Güncellenemiyor..");
     }
+    return QString();
+}
+
+QString VoucherConflictMessage(VoucherWrite outcome, bool deleting)
+{
+    const QString notDone = deleting ? QStringLiteral("Silinmedi.") : QStringLiteral("Kaydedilmedi.");
+    if (outcome == VoucherWrite::ChangedElsewhere)
+        return QStringLiteral("Fiş Başka Bir Bilgisayarda Değiştirilmiş, ") + notDone
+               + QStringLiteral("\nFişin Güncel Hali Ekrana Getirildi.");
+    if (outcome == VoucherWrite::DeletedElsewhere)
+        return QStringLiteral("Fiş Başka Bir Bilgisayarda Silinmiş, ") + notDone
+               + QStringLiteral("\nFişin Güncel Hali Ekrana Getirildi.");
     return QString();
 }

@@ -13,7 +13,13 @@
 //   goes under the next free number and the caller is told;
 // - a locked month accepts no date: no line or header is written with a
 //   date outside it;
-// - a voucher with a journal number (yevno >= 1) is never written.
+// - a voucher with a journal number (yevno >= 1) is never written;
+// - a voucher is written only while its stored header is still the one
+//   the window last read or wrote (CheckStoredVoucher, inside the
+//   writer's transaction): a journal number given meanwhile, a date, type,
+//   description or password changed by another computer, a voucher
+//   deleted, moved to another number or renumbered meanwhile is never
+//   written over.
 //
 // Not here: the grid, the keys and the messages' display (vouchers/fis),
 // and the monthly account totals (hestoplam), which voucher entry does
@@ -69,6 +75,7 @@ bool VoucherPasswordMatches(const QString &stored, const QString &typed);
 // --- Vouchers and lines --------------------------------------------------------
 
 struct VoucherHeader {
+    int64_t row = 0; // the header's rowid: which record holds the number
     int32_t number = 0;
     uint8_t type = kDefaultVoucherType;
     QDate date;
@@ -79,9 +86,31 @@ struct VoucherHeader {
     Currency credit;
 };
 
-// The header of voucher number; nullopt when there is none. readFailed
-// (optional) tells a file that could not be read from a missing voucher.
+// The header of voucher number, read in one statement; nullopt when there
+// is none. readFailed (optional) tells a file that could not be read from
+// a missing voucher.
 std::optional<VoucherHeader> ReadVoucherHeader(int32_t number, bool *readFailed = nullptr);
+
+// How a voucher's stored header compares with what a writer last read or
+// wrote of it.
+enum class StoredVoucherCheck {
+    Unchanged,  // the same record with the same number, type, date, journal
+                // number, description and password (totals and lastuser
+                // may differ: they follow the lines)
+    Changed,    // changed by another computer or window, another voucher
+                // now under the number (renumbered), or one added where
+                // none was expected
+    Deleted,    // no header under the number any more (deleted, or moved
+                // to another number)
+    ReadFailed, // the file could not be read
+};
+
+// The one check every writer of a single voucher makes inside its
+// transaction before it writes: voucher number's header is read again and
+// compared with expected, the header the writer last read or wrote
+// (nullopt: it knew of none). stored (optional) receives the header read.
+StoredVoucherCheck CheckStoredVoucher(int32_t number, const std::optional<VoucherHeader> &expected,
+                                      std::optional<VoucherHeader> *stored = nullptr);
 
 struct VoucherLine {
     QString account;     // kod, as the cell holds it
@@ -112,6 +141,10 @@ struct OpenVoucherState {
     // The number is this voucher's own: it was opened as an existing
     // voucher, or a line of it was written from this window.
     bool claimed = false;
+    // The header as this window last read or wrote it (nullopt: none
+    // stored). The window's own edits of the fields above are not
+    // conflicts; what another computer changed since this was taken is.
+    std::optional<VoucherHeader> stored;
     bool readOnly() const { return journal >= 1; }
 };
 
@@ -127,6 +160,8 @@ enum class VoucherWrite {
     ReadOnly,          // journal-numbered: nothing written
     DateRefused,       // the date is outside the locked month
     VatAccountMissing, // nothing written
+    ChangedElsewhere,  // the stored header is not as the window read it: nothing written
+    DeletedElsewhere,  // the voucher is no longer stored under its number: nothing written
     Failed,            // nothing written
 };
 
@@ -137,7 +172,19 @@ struct VoucherWriteResult {
     {
         return outcome == VoucherWrite::Saved || outcome == VoucherWrite::Renumbered;
     }
+    // Another computer changed or removed the voucher: the window shows
+    // the voucher as stored now.
+    bool conflict() const
+    {
+        return outcome == VoucherWrite::ChangedElsewhere || outcome == VoucherWrite::DeletedElsewhere;
+    }
 };
+
+// The four writers below check a claimed voucher's stored header against
+// state.stored inside their transaction (CheckStoredVoucher) and write
+// nothing when another computer changed or removed it meanwhile
+// (ChangedElsewhere, DeletedElsewhere); on success state.stored is the
+// header as they left it.
 
 // Writes line (new when its reference is empty or not found, else the line
 // of that reference) under the voucher, the VAT line when vat is given
@@ -191,3 +238,6 @@ bool AccountLineSums(const QString &code, Currency *debit, Currency *credit);
 // The messages of the writers, as the window shows them.
 QString VoucherWriteMessage(VoucherWrite outcome, int32_t number = 0, int32_t previous = 0,
                             const QString &vatAccount = QString());
+// The message of ChangedElsewhere or DeletedElsewhere for a save, or for a
+// deletion (deleting true); empty for any other outcome.
+QString VoucherConflictMessage(VoucherWrite outcome, bool deleting = false);

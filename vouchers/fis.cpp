@@ -531,6 +531,12 @@ void fis::OpenVoucher()
         ShowReadFailure();
         return;
     }
+    openHeader(header, date, QString());
+}
+
+void fis::openHeader(const std::optional<VoucherHeader> &header, const QDate &date,
+                     const QString &passwordPassed)
+{
     m_voucher = OpenVoucherState();
     m_voucher.number = m_typedNumber;
     m_voucher.type = uint8_t(std::max(0, ComboBox1->currentIndex()));
@@ -550,7 +556,8 @@ void fis::OpenVoucher()
         m_voucher.debit = header->debit;
         m_voucher.credit = header->credit;
         m_voucher.claimed = true;
-        if (!header->password.isEmpty()) {
+        m_voucher.stored = header;
+        if (!header->password.isEmpty() && header->password != passwordPassed) {
             gParameter.clear(); // the prompt is never filled with the password
             gDialogResult.clear();
             ShowModalWindow(QStringLiteral("pasbox"), this);
@@ -653,10 +660,39 @@ void fis::showVoucherTotals()
 
 void fis::headerWriteMessage(const VoucherWriteResult &r)
 {
-    if (r.outcome == VoucherWrite::Failed)
+    if (r.conflict()) // only while the window closes: nothing is shown after it
+        MsgBox(VoucherConflictMessage(r.outcome).section(u'\n', 0, 0), vbExclamation | vbOKOnly, kTitle);
+    else if (r.outcome == VoucherWrite::Failed)
         MsgBox(QStringLiteral("Fiş Başlıkları Güncellenemedi"), vbInformation | vbOKOnly, kTitle);
     else if (r.outcome == VoucherWrite::DateRefused)
         MsgBox(VoucherWriteMessage(r.outcome), vbExclamation | vbOKOnly, kTitle);
+}
+
+bool fis::writeConflict(const VoucherWriteResult &r, bool deleting)
+{
+    if (!r.conflict())
+        return false;
+    MsgBox(VoucherConflictMessage(r.outcome, deleting), vbExclamation | vbOKOnly, kTitle);
+    if (!m_closing)
+        showStoredVoucher();
+    return true;
+}
+
+void fis::showStoredVoucher()
+{
+    // The password the window was opened with is not asked again; a
+    // voucher that another computer put under the number with a password
+    // of its own is.
+    const QString passed = m_voucher.stored ? m_voucher.stored->password : QString();
+    bool readFailed = false;
+    const std::optional<VoucherHeader> header = ReadVoucherHeader(m_voucher.number, &readFailed);
+    if (readFailed) {
+        ShowReadFailure();
+        return;
+    }
+    m_typedNumber = m_voucher.number;
+    const QDate date = m_voucher.date; // openHeader starts the state afresh
+    openHeader(header, date, passed);
 }
 
 bool fis::CloseVoucher(bool windowClosing)
@@ -665,6 +701,8 @@ bool fis::CloseVoucher(bool windowClosing)
         return true;
     const bool empty = m_voucher.debit.isZero() && m_voucher.credit.isZero();
     const VoucherWriteResult saved = SaveVoucherHeader(m_voucher, !windowClosing && empty);
+    if (!windowClosing && writeConflict(saved, false))
+        return false;
     headerWriteMessage(saved);
     const bool balanced = m_voucher.debit == m_voucher.credit;
     if (windowClosing) {
@@ -835,6 +873,8 @@ void fis::saveRow(int16_t row)
 
     const int32_t before = m_voucher.number;
     const VoucherWriteResult r = SaveVoucherLine(m_voucher, line, vat);
+    if (writeConflict(r, false))
+        return;
     if (!r.saved()) {
         const QString title = r.outcome == VoucherWrite::VatAccountMissing ? QStringLiteral("Tarvena") : kTitle;
         MsgBox(VoucherWriteMessage(r.outcome, m_voucher.number, before, vat ? vat->account : QString()),
@@ -875,26 +915,32 @@ void fis::deleteRow(int16_t row)
     if (MsgBox(QStringLiteral("Kayıt Silinecek. Eminmisiniz ?"), vbYesNo, kTitle) != vbYes)
         return;
     const QString reference = dclist1->TextByName(QStringLiteral("refer"));
-    if (SeekAccount(account) && !reference.isEmpty() && SeekVoucherLine(reference)) {
+    if (SeekAccount(account) && !reference.isEmpty()) {
         const VoucherWriteResult r = DeleteVoucherLine(m_voucher, reference);
+        if (writeConflict(r, true))
+            return;
         if (r.saved())
             dclist1->OperasyonDeleteReturn(true);
-        else
+        else if (SeekVoucherLine(reference) || LastMoveFailed(gFistraRs))
             MsgBox(QStringLiteral("silinemedi"), vbOKOnly, kTitle);
+        // A row whose line is not stored (never written) stays as it is.
     }
     showVoucherTotals();
 }
 
-void fis::deleteWholeVoucher()
+bool fis::deleteWholeVoucher()
 {
     const LoadingCursor hourglass;
     bool missing = false;
     const VoucherWriteResult r = DeleteWholeVoucher(m_voucher, &missing);
+    if (writeConflict(r, true))
+        return false;
     if (!r.saved())
         MsgBox(QStringLiteral("silinemedi"), vbOKOnly, kTitle);
     if (missing)
         MsgBox(QStringLiteral("Hesap Kodu Tanımlı Olmayan Kayıtlar Var"), vbExclamation | vbOKOnly, kTitle);
     showVoucherTotals();
+    return true;
 }
 
 void fis::editDescription()
@@ -1003,7 +1049,11 @@ void fis::gridKey(int16_t &key, int16_t &shift, int16_t &)
             key = 0;
             return;
         }
-        deleteWholeVoucher();
+        // A voucher another computer changed stays open as stored now.
+        if (!deleteWholeVoucher()) {
+            key = 0;
+            return;
+        }
         key = kEsc;
     }
     if (key == kF9 && plain) {

@@ -83,7 +83,17 @@ private:
     void saveRow(int16_t row);
     void deleteRow(int16_t row);
     void gridKey(int16_t &key, int16_t &shift, int16_t &row);
-    void deleteWholeVoucher();
+    bool deleteWholeVoucher(); // false: the voucher stays open
+    // Opens the voucher of m_typedNumber from its stored header (nullopt:
+    // a new voucher of date); a password equal to passwordPassed is not
+    // asked again.
+    void openHeader(const std::optional<VoucherHeader> &header, const QDate &date,
+                    const QString &passwordPassed);
+    // Another computer changed or removed the voucher: says so (a deletion
+    // when deleting) and shows the voucher as stored now. False for any
+    // other outcome.
+    bool writeConflict(const VoucherWriteResult &r, bool deleting);
+    void showStoredVoucher();
     void editDescription();
     void editPassword();
     void vatSplit();

@@ -221,7 +221,7 @@ void hifis::BuildQuickGrid(int type)
     m_debit = Currency();
     m_credit = Currency();
     m_entry = false;
-    m_addToExisting = false;
+    m_existing.reset();
     dclist1->Clear();
     dclist1->Reset();
     dclist1->Add(QStringLiteral("a"), QStringLiteral("ack"), QStringLiteral("Açıklama"), 180, 35, 0, 0, 0);
@@ -276,7 +276,7 @@ void hifis::CheckQuickHeader()
         refuse(QStringLiteral("Tarih Hatalı\nFirma Çalışma Dönemi ile Aynı Değil"), kShortTitle);
         return;
     }
-    m_addToExisting = false;
+    m_existing.reset();
     bool readFailed = false;
     const std::optional<VoucherHeader> header = ReadVoucherHeader(number, &readFailed);
     if (readFailed) {
@@ -304,7 +304,7 @@ void hifis::CheckQuickHeader()
             backToHeader();
             return;
         }
-        m_addToExisting = true;
+        m_existing = header;
         // The lines join the voucher under its own date.
         if (header->date.isValid())
             TextBox2->setText(header->date.toString(QStringLiteral("dd.MM.yyyy")));
@@ -529,7 +529,7 @@ void hifis::leaveEntry()
         return;
     dclist1->Clear();
     m_entry = false;
-    m_addToExisting = false;
+    m_existing.reset();
     setHeaderEnabled(true);
     dclist1->Editable(false);
     ComputeQuickTotals();
@@ -564,11 +564,22 @@ void hifis::SaveQuickVoucher()
     request.number = TextBox1->text().toInt();
     request.date = VoucherDateOfText(TextBox2->text());
     request.voucherType = uint8_t(std::max(0, ComboBox1->currentIndex()));
-    request.addToExisting = m_addToExisting;
+    request.existing = m_existing;
     const QuickPostingResult result = PostQuickVoucher(request);
     const QuickPostingMessage message = QuickPostingMessageOf(result);
     if (!message.text.isEmpty())
         MsgBox(message.text, message.style, message.title);
+    if (result.outcome == QuickPostingOutcome::ChangedElsewhere
+        || result.outcome == QuickPostingOutcome::DeletedElsewhere) {
+        // The voucher as stored now: the next posting adds to it (or
+        // makes it anew when it is gone) with its stored date.
+        bool readFailed = false;
+        m_existing = ReadVoucherHeader(request.number, &readFailed);
+        if (readFailed)
+            ShowReadFailure();
+        if (m_existing && m_existing->date.isValid())
+            TextBox2->setText(m_existing->date.toString(QStringLiteral("dd.MM.yyyy")));
+    }
     if (!result.posted() && result.outcome != QuickPostingOutcome::NothingToPost) {
         // Nothing was written: the rows stay for another try.
         m_armed = !m_entry;
@@ -583,7 +594,7 @@ void hifis::startNewVoucher()
     setHeaderEnabled(true);
     dclist1->Editable(false);
     m_entry = false;
-    m_addToExisting = false;
+    m_existing.reset();
     m_armed = true;
     ComputeQuickTotals();
     Label1[7]->clear();

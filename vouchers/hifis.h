@@ -73,7 +73,8 @@ private:
     bool m_typesRead = false;
     bool m_entry = false;          // entry in progress
     bool m_armed = false;          // the header check may run
-    bool m_addToExisting = false;  // the user agreed to add to the voucher
+    // The voucher the user agreed to add to, as read when asked.
+    std::optional<VoucherHeader> m_existing;
     bool m_gridFocused = false;
     Currency m_debit, m_credit;    // the voucher's totals as shown
 };

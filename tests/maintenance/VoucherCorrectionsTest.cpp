@@ -1,7 +1,8 @@
 // The corrections of stored vouchers and the voucher copy: each operation
 // over its cases (refusals that write nothing, questions, a failure half
-// way that leaves header and lines together), and the window duzelt in
-// its five modes driven through its boxes and keys.
+// way that leaves header and lines together, a voucher another computer
+// changes while the question is on screen), and the window duzelt in its
+// five modes driven through its boxes and keys.
 #include "maintenance/VoucherCorrections.h"
 #include "maintenance/duzelt.h"
 
@@ -149,6 +150,64 @@ TEST_F(VoucherCorrectionsTest, DateAndTypeChange)
     EXPECT_EQ(ChangeVoucherType(2, 1, answering({false})).message, QString());
     EXPECT_EQ(asked, QStringList{u"2 Nolu Fişe Yevmiye No Verilmiş (Yev.No:9).\nYine de Değiştirilsin mi ?"_s});
     EXPECT_EQ(rows(u"SELECT fistip FROM fisgen WHERE fisno = 2"_s, {u"fistip"_s}), QStringList{u"3"_s});
+}
+
+TEST_F(VoucherCorrectionsTest, AVoucherAnotherComputerChangesDuringTheQuestionIsLeftAsItIs)
+{
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
+    gLockedMonth = 3;
+    const struct Case {
+        const char *name;
+        std::function<CorrectionResult(const AskUser &)> run;
+        const char16_t *meanwhile; // committed by the other computer while asked
+        const char16_t *message;
+    } cases[] = {
+        {"a date outside the locked month while journal numbers are given",
+         [](const AskUser &a) { return ChangeVoucherDate(1, u"20.04.2024"_s, a); },
+         u"UPDATE fisgen SET yevno = 1 WHERE fisno = 1",
+         u"Tarih Değişikliği Yapılamadı\nFiş Başka Bir Bilgisayarda Değiştirilmiş."},
+        {"the type of a journal-numbered voucher while its date changes",
+         [](const AskUser &a) { return ChangeVoucherType(2, 1, a); },
+         u"UPDATE fisgen SET tarih = '2024-03-20' WHERE fisno = 2",
+         u"Tip Değişikliği Yapılamadı\nFiş Başka Bir Bilgisayarda Değiştirilmiş."},
+        {"the number of a journal-numbered voucher while its journal number changes",
+         [](const AskUser &a) { return ChangeVoucherNumber(2, 8, a); },
+         u"UPDATE fisgen SET yevno = 12 WHERE fisno = 2",
+         u"Fiş No Değiştirilemedi.\nFiş Başka Bir Bilgisayarda Değiştirilmiş."},
+        {"the number of a journal-numbered voucher deleted meanwhile",
+         [](const AskUser &a) { return ChangeVoucherNumber(2, 8, a); },
+         u"DELETE FROM fisgen WHERE fisno = 2",
+         u"Fiş No Değiştirilemedi.\nFiş Başka Bir Bilgisayarda Silinmiş."},
+        {"a copy onto a voucher given a journal number meanwhile",
+         [](const AskUser &a) { return CopyVoucher(1, 3, QString(), 3, a); },
+         u"UPDATE fisgen SET yevno = 1 WHERE fisno = 3",
+         u"Fiş Kopyalanamadı.\nYeni Fiş Başka Bir Bilgisayarda Değişti.\nKayıtlar Eski Halinde Bırakıldı."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+        addVoucher(1, kMarch);
+        addVoucher(2, kMarch, 3, u"5"_s, 9);
+        addVoucher(3, kMarch);
+        QString meanwhile;
+        bool changed = false;
+        const AskUser ask = [&](const QString &, int, const QString &) {
+            if (!changed) {
+                changed = true;
+                EXPECT_TRUE(TryExecuteSql(other, QString::fromUtf16(c.meanwhile)));
+                meanwhile = snapshot();
+            }
+            return true;
+        };
+        const CorrectionResult r = c.run(ask);
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(r.message, QString::fromUtf16(c.message));
+        EXPECT_FALSE(r.changed);
+        EXPECT_EQ(snapshot(), meanwhile);
+    }
+    TryCloseDatabase(other);
 }
 
 TEST_F(VoucherCorrectionsTest, AccountCodeChange)

@@ -2,7 +2,8 @@
 // "Satış" example and of a counter-account type, adding to an existing
 // voucher, the refusals that write nothing (a missing closing account, a
 // journal-numbered voucher, amounts out of range), a number taken
-// meanwhile, and a write failing at every point of a posting.
+// meanwhile, a voucher another computer changed after the user agreed to
+// add to it, and a write failing at every point of a posting.
 #include "vouchers/QuickPosting.h"
 
 #include "core/CompanyDatabase.h"
@@ -14,6 +15,7 @@
 #include "shell/ShellFixture.h"
 #include "support/WriteFaults.h"
 #include "support/ZTest.h"
+#include "vouchers/ChangesMeanwhile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -234,7 +236,7 @@ TEST_F(QuickPostingTest, AddingToAVoucherGoesOnFromItsLinesUnderItsStoredDate)
     storeVoucher(7, QDate(2024, 2, 10), 0);
     QuickPostingRequest q =
         request(satis(), {u"Açıklama"_s, u"A-600"_s, u"A-391"_s}, {{u"Fatura"_s, u"100"_s, u"18"_s}}, 7);
-    q.addToExisting = true;
+    q.existing = ReadVoucherHeader(7);
     q.voucherType = 5;
     const QuickPostingResult r = PostQuickVoucher(q);
     EXPECT_EQ(r.outcome, QuickPostingOutcome::Posted);
@@ -272,7 +274,7 @@ TEST_F(QuickPostingTest, RefusalsWriteNothingAndSaySo)
         {"a journal-numbered voucher",
          [&] {
              QuickPostingRequest q = request(satis(), headings, {{u"a"_s, u"10"_s, u""_s}}, 9);
-             q.addToExisting = true;
+             q.existing = ReadVoucherHeader(9);
              return q;
          }(),
          QuickPostingOutcome::ReadOnly,
@@ -311,6 +313,31 @@ TEST_F(QuickPostingTest, ANewVoucherWhoseNumberWasTakenMeanwhileGoesUnderTheNext
                                       u"2 3 2024-03-15 0 [] ALI 10.00 10.00"_s}));
 }
 
+TEST_F(QuickPostingTest, AVoucherAnotherComputerChangedAfterTheQuestionIsNotAddedTo)
+{
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
+    for (const ChangeMeanwhile &c : ChangesMeanwhileToVoucher2()) {
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+        for (int32_t n = 1; n <= 3; ++n)
+            storeVoucher(n, QDate(2024, 2, 10), 0);
+        QuickPostingRequest q =
+            request(satis(), {u"Açıklama"_s, u"A-600"_s}, {{u"Fatura"_s, u"100"_s}}, 2);
+        q.existing = ReadVoucherHeader(2); // as read when the user agreed
+        ASSERT_TRUE(c.change(other)) << c.name;
+        const QString before = DatabaseSnapshot(*gDatabase);
+        const QuickPostingResult r = PostQuickVoucher(q);
+        const bool changed = c.outcome == VoucherWrite::ChangedElsewhere;
+        EXPECT_EQ(r.outcome, changed ? QuickPostingOutcome::ChangedElsewhere
+                                     : QuickPostingOutcome::DeletedElsewhere)
+            << c.name;
+        EXPECT_EQ(QuickPostingMessageOf(r).text, VoucherConflictMessage(c.outcome)) << c.name;
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << c.name;
+    }
+    TryCloseDatabase(other);
+}
+
 TEST_F(QuickPostingTest, AWriteFailingAnywhereInAPostingLeavesTheTablesAsTheyWere)
 {
     storeVoucher(7, QDate(2024, 2, 10), 0);
@@ -318,7 +345,8 @@ TEST_F(QuickPostingTest, AWriteFailingAnywhereInAPostingLeavesTheTablesAsTheyWer
         QuickPostingRequest q = request(satis(), {u"Açıklama"_s, u"A-600"_s, u"A-391"_s},
                                         {{u"a"_s, u"100"_s, u"18"_s}, {u"b"_s, u"5"_s, u""_s}},
                                         existing ? 7 : 8);
-        q.addToExisting = existing;
+        if (existing)
+            q.existing = ReadVoucherHeader(7);
         const QString before = DatabaseSnapshot(*gDatabase);
         for (int n = 1;; ++n) {
             QuickPostingResult r;

@@ -1,8 +1,9 @@
 // The voucher window's database work: date completion and checks, the
 // voucher password, the account cell's branches, line saves with their
 // header totals (re-saves, failed writes, the VAT line, two windows on one
-// new number, the month lock, journal-numbered vouchers), deletions, and a
-// child process killed while saving lines.
+// new number, the month lock, journal-numbered vouchers), deletions, a
+// voucher another computer changed while a window held it, and a child
+// process killed while saving lines.
 #include "vouchers/VoucherEditor.h"
 
 #include "core/CompanyDatabase.h"
@@ -15,6 +16,7 @@
 #include "support/ZTest.h"
 #include "vouchers/VoucherCommands.h"
 #include "support/CrashChild.h"
+#include "vouchers/ChangesMeanwhile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -375,6 +377,137 @@ TEST_F(VoucherEditorTest, AJournalNumberedVoucherIsNeverWritten)
     EXPECT_EQ(DeleteVoucherLine(v, a.reference).outcome, VoucherWrite::ReadOnly);
     EXPECT_EQ(DeleteWholeVoucher(v, &missing).outcome, VoucherWrite::ReadOnly);
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+}
+
+// Vouchers 1, 2 and 3 of one date, type and description (nothing else
+// stored), and the state of a window that opened voucher 2, as fis fills
+// it; lineOfTwo is voucher 2's debit line as the grid holds it.
+static OpenVoucherState threeVouchersAndAWindowOnTheSecond(VoucherLine *lineOfTwo)
+{
+    EXPECT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+    EXPECT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+    for (int32_t n = 1; n <= 3; ++n) {
+        OpenVoucherState v;
+        v.number = n;
+        v.date = QDate(2024, 3, 15);
+        v.description = u"kira"_s;
+        VoucherLine a;
+        a.account = u"100-01"_s;
+        a.debit = Currency::fromUnits(10 * n);
+        a.order = 1;
+        VoucherLine b;
+        b.account = u"320"_s;
+        b.credit = Currency::fromUnits(10 * n);
+        b.order = 2;
+        EXPECT_TRUE(SaveVoucherLine(v, a).saved());
+        EXPECT_TRUE(SaveVoucherLine(v, b).saved());
+        if (n == 2)
+            *lineOfTwo = a;
+    }
+    const std::optional<VoucherHeader> h = ReadVoucherHeader(2);
+    EXPECT_TRUE(h);
+    OpenVoucherState w;
+    w.number = 2;
+    w.type = h->type;
+    w.date = h->date;
+    w.journal = h->journal;
+    w.description = h->description;
+    w.password = h->password;
+    w.debit = h->debit;
+    w.credit = h->credit;
+    w.claimed = true;
+    w.stored = h;
+    return w;
+}
+
+TEST_F(VoucherEditorTest, AVoucherAnotherComputerChangedMeanwhileIsNotWrittenOver)
+{
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
+    const struct Writer {
+        const char *name;
+        std::function<VoucherWriteResult(OpenVoucherState &, VoucherLine &)> write;
+    } writers[] = {
+        {"a new line",
+         [](OpenVoucherState &v, VoucherLine &) {
+             VoucherLine l;
+             l.account = u"600"_s;
+             l.credit = Currency::fromUnits(5);
+             l.order = 3;
+             return SaveVoucherLine(v, l);
+         }},
+        {"a line edited",
+         [](OpenVoucherState &v, VoucherLine &l) {
+             l.debit = Currency::fromUnits(35);
+             return SaveVoucherLine(v, l);
+         }},
+        {"the header with the window's own description",
+         [](OpenVoucherState &v, VoucherLine &) {
+             v.description = u"yeni"_s;
+             return SaveVoucherHeader(v);
+         }},
+        {"a line deleted",
+         [](OpenVoucherState &v, VoucherLine &l) { return DeleteVoucherLine(v, l.reference); }},
+        {"the whole voucher deleted",
+         [](OpenVoucherState &v, VoucherLine &) {
+             bool missing = false;
+             return DeleteWholeVoucher(v, &missing);
+         }},
+    };
+    for (const ChangeMeanwhile &c : ChangesMeanwhileToVoucher2()) {
+        for (const Writer &w : writers) {
+            VoucherLine l;
+            OpenVoucherState v = threeVouchersAndAWindowOnTheSecond(&l);
+            ASSERT_TRUE(c.change(other)) << c.name;
+            const QString before = DatabaseSnapshot(*gDatabase);
+            const OpenVoucherState kept = v;
+            const VoucherWriteResult r = w.write(v, l);
+            EXPECT_EQ(r.outcome, c.outcome) << c.name << ", " << w.name;
+            EXPECT_TRUE(r.conflict()) << c.name << ", " << w.name;
+            EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << c.name << ", " << w.name;
+            EXPECT_EQ(v.debit, kept.debit) << c.name << ", " << w.name;
+            EXPECT_EQ(v.stored->row, kept.stored->row) << c.name << ", " << w.name;
+        }
+    }
+    EXPECT_EQ(VoucherWriteMessage(VoucherWrite::ChangedElsewhere),
+              u"Fiş Başka Bir Bilgisayarda Değiştirilmiş, Kaydedilmedi.\n"
+              u"Fişin Güncel Hali Ekrana Getirildi."_s);
+    EXPECT_EQ(VoucherConflictMessage(VoucherWrite::DeletedElsewhere, true),
+              u"Fiş Başka Bir Bilgisayarda Silinmiş, Silinmedi.\n"
+              u"Fişin Güncel Hali Ekrana Getirildi."_s);
+    TryCloseDatabase(other);
+}
+
+TEST_F(VoucherEditorTest, TheWindowsOwnEditsAndOtherWindowsLinesAreNoConflict)
+{
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
+    VoucherLine l;
+    OpenVoucherState v = threeVouchersAndAWindowOnTheSecond(&l);
+    OpenVoucherState second = v; // another window on the same voucher
+    // The window's own description and password, saved and saved again.
+    v.description = u"yeni"_s;
+    v.password = HashVoucherPassword(u"Gizli"_s);
+    ASSERT_EQ(SaveVoucherHeader(v).outcome, VoucherWrite::Saved);
+    EXPECT_EQ(ReadVoucherHeader(2)->description, u"yeni"_s);
+    l.debit = Currency::fromUnits(25);
+    ASSERT_EQ(SaveVoucherLine(v, l).outcome, VoucherWrite::Saved);
+    // Another computer's totals and user (the journal check, a line of
+    // its own) are not the window's to compare.
+    ASSERT_TRUE(TryExecuteSql(other, u"UPDATE fisgen SET borc = 0, lastuser = 'VELI' WHERE fisno = 2"_s));
+    VoucherLine m;
+    m.account = u"320"_s;
+    m.credit = Currency::fromUnits(5);
+    m.order = 3;
+    ASSERT_EQ(SaveVoucherLine(v, m).outcome, VoucherWrite::Saved);
+    EXPECT_EQ(headers(), (QStringList{u"1 10.00 10.00"_s, u"2 25.00 25.00"_s, u"3 30.00 30.00"_s}));
+    // The second window read the header before the first window's
+    // description: its save would write the old one back.
+    VoucherLine n = m;
+    n.reference.clear();
+    EXPECT_EQ(SaveVoucherLine(second, n).outcome, VoucherWrite::ChangedElsewhere);
+    EXPECT_EQ(ReadVoucherHeader(2)->description, u"yeni"_s);
+    TryCloseDatabase(other);
 }
 
 TEST_F(VoucherEditorTest, DeletingLinesKeepsTheHeaderInLine)

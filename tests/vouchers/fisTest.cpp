@@ -1,8 +1,9 @@
 // The voucher window driven through its controls: typing lines, the four
 // branches of the account cell, the date checks on an existing voucher,
 // the voucher password, journal-numbered vouchers, closing with F5,
-// deleting with F7, two windows on one new number, two windows each with
-// its own voucher, and a picture of a voucher of five lines.
+// deleting with F7, a voucher another computer changed while the window
+// held it, two windows on one new number, two windows each with its own
+// voucher, and a picture of a voucher of five lines.
 #include "vouchers/fis.h"
 
 #include "controls/dclist.h"
@@ -19,6 +20,7 @@
 #include "support/ModalDriver.h"
 #include "support/WriteFaults.h"
 #include "support/ZTest.h"
+#include "vouchers/ChangesMeanwhile.h"
 #include "vouchers/VoucherWindows.h"
 
 #include <QApplication>
@@ -595,6 +597,106 @@ TEST_F(FisTest, F7DeletesTheWholeVoucherAfterTheQuestion)
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_TRUE(headers().isEmpty());
     EXPECT_EQ(w->TextBox1->text(), u"1"_s);
+}
+
+TEST_F(FisTest, AVoucherAnotherComputerChangedIsNotWrittenOverAndShowsAsStored)
+{
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
+    const struct Action {
+        const char *name;
+        bool deleting;
+        std::function<void()> run;
+    } actions[] = {
+        {"a row saved", false,
+         [] {
+             key(Qt::Key_End, Qt::ControlModifier);
+             typeRow(u"600"_s, u"x"_s, QString(), u"5"_s);
+         }},
+        {"Delete on a row", true,
+         [this] {
+             dialogs.answer(vbYes);
+             key(Qt::Key_Delete);
+         }},
+        {"F7", true,
+         [this] {
+             dialogs.answer(vbYes);
+             key(Qt::Key_F7);
+         }},
+        {"F5", false, [] { key(Qt::Key_F5); }},
+    };
+    for (const ChangeMeanwhile &c : ChangesMeanwhileToVoucher2()) {
+        for (const Action &a : actions) {
+            const std::string name = std::string(c.name) + ", " + a.name;
+            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+            for (int32_t n = 1; n <= 3; ++n)
+                storeVoucher(n, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
+            fis *w = open(u"2"_s);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(w->voucherOpen()) << name;
+            ASSERT_TRUE(c.change(other)) << name;
+            const QString before = DatabaseSnapshot(*gDatabase);
+            dialogs.clear();
+            a.run();
+            EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << name;
+            // The question asked first, the conflict, and the notice of
+            // a journal number when the voucher shown has one.
+            const std::optional<VoucherHeader> stored = ReadVoucherHeader(2);
+            QStringList said = dialogs.texts();
+            said.removeIf([](const QString &t) { return t.endsWith(u"Eminmisiniz ?"_s); });
+            QStringList expected{VoucherConflictMessage(c.outcome, a.deleting)};
+            if (stored && stored->journal)
+                expected << u"Bu Fişin Yevmiye Numarası Sabitlenmiş.\nÜzerinde Değişiklik Yapmayınız."_s;
+            EXPECT_EQ(said, expected) << name;
+            // The window shows voucher 2 as stored now.
+            ASSERT_TRUE(w->voucherOpen()) << name;
+            std::vector<VoucherLine> storedLines;
+            ASSERT_TRUE(ReadVoucherLines(2, storedLines));
+            EXPECT_EQ(w->dclist1->ListCount(), int(storedLines.size()) + 1) << name;
+            EXPECT_EQ(w->voucher().stored.has_value(), stored.has_value()) << name;
+            if (stored) {
+                EXPECT_EQ(w->voucher().stored->row, stored->row) << name;
+                EXPECT_EQ(w->TextBox2->text(), stored->date.toString(u"dd.MM.yyyy"_s)) << name;
+                EXPECT_EQ(w->ComboBox1->currentIndex(), stored->type) << name;
+                EXPECT_EQ(w->Label11->text(), stored->journal ? QString::number(stored->journal) : QString())
+                    << name;
+                EXPECT_EQ(w->dclist1->Editable(), stored->journal == 0) << name;
+            } else {
+                EXPECT_EQ(w->windowTitle(), u"Yevmiye Kayıtları ( Yeni Fiş )"_s) << name;
+            }
+            // Typed again over what is shown, a row goes in (onto a
+            // voucher without a journal number, or as a new voucher 2).
+            if (!a.deleting && w->dclist1->Editable()) {
+                dialogs.clear();
+                key(Qt::Key_End, Qt::ControlModifier);
+                typeRow(u"600"_s, u"x"_s, QString(), u"5"_s);
+                EXPECT_TRUE(dialogs.texts().isEmpty()) << name << dialogs.texts().join(u'|').toStdString();
+                std::vector<VoucherLine> after;
+                ASSERT_TRUE(ReadVoucherLines(2, after));
+                EXPECT_EQ(after.size(), storedLines.size() + 1) << name;
+            }
+            w->close();
+            QCoreApplication::processEvents();
+        }
+    }
+    // Closing the window writes the header: not over a journal number
+    // given meanwhile.
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+    for (int32_t n = 1; n <= 3; ++n)
+        storeVoucher(n, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
+    fis *w = open(u"2"_s);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->voucherOpen());
+    ASSERT_TRUE(ChangesMeanwhileToVoucher2().front().change(other));
+    const QString before = DatabaseSnapshot(*gDatabase);
+    dialogs.clear();
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Fiş Başka Bir Bilgisayarda Değiştirilmiş, Kaydedilmedi."_s});
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    TryCloseDatabase(other);
 }
 
 TEST_F(FisTest, AFailedLineWriteSaysSoAndLeavesTheTotals)

@@ -1,7 +1,8 @@
 // The quick voucher entry window driven through its controls: the grid of
 // each kind of type, the "Satış" example typed and posted with F5, a
 // counter-account row refused and then stored, the header checks, adding
-// to an existing voucher (and refusing a journal-numbered one), a posting
+// to an existing voucher (and refusing a journal-numbered one, or one
+// another computer changed after the question), a posting
 // refused for a missing closing account, the VAT split with and without a
 // column for the VAT account, leaving an entry, Esc closing the window,
 // and a picture.
@@ -425,6 +426,36 @@ TEST_F(HifisTest, AddingToAnExistingVoucherAfterYes)
     EXPECT_EQ(headers(), QStringList{u"5 3 2024-02-10 0 168.00 118.00"_s});
     EXPECT_EQ(monthTotal(u"600"_s, u"asub"_s), u"100.00"_s);
     EXPECT_EQ(w->TextBox1->text(), u"6"_s);
+}
+
+TEST_F(HifisTest, AVoucherAnotherComputerChangedAfterYesIsNotAddedToUntilPostedAgain)
+{
+    storeVoucher(5, QDate(2024, 2, 10), 0);
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
+    hifis *w = open(0);
+    w->TextBox1->setText(u"5"_s);
+    dialogs.answer(vbYes);
+    enterGrid();
+    ASSERT_TRUE(w->entryInProgress());
+    typeRow({u"Ek"_s, u"100"_s, u"18"_s});
+    ASSERT_TRUE(TryExecuteSql(other, u"UPDATE fisgen SET tarih = '2024-03-20' WHERE fisno = 5"_s));
+    const QString before = DatabaseSnapshot(*gDatabase);
+    dialogs.clear();
+    key(Qt::Key_F5);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Fiş Başka Bir Bilgisayarda Değiştirilmiş, Kaydedilmedi.\n"
+                                           u"Fişin Güncel Hali Ekrana Getirildi."_s});
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    // The stored date shows and the rows stay; posted again, they join
+    // the voucher as it is now, counted in its new month.
+    EXPECT_EQ(w->TextBox2->text(), u"20.03.2024"_s);
+    EXPECT_TRUE(w->entryInProgress());
+    dialogs.clear();
+    key(Qt::Key_F5);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(headers(), QStringList{u"5 3 2024-03-20 0 168.00 118.00"_s});
+    EXPECT_EQ(monthTotal(u"600"_s, u"amar"_s), u"100.00"_s);
+    TryCloseDatabase(other);
 }
 
 TEST_F(HifisTest, AJournalNumberedVoucherIsNotOpened)
