@@ -1,6 +1,8 @@
 // The monthly summary of an account; see the header.
 #include "accounts/MonthlySummary.h"
 
+#include "core/LineSides.h"
+
 #include <QDate>
 
 namespace {
@@ -10,16 +12,17 @@ namespace {
 // and the prefix test keeps exactly the codes that begin with it. The
 // year runs up to the first day of the next, so the whole of 31 December
 // counts.
+// The sides are told apart as in every report (core/LineSides.h).
 const QString kSumsOfYear = QStringLiteral(
     "SELECT CAST(substr(g.tarih, 6, 2) AS INTEGER) AS ay, "
-    "SUM(CASE WHEN coalesce(t.ba, 0) = 0 THEN coalesce(t.tutar, 0) ELSE 0 END) AS btop, "
-    "SUM(CASE WHEN coalesce(t.ba, 0) = 0 THEN 0 ELSE coalesce(t.tutar, 0) END) AS atop, "
-    "total(CASE WHEN coalesce(t.ba, 0) = 0 THEN t.mik ELSE 0 END) AS bmik, "
-    "total(CASE WHEN coalesce(t.ba, 0) = 0 THEN 0 ELSE t.mik END) AS amik "
+    "SUM(CASE WHEN %1 THEN coalesce(t.tutar, 0) ELSE 0 END) AS btop, "
+    "SUM(CASE WHEN %2 THEN coalesce(t.tutar, 0) ELSE 0 END) AS atop, "
+    "total(CASE WHEN %1 THEN t.mik ELSE 0 END) AS bmik, "
+    "total(CASE WHEN %2 THEN t.mik ELSE 0 END) AS amik "
     "FROM fistra t JOIN fisgen g ON g.fisno = t.fisno "
     "WHERE t.kod >= ?1 AND t.kod < ?2 AND substr(t.kod, 1, length(?1)) = ?1 "
     "AND g.tarih >= ?3 AND g.tarih < ?4 "
-    "GROUP BY ay");
+    "GROUP BY ay").arg(DebitSideSql(QStringLiteral("t.ba")), CreditSideSql(QStringLiteral("t.ba")));
 
 Currency positivePart(Currency c) { return c.raw() > 0 ? c : Currency(); }
 

@@ -183,14 +183,14 @@ QString JournalBook::nameOf(const BookChart::Account *account) const
     return m_yaban ? account->yisim : account->isim;
 }
 
-long JournalBook::findGroupEntry(const QString &code) const
+long JournalBook::findGroupEntry(const QString &code, uint8_t level) const
 {
     const QString main = code.left(3);
     for (long i = long(m_group.size()) - 1; i >= 0; --i) {
         const QString &entryCode = m_group[size_t(i)].code;
         if (entryCode.left(3) != main)
             return -1;
-        if (entryCode == code)
+        if (entryCode == code && m_group[size_t(i)].level == level)
             return i;
     }
     return -1;
@@ -295,7 +295,7 @@ void JournalBook::YevmiyeEkle(bool gecmis)
         // The main account; one the chart lacks still gets its line under
         // the first three characters, so its amounts count in the totals.
         const QString main = m_currentCode.left(3);
-        const long mainEntry = findGroupEntry(main);
+        const long mainEntry = findGroupEntry(main, 1);
         if (mainEntry >= 0) {
             addToEntry(size_t(mainEntry));
         } else {
@@ -304,7 +304,7 @@ void JournalBook::YevmiyeEkle(bool gecmis)
         }
         const QString parent = m_currentParent.trimmed();
         if (parent.size() > 3) {
-            const long groupEntry = findGroupEntry(parent);
+            const long groupEntry = findGroupEntry(parent, 2);
             if (groupEntry >= 0)
                 addToEntry(size_t(groupEntry));
             else if (const BookChart::Account *account = m_chart.find(parent)) {

@@ -127,9 +127,11 @@ private:
     void append(const BookRecord &record);
     void closeVoucher();
     void flushGroup();
-    // The index of the entry of code in the current main account's run at
-    // the end of the group buffer; -1 when there is none.
-    long findGroupEntry(const QString &code) const;
+    // The index of the entry of code and level (1 main, 2 group) in the
+    // current main account's run at the end of the group buffer; -1 when
+    // there is none. A detail line posted on the main or group code itself
+    // has the same code but is never the entry sought.
+    long findGroupEntry(const QString &code, uint8_t level) const;
     void addGroupEntry(uint8_t level, const BookChart::Account *account, const QString &code,
                        const QString &name);
     // Adds the input line's amounts to a group-buffer entry.

@@ -56,6 +56,12 @@ QString CompanyParametersPath()
     return gDataPath + gCompanyCode + QStringLiteral("/firma.ini");
 }
 
+int16_t ReadFiscalYear(const QString &path)
+{
+    return readNumber(path, QStringLiteral("firmadonemi"), int16_t(QDate::currentDate().year()),
+                      INT16_MIN, INT16_MAX);
+}
+
 void LoadCompanyParameters()
 {
     const QString path = CompanyParametersPath();
@@ -66,7 +72,7 @@ void LoadCompanyParameters()
         return readNumber<decltype(def)>(path, QString::fromLatin1(key), def, low, high);
     };
     gCompanyTitle = text("firmaunvani", gCompanyCode);
-    gFiscalYear = number("firmadonemi", int16_t(QDate::currentDate().year()), INT16_MIN, INT16_MAX);
+    gFiscalYear = ReadFiscalYear(path);
     gLevelStructure = text("seviye", QStringLiteral("323")).leftJustified(4, u' ', true);
     gChartKind = number("hesapplan", uint8_t(0), 0, UINT8_MAX);
     gSector = number("sektor", uint8_t(0), 0, 2);

@@ -42,5 +42,10 @@ QString CompanyParametersPath();
 // gives 0.
 void LoadCompanyParameters();
 
+// The fiscal year (firmadonemi) kept in the firma.ini at path, read as
+// LoadCompanyParameters reads it: this year when the key is missing or
+// holds no year.
+int16_t ReadFiscalYear(const QString &path);
+
 // Back to the start values (tests).
 void resetProgramState_parameters();

@@ -111,7 +111,7 @@ babscls &BabsDocuments::GetDocumentAccumulator(int32_t fisno, const QString &bab
 {
     if (m_last != SIZE_MAX && fisno == m_lastFisno && babs == m_lastNote)
         return m_docs[m_last];
-    Key key{fisno, turkish::foldForSearch(babs)};
+    Key key{fisno, turkish::foldForKey(babs)};
     const auto it = m_index.constFind(key);
     size_t at;
     if (it != m_index.constEnd()) {
@@ -169,7 +169,7 @@ void BabsDocuments::sortByVoucherAndNote()
     });
     m_index.clear();
     for (size_t i = 0; i < m_docs.size(); ++i)
-        m_index.insert(Key{m_docs[i].Fisno(), turkish::foldForSearch(m_docs[i].Evrak())}, i);
+        m_index.insert(Key{m_docs[i].Fisno(), turkish::foldForKey(m_docs[i].Evrak())}, i);
     m_last = SIZE_MAX;
 }
 

@@ -1,6 +1,7 @@
 // The final trial balance and its account rules; see the header.
 #include "declarations/FinalTrialBalance.h"
 
+#include "core/LineSides.h"
 #include "declarations/CodeList.h"
 #include "platform/Codepage1254.h"
 #include "platform/MessageSeam.h"
@@ -23,12 +24,12 @@ void warn(const QString &text)
 const QString kRowsOfRange = QStringLiteral(
     "SELECT h.isim AS hesisim, s.anakod, s.topbor, s.topala FROM ("
     "SELECT substr(t.kod, 1, 3) AS anakod, "
-    "COALESCE(SUM(CASE WHEN t.ba = 0 THEN t.tutar ELSE 0 END), 0) AS topbor, "
-    "COALESCE(SUM(CASE WHEN t.ba = 1 THEN t.tutar ELSE 0 END), 0) AS topala "
+    "COALESCE(SUM(CASE WHEN %1 THEN t.tutar ELSE 0 END), 0) AS topbor, "
+    "COALESCE(SUM(CASE WHEN %2 THEN t.tutar ELSE 0 END), 0) AS topala "
     "FROM fistra t JOIN fisgen g ON t.fisno = g.fisno "
     "WHERE g.tarih >= ?1 AND g.tarih <= ?2 AND g.fistip < 5 "
     "GROUP BY substr(t.kod, 1, 3)) s "
-    "JOIN hesplan h ON h.kod = s.anakod ORDER BY s.anakod");
+    "JOIN hesplan h ON h.kod = s.anakod ORDER BY s.anakod").arg(DebitSideSql(QStringLiteral("t.ba")), CreditSideSql(QStringLiteral("t.ba")));
 
 } // namespace
 

@@ -134,6 +134,24 @@ QString CheckCarryForwardInput(const QString &pathText, const QString &numberTex
     return QString();
 }
 
+int TargetFiscalYear(const QString &targetPath)
+{
+    return ReadFiscalYear(QFileInfo(targetPath.trimmed()).absolutePath() + QStringLiteral("/firma.ini"));
+}
+
+QString OpeningDateText(int year)
+{
+    return QDate(year, 1, 1).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString OpeningDateQuestion(const QDate &date, int fiscalYear)
+{
+    return QStringLiteral("Fiş Tarihi (%1) Yeni Şirketin Mali Yılı %2 Dışında.\n"
+                          "Açılış Fişi Bu Tarihle Kaydedilsin mi?")
+        .arg(date.toString(QStringLiteral("dd.MM.yyyy")))
+        .arg(fiscalYear);
+}
+
 Currency ConvertAmount(Currency amount, bool convert)
 {
     if (!convert)

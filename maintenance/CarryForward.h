@@ -47,6 +47,15 @@ struct CarryForwardInput {
 QString CheckCarryForwardInput(const QString &pathText, const QString &numberText,
                                const QString &dateText, CarryForwardInput *input);
 
+// The fiscal year of the company whose database is at targetPath, from
+// the firma.ini beside it; the opening voucher's date belongs in it.
+int TargetFiscalYear(const QString &targetPath);
+// The date the window proposes for the opening voucher: 1 January of year.
+QString OpeningDateText(int year);
+// The question asked before an opening voucher is written with a date
+// outside the target's fiscal year; "Hayır" writes nothing.
+QString OpeningDateQuestion(const QDate &date, int fiscalYear);
+
 // The amount as carried: unchanged without conversion; with it, one new
 // lira for 1,000,000 old, to the cent, a tie going to the even cent, and
 // 0.01 for an amount of 9,999 or less. Worked on the exact decimal; a

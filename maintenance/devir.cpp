@@ -3,6 +3,7 @@
 
 #include "controls/NumberTextBox.h"
 #include "core/CommonDialogs.h"
+#include "core/CompanyParameters.h"
 #include "core/ProgramState.h"
 #include "maintenance/CarryForward.h"
 #include "platform/Colors.h"
@@ -72,7 +73,10 @@ devir::devir(QWidget *parent) : QWidget(parent)
         TextBox1[size_t(i)]->setGeometry(120, 60 + rowOf[i] * 28, widths[i], 22);
     }
     TextBox1[0]->setText(QStringLiteral("1"));
-    TextBox1[1]->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    // Until a target is chosen: the year after the open company's, the
+    // year the next period's company keeps.
+    m_proposedDate = OpeningDateText(gFiscalYear + 1);
+    TextBox1[1]->setText(m_proposedDate);
     TextBox1[2]->setText(QStringLiteral("Açılış Kaydı"));
 
     Command1 = new QToolButton(this);
@@ -108,6 +112,7 @@ devir::devir(QWidget *parent) : QWidget(parent)
     setTabOrder(CommandButton1, CommandButton2);
 
     connect(Command1, &QToolButton::clicked, this, &devir::pickTarget);
+    connect(TextBox1[3], &QLineEdit::editingFinished, this, &devir::targetChanged);
     connect(CommandButton1, &QPushButton::clicked, this, &devir::Basla);
     connect(CommandButton2, &QPushButton::clicked, this, &QWidget::close);
 
@@ -126,6 +131,13 @@ devir::devir(QWidget *parent) : QWidget(parent)
     TextBox1[3]->setFocus();
 }
 
+devir::~devir()
+{
+    // The path box loses the focus while the boxes are torn down; its
+    // editingFinished must not reach a date box already gone.
+    TextBox1[3]->disconnect(this);
+}
+
 void devir::pickTarget()
 {
     QString fileName, fileTitle;
@@ -135,8 +147,19 @@ void devir::pickTarget()
     int32_t flags = 0;
     if (ShowOpenDialog(fileName, fileTitle, true, false, readOnly, true, filter, filterIndex,
                        gDataPath, QStringLiteral("Yeni Dönem Şirket"), QStringLiteral("lomb.dat"),
-                       MainWindow() ? static_cast<QWidget *>(MainWindow()) : this, flags))
+                       MainWindow() ? static_cast<QWidget *>(MainWindow()) : this, flags)) {
         TextBox1[3]->setText(fileName);
+        targetChanged();
+    }
+}
+
+void devir::targetChanged()
+{
+    const QString path = TextBox1[3]->text().trimmed();
+    if (path.isEmpty() || TextBox1[1]->text() != m_proposedDate)
+        return; // a date the user typed stays
+    m_proposedDate = OpeningDateText(TargetFiscalYear(path));
+    TextBox1[1]->setText(m_proposedDate);
 }
 
 void devir::Basla()
@@ -150,6 +173,10 @@ void devir::Basla()
         MsgBox(refused, vbExclamation | vbOKOnly, kTitle);
         return;
     }
+    const int fiscalYear = TargetFiscalYear(input.targetPath);
+    if (input.date.year() != fiscalYear
+        && MsgBox(OpeningDateQuestion(input.date, fiscalYear), vbQuestion | vbYesNo, kTitle) != vbYes)
+        return; // "Hayır": nothing is written
     input.description = TextBox1[2]->text();
     input.copyChart = CheckBox1->isChecked();
     input.convert = CheckBox2->isChecked();

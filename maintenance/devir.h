@@ -5,7 +5,9 @@
 // (RunCarryForward, maintenance/CarryForward.h), which opens the target
 // only for the run. A start refused for what the user can correct (the
 // boxes, the target file, a number taken) leaves the window open; every
-// other run ends with its message and the window closes.
+// other run ends with its message and the window closes. The date belongs
+// in the target's fiscal year: the window proposes its 1 January and asks
+// before it writes any other year's date.
 #pragma once
 
 #include <QWidget>
@@ -23,6 +25,7 @@ class devir : public QWidget {
     Q_OBJECT
 public:
     explicit devir(QWidget *parent = nullptr);
+    ~devir() override;
 
     // " Başla": checks and runs the carry-forward.
     void Basla();
@@ -45,5 +48,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A new target: the date box, while it still holds the date proposed
+    // last, proposes 1 January of the target's fiscal year.
+    void targetChanged();
+
     bool m_running = false;
+    QString m_proposedDate; // the date text the box was last given
 };

@@ -155,6 +155,13 @@ QString foldForSearch(const QString &s)
     return QString::fromUtf8(folded.data(), qsizetype(folded.size()));
 }
 
+QString foldForKey(const QString &s)
+{
+    QString folded = foldForSearch(s);
+    folded.replace(QChar(0x0130), u'I');
+    return folded;
+}
+
 QString toUpper(const QString &s)
 {
     return mapCase(s, u_strToUpper);

@@ -28,6 +28,12 @@ QString foldForSearch(const QString &s);
 void foldUtf8ForSearch(const char *text, int bytes, std::string &out);
 inline constexpr const char *kSearchFoldFunction = "ztrupper";
 
+// The search folding with "İ" taken as "I" as well, so that I, ı, İ and i
+// are one letter: for keys typed mostly in ASCII (document numbers), where
+// "fis-1" and "FIS-1" name one document whichever i the keyboard gave.
+// Keeps the length as foldForSearch does.
+QString foldForKey(const QString &s);
+
 // Compares by the Turkish alphabet (C < Ç < D, I < İ ... ı < i) without
 // regard to case: ICU's "tr" collator at secondary strength. Returns <0, 0
 // or >0.

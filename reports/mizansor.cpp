@@ -4,6 +4,7 @@
 #include "controls/excelkont.h"
 #include "controls/xtext.h"
 #include "core/CompanyDatabase.h"
+#include "core/LineSides.h"
 #include "core/CompanyParameters.h"
 #include "core/RecordHelpers.h"
 #include "platform/MessageSeam.h"
@@ -42,13 +43,14 @@ void dateError()
 const QString kKbsQuery = QStringLiteral(
     "SELECT substr(t.kod, 1, 3) AS anahesap, h.e1 AS e1, h.e2 AS e2, h.e3 AS e3, h.e4 AS e4, "
     "h.f1 AS f1, h.f2 AS f2, h.f3 AS f3, "
-    "SUM(CASE WHEN t.ba = 0 THEN t.tutar ELSE 0 END) AS topbor, "
-    "SUM(CASE WHEN t.ba = 1 THEN t.tutar ELSE 0 END) AS topala "
+    "SUM(CASE WHEN %1 THEN t.tutar ELSE 0 END) AS topbor, "
+    "SUM(CASE WHEN %2 THEN t.tutar ELSE 0 END) AS topala "
     "FROM fisgen g CROSS JOIN fistra t ON t.fisno = g.fisno JOIN hesplan h ON h.kod = t.kod "
     "WHERE g.tarih >= ?1 AND g.tarih <= ?2 "
     "GROUP BY anahesap, h.e1, h.e2, h.e3, h.e4, h.f1, h.f2, h.f3 "
     "ORDER BY anahesap || COALESCE(h.e1, '') || COALESCE(h.e2, '') || COALESCE(h.e3, '') "
-    "|| COALESCE(h.e4, '') || COALESCE(h.f1, '') || COALESCE(h.f2, '') || COALESCE(h.f3, '')");
+    "|| COALESCE(h.e4, '') || COALESCE(h.f1, '') || COALESCE(h.f2, '') || COALESCE(h.f3, '')")
+    .arg(DebitSideSql(QStringLiteral("t.ba")), CreditSideSql(QStringLiteral("t.ba")));
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "statements/IncomeStatement.h"
 
 #include "core/CompanyDatabase.h"
+#include "core/LineSides.h"
 #include "core/CompanyParameters.h"
 #include "core/IniFiles.h"
 #include "core/NumberEntry.h"
@@ -74,11 +75,11 @@ std::map<int, int> readLineTypes(bool *ok)
 void loadReflectionSums(MainAccountSums &sums, const QDate &day)
 {
     static const QString sql = QStringLiteral(
-        "SELECT substr(t.kod, 1, 3) AS ana, SUM(CASE WHEN t.ba = 0 THEN t.tutar ELSE 0 END) AS btop, "
-        "SUM(CASE WHEN t.ba = 0 THEN 0 ELSE t.tutar END) AS atop "
+        "SELECT substr(t.kod, 1, 3) AS ana, SUM(CASE WHEN %1 THEN t.tutar ELSE 0 END) AS btop, "
+        "SUM(CASE WHEN %2 THEN t.tutar ELSE 0 END) AS atop "
         "FROM fisgen g CROSS JOIN fistra t ON t.fisno = g.fisno "
         "WHERE g.fistip = 4 AND g.tarih <= ?1 AND t.kod >= '600' AND t.kod <= '699zzzzzzzzzz' "
-        "GROUP BY substr(t.kod, 1, 3)");
+        "GROUP BY substr(t.kod, 1, 3)").arg(DebitSideSql(QStringLiteral("t.ba")), CreditSideSql(QStringLiteral("t.ba")));
     const ColumnTypes columns{{QStringLiteral("ana"), db::FieldType::Text},
                               {QStringLiteral("btop"), db::FieldType::Currency},
                               {QStringLiteral("atop"), db::FieldType::Currency}};
@@ -116,11 +117,11 @@ void computePreviousColumn(IncomeStatementModel &model, const QString &path, con
     // Summed per main account, as the current column is: sub-accounts of
     // one main account meet the line type together.
     static const QString sql = QStringLiteral(
-        "SELECT substr(t.kod, 1, 3) AS ana, SUM(CASE WHEN t.ba = 0 THEN t.tutar ELSE 0 END) AS btop, "
-        "SUM(CASE WHEN t.ba = 0 THEN 0 ELSE t.tutar END) AS atop "
+        "SELECT substr(t.kod, 1, 3) AS ana, SUM(CASE WHEN %1 THEN t.tutar ELSE 0 END) AS btop, "
+        "SUM(CASE WHEN %2 THEN t.tutar ELSE 0 END) AS atop "
         "FROM fisgen g CROSS JOIN fistra t ON t.fisno = g.fisno "
         "WHERE g.fistip = 4 AND g.tarih <= ?1 AND t.kod >= '600' AND t.kod <= '699zzzzzzzzzz' "
-        "GROUP BY substr(t.kod, 1, 3)");
+        "GROUP BY substr(t.kod, 1, 3)").arg(DebitSideSql(QStringLiteral("t.ba")), CreditSideSql(QStringLiteral("t.ba")));
     const ColumnTypes columns{{QStringLiteral("ana"), db::FieldType::Text},
                               {QStringLiteral("btop"), db::FieldType::Currency},
                               {QStringLiteral("atop"), db::FieldType::Currency}};

@@ -3,6 +3,7 @@
 #include "statements/MainAccountSums.h"
 
 #include "core/CompanyDatabase.h"
+#include "core/LineSides.h"
 #include "core/RecordAccess.h"
 #include "platform/MessageSeam.h"
 #include "statements/ReflectionRules.h"
@@ -26,12 +27,12 @@ const LineGroup kGroups[] = {
 // fisgen, their lines through the fisno index (CROSS JOIN keeps fisgen
 // outside); left to itself the planner walks every line in kod order.
 const QString kGroupSql = QStringLiteral(
-    "SELECT t.kod AS kod, SUM(CASE WHEN t.ba=0 THEN t.tutar ELSE 0 END) AS btop, "
-    "SUM(CASE WHEN t.ba=0 THEN 0 ELSE t.tutar END) AS atop "
+    "SELECT t.kod AS kod, SUM(CASE WHEN %1 THEN t.tutar ELSE 0 END) AS btop, "
+    "SUM(CASE WHEN %2 THEN t.tutar ELSE 0 END) AS atop "
     "FROM fisgen g CROSS JOIN fistra t ON t.fisno = g.fisno "
     "WHERE g.fistip >= ?1 AND g.fistip <= ?2 AND g.tarih <= ?3 "
     "AND t.kod >= '100' AND t.kod <= '799zzzzzzzzzz' "
-    "GROUP BY t.kod ORDER BY t.kod");
+    "GROUP BY t.kod ORDER BY t.kod").arg(DebitSideSql(QStringLiteral("t.ba")), CreditSideSql(QStringLiteral("t.ba")));
 
 void addSkipped(QStringList &skipped, const QString &code)
 {

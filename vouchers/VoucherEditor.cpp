@@ -2,6 +2,7 @@
 #include "vouchers/VoucherEditor.h"
 
 #include "core/CompanyDatabase.h"
+#include "core/LineSides.h"
 #include "core/CompanyParameters.h"
 #include "core/NumberEntry.h"
 #include "core/ProgramState.h"
@@ -558,9 +559,11 @@ bool AccountLineSums(const QString &code, Currency *debit, Currency *credit)
         return false;
     // The account and every code that begins with it: the codes are ASCII,
     // so all of them sort below the code followed by DEL.
-    return readSums(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN ba=0 THEN tutar ELSE 0 END),0) AS b, "
-                                   "COALESCE(SUM(CASE WHEN ba<>0 THEN tutar ELSE 0 END),0) AS a "
-                                   "FROM fistra WHERE kod >= ?1 AND kod < ?2"),
+    // The sides as every report counts them (core/LineSides.h).
+    return readSums(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN %1 THEN tutar ELSE 0 END),0) AS b, "
+                                   "COALESCE(SUM(CASE WHEN %2 THEN tutar ELSE 0 END),0) AS a "
+                                   "FROM fistra WHERE kod >= ?1 AND kod < ?2")
+                        .arg(DebitSideSql(QStringLiteral("ba")), CreditSideSql(QStringLiteral("ba"))),
                     {FieldValue(code), FieldValue(code + QChar(0x7F))}, debit, credit);
 }
 

@@ -136,6 +136,21 @@ TEST_F(IcmalTest, TheAccountAndItsSubAccountsSummedByMonthOfTheFiscalYear)
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
 }
 
+// A side other than 0 and 1 (from an old or foreign file) is neither
+// debit nor credit, as in the trial balance: the summary leaves the line
+// out of both columns and of the quantities.
+TEST_F(IcmalTest, ALineOfAnotherSideCountsOnNeitherSideAsInTheTrialBalance)
+{
+    addLine(QDate(2003, 1, 5), 1, u"100"_s, 0, "100", 3);
+    addLine(QDate(2003, 1, 6), 1, u"100-01"_s, 1, "40", 1);
+    addLine(QDate(2003, 1, 7), 1, u"100-01"_s, 2, "500", 50);
+    addLine(QDate(2003, 1, 8), 1, u"100"_s, 255, "7", 7);
+    gQuantityDecimals = 0;
+    open(u"100"_s);
+    EXPECT_EQ(shown(0), u"Ocak|100.00|40.00|60.00||60.00|"_s);
+    EXPECT_EQ(shown(13), u"Miktar|3|1|2|-2||"_s);
+}
+
 TEST_F(IcmalTest, TheQuantityRowShowsBothDifferencesWithTheQuantityDecimals)
 {
     const struct {

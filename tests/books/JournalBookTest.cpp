@@ -324,6 +324,134 @@ TEST_F(JournalBookTest, GroupModeExampleAndAMissingMainAccount)
     EXPECT_EQ(book.GetYevData(18, u"ala"_s), u"150.00"_s);
 }
 
+// A line posted on a main or group code itself is a detail line of that
+// code; the main and group lines of the run are separate entries that add
+// up every line under them, so each shows its whole run and the voucher
+// and book totals equal the voucher's lines.
+TEST_F(JournalBookTest, GroupModeLinesPostedOnAMainOrGroupCodeItselfKeepTheirOwnEntries)
+{
+    addAccount(u"100-01-001"_s, u"TL KASASI"_s, {}, u"100-01"_s);
+    addAccount(u"100.01"_s, u"MERKEZ"_s, {}, u"100"_s);
+    addAccount(u"100.01.001"_s, u"KASA TL"_s, {}, u"100.01"_s);
+    addAccount(u"100.01.002"_s, u"KASA USD"_s, {}, u"100.01"_s);
+    addAccount(u"600.01"_s, u"SATIŞ"_s, {}, u"600"_s);
+    struct In {
+        const char16_t *kod;
+        const char *brc, *ala;
+    };
+    struct Out {
+        int level;
+        const char16_t *kod, *brc, *ala;
+    };
+    struct Case {
+        const char *name;
+        std::vector<In> lines;
+        std::vector<Out> shown; // the account lines, in order
+        const char16_t *brc, *ala; // "Fiş Toplamı :" and "Genel Toplam :"
+    };
+    const Case cases[] = {
+        {"main account posted twice",
+         {{u"153", "100", "0"}, {u"153", "50", "0"}, {u"320-01", "0", "150"}},
+         {{1, u"153", u"150.00", u""},
+          {0, u"153", u"100.00", u""},
+          {0, u"153", u"50.00", u""},
+          {1, u"320", u"", u"150.00"},
+          {0, u"320-01", u"", u"150.00"}},
+         u"150.00", u"150.00"},
+        {"main account posted on both sides",
+         {{u"153", "100", "0"}, {u"153", "0", "100"}},
+         {{1, u"153", u"100.00", u"100.00"}, {0, u"153", u"100.00", u""}, {0, u"153", u"", u"100.00"}},
+         u"100.00", u"100.00"},
+        {"main account posted itself then its sub-account",
+         {{u"153", "100", "0"}, {u"153-01", "50", "0"}, {u"320-01", "0", "150"}},
+         {{1, u"153", u"150.00", u""},
+          {0, u"153", u"100.00", u""},
+          {0, u"153-01", u"50.00", u""},
+          {1, u"320", u"", u"150.00"},
+          {0, u"320-01", u"", u"150.00"}},
+         u"150.00", u"150.00"},
+        {"group account posted itself then its child",
+         {{u"100-01", "10", "0"}, {u"100-01-001", "20", "0"}, {u"500", "0", "30"}},
+         {{1, u"100", u"30.00", u""},
+          {0, u"100-01", u"10.00", u""},
+          {2, u"100-01", u"20.00", u""},
+          {0, u"100-01-001", u"20.00", u""},
+          {1, u"500", u"", u"30.00"},
+          {0, u"500", u"", u"30.00"}},
+         u"30.00", u"30.00"},
+        {"child then its group account posted itself",
+         {{u"100-01-001", "20", "0"}, {u"100-01", "10", "0"}, {u"500", "0", "30"}},
+         {{1, u"100", u"30.00", u""},
+          {2, u"100-01", u"20.00", u""},
+          {0, u"100-01-001", u"20.00", u""},
+          {0, u"100-01", u"10.00", u""},
+          {1, u"500", u"", u"30.00"},
+          {0, u"500", u"", u"30.00"}},
+         u"30.00", u"30.00"},
+        {"two detail accounts under one group",
+         {{u"100.01.001", "100", "0"}, {u"100.01.002", "50", "0"}, {u"600.01", "0", "150"}},
+         {{1, u"100", u"150.00", u""},
+          {2, u"100.01", u"150.00", u""},
+          {0, u"100.01.001", u"100.00", u""},
+          {0, u"100.01.002", u"50.00", u""},
+          {1, u"600", u"", u"150.00"},
+          {0, u"600.01", u"", u"150.00"}},
+         u"150.00", u"150.00"},
+    };
+    gPrintLinesPerPage = 66;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        JournalBook book;
+        ASSERT_TRUE(book.YevmiyeRapor(false, true, false));
+        for (const In &l : c.lines)
+            feedLine(book, 7, QString::fromUtf16(l.kod), l.brc, l.ala);
+        book.yevmiyeBitti();
+        ASSERT_FALSE(book.failed());
+
+        std::vector<JournalLine> accountLines;
+        std::vector<JournalLine> voucherTotals, pageTotals;
+        for (const JournalLine &l : linesOf(book)) {
+            if (l.kind == kJournalDebitLine || l.kind == kJournalCreditLine)
+                accountLines.push_back(l);
+            else if (l.kind == kJournalVoucherTotal)
+                voucherTotals.push_back(l);
+            else if (l.kind == kJournalPageTotal)
+                pageTotals.push_back(l);
+        }
+        ASSERT_EQ(accountLines.size(), c.shown.size());
+        for (size_t i = 0; i < c.shown.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Out &o = c.shown[i];
+            const JournalLine &l = accountLines[i];
+            EXPECT_EQ(l.level, o.level);
+            EXPECT_EQ(l.code, QString::fromUtf16(o.kod));
+            EXPECT_EQ(BookAmountText(l.debit), QString::fromUtf16(o.brc));
+            EXPECT_EQ(BookAmountText(l.credit), QString::fromUtf16(o.ala));
+            EXPECT_EQ(l.kind, l.debit > Currency() ? kJournalDebitLine : kJournalCreditLine);
+        }
+        // Every detail line is one voucher line as posted.
+        size_t detail = 0;
+        for (const JournalLine &l : accountLines) {
+            if (l.level != 0)
+                continue;
+            ASSERT_LT(detail, c.lines.size());
+            EXPECT_EQ(l.code, QString::fromUtf16(c.lines[detail].kod));
+            EXPECT_EQ(l.debit, tl(c.lines[detail].brc));
+            EXPECT_EQ(l.credit, tl(c.lines[detail].ala));
+            ++detail;
+        }
+        EXPECT_EQ(detail, c.lines.size());
+        ASSERT_EQ(voucherTotals.size(), 1u);
+        EXPECT_EQ(voucherTotals[0].text, u"Fiş Toplamı :"_s);
+        EXPECT_EQ(BookAmountText(voucherTotals[0].debit), QString::fromUtf16(c.brc));
+        EXPECT_EQ(BookAmountText(voucherTotals[0].credit), QString::fromUtf16(c.ala));
+        ASSERT_EQ(pageTotals.size(), 1u);
+        EXPECT_EQ(pageTotals[0].text, u"Genel Toplam :"_s);
+        EXPECT_EQ(BookAmountText(pageTotals[0].debit), QString::fromUtf16(c.brc));
+        EXPECT_EQ(BookAmountText(pageTotals[0].credit), QString::fromUtf16(c.ala));
+    }
+}
+
 TEST_F(JournalBookTest, AnAccountMissingFromTheChartIsNamedSoInEveryMode)
 {
     struct Case {

@@ -108,6 +108,19 @@ TEST_F(BabsReportTest, DocumentsSidesAndRowsOfOneMonth)
          },
          {customer + u"|1|100"_s, u"120-01-002|İKİNCİ ALICI|9876543210|1|200"_s},
          {}},
+        {"an ASCII note typed in either case is one document whatever its i",
+         [] {
+             addVoucher(23, kMarch);
+             addLine(23, u"120-01-001"_s, 0, "118.00", u"FIS-1"_s);
+             addLine(23, u"600-01"_s, 1, "100.00", u"fis-1"_s);
+             addLine(23, u"391-01"_s, 1, "18.00", u"Fıs-1"_s);
+             addVoucher(24, kMarch);
+             addLine(24, u"120-01-002"_s, 0, "236.00", u"iade"_s);
+             addLine(24, u"600-01"_s, 1, "200.00", u"IADE"_s);
+             addLine(24, u"391-01"_s, 1, "36.00", u"İADE"_s);
+         },
+         {customer + u"|1|100"_s, u"120-01-002|İKİNCİ ALICI|9876543210|1|200"_s},
+         {}},
         {"goods lines of opposite sign net first",
          [] {
              addVoucher(15, kMarch);

@@ -9,6 +9,7 @@
 #include "accounts/AccountTotals.h"
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
+#include "core/IniFiles.h"
 #include "core/RecordAccess.h"
 #include "shell/ColorScheme.h"
 #include "shell/ShellFixture.h"
@@ -42,6 +43,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(dataDir() + gCompanyCode));
         ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
         CloseCompanyDatabase();
+        setTargetYear(2025);
         gCompanyCode = u"TEST"_s;
         ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
     }
@@ -52,6 +54,12 @@ protected:
         CompanyTest::TearDown();
     }
     QString targetPath() const { return dataDir() + u"YENI/lomb.dat"_s; }
+    // The next period's fiscal year, kept in its firma.ini.
+    void setTargetYear(int year)
+    {
+        ASSERT_TRUE(WriteIniString(u"Parametreler"_s, u"firmadonemi"_s, dataDir() + u"YENI/firma.ini"_s,
+                                   QString::number(year)));
+    }
 
     static void exec(DatabaseHandle &db, const QString &sql, const SqlParams &params = {})
     {
@@ -372,7 +380,7 @@ TEST_F(CarryForwardTest, TheWindowChecksItsBoxesPicksTheFileAndCarries)
     open();
     EXPECT_EQ(w->windowTitle(), u"Devir İşlemleri"_s);
     EXPECT_EQ(w->TextBox1[0]->text(), u"1"_s);
-    EXPECT_EQ(w->TextBox1[1]->text(), QDate::currentDate().toString(u"dd.MM.yyyy"_s));
+    EXPECT_EQ(w->TextBox1[1]->text(), u"01.01.2025"_s); // the year after the open company's
     EXPECT_EQ(w->TextBox1[2]->text(), u"Açılış Kaydı"_s);
     const QString before = targetSnapshot();
 
@@ -418,6 +426,59 @@ TEST_F(CarryForwardTest, TheWindowChecksItsBoxesPicksTheFileAndCarries)
     EXPECT_TRUE(w.isNull() || !w->isVisible());
     EXPECT_EQ(targetRows(u"SELECT fisno, tarih, borc, alacak FROM fisgen"_s),
               QStringList{u"7|01.01.2025|0.01|0.01"_s});
+}
+
+// The opening belongs in the next period's fiscal year: the window
+// proposes its 1 January, and a date of another year is written only after
+// "Evet".
+TEST_F(CarryForwardTest, OpeningDateDefaultsToTheTargetsFiscalYearAndAnotherYearIsAskedFirst)
+{
+    account(gDatabase, u"100"_s, u"KASA"_s);
+    account(gDatabase, u"500"_s, u"SERMAYE"_s);
+    closing(9, {{u"100", 1, 1500000, 0}, {u"500", 0, 1500000, 0}});
+    setTargetYear(2030);
+    open();
+    dialogs.answerFile({targetPath()});
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(w->TextBox1[1]->text(), u"01.01.2030"_s);
+    // A typed target is read when the box is left.
+    w->TextBox1[3]->setFocus();
+    w->TextBox1[3]->clear();
+    setTargetYear(2031);
+    QTest::keyClicks(w->TextBox1[3], targetPath());
+    w->TextBox1[0]->setFocus();
+    EXPECT_EQ(w->TextBox1[1]->text(), u"01.01.2031"_s);
+    setTargetYear(2030);
+    dialogs.answerFile({targetPath()});
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(w->TextBox1[1]->text(), u"01.01.2030"_s);
+
+    // Another year's date: "Hayır" writes nothing and the window stays.
+    const QString before = targetSnapshot();
+    w->TextBox1[1]->setFocus();
+    QTest::keyClicks(w->TextBox1[1], u"31122029"_s);
+    ASSERT_EQ(w->TextBox1[1]->text(), u"31.12.2029"_s);
+    dialogs.clear();
+    dialogs.answer(vbNo);
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Fiş Tarihi (31.12.2029) Yeni Şirketin Mali Yılı 2030 "
+                                           "Dışında.\nAçılış Fişi Bu Tarihle Kaydedilsin mi?"_s});
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].buttons, vbYesNo);
+    EXPECT_EQ(targetSnapshot(), before);
+    ASSERT_TRUE(w->isVisible());
+    // A date the user typed stays when the target is chosen again.
+    dialogs.answerFile({targetPath()});
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(w->TextBox1[1]->text(), u"31.12.2029"_s);
+
+    // "Evet" writes it with that date.
+    dialogs.clear();
+    dialogs.answer(vbYes);
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts().size(), 2);
+    EXPECT_EQ(dialogs.texts().value(1), u"Açılış Fişi Oluşturuldu."_s);
+    EXPECT_EQ(targetRows(u"SELECT fisno, tarih FROM fisgen"_s), QStringList{u"1|31.12.2029"_s});
 }
 
 TEST_F(CarryForwardTest, EscInAnyBoxClosesTheWindow)

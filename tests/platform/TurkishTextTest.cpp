@@ -70,3 +70,13 @@ TEST_F(TurkishSearchFoldTest, KeepsTheLengthAndIsTheSameInSql)
     EXPECT_EQ(rs->field(u"a"_s).toText(), u"ILIK İZMİR"_s);
     EXPECT_TRUE(rs->field(u"b"_s).isNull());
 }
+
+TEST_F(TurkishSearchFoldTest, KeyFoldingMakesTheFourIsOneLetter)
+{
+    using namespace Qt::StringLiterals;
+    for (const QString &s : {u"FIS-1"_s, u"fis-1"_s, u"fıs-1"_s, u"FİS-1"_s, u"Fıs-1"_s})
+        EXPECT_EQ(turkish::foldForKey(s), u"FIS-1"_s) << s.toStdString();
+    // Every other letter as the search folding has it, length kept.
+    EXPECT_EQ(turkish::foldForKey(u"çğöşü straße"_s), turkish::foldForSearch(u"çğöşü straße"_s));
+    EXPECT_EQ(turkish::foldForKey(u"straße"_s).size(), 6);
+}

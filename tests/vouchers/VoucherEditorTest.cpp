@@ -141,6 +141,27 @@ TEST_F(VoucherEditorTest, DateCompletionMonthLockAndFiscalYear)
               u"Tatil gününe denk gelen tarih girdiniz.\n   16 Temmuz 2006 Pazar"_s);
 }
 
+// The account's sums beside the line grid count the sides as the trial
+// balance does: a line of another side value is on neither side.
+TEST_F(VoucherEditorTest, AccountSumsLeaveALineOfAnotherSideOut)
+{
+    const struct {
+        const char16_t *kod;
+        int ba;
+        int64_t units;
+    } postings[] = {{u"100", 0, 100}, {u"100-01", 1, 40}, {u"100-02", 2, 500}, {u"100", 255, 7},
+                    {u"120", 1, 9}};
+    for (const auto &p : postings)
+        ASSERT_TRUE(TryExecuteSql(gDatabase,
+                                  u"INSERT INTO fistra (kod, fisno, ba, tutar) VALUES (?1, 1, ?2, ?3)"_s,
+                                  {QString::fromUtf16(p.kod), FieldValue::byte(uint8_t(p.ba)),
+                                   Currency::fromUnits(p.units)}));
+    Currency debit, credit;
+    ASSERT_TRUE(AccountLineSums(u"100"_s, &debit, &credit));
+    EXPECT_EQ(debit, Currency::fromUnits(100));
+    EXPECT_EQ(credit, Currency::fromUnits(40));
+}
+
 TEST_F(VoucherEditorTest, ThePasswordIsStoredHashedAndComparedExactly)
 {
     const QString stored = HashVoucherPassword(u"Gizli1"_s);
