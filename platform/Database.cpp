@@ -4,6 +4,7 @@
 // transactions and backup. See Database.h for the storage rules.
 #include "platform/Database.h"
 
+#include "platform/SafeFile.h"
 #include "platform/TurkishText.h"
 
 #include <QFile>
@@ -2269,7 +2270,7 @@ bool Database::backupTo(const QString &path)
         sqlite3_close_v2(dest);
         ok = false;
     }
-    if (ok && ::rename(p.constData(), QFile::encodeName(path).constData()) != 0) {
+    if (ok && !durable::renameOver(tmp, path)) {
         m_conn->lastError = QString::fromLocal8Bit(std::strerror(errno));
         ok = false;
     }
