@@ -118,6 +118,17 @@ TEST_F(SafeFileTest, LeftoversOfAKilledWriteAreRemovedByTheNextWriteOfTheSameFil
     EXPECT_EQ(readBytes(path), QByteArray("[A]\r\nb=2\r\n"));
 }
 
+TEST_F(SafeFileTest, ACommitSyncsTheFolderAfterItRemovesTheJournal)
+{
+    // synchronous=EXTRA: without the folder sync the removed journal can
+    // come back after a power cut and roll the last commit back.
+    auto database = db::Database::create(dataDir() + u"lomb.dat"_s);
+    ASSERT_TRUE(database);
+    auto q = database->openQuery(u"PRAGMA synchronous"_s);
+    ASSERT_TRUE(q && q->hasCurrent());
+    EXPECT_EQ(q->field(u"synchronous"_s).toInt64(), 3);
+}
+
 TEST_F(SafeFileTest, AWholeFileWriteKeepsThePermissionsOfTheFileItReplaces)
 {
     const QString path = dataDir() + u"firma.ini"_s;
