@@ -47,17 +47,20 @@ bool headerName(const QByteArray &line, QString *name)
     return true;
 }
 
-// Rewrites the file without any section of that name: its headers and
-// every line up to the next header go. False when the file exists and
-// cannot be read or written; a missing file is left missing.
-bool removeSection(const QString &path, const QString &name)
+// The file's bytes without any section of that name: its headers and
+// every line up to the next header go. A missing file has none. False
+// when the file exists and cannot be read.
+bool withoutSection(const QString &path, const QString &name, QByteArray *bytes)
 {
+    bytes->clear();
     QFile f(path);
     if (!f.exists())
         return true;
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QList<ini::RawLine> lines = ini::splitLines(f.readAll());
+    if (f.error() != QFileDevice::NoError)
+        return false;
     f.close();
     QList<ini::RawLine> kept;
     bool inSection = false;
@@ -68,9 +71,8 @@ bool removeSection(const QString &path, const QString &name)
         if (!inSection)
             kept.append(line);
     }
-    if (kept.size() == lines.size())
-        return true;
-    return writeWholeFile(path, ini::joinLines(kept, ini::newlineOf(lines)));
+    *bytes = kept.isEmpty() ? QByteArray() : ini::joinLines(kept, ini::newlineOf(lines));
+    return true;
 }
 
 } // namespace
@@ -145,8 +147,16 @@ GroupDeleteResult DeleteAccountGroup(int number)
 
 bool RestoreDefaultAccountGroups()
 {
-    if (!removeSection(AccountGroupsPath(), section()))
+    // One rewrite of the file: the section goes and the defaults come in
+    // the same write, so no stop leaves the file without headings.
+    const QString path = AccountGroupsPath();
+    QByteArray kept;
+    if (!withoutSection(path, section(), &kept))
         return false;
-    WriteDefaultGroupHeadings();
-    return !ReadAccountGroups().isEmpty();
+    ini::Document doc;
+    doc.setBytes(kept);
+    for (const auto &[key, heading] : DefaultGroupHeadings())
+        if (doc.setValue(section(), key, heading) != ini::WriteResult::Ok)
+            return false;
+    return doc.save(path) && !ReadAccountGroups().isEmpty();
 }

@@ -67,7 +67,8 @@ GroupDeleteResult DeleteAccountGroup(int number);
 
 // Replaces the section by the 48 default headings: the old section, its
 // header and every line of it, is removed (no line of it is left to fall
-// into the section above), then the defaults are written as a new
-// section at the end of the file. Other sections keep their lines and
-// line ends. False when the file could not be read or written.
+// into the section above), and the defaults are written as a new
+// section at the end of the file, in one rewrite of the file. Other
+// sections keep their lines and line ends. False when the file could not
+// be read or written; it is then as it was.
 bool RestoreDefaultAccountGroups();

@@ -2,9 +2,9 @@
 #include "core/AccountTransferRecord.h"
 
 #include "platform/Codepage1254.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -90,11 +90,5 @@ bool writeAccountTransferFile(const QString &path, const QList<AccountTransferRe
             return false;
         all.append(bytes);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(all) != all.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, all, error);
 }

@@ -6,6 +6,7 @@
 #include "core/ProgramState.h"
 #include "core/SystemHelpers.h"
 #include "platform/MessageSeam.h"
+#include "platform/SafeFile.h"
 #include "platform/TurkishText.h"
 
 #include <QDir>
@@ -82,7 +83,7 @@ bool isOpenCompany(const QString &code)
 
 bool DeleteCompanyFile(const QString &path)
 {
-    if (QFile::remove(path))
+    if (QFileInfo::exists(path) && durable::remove(path))
         return true;
     inform(QDir::toNativeSeparators(path) + QStringLiteral("\nDosyası Silinemiyor."));
     return false;
@@ -90,8 +91,10 @@ bool DeleteCompanyFile(const QString &path)
 
 bool RemoveCompanyFolder(const QString &path)
 {
-    if (QDir().rmdir(path))
+    if (QDir().rmdir(path)) {
+        durable::syncFolderOf(QDir::cleanPath(path));
         return true;
+    }
     inform(QDir::toNativeSeparators(path) + QStringLiteral("\nDizini Silinemiyor."));
     return false;
 }

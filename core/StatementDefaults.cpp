@@ -166,12 +166,18 @@ QString GetMonthName(uint8_t month, int16_t turkish)
     return QString::fromUtf16(turkish != 0 ? kMonthsTurkish[month - 1] : kMonthsEnglish[month - 1]);
 }
 
-void WriteDefaultGroupHeadings()
+QList<QPair<QString, QString>> DefaultGroupHeadings()
 {
     QList<QPair<QString, QString>> headings;
     for (const GroupHeading &g : kGroupHeadings)
         headings.append({QString::fromUtf16(g.key), QString::fromUtf16(g.heading)});
-    WriteIniStrings(QStringLiteral("GrupHesaplar"), headings, gDataPath + QStringLiteral("tarvena.ini"));
+    return headings;
+}
+
+void WriteDefaultGroupHeadings()
+{
+    WriteIniStrings(QStringLiteral("GrupHesaplar"), DefaultGroupHeadings(),
+                    gDataPath + QStringLiteral("tarvena.ini"));
 }
 
 bool BabsValueUsed(const QString &note, const QString &accountCode)

@@ -10,6 +10,8 @@
 
 #include "core/RecordAccess.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <cstdint>
@@ -40,6 +42,8 @@ QString GetMonthName(uint8_t month, int16_t turkish);
 // gDataPath + "tarvena.ini", replacing those keys and keeping every other
 // line. The file is written once, with all of them or none.
 void WriteDefaultGroupHeadings();
+// The 48 default headings as key and heading ("kod10", ...), in order.
+QList<QPair<QString, QString>> DefaultGroupHeadings();
 
 // True when some voucher line has the note (blanks around it ignored) as
 // its BA/BS note. The account code is not consulted.

@@ -313,7 +313,7 @@ bool SaveFinalTrialBalanceXml(const FinalTrialBalanceDeclaration &d, QWidget *ow
         return false;
     }
     const QString folder = FinalTrialBalanceXmlFolder(d);
-    if (!QDir().mkpath(folder)) {
+    if (!durable::makeFolder(folder)) {
         warn(QStringLiteral("Beyanname Dizini Yaratılamadı.\r\n") + folder);
         return false;
     }

@@ -8,6 +8,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +43,7 @@ bool writeNewFile(const QString &path, const QByteArray &bytes, QString *problem
     QFile::remove(path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
-        || !file.flush() || ::fsync(file.handle()) != 0) {
+        || !file.flush() || !durable::syncFile(file.handle(), path)) {
         *problem = path + QStringLiteral(": ") + file.errorString();
         file.close();
         QFile::remove(path);
@@ -52,58 +53,92 @@ bool writeNewFile(const QString &path, const QByteArray &bytes, QString *problem
     return true;
 }
 
-bool renameOver(const QString &from, const QString &to)
+QString systemError(const QString &path)
 {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData())
-           == 0;
+    return path + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno));
 }
 
-// Puts the two files of a pair in place together: both are written under
-// temporary names beside their targets first, the line file is put in
-// place with the old one kept aside, then the header file; when the header
-// file cannot be put in place the old line file goes back. So the pair on
-// disk is always one whole export.
+// The names an export writes beside the pair before putting it in place:
+// the new files, and the old line file kept until the new header file is
+// in place.
+struct PairNames {
+    QString headerPath, linePath, headerTemp, lineTemp, lineKept;
+    explicit PairNames(const QString &base)
+        : headerPath(transferHeaderPath(base)), linePath(transferLinePath(base)),
+          headerTemp(headerPath + QStringLiteral(".yeni~")),
+          lineTemp(linePath + QStringLiteral(".yeni~")),
+          lineKept(linePath + QStringLiteral(".eski~"))
+    {}
+};
+
+// Puts back a whole pair where an earlier export stopped half way (killed,
+// or the power cut) and removes what it left. The new header file without
+// the new line file beside it means the new line file is in place and the
+// new header file is not: the old line file goes back (or the new one goes
+// when there was none). False with *problem when that cannot be done.
+bool recoverTransferPair(const PairNames &n, QString *problem)
+{
+    const bool torn = QFileInfo::exists(n.headerTemp) && !QFileInfo::exists(n.lineTemp);
+    if (torn) {
+        const bool back = QFileInfo::exists(n.lineKept) ? durable::renameOver(n.lineKept, n.linePath)
+                                                        : durable::remove(n.linePath);
+        if (!back) {
+            *problem = systemError(n.linePath);
+            return false;
+        }
+    }
+    for (const QString &leftover : {n.lineKept, n.headerTemp, n.lineTemp})
+        if (QFileInfo::exists(leftover) && !durable::remove(leftover)) {
+            *problem = systemError(leftover);
+            return false;
+        }
+    return true;
+}
+
+// Puts the two files of a pair in place together. Both are written under
+// temporary names beside their targets and synced, the old line file is
+// kept under a second name, the folder is synced; then the line file is
+// renamed into place, then the header file, each followed by a sync of the
+// folder, so the steps reach the disk in this order. Two names cannot
+// change in one step: a stop between the two renames leaves the new line
+// file beside the old header file, which the import refuses (their totals
+// and counts disagree) and the next export puts back (above). When the
+// header file cannot be put in place the old line file goes back at once.
 bool writeTransferPair(const QString &base, const QByteArray &headers, const QByteArray &lines,
                        QString *problem)
 {
-    const QString headerPath = transferHeaderPath(base);
-    const QString linePath = transferLinePath(base);
-    const QString headerTemp = headerPath + QStringLiteral(".yeni~");
-    const QString lineTemp = linePath + QStringLiteral(".yeni~");
-    const QString lineKept = linePath + QStringLiteral(".eski~");
-    if (!writeNewFile(lineTemp, lines, problem))
+    const PairNames n(base);
+    if (!recoverTransferPair(n, problem))
         return false;
-    if (!writeNewFile(headerTemp, headers, problem)) {
-        QFile::remove(lineTemp);
+    if (!writeNewFile(n.lineTemp, lines, problem))
+        return false;
+    if (!writeNewFile(n.headerTemp, headers, problem)) {
+        QFile::remove(n.lineTemp);
         return false;
     }
-    QFile::remove(lineKept);
-    const bool hadLines = QFileInfo(linePath).isFile();
-    if (hadLines
-        && ::link(QFile::encodeName(linePath).constData(), QFile::encodeName(lineKept).constData())
-               != 0) {
-        *problem = linePath + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno));
-        QFile::remove(lineTemp);
-        QFile::remove(headerTemp);
+    const bool hadLines = QFileInfo(n.linePath).isFile();
+    if ((hadLines && !durable::link(n.linePath, n.lineKept)) || !durable::syncFolderOf(n.linePath)) {
+        *problem = systemError(n.linePath);
+        QFile::remove(n.lineKept);
+        QFile::remove(n.lineTemp);
+        QFile::remove(n.headerTemp);
         return false;
     }
-    if (!renameOver(lineTemp, linePath)) {
-        *problem = linePath + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno));
-        QFile::remove(lineTemp);
-        QFile::remove(headerTemp);
-        QFile::remove(lineKept);
+    if (!durable::renameOver(n.lineTemp, n.linePath)) {
+        *problem = systemError(n.linePath);
+        recoverTransferPair(n, problem);
         return false;
     }
-    if (!renameOver(headerTemp, headerPath)) {
-        *problem = headerPath + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno));
-        if (hadLines)
-            renameOver(lineKept, linePath);
-        else
-            QFile::remove(linePath);
-        QFile::remove(headerTemp);
+    if (!durable::renameOver(n.headerTemp, n.headerPath)) {
+        *problem = systemError(n.headerPath);
+        if (QFileInfo::exists(n.headerTemp))
+            recoverTransferPair(n, problem);
         return false;
     }
-    QFile::remove(lineKept);
+    if (!durable::remove(n.lineKept)) {
+        *problem = systemError(n.lineKept);
+        return false;
+    }
     return true;
 }
 
@@ -300,6 +335,69 @@ private:
     int64_t m_count = 0;
 };
 
+// Whether the header's line range lies inside the file and its stored
+// totals are the sums of those lines; false with *problem naming the
+// voucher when not.
+bool linesMatchHeader(const LineFile &file, const VoucherTransferHeader &h, QString *problem)
+{
+    const QString name = voucherText(h.fisno);
+    if (h.basrec < 1 || h.sonrec < h.basrec - 1 || h.sonrec > file.count()) {
+        *problem = name + QStringLiteral(": satır kayıtları %1 - %2, satır dosyasında %3 kayıt var.")
+                              .arg(h.basrec).arg(h.sonrec).arg(file.count());
+        return false;
+    }
+    Currency debit, credit;
+    for (int64_t n = h.basrec; n <= h.sonrec; ++n) {
+        const VoucherTransferLine l = file.line(n);
+        if (!l.valid) {
+            *problem = name + QStringLiteral(": %1. satır kaydının tutarı veya miktarı geçersiz.").arg(n);
+            return false;
+        }
+        if (!Currency::add(l.ba == 0 ? debit : credit, l.tutar, l.ba == 0 ? &debit : &credit)) {
+            *problem = name + QStringLiteral(": toplamlar tutar sınırını aşıyor.");
+            return false;
+        }
+    }
+    if (debit != h.borc || credit != h.alacak) {
+        *problem = name + QStringLiteral(": başlık dosyasındaki toplamlar (borç %1, alacak %2) satır "
+                                         "dosyasındaki satırlarının toplamlarıyla (borç %3, alacak "
+                                         "%4) uyuşmuyor. Satır dosyası bu başlık dosyasına ait değil; "
+                                         "aktarımı yeniden yapın.")
+                              .arg(h.borc.toText(2), h.alacak.toText(2), debit.toText(2),
+                                   credit.toText(2));
+        return false;
+    }
+    return true;
+}
+
+// Whether the line file belongs to the header file beside it: every header
+// record's totals are the sums of its lines and the headers' ranges cover
+// exactly the records of the line file. A pair torn by an export that
+// stopped half way (a new line file beside the old header file) fails
+// here. False with *problem naming the first voucher that does not match.
+bool pairMatches(const LineFile &file, const QString &headerPath, QString *problem)
+{
+    QList<VoucherTransferHeader> headers;
+    if (LoadTransferHeaders(headerPath, &headers) != HeaderFileRead::Read) {
+        *problem = headerPath + QStringLiteral(" Dosyası Okunamıyor.");
+        return false;
+    }
+    int64_t covered = 0;
+    for (const VoucherTransferHeader &h : headers) {
+        if (!linesMatchHeader(file, h, problem))
+            return false;
+        covered += int64_t(h.sonrec) - h.basrec + 1;
+    }
+    if (covered != file.count()) {
+        *problem = QStringLiteral("Satır dosyasında %1 kayıt var, başlık dosyasındaki fişlerin "
+                                  "satırları %2 kayıt. Satır dosyası bu başlık dosyasına ait değil; "
+                                  "aktarımı yeniden yapın.")
+                       .arg(file.count()).arg(covered);
+        return false;
+    }
+    return true;
+}
+
 struct StoredHeaderKey {
     QString date;
     int type;
@@ -377,6 +475,14 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
     LineFile file;
     if (!file.open(transferLinePath(base)))
         return importOutcome(TransferImport::LineFileMissing);
+    // The pair must be one export's: the list's rows and every record of
+    // the header file against the lines they name.
+    QString mismatch;
+    if (!pairMatches(file, transferHeaderPath(base), &mismatch))
+        return importOutcome(TransferImport::BadFile, mismatch);
+    for (const VoucherTransferHeader &row : marked)
+        if (!linesMatchHeader(file, row, &mismatch))
+            return importOutcome(TransferImport::BadFile, mismatch);
 
     // Every check before anything is written.
     QHash<QString, bool> accounts; // formatted code: in the chart

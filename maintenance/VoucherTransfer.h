@@ -6,10 +6,14 @@
 //
 // Invariants:
 // - an export writes both files whole or leaves the pair that was there:
-//   both are written under temporary names and only then put in place;
+//   both are written under temporary names and synced, and only then put
+//   in place, lines first; a pair left half replaced by a stopped export
+//   is put back by the next export;
 // - an import writes every marked voucher or none, in one transaction,
-//   after every check passed: each header's line range lies inside the
-//   line file, every record holds readable values, every account is in
+//   after every check passed: the line file belongs to the header file
+//   (each header's totals are the sums of its lines, the ranges cover the
+//   line file exactly), each header's line range lies inside the line
+//   file, every record holds readable values, every account is in
 //   the chart and the user did not decline the doubtful vouchers;
 // - an imported voucher's header totals are the sums of its imported
 //   lines, and each line is added to hestoplam (with its quantity) by the
@@ -104,7 +108,8 @@ enum class TransferImport {
     Imported,        // committed
     NothingMarked,   // no row given
     LineFileMissing, // base + "2.tmp" does not exist or cannot be read
-    BadFile,         // a line range outside the file, an unreadable value
+    BadFile,         // a line range outside the file, an unreadable value, a
+                     // line file that does not belong to the header file
     MissingAccount,  // an account is not in the chart
     Declined,        // the user said no to the doubtful vouchers
     ReadFailed,      // the company file could not be read

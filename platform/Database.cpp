@@ -4,6 +4,7 @@
 // transactions and backup. See Database.h for the storage rules.
 #include "platform/Database.h"
 
+#include "platform/SafeFile.h"
 #include "platform/TurkishText.h"
 
 #include <QFile>
@@ -1864,10 +1865,13 @@ static std::shared_ptr<Connection> connect(const QString &path, bool create, QSt
     sqlite3_create_function_v2(c->db, "zrowhash", -1,
                                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
                                zrowhash, nullptr, nullptr, nullptr);
-    // Rollback journal: several computers may open one data folder.
+    // Rollback journal: several computers may open one data folder. A
+    // commit ends by deleting the journal; EXTRA syncs the folder after
+    // the delete, or a power cut could bring the journal back and roll the
+    // commit back at the next open.
     const QByteArray cache = "PRAGMA cache_size=-" + QByteArray::number(kCacheKiB)
                              + ";PRAGMA mmap_size=" + QByteArray::number(kMapBytes);
-    if (!c->exec("PRAGMA journal_mode=DELETE") || !c->exec("PRAGMA synchronous=FULL")
+    if (!c->exec("PRAGMA journal_mode=DELETE") || !c->exec("PRAGMA synchronous=EXTRA")
         || !c->exec(cache.constData())
         || !c->exec("SELECT count(*) FROM sqlite_master")) {
         const QString why = c->lastError;
@@ -2269,7 +2273,7 @@ bool Database::backupTo(const QString &path)
         sqlite3_close_v2(dest);
         ok = false;
     }
-    if (ok && ::rename(p.constData(), QFile::encodeName(path).constData()) != 0) {
+    if (ok && !durable::renameOver(tmp, path)) {
         m_conn->lastError = QString::fromLocal8Bit(std::strerror(errno));
         ok = false;
     }

@@ -98,6 +98,12 @@ bool Document::load(const QString &path)
     return true;
 }
 
+void Document::setBytes(const QByteArray &bytes)
+{
+    m_lines = splitLines(bytes);
+    m_newline = newlineOf(m_lines);
+}
+
 QByteArray Document::bytes() const
 {
     return joinLines(m_lines, m_newline);

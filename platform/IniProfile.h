@@ -71,6 +71,8 @@ public:
     // Reads the file. Returns false when it does not exist or cannot be
     // read; the document is then empty.
     bool load(const QString &path);
+    // Takes bytes as the file's content.
+    void setBytes(const QByteArray &bytes);
     // Writes the document whole to path through a temporary file.
     bool save(const QString &path) const;
 

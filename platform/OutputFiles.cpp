@@ -2,6 +2,8 @@
 // finished document to the desktop.
 #include "platform/OutputFiles.h"
 
+#include "platform/SafeFile.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,9 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace output {
 
@@ -55,15 +60,22 @@ QString publishDocument(const QString &tempPath, const QString &base, const QStr
                         QString *error)
 {
     const QString dir = QFileInfo(tempPath).absolutePath() + u'/';
-    for (int n = 1; n < 10000; ++n) {
+    // The data reaches the disk before the name does: after a power cut
+    // the document is there whole or not at all.
+    const int fd = ::open(QFile::encodeName(tempPath).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && durable::syncFile(fd, tempPath);
+    if (fd >= 0)
+        ::close(fd);
+    for (int n = 1; synced && n < 10000; ++n) {
         const QString name = n == 1 ? base + ext : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(ext);
         const QString path = dir + name;
         if (QFileInfo::exists(path))
             continue;
-        // QFile::rename never replaces an existing file.
-        if (QFile::rename(tempPath, path))
+        // Never replaces a file that appeared meanwhile; the folder is
+        // synced after the rename.
+        if (durable::renameNew(tempPath, path))
             return path;
-        if (!QFileInfo::exists(path))
+        if (!QFileInfo::exists(tempPath) || !QFileInfo::exists(path))
             break; // failed for another reason than the name being taken
     }
     QFile::remove(tempPath);

@@ -29,8 +29,10 @@ QString newTemporaryDocument(const QString &ext, QString *error);
 
 // Renames the finished temporary file to base + ext in the documents
 // folder, or to "base (2)" + ext, "base (3)" + ext ... when that name is
-// taken; never replaces an existing file. Returns the final path, or the
-// empty text with *error (the temporary file is then removed).
+// taken; never replaces an existing file. The file is synced before it
+// takes its name and the folder after, so a power cut leaves the whole
+// document or none. Returns the final path, or the empty text with *error
+// (the temporary file is then removed).
 QString publishDocument(const QString &tempPath, const QString &base, const QString &ext,
                         QString *error);
 

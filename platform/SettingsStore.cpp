@@ -2,6 +2,7 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/IniProfile.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -59,7 +60,7 @@ QString settingsFile(const QString &app)
 
 bool ensureFolder()
 {
-    return QDir().mkpath(folder());
+    return durable::makeFolder(folder());
 }
 
 } // namespace

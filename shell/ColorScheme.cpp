@@ -2,10 +2,10 @@
 #include "shell/ColorScheme.h"
 
 #include "core/ProgramState.h"
+#include "platform/SafeFile.h"
 #include "shell/ShellState.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -116,8 +116,7 @@ bool readColorSchemeFile(const QString &path, ColorScheme *scheme)
 bool writeColorSchemeFile(const QString &path, const ColorScheme &scheme)
 {
     const QByteArray bytes = encodeColorScheme(scheme);
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return writeWholeFile(path, bytes);
 }
 
 bool LoadColorScheme()

@@ -2,6 +2,7 @@
 #include "shell/ShortcutDesktop.h"
 
 #include "platform/MessageSeam.h"
+#include "platform/SafeFile.h"
 #include "shell/Dispatcher.h"
 #include "shell/PopupMenus.h"
 #include "shell/ShellState.h"
@@ -283,7 +284,7 @@ void ShortcutDesktop::DeleteShortcut(int16_t position)
     }
     const QString name = m_items[position].fileName;
     if (!name.isEmpty())
-        QFile::remove(ShortcutFilePath(name)); // a failure is passed over
+        durable::remove(ShortcutFilePath(name)); // a failure is passed over
     remove(position);
 }
 

@@ -6,6 +6,7 @@
 #include "core/ProgramState.h"
 #include "core/WheelHook.h"
 #include "platform/MessageSeam.h"
+#include "platform/SafeFile.h"
 #include "platform/SettingsStore.h"
 #include "shell/ShellState.h"
 #include "shell/ViewSettings.h"
@@ -67,8 +68,10 @@ void FillProgramFolder(const QString &from, const QString &to)
         const QString target = to + rel;
         if (QFileInfo::exists(target))
             continue;
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file.filePath(), target);
+        // Whole or not at all: a half copy would never be replaced.
+        QFile in(file.filePath());
+        if (durable::makeFolder(QFileInfo(target).path()) && in.open(QIODevice::ReadOnly))
+            writeWholeFile(target, in.readAll());
     }
 }
 
@@ -84,7 +87,7 @@ bool CreateDataFolder()
         MsgBox(cantOpen, vbQuestion | vbOKOnly, title);
         return true;
     }
-    if (!QDir().mkpath(gDataPath)) {
+    if (!durable::makeFolder(gDataPath)) {
         MsgBox(QStringLiteral("Data Dizini Yaratılamıyor.") + u'\n' + gDataPath + u'\n' +
                    QStringLiteral("Hata Kodu:") + QStringLiteral("0"),
                vbQuestion | vbOKOnly, title);
@@ -125,7 +128,7 @@ bool Main(const QStringList &arguments, const QString &shippedFolder)
         if (gProgramPath.isEmpty())
             gProgramPath = DefaultProgramFolder();
         gDataPath = gProgramPath + QStringLiteral("MuhData/");
-        QDir().mkpath(gProgramPath);
+        durable::makeFolder(gProgramPath);
         FillProgramFolder(FolderValue(shippedFolder), gProgramPath);
         if (!CreateDataFolder())
             return false;

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/SystemHelpers.h"
 #include "platform/MessageSeam.h"
+#include "platform/SafeFile.h"
 #include "shell/Dispatcher.h"
 #include "shell/ShellState.h"
 #include "shell/ShortcutDesktop.h"
@@ -172,7 +173,7 @@ void kyol::Command1_Click()
         return;
     }
     if (m_editMode && !m_fileName.isEmpty() && m_fileName != fileName)
-        QFile::remove(ShortcutFilePath(m_fileName));
+        durable::remove(ShortcutFilePath(m_fileName));
     m_desk->setFileName(m_position, fileName);
     m_fileName = fileName;
     m_editMode = false; // saved: nothing to give back

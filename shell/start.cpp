@@ -8,6 +8,7 @@
 #include "core/SystemHelpers.h"
 #include "core/UniformChart.h"
 #include "platform/MessageSeam.h"
+#include "platform/SafeFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/TurkishText.h"
 #include "shell/ShellState.h"
@@ -214,7 +215,7 @@ void start::CommandButton1_Click()
                        kTitle);
                 return;
             }
-            QDir().mkpath(gDataPath + turkish::toUpper(typed.trimmed()) + u'/');
+            durable::makeFolder(gDataPath + turkish::toUpper(typed.trimmed()) + u'/');
             letMessagesRun();
             newCompany = true;
         }

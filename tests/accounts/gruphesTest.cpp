@@ -12,8 +12,10 @@
 #include "platform/Codepage1254.h"
 #include "shell/ColorScheme.h"
 #include "shell/ShellFixture.h"
+#include "support/WriteFaults.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
@@ -349,6 +351,30 @@ TEST_F(GruphesTest, RestoringTheDefaultsLeavesNoOldLinesInOtherSections)
         EXPECT_EQ(ReadIniString(u"Sonra"_s, u"b"_s, QString(), ini()), u"2"_s) << press;
     }
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+TEST_F(GruphesTest, VarsayilanRewritesTarvenaIniOnceAndRemovesWhatAKilledWriteLeft)
+{
+    writeBytes(ini(), cp(u"[GrupHesaplar]\r\nkod12=BENİM\r\n"_s));
+    const QString leftover = ini() + u".yeni~k1ll3d"_s;
+    writeBytes(leftover, "[GrupHes");
+    {
+        QFile f(leftover);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                  QFileDevice::FileModificationTime));
+    }
+    open();
+    RecordFileCalls record;
+    QTest::mouseClick(w->CommandButton2, Qt::LeftButton);
+    ASSERT_EQ(rows().size(), 48);
+    // The section removed and the defaults written in one rewrite: no stop
+    // can leave the file without headings.
+    const QString temp = u"tarvena.ini.yeni~XXXXXX"_s;
+    EXPECT_EQ(record.calls(), (QStringList{u"remove "_s + temp, u"syncdir MuhData"_s, u"sync "_s + temp,
+                                           u"rename %1 tarvena.ini"_s.arg(temp), u"syncdir MuhData"_s}));
+    EXPECT_EQ(QDir(dataDir()).entryList({u"tarvena.ini*"_s}, QDir::Files | QDir::Hidden),
+              QStringList{u"tarvena.ini"_s});
 }
 
 TEST_F(GruphesTest, TamamAndEscInTheListCloseTheWindow)

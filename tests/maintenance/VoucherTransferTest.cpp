@@ -511,3 +511,115 @@ TEST_F(VoucherTransferTest, ExportRefusesAnAmountTheFileWouldChange)
 }
 
 } // namespace
+
+// Voucher 1 and voucher 6 exported to pairs of their own: base holds 6's
+// pair, other 1's. Their files are mixed by the tests below as an export
+// stopped between its two renames leaves them.
+class TornTransferPairTest : public VoucherTransferTest {
+protected:
+    void SetUp() override
+    {
+        VoucherTransferTest::SetUp();
+        addVoucher(1, QDate(2024, 2, 1), {{u"100", 0, 21529}, {u"600", 1, 20000}, {u"320", 1, 1529}});
+        addVoucher(6, QDate(2024, 2, 6), {{u"120", 0, 8954}, {u"600", 1, 8954}}, u"FİŞ 6"_s);
+        other = tempDir() + u"aktar/baska"_s;
+        ASSERT_TRUE(ExportVouchers(base, {header(6)}).ok);
+        ASSERT_TRUE(ExportVouchers(other, {header(1)}).ok);
+        oldHeaders = readBytes(transferHeaderPath(base));
+        oldLines = readBytes(transferLinePath(base));
+        newHeaders = readBytes(transferHeaderPath(other));
+        newLines = readBytes(transferLinePath(other));
+        QFile::remove(transferHeaderPath(other));
+        QFile::remove(transferLinePath(other));
+    }
+    static VoucherTransferHeader header(int32_t number)
+    {
+        QList<VoucherTransferHeader> rows;
+        VoucherSelection one;
+        one.firstNumber = one.lastNumber = number;
+        one.firstDate = QDate(2024, 1, 1);
+        one.lastDate = QDate(2024, 12, 31);
+        EXPECT_TRUE(SelectTransferVouchers(one, &rows));
+        return rows.value(0);
+    }
+    // What is left when an export of voucher 1 over 6's pair stopped after
+    // renaming the new line file into place: the new header file still
+    // under its temporary name, the old line file kept aside.
+    void stopBetweenTheRenames()
+    {
+        writeBytes(transferLinePath(base), newLines);
+        writeBytes(transferLinePath(base) + u".eski~"_s, oldLines);
+        writeBytes(transferHeaderPath(base) + u".yeni~"_s, newHeaders);
+    }
+    QStringList filesBeside() const
+    {
+        QStringList files = QDir(tempDir() + u"aktar"_s).entryList(QDir::Files | QDir::Hidden);
+        files.sort();
+        return files;
+    }
+    QString other;
+    QByteArray oldHeaders, oldLines, newHeaders, newLines;
+};
+
+TEST_F(TornTransferPairTest, ALineFileOfAnotherExportIsRefusedNamingTheVoucherAndNothingIsWritten)
+{
+    struct Case {
+        const char *name;
+        QByteArray lines; // beside 6's header file
+        QString problem;  // how the message starts
+    } cases[] = {
+        {"new line file beside the old header file", newLines,
+         u"Fiş No:6: başlık dosyasındaki toplamlar (borç 8954.00, alacak 8954.00) satır "
+         u"dosyasındaki satırlarının toplamlarıyla (borç 21529.00, alacak 20000.00) uyuşmuyor."_s},
+        {"more line records than the headers name", oldLines + newLines.left(67),
+         u"Satır dosyasında 3 kayıt var, başlık dosyasındaki fişlerin satırları 2 kayıt."_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(transferLinePath(base), c.lines);
+        const QString before = DatabaseSnapshot(*gDatabase);
+        const TransferImportResult r = importAll();
+        EXPECT_EQ(r.outcome, TransferImport::BadFile);
+        EXPECT_TRUE(r.problem.startsWith(c.problem)) << r.problem.toStdString();
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    }
+    // The pair as exported goes in.
+    writeBytes(transferLinePath(base), oldLines);
+    EXPECT_EQ(importAll().outcome, TransferImport::Imported);
+}
+
+TEST_F(TornTransferPairTest, AnExportStoppedBetweenItsRenamesIsPutBackByTheNextExport)
+{
+    // The next export puts the old pair back before anything else, so even
+    // one that cannot finish (the new header file's temporary name is held
+    // by a folder it cannot remove) leaves a whole pair.
+    stopBetweenTheRenames();
+    QFile::remove(transferHeaderPath(base) + u".yeni~"_s);
+    ASSERT_TRUE(QDir().mkpath(transferHeaderPath(base) + u".yeni~/icerik"_s));
+    EXPECT_FALSE(ExportVouchers(base, {header(1)}).ok);
+    EXPECT_EQ(readBytes(transferHeaderPath(base)), oldHeaders);
+    EXPECT_EQ(readBytes(transferLinePath(base)), oldLines);
+    ASSERT_TRUE(QDir(transferHeaderPath(base) + u".yeni~"_s).removeRecursively());
+
+    // One that finishes leaves its own pair and nothing beside it.
+    stopBetweenTheRenames();
+    const TransferExportResult r = ExportVouchers(base, {header(1)});
+    ASSERT_TRUE(r.ok) << r.problem.toStdString();
+    EXPECT_EQ(readBytes(transferHeaderPath(base)), newHeaders);
+    EXPECT_EQ(readBytes(transferLinePath(base)), newLines);
+    EXPECT_EQ(filesBeside(), (QStringList{u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
+}
+
+TEST_F(TornTransferPairTest, AnExportSyncsBothFilesAndPutsThemInPlaceLinesFirstEachStepSynced)
+{
+    RecordFileCalls record;
+    ASSERT_TRUE(ExportVouchers(base, {header(1)}).ok);
+    EXPECT_EQ(record.calls(),
+              (QStringList{u"sync fisle2.tmp.yeni~"_s, u"sync fisle1.tmp.yeni~"_s,
+                           u"link fisle2.tmp fisle2.tmp.eski~"_s, u"syncdir aktar"_s,
+                           u"rename fisle2.tmp.yeni~ fisle2.tmp"_s, u"syncdir aktar"_s,
+                           u"rename fisle1.tmp.yeni~ fisle1.tmp"_s, u"syncdir aktar"_s,
+                           u"remove fisle2.tmp.eski~"_s, u"syncdir aktar"_s}));
+    EXPECT_EQ(readBytes(transferLinePath(base)), newLines);
+    EXPECT_EQ(filesBeside(), (QStringList{u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
+}

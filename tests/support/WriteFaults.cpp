@@ -1,6 +1,8 @@
 // See WriteFaults.h.
 #include "WriteFaults.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 QString DatabaseSnapshot(db::Database &database)
@@ -22,4 +24,25 @@ QString DatabaseSnapshot(db::Database &database)
         }
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QStringList RecordFileCalls::calls() const
+{
+    static const QRegularExpression random(QStringLiteral("\\.yeni~[A-Za-z0-9]{6}$"));
+    const auto name = [](const QString &path) {
+        return QFileInfo(path).fileName().replace(random, QStringLiteral(".yeni~XXXXXX"));
+    };
+    QStringList out;
+    for (const durable::testing::CallRecord &c : durable::testing::recordedCalls()) {
+        using durable::testing::Call;
+        switch (c.call) {
+        case Call::SyncFile: out << QStringLiteral("sync ") + name(c.path); break;
+        case Call::SyncFolder: out << QStringLiteral("syncdir ") + name(c.path); break;
+        case Call::Rename: out << QStringLiteral("rename %1 %2").arg(name(c.path), name(c.target)); break;
+        case Call::Link: out << QStringLiteral("link %1 %2").arg(name(c.path), name(c.target)); break;
+        case Call::Remove: out << QStringLiteral("remove ") + name(c.path); break;
+        case Call::MakeFolder: out << QStringLiteral("mkdir ") + name(c.path); break;
+        }
+    }
+    return out;
 }

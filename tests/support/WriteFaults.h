@@ -1,11 +1,14 @@
 // Crash-safety helpers of the tests: the engine's write-failure trigger
-// as a scoped guard, and a picture of a whole database to compare before
-// and after a unit of work that was cut.
+// as a scoped guard, a picture of a whole database to compare before
+// and after a unit of work that was cut, and a record of the file-system
+// calls that make a file write durable.
 #pragma once
 
 #include "platform/Database.h"
+#include "platform/SafeFile.h"
 
 #include <QString>
+#include <QStringList>
 
 // Makes the nth write from now fail (1: the next one) for this scope.
 class FailNthWrite {
@@ -19,3 +22,17 @@ public:
 // Every row of every table, in rowid order, one line a row: two pictures
 // are equal exactly when the tables read row for row the same.
 QString DatabaseSnapshot(db::Database &database);
+
+// Records the file-system calls of durable writes (platform/SafeFile.h)
+// made in its scope. calls() gives them in order, one text a call, with
+// file and folder names only: "sync NAME", "syncdir FOLDER", "rename FROM
+// TO", "link FROM TO", "remove NAME", "mkdir FOLDER"; the six random
+// characters of a whole-file write's temporary name read "XXXXXX".
+class RecordFileCalls {
+public:
+    RecordFileCalls() { durable::testing::recordCalls(true); }
+    ~RecordFileCalls() { durable::testing::recordCalls(false); }
+    RecordFileCalls(const RecordFileCalls &) = delete;
+    RecordFileCalls &operator=(const RecordFileCalls &) = delete;
+    QStringList calls() const;
+};
