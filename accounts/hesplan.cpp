@@ -13,6 +13,7 @@
 #include "platform/Fonts.h"
 #include "platform/MessageSeam.h"
 #include "shell/ShellState.h"
+#include "shell/WindowKeys.h"
 #include "shell/WindowLook.h"
 #include "shell/WindowRegistry.h"
 #include "shell/anamenu.h"
@@ -146,6 +147,8 @@ hesplan::hesplan(QWidget *parent) : QWidget(parent)
     connect(Command1, &QToolButton::clicked, this, &hesplan::Search);
     TextBox1->installEventFilter(this);
     ComboBox1->installEventFilter(this);
+    // Its search key is also the main menu's key of the voucher window.
+    KeepWindowKeys(this, {Qt::CTRL | Qt::Key_F, Qt::Key_F3, Qt::Key_F4, Qt::Key_Escape});
 
     ApplyWindowLook(this);
     if (!fill()) {

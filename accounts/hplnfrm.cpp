@@ -10,6 +10,7 @@
 #include "core/SystemHelpers.h"
 #include "platform/MessageSeam.h"
 #include "shell/ShellState.h"
+#include "shell/WindowKeys.h"
 #include "shell/WindowLook.h"
 #include "shell/WindowRegistry.h"
 #include "shell/anamenu.h"
@@ -191,6 +192,10 @@ hplnfrm::hplnfrm(QWidget *parent) : QWidget(parent)
         }
     });
     connect(qApp, &QApplication::focusChanged, this, &hplnfrm::focusChanged);
+    // Ctrl+Z empties the fields here; in the main menu it opens the trial
+    // balance.
+    KeepWindowKeys(this, {Qt::Key_F5, Qt::Key_F7, Qt::Key_Escape, Qt::Key_PageDown, Qt::Key_PageUp,
+                          Qt::CTRL | Qt::Key_Home, Qt::CTRL | Qt::Key_End, Qt::CTRL | Qt::Key_Z});
 
     fillList();
     ApplyWindowLook(this);

@@ -193,8 +193,11 @@ void transfer::LoadTransferFile()
         int32_t filterIndex = 1, flags = 0;
         if (!ShowOpenDialog(fileName, fileTitle, true, false, readOnly, true, filter, filterIndex,
                             homeFolder(), QStringLiteral("Disketten HesapPlanı Transferi"),
-                            QString(), this, flags))
+                            QString(), this, flags)) {
+            // Nothing to transfer: an empty window would only be in the way.
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
             return;
+        }
         path = fileName;
     }
     const LoadingCursor hourglass;

@@ -231,6 +231,10 @@ fistrans::fistrans(QWidget *parent) : QWidget(parent)
                            QStringLiteral("tmp"), this, flags)) {
             m_chosenPath = fileName;
             LoadTransferHeaders(m_chosenPath);
+        } else {
+            // Nothing to transfer: an empty window would only be in the way.
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            return;
         }
     } else if (word == QStringLiteral("diskete")) {
         m_direction = 4;

@@ -12,6 +12,7 @@ struct Program {
     const char16_t *window;
     const char16_t *parameter; // nullptr: the caller's parameter
     const char16_t *name;
+    bool bringForward = false; // an open window of the name is shown again
 };
 
 // Numbers 0 to 21.
@@ -23,7 +24,7 @@ const Program kPrograms[] = {
     {u"hsplnlist", u"", u"Hesap Planı Listesi"},
     {u"icmal", u"", u"Hesap İcmali"},
     {u"muvpen", u"Xp", u"Hesap Muavini"},
-    {u"fis", u"", u"Yevmiye Fişi Giriş / Düzeltme"},
+    {u"fis", u"", u"Yevmiye Fişi Giriş / Düzeltme", true},
     {u"hifis", u"", u"Hızlı Fiş Kaydı"},
     {u"fislist", u"", u"Fiş Listesi"},
     {u"muavin", nullptr, u"Muavin Defter"},
@@ -84,5 +85,6 @@ void RunProgram(int16_t programNumber, const QString &parameter)
     }
     const Program &p = kPrograms[programNumber];
     ShowChildWindow(QString::fromUtf16(p.window), MainWindow(),
-                    p.parameter ? QString::fromUtf16(p.parameter) : parameter);
+                    p.parameter ? QString::fromUtf16(p.parameter) : parameter,
+                    p.bringForward ? ChildOpening::BringForward : ChildOpening::AsRegistered);
 }

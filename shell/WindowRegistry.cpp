@@ -2,6 +2,7 @@
 #include "shell/WindowRegistry.h"
 
 #include "shell/ShellState.h"
+#include "shell/WindowKeys.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -70,6 +71,7 @@ bool takesFocus(const QWidget *window, const QWidget *c)
 // deleted afterwards.
 void runModal(QWidget *w, QWidget *owner)
 {
+    InstallWindowKeys();
     QPointer<QWidget> guard(w);
     if (auto *dialog = qobject_cast<QDialog *>(w)) {
         dialog->setParent(owner, dialog->windowFlags() | Qt::Dialog);
@@ -167,13 +169,17 @@ QList<QWidget *> LoadedWindows()
     return out;
 }
 
-QWidget *ShowChildWindow(const QString &window, QWidget *parentWindow, const QString &parameter)
+QWidget *ShowChildWindow(const QString &window, QWidget *parentWindow, const QString &parameter,
+                         ChildOpening opening)
 {
     gParameter = parameter;
     if (!IsWindowRegistered(window))
         return nullptr;
-    // A window of several instances is loaded anew at every opening.
-    QWidget *w = opensNewEachTime(window) ? nullptr : LoadedWindow(window);
+    InstallWindowKeys();
+    // A window of several instances is loaded anew at every opening,
+    // unless the caller asks for the one already open.
+    const bool fresh = opensNewEachTime(window) && opening == ChildOpening::AsRegistered;
+    QWidget *w = fresh ? nullptr : LoadedWindow(window);
     if (QApplication::activeModalWidget()) {
         // A modeless window cannot be shown while a modal one is open: the
         // window is shown modal instead, as a top-level window.

@@ -16,6 +16,8 @@
 // report and book windows: the user compares two side by side). Opening a
 // loaded single window again shows the same window (its loading does not
 // run again), while ShowChildWindow still sets gParameter.
+// A caller may ask for the open window of a name of several instances
+// (ChildOpening::BringForward): the main menu's voucher item does.
 #pragma once
 
 #include <QList>
@@ -45,13 +47,21 @@ QWidget *LoadedWindow(const QString &name);
 // Every window the opener made that is still loaded.
 QList<QWidget *> LoadedWindows();
 
+enum class ChildOpening {
+    AsRegistered, // a window of several instances loads a new one
+    BringForward, // a loaded window of the name is shown again, whatever
+                  // its registration; a new one only when none is loaded
+};
+
 // Opens window modeless as a child of parentWindow (the main window:
 // a subwindow of its desktop, a QMdiArea), handing it parameter through
 // gParameter, and gives it the focus (GiveWindowFocus). When a modal
 // window is open, the window is shown modal instead, without an owner,
 // and the call returns when it closes. Returns the window (nullptr when
-// the name is not registered, or after a modal showing).
-QWidget *ShowChildWindow(const QString &window, QWidget *parentWindow, const QString &parameter);
+// the name is not registered, or after a modal showing). Every window it
+// shows has the shared window keys (shell/WindowKeys.h).
+QWidget *ShowChildWindow(const QString &window, QWidget *parentWindow, const QString &parameter,
+                         ChildOpening opening = ChildOpening::AsRegistered);
 
 // Gives an opening window the focus: to the control the window chose
 // while it loaded (its focusWidget), else to its first control in the tab

@@ -10,6 +10,7 @@
 #include "shell/ShellState.h"
 #include "shell/ShortcutDesktop.h"
 #include "shell/ViewSettings.h"
+#include "shell/WindowKeys.h"
 #include "shell/WindowRegistry.h"
 #include "shell/start.h"
 
@@ -37,6 +38,7 @@ enum class Act {
     Separator,
     SubMenu,      // opens the sub-menu named by the item
     Child,        // ShowChildWindow(window, main window, parameter)
+    ChildForward, // the same, but an open window of the name is shown again
     Modal,        // modal, owned by the main window
     ModalNoOwner, // modal, shown without an owner
     ModalParam,   // gParameter = parameter, then modal
@@ -99,7 +101,7 @@ const Menu kMenus[] = {
         {u"mnutr6", u"Transfer => Diskete", nullptr, nullptr, Normal, Act::Child, u"transfer", u"diskete"},
     }},
     {u"mnufismenu", u"&Fiş Kayıtları", {
-        {u"mnufis", u"Fiş &Kayıtları", u"Ctrl+F", nullptr, Normal, Act::Child, u"fis", u""},
+        {u"mnufis", u"Fiş &Kayıtları", u"Ctrl+F", nullptr, Normal, Act::ChildForward, u"fis", u""},
         SEP(nullptr),
         {u"mnusabfis", u"Şablon Fiş Kaydı", nullptr, nullptr, Hidden, Act::Child, u"sabfis", u""},
         SEPH(nullptr),
@@ -251,7 +253,8 @@ QString text(const char16_t *s)
 
 bool opensWindow(const Row &r)
 {
-    return r.act == Act::Child || r.act == Act::Modal || r.act == Act::ModalNoOwner ||
+    return r.act == Act::Child || r.act == Act::ChildForward || r.act == Act::Modal ||
+           r.act == Act::ModalNoOwner ||
            r.act == Act::ModalParam;
 }
 
@@ -311,6 +314,8 @@ anamenu::anamenu(QWidget *parent)
     setWindowTitle(kTitle);
     setCentralWidget(m_desktop);
     m_desktop->setBackColor(QColor(228, 250, 236));
+    // The menu's keys reach every window inside; a window's own keys win.
+    InstallWindowKeys();
     buildMenus();
 }
 
@@ -387,6 +392,9 @@ void anamenu::runItem(int rowIndex)
     switch (r.act) {
     case Act::Child:
         ShowChildWindow(text(r.window), this, text(r.parameter));
+        break;
+    case Act::ChildForward:
+        ShowChildWindow(text(r.window), this, text(r.parameter), ChildOpening::BringForward);
         break;
     case Act::Modal:
         ShowModalWindow(text(r.window), this);

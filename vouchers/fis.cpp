@@ -10,6 +10,7 @@
 #include "platform/MessageSeam.h"
 #include "shell/PopupMenus.h"
 #include "shell/ShellState.h"
+#include "shell/WindowKeys.h"
 #include "shell/WindowLook.h"
 #include "shell/WindowRegistry.h"
 #include "shell/anamenu.h"
@@ -264,6 +265,21 @@ fis::fis(QWidget *parent) : QWidget(parent)
     connect(dclist1, &dclist::UpdateData, this, &fis::saveRow);
     connect(dclist1, &dclist::OperasyonDelete, this, &fis::deleteRow);
     connect(dclist1, &dclist::KeyDown, this, &fis::gridKey);
+    // The grid's commands win over the main menu's keys (its Ctrl+F opens
+    // a voucher window, Ctrl+K the general ledger, Alt+S a menu).
+    {
+        QList<QKeyCombination> keys = {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F7,
+                                       Qt::Key_F8, Qt::Key_F9, Qt::Key_Escape,
+                                       Qt::CTRL | Qt::Key_S, Qt::ALT | Qt::Key_S,
+                                       Qt::CTRL | Qt::Key_K, Qt::CTRL | Qt::Key_F,
+                                       Qt::CTRL | Qt::Key_B, Qt::CTRL | Qt::Key_D,
+                                       Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_P};
+        for (int i = 0; i < 10; ++i) {
+            keys.append(Qt::SHIFT | Qt::Key(Qt::Key_F1 + i));
+            keys.append(Qt::CTRL | Qt::Key(Qt::Key_0 + i));
+        }
+        KeepWindowKeys(dclist1, keys);
+    }
     connect(dclist1, &dclist::MouseDown, this, [this](int16_t button, int16_t, int16_t) {
         if (button == 2 && m_open && MainWindow())
             ShowVoucherMenu(MainWindow(), dclist1->hwnd(), QCursor::pos());

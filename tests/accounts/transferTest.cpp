@@ -246,10 +246,14 @@ TEST_F(TransferTest, CancellingTheQuestionKeepsTheWindowAndItsMarks)
     EXPECT_TRUE(chart().isEmpty());
 }
 
-TEST_F(TransferTest, ACancelledOpenDialogLeavesAnEmptyListAndAStartAddsNothing)
+TEST_F(TransferTest, ACancelledOpenDialogClosesTheWindowAndAddsNothing)
 {
     dialogs.cancelFile();
-    open(u"disketten"_s);
+    gParameter = u"disketten"_s;
+    w = new transfer;
+    w->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(closed());
     ASSERT_EQ(dialogs.fileDialogs().size(), 1);
     const FileDialogRequest &asked = dialogs.fileDialogs()[0];
     EXPECT_EQ(asked.kind, FileDialogRequest::Open);
@@ -257,11 +261,8 @@ TEST_F(TransferTest, ACancelledOpenDialogLeavesAnEmptyListAndAStartAddsNothing)
     EXPECT_EQ(asked.fileName, u"Hesplan.tmp"_s);
     EXPECT_TRUE(asked.mustExist);
     EXPECT_EQ(asked.filters, (QList<FileFilter>{{u"Geçici Dosyalar "_s, u"*.tmp"_s}}));
-    EXPECT_EQ(w->dclist1->ListCount(), 0);
-    QTest::keyClick(w->dclist1, Qt::Key_F12);
-    EXPECT_EQ(dialogs.texts(), (QStringList{kQuestion, u"Transfer Tamamlandi.\nAktarılan Hesap: 0"_s}));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
     EXPECT_TRUE(chart().isEmpty());
-    EXPECT_TRUE(closed());
 }
 
 TEST_F(TransferTest, AChosenTransferFileIsImportedAndAMissingPoolIsNeitherReportedNorCreated)

@@ -2,7 +2,9 @@
 // drives it: the start-up of app/main.cpp on a computer that never ran
 // it, the login window creating a company, the main window, every small
 // window that its menu opens (each opened through the menu with the
-// mouse and closed with Esc), and leaving through the menu. Keys and
+// mouse and closed with Esc; the diskette transfers close themselves when
+// no file is chosen), a voucher typed with the grid's Alt+S, Ctrl+F and
+// Ctrl+K while the menu's keys are there, and leaving through the menu. Keys and
 // clicks are real events on the named controls; message boxes are
 // answered by the scripted responder.
 #include "app/ProgramWindows.h"
@@ -17,12 +19,16 @@
 #include "shell/start.h"
 #include "support/ModalDriver.h"
 #include "support/ZTest.h"
+#include "vouchers/fis.h"
+#include "vouchers/kdvayr.h"
+#include "controls/dclist.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -173,6 +179,17 @@ TEST_F(EndToEndTest, FirstRunNewCompanyEverySmallWindowAndQuit)
             closedBy = window->isVisible() ? QString() : QStringLiteral("Esc");
         });
         chooseWithMouse(main, item);
+        // The diskette transfers ask for their file first; with none chosen
+        // they close again.
+        if (entry.name == u"mnutr4"_s || entry.name == u"mnufistransdisketten"_s) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(LoadedWindow(entry.window), nullptr) << "open without a file";
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+            delete watch.data();
+            opened.append(entry.window);
+            continue;
+        }
         if (!modal) {
             QWidget *window = LoadedWindow(entry.window);
             ASSERT_NE(window, nullptr) << "no window opened";
@@ -225,6 +242,78 @@ TEST_F(EndToEndTest, FirstRunNewCompanyEverySmallWindowAndQuit)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QMdiSubWindow *left : main->desktop()->subWindowList())
         ADD_FAILURE() << "left open: " << left->windowTitle().toStdString();
+    EXPECT_TRUE(main->desktop()->subWindowList().isEmpty());
+
+    // A voucher typed in the grid with the menu present: the grid's own
+    // Alt+S, Ctrl+F and Ctrl+K, not the menu's "Sirketler", voucher window
+    // and general ledger.
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    dialogs.clear();
+    auto focused = [] {
+        QWidget *f = QApplication::focusWidget();
+        return f ? f : QApplication::activeWindow();
+    };
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(focused(), key, mods);
+        QCoreApplication::processEvents();
+    };
+    auto typeKeys = [&](const QString &text) {
+        for (QChar c : text)
+            QTest::keyClick(focused(), char(c.unicode()));
+    };
+    press(Qt::Key_F, Qt::ControlModifier); // the menu's key, from the desktop
+    auto *voucher = qobject_cast<fis *>(LoadedWindow(u"fis"_s));
+    ASSERT_NE(voucher, nullptr);
+    ASSERT_TRUE(voucher->isAncestorOf(focused()));
+    QDate workday(gFiscalYear, 3, 15);
+    while (workday.dayOfWeek() > 5)
+        workday = workday.addDays(1);
+    voucher->TextBox2->setText(workday.toString(u"dd.MM.yyyy"_s));
+    voucher->dclist1->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return voucher->voucherOpen(); }));
+    press(Qt::Key_Return);
+    typeKeys(u"100"_s);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    typeKeys(u"kasa"_s);
+    press(Qt::Key_Return);
+    typeKeys(u"1000"_s);
+    QString calculatorMode;
+    const QPointer<QTimer> calculatorWatch = onNextModal([&](QWidget *w) {
+        if (auto *calc = qobject_cast<kdvayr *>(w))
+            calculatorMode = calc->Label1[6]->text();
+    });
+    press(Qt::Key_S, Qt::AltModifier);
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        ADD_FAILURE() << "Alt+S dropped a menu down";
+        popup->close();
+        delete calculatorWatch.data();
+    }
+    EXPECT_EQ(calculatorMode, u"Matrahı Bulunacak K.D.V. Oranı"_s);
+    // The window manager's part when a modal window closed.
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_EQ(focused(), voucher->dclist1->Text1());
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    ASSERT_EQ(voucher->dclist1->CurSat(), 1);
+    press(Qt::Key_Return);
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(voucher->dclist1->TextByName(u"alacak"_s), u"1000"_s);
+    press(Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(voucher->dclist1->TextByName(u"kod"_s), u"100"_s);
+    EXPECT_EQ(voucher->dclist1->TextByName(u"aciklama"_s), u"Tediyeler Toplamı"_s);
+    EXPECT_EQ(LoadedWindows(), QList<QWidget *>{voucher});
+    for (int i = 0; i < 5; ++i)
+        press(Qt::Key_Return);
+    EXPECT_EQ(voucher->Label8->text(), u"1,000.00"_s);
+    EXPECT_EQ(voucher->Label9->text(), u"1,000.00"_s);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    voucher->close();
+    // The window, then its frame.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(main->desktop()->subWindowList().isEmpty());
 
     // Leaving through the menu closes the company and ends the program.
