@@ -246,12 +246,14 @@ SelectionResult FeedLedgerSelection(DatabaseHandle &database, const LedgerRange 
     const FieldValue hi(lastBound);
 
     return readOneState(database, start, [&] {
-        // Each main account's lines before the range, summed.
+        // Each main account's lines before the range, summed. Found from
+        // the vouchers before the range (CROSS JOIN keeps that order): a
+        // walk of the code index would visit every line of the range too.
         std::vector<BookFeedLine> carried; // in main-account order
         SelectionResult r = walk(
             database,
             QStringLiteral("SELECT substr(t.kod, 1, 3) AS main, %1 AS borc, %2 AS alacak, "
-                           "COUNT(*) AS n FROM fistra t JOIN fisgen g ON g.fisno = t.fisno "
+                           "COUNT(*) AS n FROM fisgen g CROSS JOIN fistra t ON g.fisno = t.fisno "
                            "WHERE t.kod >= ? AND t.kod <= ? AND %3 AND %4 GROUP BY 1 ORDER BY 1")
                 .arg(kDebitSum, kCreditSum, rc.upper, rc.before),
             {lo, hi, rc.upperValue, rc.beforeValue}, sumTypes(), [&](RecordsetHandle &c) {
