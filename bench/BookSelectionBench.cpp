@@ -66,12 +66,10 @@ void BM_JournalFromDatabase(benchmark::State &state)
             state.SkipWithError("parent codes");
             return;
         }
-        if (!book.YevmiyeRapor(false, grup, false)) {
-            state.SkipWithError("chart");
-            return;
-        }
         const JournalRange range{JournalRangeKind::VoucherNumber, 1, 999999, {}, {}};
-        const SelectionResult r = FeedJournalSelection(gDatabase, range, [&](const BookFeedLine &l, bool gecmis) {
+        const SelectionResult r = FeedJournalSelection(gDatabase, range, [&] {
+            return book.YevmiyeRapor(false, grup, false);
+        }, [&](const BookFeedLine &l, bool gecmis) {
             book.yevAck(l.aciklama);
             book.yevAla(l.alacak);
             book.yevBrc(l.borc);
@@ -104,10 +102,6 @@ void BM_LedgerFromDatabase(benchmark::State &state)
     resetPeak();
     for (auto _ : state) {
         LedgerBook book;
-        if (!book.KebirRapor(false, false, false)) {
-            state.SkipWithError("chart");
-            return;
-        }
         LedgerRange range;
         range.firstCode = u"0"_s;
         range.lastCode = u"9"_s;
@@ -115,7 +109,9 @@ void BM_LedgerFromDatabase(benchmark::State &state)
         range.firstDate = QDate(1900, 1, 1);
         range.lastDate = QDate(2999, 12, 31);
         range.perVoucher = state.range(0) != 0;
-        const SelectionResult r = FeedLedgerSelection(gDatabase, range, [&](const BookFeedLine &l, bool gecmis) {
+        const SelectionResult r = FeedLedgerSelection(gDatabase, range, [&] {
+            return book.KebirRapor(false, false, false);
+        }, [&](const BookFeedLine &l, bool gecmis) {
             book.KebTar(l.tarih);
             book.KebFis(l.fisno);
             book.KebYno(l.yevno);

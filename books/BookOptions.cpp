@@ -75,6 +75,9 @@ void ReportSelectionFailure(SelectionResult result)
     case SelectionResult::ReadFailed:
         ShowReadFailure();
         break;
+    case SelectionResult::Changing:
+        ShowStateChanging();
+        break;
     case SelectionResult::TooLarge:
         MsgBox(QStringLiteral("Tutarların toplamı çok büyük olduğu için defter hazırlanamadı."),
                vbExclamation | vbOKOnly, QStringLiteral("Tarvena"));

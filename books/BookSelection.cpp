@@ -11,12 +11,6 @@
 
 namespace {
 
-// Vouchers whose lines one page of a selection reads.
-constexpr size_t kVouchersPerPage = 256;
-
-// Above every character a code can hold: the end of a main account's codes.
-const QString kCodeEnd = QString::fromUcs4(U"\U0010FFFF");
-
 // The sides of a line as the builders take them: side 0 debit, any other
 // credit (a missing side reads as 0, as the builders read it).
 const QString kDebitSum =
@@ -36,16 +30,27 @@ FieldValue isoDay(const QDate &d)
     return FieldValue(d.toString(Qt::ISODate));
 }
 
+// How a statement that could not be run failed: a sum of amounts beyond
+// the 64-bit range stops the engine with an overflow.
+SelectionResult openFailure(DatabaseHandle &database)
+{
+    if (LastOpenFailed(database))
+        return SelectionResult::ReadFailed;
+    if (database && database->lastError().contains(QStringLiteral("integer overflow")))
+        return SelectionResult::TooLarge;
+    return SelectionResult::QueryFailed;
+}
+
 // Runs a query and calls row for every record; false from row stops the
 // walk as TooLarge. The query's result is closed before it returns, so no
-// statement stays open between two pages.
+// statement stays open afterwards.
 SelectionResult walk(DatabaseHandle &database, const QString &sql, const SqlParams &params,
                      const ColumnTypes &types, const std::function<bool(RecordsetHandle &)> &row)
 {
     QueryDefHandle def;
     RecordsetHandle cursor;
     if (!TryCreateQueryDef(def, database, sql, params, types) || !TryOpenQueryRecordset(def, cursor))
-        return LastOpenFailed(database) ? SelectionResult::ReadFailed : SelectionResult::QueryFailed;
+        return openFailure(database);
     SelectionResult result = SelectionResult::Done;
     for (bool more = !IsEof(cursor); more; more = TryMoveNext(cursor)) {
         if (!row(cursor)) {
@@ -60,31 +65,36 @@ SelectionResult walk(DatabaseHandle &database, const QString &sql, const SqlPara
     return result;
 }
 
-QString placeholders(size_t n)
+// Runs the one statement that reads the lines of a book and hands every
+// row to row as it comes.
+SelectionResult stream(DatabaseHandle &database, const QString &sql, const SqlParams &params,
+                       const ColumnTypes &types, const std::function<void(const db::RowValues &)> &row)
 {
-    QString out;
-    out.reserve(int(n * 2));
-    for (size_t i = 0; i < n; ++i)
-        out += i ? QStringLiteral(",?") : QStringLiteral("?");
-    return out;
+    if (!TryStreamQuery(database, sql, params, types, [&](const db::RowValues &v) {
+            row(v);
+            return true;
+        }))
+        return openFailure(database);
+    return SelectionResult::Done;
 }
 
-void readLine(RecordsetHandle &c, BookFeedLine &l)
+// The columns of a line in the statements that stream them, from `at` on.
+const QString kLineColumns = QStringLiteral(
+    "g.fisno AS fisno, g.fistip AS fistip, g.tarih AS tarih, g.yevno AS yevno, t.kod AS kod, "
+    "t.ba AS ba, t.tutar AS tutar, t.aciklama AS aciklama");
+
+void readLine(const db::RowValues &v, size_t at, BookFeedLine &l)
 {
-    l.fisno = ReadField(c, QStringLiteral("fisno")).toLong();
-    l.yevno = ReadField(c, QStringLiteral("yevno")).toLong();
-    l.fistip = uint8_t(ReadField(c, QStringLiteral("fistip")).toLong());
-    l.tarih = ReadField(c, QStringLiteral("tarih")).toDate();
-    l.kod = ReadField(c, QStringLiteral("kod")).toText();
-    l.aciklama = ReadField(c, QStringLiteral("aciklama")).toText();
-    const Currency amount = ReadField(c, QStringLiteral("tutar")).toCurrency();
-    if (ReadField(c, QStringLiteral("ba")).toLong() == 0) {
-        l.borc = amount;
-        l.alacak = Currency();
-    } else {
-        l.borc = Currency();
-        l.alacak = amount;
-    }
+    l.fisno = v[at].toLong();
+    l.fistip = uint8_t(v[at + 1].toLong());
+    l.tarih = v[at + 2].toDate();
+    l.yevno = v[at + 3].toLong();
+    l.kod = v[at + 4].toText();
+    const bool debit = v[at + 5].toLong() == 0; // a missing side is debit
+    const Currency amount = v[at + 6].toCurrency();
+    l.aciklama = v[at + 7].toText();
+    l.borc = debit ? amount : Currency();
+    l.alacak = debit ? Currency() : amount;
 }
 
 const ColumnTypes &sumTypes()
@@ -93,38 +103,60 @@ const ColumnTypes &sumTypes()
         {QStringLiteral("borc"), db::FieldType::Currency},
         {QStringLiteral("alacak"), db::FieldType::Currency},
         {QStringLiteral("n"), db::FieldType::Long},
-        {QStringLiteral("pre"), db::FieldType::Long},
         {QStringLiteral("tarih"), db::FieldType::Date},
         {QStringLiteral("yevno"), db::FieldType::Long},
     };
     return types;
 }
 
-// The conditions of a range on the voucher header g: the upper bound and
-// "before the range", each with its one bound value.
+// The conditions of a range on the voucher header g, each with its one
+// bound value: up to the upper bound, before the range, and in it.
 struct RangeConditions {
     QString upper;
     FieldValue upperValue;
     QString before;
+    QString inRange;
     FieldValue beforeValue;
 };
 
 RangeConditions numberConditions(const QString &column, int64_t first, int64_t last)
 {
     return {column + QStringLiteral(" <= ?"), bound(last), column + QStringLiteral(" < ?"),
-            bound(first)};
+            column + QStringLiteral(" >= ?"), bound(first)};
 }
 
 RangeConditions dateConditions(const QDate &first, const QDate &last)
 {
     return {QStringLiteral("g.tarih < ?"), isoDay(last.addDays(1)), QStringLiteral("g.tarih < ?"),
-            isoDay(first)};
+            QStringLiteral("g.tarih >= ?"), isoDay(first)};
+}
+
+// A selection as one read of one committed state: start, then read, run
+// again from start when another computer committed in between.
+SelectionResult readOneState(DatabaseHandle &database, const BookStart &start,
+                             const std::function<SelectionResult()> &read)
+{
+    SelectionResult result = SelectionResult::Done;
+    switch (ReadOneState(database, [&] {
+        if (start && !start()) {
+            result = SelectionResult::ReadFailed;
+            return false;
+        }
+        result = read();
+        return result == SelectionResult::Done;
+    })) {
+    case StateRead::Done: return SelectionResult::Done;
+    case StateRead::Stopped: return result;
+    case StateRead::ReadFailed: return SelectionResult::ReadFailed;
+    case StateRead::Changing: return SelectionResult::Changing;
+    }
+    return result;
 }
 
 } // namespace
 
 SelectionResult FeedJournalSelection(DatabaseHandle &database, const JournalRange &range,
-                                     const BookFeed &feed)
+                                     const BookStart &start, const BookFeed &feed)
 {
     RangeConditions rc;
     switch (range.kind) {
@@ -139,80 +171,38 @@ SelectionResult FeedJournalSelection(DatabaseHandle &database, const JournalRang
         break;
     }
 
-    // Everything before the range, as one carried line ahead of the book.
-    BookFeedLine carried;
-    int32_t carriedLines = 0;
-    SelectionResult r = walk(
-        database,
-        QStringLiteral("SELECT %1 AS borc, %2 AS alacak, COUNT(*) AS n FROM fistra t "
-                       "JOIN fisgen g ON g.fisno = t.fisno WHERE %3 AND %4")
-            .arg(kDebitSum, kCreditSum, rc.upper, rc.before),
-        {rc.upperValue, rc.beforeValue}, sumTypes(), [&](RecordsetHandle &c) {
-            carried.borc = ReadField(c, QStringLiteral("borc")).toCurrency();
-            carried.alacak = ReadField(c, QStringLiteral("alacak")).toCurrency();
-            carriedLines = ReadField(c, QStringLiteral("n")).toLong();
-            return true;
-        });
-    if (r != SelectionResult::Done)
-        return r;
-
-    // The range's vouchers in book order; their lines are read a page of
-    // vouchers at a time.
-    std::vector<int32_t> vouchers;
-    QString inRange = rc.before;
-    inRange.replace(QStringLiteral(" < ?"), QStringLiteral(" >= ?"));
-    r = walk(database,
-             QStringLiteral("SELECT g.fisno AS fisno FROM fisgen g WHERE %1 AND %2 "
-                            "ORDER BY g.tarih, g.yevno, g.fistip, g.fisno")
-                 .arg(rc.upper, inRange),
-             {rc.upperValue, rc.beforeValue}, {}, [&](RecordsetHandle &c) {
-                 vouchers.push_back(ReadField(c, QStringLiteral("fisno")).toLong());
-                 return true;
-             });
-    if (r != SelectionResult::Done)
-        return r;
-
-    if (carriedLines > 0)
-        feed(carried, true);
-
-    std::vector<BookFeedLine> lines;
-    for (size_t start = 0; start < vouchers.size(); start += kVouchersPerPage) {
-        const size_t n = std::min(kVouchersPerPage, vouchers.size() - start);
-        SqlParams params;
-        params.reserve(qsizetype(n));
-        for (size_t i = 0; i < n; ++i)
-            params << FieldValue(vouchers[start + i]);
-        lines.clear();
-        r = walk(database,
-                 QStringLiteral("SELECT t.fisno AS fisno, g.fistip AS fistip, g.tarih AS tarih, "
-                                "g.yevno AS yevno, t.kod AS kod, t.ba AS ba, t.tutar AS tutar, "
-                                "t.aciklama AS aciklama FROM fistra t JOIN fisgen g "
-                                "ON g.fisno = t.fisno WHERE t.fisno IN (%1) "
-                                "ORDER BY t.fisno, t.ba, t.kod, t.rowid")
-                     .arg(placeholders(n)),
-                 params, {}, [&](RecordsetHandle &c) {
-                     lines.emplace_back();
-                     readLine(c, lines.back());
-                     return true;
-                 });
+    return readOneState(database, start, [&] {
+        // Everything before the range, as one carried line ahead of the book.
+        BookFeedLine carried;
+        int32_t carriedLines = 0;
+        SelectionResult r = walk(
+            database,
+            QStringLiteral("SELECT %1 AS borc, %2 AS alacak, COUNT(*) AS n FROM fistra t "
+                           "JOIN fisgen g ON g.fisno = t.fisno WHERE %3 AND %4")
+                .arg(kDebitSum, kCreditSum, rc.upper, rc.before),
+            {rc.upperValue, rc.beforeValue}, sumTypes(), [&](RecordsetHandle &c) {
+                carried.borc = ReadField(c, QStringLiteral("borc")).toCurrency();
+                carried.alacak = ReadField(c, QStringLiteral("alacak")).toCurrency();
+                carriedLines = ReadField(c, QStringLiteral("n")).toLong();
+                return true;
+            });
         if (r != SelectionResult::Done)
             return r;
-        // The page came back by voucher number; hand it over in book order.
-        for (size_t i = 0; i < n; ++i) {
-            const int32_t fisno = vouchers[start + i];
-            auto [from, to] = std::equal_range(
-                lines.begin(), lines.end(), fisno,
-                [](const auto &a, const auto &b) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(a)>, BookFeedLine>)
-                        return a.fisno < b;
-                    else
-                        return a < b.fisno;
-                });
-            for (auto it = from; it != to; ++it)
-                feed(*it, false);
-        }
-    }
-    return SelectionResult::Done;
+        if (carriedLines > 0)
+            feed(carried, true);
+
+        // The range's lines in book order, in one statement.
+        BookFeedLine line;
+        return stream(database,
+                      QStringLiteral("SELECT %1 FROM fistra t JOIN fisgen g ON g.fisno = t.fisno "
+                                     "WHERE %2 AND %3 ORDER BY g.tarih, g.yevno, g.fistip, "
+                                     "g.fisno, t.ba, t.kod, t.rowid")
+                          .arg(kLineColumns, rc.upper, rc.inRange),
+                      {rc.upperValue, rc.beforeValue}, {}, [&](const db::RowValues &v) {
+                          readLine(v, 0, line);
+                          feed(line, false);
+                      });
+    });
 }
 
 QString VoucherSumText()
@@ -222,49 +212,22 @@ QString VoucherSumText()
 
 namespace {
 
-// The main accounts (first three characters of the code) that hold lines
-// between the two codes, in code order: one seek each, not a walk of
-// every line.
-SelectionResult mainAccounts(DatabaseHandle &database, const QString &firstCode,
-                             const QString &lastBound, std::vector<QString> &out)
+// Main accounts in the order the engine sorts their codes (by code point,
+// as the UTF-8 bytes compare).
+bool mainBefore(const QString &a, const QString &b)
 {
-    QString from = firstCode;
-    bool inclusive = true;
-    for (;;) {
-        QString next;
-        bool found = false;
-        const SelectionResult r = walk(
-            database,
-            QStringLiteral("SELECT kod FROM fistra WHERE kod %1 ? AND kod <= ? ORDER BY kod LIMIT 1")
-                .arg(inclusive ? QStringLiteral(">=") : QStringLiteral(">")),
-            {FieldValue(from), FieldValue(lastBound)}, {}, [&](RecordsetHandle &c) {
-                next = ReadField(c, QStringLiteral("kod")).toText();
-                found = true;
-                return true;
-            });
-        if (r != SelectionResult::Done)
-            return r;
-        if (!found)
-            return SelectionResult::Done;
-        const QString main = next.left(3);
-        out.push_back(main);
-        // A code shorter than three characters is a main account of its own.
-        from = main.size() >= 3 ? main + kCodeEnd : main;
-        inclusive = false;
-    }
+    return a.toUtf8() < b.toUtf8();
 }
 
-struct VoucherSums {
-    int32_t fisno = 0;
-    int32_t yevno = 0;
-    QDate tarih;
-    Currency borc, alacak;
-};
+// A code range holding at least this share of the lines is read in stored
+// order rather than through the code index, whose lookups cost more than
+// the lines they skip.
+constexpr int64_t kIndexShare = 4;
 
 } // namespace
 
 SelectionResult FeedLedgerSelection(DatabaseHandle &database, const LedgerRange &range,
-                                    const BookFeed &feed)
+                                    const BookStart &start, const BookFeed &feed)
 {
     const QString lastBound = range.lastCode + QStringLiteral("999999999999");
     RangeConditions rc;
@@ -279,106 +242,113 @@ SelectionResult FeedLedgerSelection(DatabaseHandle &database, const LedgerRange 
         rc = numberConditions(QStringLiteral("COALESCE(g.yevno, 0)"), range.first, range.last);
         break;
     }
+    const FieldValue lo(range.firstCode);
+    const FieldValue hi(lastBound);
 
-    std::vector<QString> mains;
-    SelectionResult r = mainAccounts(database, range.firstCode, lastBound, mains);
-    if (r != SelectionResult::Done)
-        return r;
+    return readOneState(database, start, [&] {
+        // Each main account's lines before the range, summed. Found from
+        // the vouchers before the range (CROSS JOIN keeps that order): a
+        // walk of the code index would visit every line of the range too.
+        std::vector<BookFeedLine> carried; // in main-account order
+        SelectionResult r = walk(
+            database,
+            QStringLiteral("SELECT substr(t.kod, 1, 3) AS main, %1 AS borc, %2 AS alacak, "
+                           "COUNT(*) AS n FROM fisgen g CROSS JOIN fistra t ON g.fisno = t.fisno "
+                           "WHERE t.kod >= ? AND t.kod <= ? AND %3 AND %4 GROUP BY 1 ORDER BY 1")
+                .arg(kDebitSum, kCreditSum, rc.upper, rc.before),
+            {lo, hi, rc.upperValue, rc.beforeValue}, sumTypes(), [&](RecordsetHandle &c) {
+                BookFeedLine l;
+                l.kod = ReadField(c, QStringLiteral("main")).toText();
+                l.tarih = range.firstDate;
+                l.borc = ReadField(c, QStringLiteral("borc")).toCurrency();
+                l.alacak = ReadField(c, QStringLiteral("alacak")).toCurrency();
+                // Summed per voucher, carried amounts of nothing are left out.
+                if (!range.perVoucher || l.borc > Currency() || l.alacak > Currency())
+                    carried.push_back(std::move(l));
+                return true;
+            });
+        if (r != SelectionResult::Done)
+            return r;
 
-    std::vector<VoucherSums> vouchers;
-    for (const QString &main : mains) {
-        const QString lo = std::max(range.firstCode, main);
-        const QString hi = std::min(lastBound, main.size() >= 3 ? main + kCodeEnd : main);
-
-        // The account's vouchers with their sums, the ones before the range
-        // summed into the carried amounts.
-        vouchers.clear();
-        BookFeedLine carried;
-        carried.kod = main;
-        carried.tarih = range.firstDate;
-        bool anyBefore = false;
-        bool tooLarge = false;
+        // A wide code range is read in stored order, a narrow one through
+        // the code index.
+        int64_t inCodes = 0;
+        int64_t all = 0;
         r = walk(database,
-                 QStringLiteral("SELECT t.fisno AS fisno, MIN(g.tarih) AS tarih, "
-                                "MIN(g.yevno) AS yevno, MAX(%1) AS pre, %2 AS borc, %3 AS alacak "
-                                "FROM fistra t JOIN fisgen g ON g.fisno = t.fisno "
-                                "WHERE t.kod >= ? AND t.kod <= ? AND %4 "
-                                "GROUP BY t.fisno ORDER BY t.fisno")
-                     .arg(rc.before, kDebitSum, kCreditSum, rc.upper),
-                 {rc.beforeValue, FieldValue(lo), FieldValue(hi), rc.upperValue}, sumTypes(),
-                 [&](RecordsetHandle &c) {
-                     VoucherSums v;
-                     v.fisno = ReadField(c, QStringLiteral("fisno")).toLong();
-                     v.tarih = ReadField(c, QStringLiteral("tarih")).toDate();
-                     v.yevno = ReadField(c, QStringLiteral("yevno")).toLong();
-                     v.borc = ReadField(c, QStringLiteral("borc")).toCurrency();
-                     v.alacak = ReadField(c, QStringLiteral("alacak")).toCurrency();
-                     if (ReadField(c, QStringLiteral("pre")).toLong() != 0) {
-                         anyBefore = true;
-                         if (!Currency::add(carried.borc, v.borc, &carried.borc)
-                             || !Currency::add(carried.alacak, v.alacak, &carried.alacak)) {
-                             tooLarge = true;
-                             return false;
-                         }
-                     } else {
-                         vouchers.push_back(v);
-                     }
+                 QStringLiteral("SELECT (SELECT COUNT(*) FROM fistra WHERE kod >= ? AND kod <= ?) "
+                                "AS n, (SELECT COUNT(*) FROM fistra) AS a"),
+                 {lo, hi}, {}, [&](RecordsetHandle &c) {
+                     inCodes = ReadField(c, QStringLiteral("n")).toInt64();
+                     all = ReadField(c, QStringLiteral("a")).toInt64();
                      return true;
                  });
         if (r != SelectionResult::Done)
             return r;
-        if (tooLarge)
-            return SelectionResult::TooLarge;
+        const QString kod = inCodes * kIndexShare >= all ? QStringLiteral("+t.kod")
+                                                         : QStringLiteral("t.kod");
 
-        // Summed per voucher a voucher with nothing to show is left out,
-        // so are carried amounts of nothing.
-        if (range.perVoucher ? (carried.borc > Currency() || carried.alacak > Currency()) : anyBefore)
-            feed(carried, true);
+        // The carried amounts of the main accounts up to main go ahead of
+        // its lines; those of accounts without lines in the range stand
+        // in their place by code.
+        size_t nextCarried = 0;
+        QString current;
+        bool started = false;
+        const auto enter = [&](const QString &main) {
+            if (started && main == current)
+                return;
+            while (nextCarried < carried.size() && !mainBefore(main, carried[nextCarried].kod))
+                feed(carried[nextCarried++], true);
+            current = main;
+            started = true;
+        };
 
+        // The range's lines in book order, in one statement: main account,
+        // voucher number, debit first, code, as stored.
         if (range.perVoucher) {
-            for (const VoucherSums &v : vouchers) {
-                if (!(v.borc > Currency()) && !(v.alacak > Currency()))
-                    continue;
-                BookFeedLine l;
-                l.fisno = v.fisno;
-                l.yevno = v.yevno;
-                l.tarih = v.tarih;
-                l.kod = main;
-                l.aciklama = VoucherSumText();
-                l.borc = v.borc;
-                l.alacak = v.alacak;
-                feed(l, false);
-            }
-            continue;
+            r = stream(
+                database,
+                QStringLiteral("SELECT substr(t.kod, 1, 3) AS main, t.fisno AS fisno, "
+                               "MIN(g.tarih) AS tarih, MIN(g.yevno) AS yevno, %1 AS borc, "
+                               "%2 AS alacak FROM fistra t JOIN fisgen g ON g.fisno = t.fisno "
+                               "WHERE %3 >= ? AND %3 <= ? AND %4 AND %5 "
+                               "GROUP BY 1, t.fisno ORDER BY 1, t.fisno")
+                    .arg(kDebitSum, kCreditSum, kod, rc.upper, rc.inRange),
+                {lo, hi, rc.upperValue, rc.beforeValue}, sumTypes(), [&](const db::RowValues &v) {
+                    const QString main = v[0].toText();
+                    enter(main);
+                    BookFeedLine l;
+                    l.kod = main;
+                    l.fisno = v[1].toLong();
+                    l.tarih = v[2].toDate();
+                    l.yevno = v[3].toLong();
+                    l.borc = v[4].toCurrency();
+                    l.alacak = v[5].toCurrency();
+                    // A voucher with nothing to show is left out.
+                    if (!(l.borc > Currency()) && !(l.alacak > Currency()))
+                        return;
+                    l.aciklama = VoucherSumText();
+                    feed(l, false);
+                });
+        } else {
+            BookFeedLine line;
+            r = stream(database,
+                       QStringLiteral("SELECT substr(t.kod, 1, 3) AS main, %1 FROM fistra t "
+                                      "JOIN fisgen g ON g.fisno = t.fisno "
+                                      "WHERE %2 >= ? AND %2 <= ? AND %3 AND %4 "
+                                      "ORDER BY 1, t.fisno, t.ba, t.kod, t.rowid")
+                           .arg(kLineColumns, kod, rc.upper, rc.inRange),
+                       {lo, hi, rc.upperValue, rc.beforeValue}, {}, [&](const db::RowValues &v) {
+                           enter(v[0].toText());
+                           readLine(v, 1, line);
+                           feed(line, false);
+                       });
         }
-
-        for (size_t start = 0; start < vouchers.size(); start += kVouchersPerPage) {
-            const size_t n = std::min(kVouchersPerPage, vouchers.size() - start);
-            SqlParams params;
-            params.reserve(qsizetype(n + 2));
-            params << FieldValue(lo) << FieldValue(hi);
-            for (size_t i = 0; i < n; ++i)
-                params << FieldValue(vouchers[start + i].fisno);
-            // "+t.kod": the page is found through its vouchers, the codes
-            // only filter.
-            r = walk(database,
-                     QStringLiteral("SELECT t.fisno AS fisno, g.fistip AS fistip, g.tarih AS tarih, "
-                                    "g.yevno AS yevno, t.kod AS kod, t.ba AS ba, t.tutar AS tutar, "
-                                    "t.aciklama AS aciklama FROM fistra t JOIN fisgen g "
-                                    "ON g.fisno = t.fisno WHERE +t.kod >= ? AND +t.kod <= ? "
-                                    "AND t.fisno IN (%1) ORDER BY t.fisno, t.ba, t.kod, t.rowid")
-                         .arg(placeholders(n)),
-                     params, {}, [&](RecordsetHandle &c) {
-                         BookFeedLine l;
-                         readLine(c, l);
-                         feed(l, false);
-                         return true;
-                     });
-            if (r != SelectionResult::Done)
-                return r;
-        }
-    }
-    return SelectionResult::Done;
+        if (r != SelectionResult::Done)
+            return r;
+        while (nextCarried < carried.size())
+            feed(carried[nextCarried++], true);
+        return SelectionResult::Done;
+    });
 }
 
 ParentRewriteResult RewriteParentCodes(DatabaseHandle &database, int *changed)

@@ -10,9 +10,13 @@
 //   whole journal, one per main account (first three characters of the
 //   code) for the ledger, so every carried amount is in place before the
 //   first page shows it;
-// - then only the range's lines are read, in pages of a few hundred
-//   vouchers in book order; no statement stays open between two pages and
-//   no page holds more than its vouchers' lines;
+// - then only the range's lines are read, in one statement in book order
+//   whose rows are handed over as they come, so no book is held in memory;
+// - the whole selection, with the builder's own start (its chart), reads
+//   one committed state: when another computer commits between its
+//   statements the builder starts again and the selection is read anew
+//   (ReadOneState); a selection that keeps meeting commits ends as
+//   Changing and no book is shown;
 // - every typed code, number and date reaches SQL as a bound value; dates
 //   compare as ISO text.
 //
@@ -40,14 +44,20 @@ struct BookFeedLine {
     Currency alacak; // credit amount, 0 on a debit line
 };
 
-// Hands one line to a builder; gecmis: it lies before the range.
+// Hands one line to a builder; gecmis: it lies before the range. Called
+// while the lines' statement runs: it must not use the database.
 using BookFeed = std::function<void(const BookFeedLine &line, bool gecmis)>;
+// Starts the builder's book afresh, dropping lines fed before; called at
+// the start of every reading of a selection. False: it could not (its
+// chart could not be read), and the selection ends as ReadFailed.
+using BookStart = std::function<bool()>;
 
 enum class SelectionResult {
     Done,        // every line of the selection was handed over
     QueryFailed, // a query could not be made ("Sql Rapor Yaratılamıyor")
     ReadFailed,  // the file could not be read (another computer holds it)
     TooLarge,    // a sum of amounts left the amount range
+    Changing,    // another computer kept committing while it was read
 };
 
 // The journal's ranges, in the order of its "Liste Şekli" list.
@@ -65,7 +75,7 @@ struct JournalRange {
 // range (when there is one) as one line, then the range's lines in date,
 // journal number, voucher type, voucher number, side and code order.
 SelectionResult FeedJournalSelection(DatabaseHandle &database, const JournalRange &range,
-                                     const BookFeed &feed);
+                                     const BookStart &start, const BookFeed &feed);
 
 // The ledger's ranges, in the order of its "Liste Şekli" list.
 enum class LedgerRangeKind { Date = 0, VoucherNumber = 1, JournalNumber = 2 };
@@ -91,7 +101,7 @@ QString VoucherSumText();
 // carrying its debit and credit sums ("Fiş Toplamı"), a voucher whose
 // sums are both zero left out.
 SelectionResult FeedLedgerSelection(DatabaseHandle &database, const LedgerRange &range,
-                                    const BookFeed &feed);
+                                    const BookStart &start, const BookFeed &feed);
 
 enum class ParentRewriteResult {
     Done,       // the chart holds the nearest parents (changed counts them)

@@ -203,13 +203,14 @@ yevrap *ydefter::BuildJournalBook()
     if (!w)
         return nullptr;
     ykoniz *book = w->ykoniz1;
-    if (!book->YevmiyeRapor(ana, grup, yaban)) {
-        FinishBookWindow(w, SelectionResult::ReadFailed);
-        return nullptr;
-    }
     bool any = false;
-    const SelectionResult r =
-        FeedJournalSelection(gDatabase, range, [book, &any](const BookFeedLine &l, bool gecmis) {
+    const SelectionResult r = FeedJournalSelection(
+        gDatabase, range,
+        [book, &any, ana, grup, yaban] {
+            any = false;
+            return book->YevmiyeRapor(ana, grup, yaban);
+        },
+        [book, &any](const BookFeedLine &l, bool gecmis) {
             book->yevAck(l.aciklama);
             book->yevAla(l.alacak);
             book->yevBrc(l.borc);

@@ -180,14 +180,17 @@ yevrap *ykebir::BuildLedgerBook()
         return nullptr;
     w->setWindowTitle(QStringLiteral("Kebir Defteri"));
     ykoniz *book = w->ykoniz1;
-    if (!book->KebirRapor(CheckBox1[1]->isChecked(), CheckBox1[2]->isChecked(),
-                          CheckBox1[3]->isChecked())) {
-        FinishBookWindow(w, SelectionResult::ReadFailed);
-        return nullptr;
-    }
+    const bool ay = CheckBox1[1]->isChecked();
+    const bool yeni = CheckBox1[2]->isChecked();
+    const bool yaban = CheckBox1[3]->isChecked();
     bool any = false;
-    const SelectionResult r =
-        FeedLedgerSelection(gDatabase, range, [book, &any](const BookFeedLine &l, bool gecmis) {
+    const SelectionResult r = FeedLedgerSelection(
+        gDatabase, range,
+        [book, &any, ay, yeni, yaban] {
+            any = false;
+            return book->KebirRapor(ay, yeni, yaban);
+        },
+        [book, &any](const BookFeedLine &l, bool gecmis) {
             book->KebTar(l.tarih);
             book->KebFis(l.fisno);
             book->KebYno(l.yevno);

@@ -68,8 +68,9 @@ ykoniz::~ykoniz() = default;
 
 bool ykoniz::YevmiyeRapor(bool ana, bool grup, bool yaban)
 {
-    if (!m_journal)
-        m_journal = std::make_unique<JournalBook>();
+    // Every build starts a new book: a selection read again after another
+    // computer's commit drops what it fed before.
+    m_journal = std::make_unique<JournalBook>();
     m_kind = 1;
     return m_journal->YevmiyeRapor(ana, grup, yaban);
 }
@@ -95,8 +96,7 @@ QString ykoniz::GetYevData(int32_t no, const QString &tip) const
 
 bool ykoniz::KebirRapor(bool ay, bool yeni, bool yaban)
 {
-    if (!m_ledger)
-        m_ledger = std::make_unique<LedgerBook>();
+    m_ledger = std::make_unique<LedgerBook>();
     m_kind = 2;
     return m_ledger->KebirRapor(ay, yeni, yaban);
 }

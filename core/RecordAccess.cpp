@@ -294,6 +294,54 @@ bool TryExecuteSql(DatabaseHandle &database, const QString &sql, const SqlParams
     return database && database->isOpen() && database->execute(sql, params);
 }
 
+bool TryStreamQuery(DatabaseHandle &database, const QString &sql, const SqlParams &params,
+                    const ColumnTypes &types, const std::function<bool(const db::RowValues &)> &row)
+{
+    return database && database->isOpen() && database->streamQuery(sql, params, types, row);
+}
+
+StateRead ReadOneState(DatabaseHandle &database, const std::function<bool()> &read)
+{
+    if (!database || !database->isOpen())
+        return StateRead::ReadFailed;
+    for (int attempt = 0; attempt < kStateReadAttempts; ++attempt) {
+        int64_t before = 0;
+        int64_t after = 0;
+        if (!database->dataVersion(&before))
+            return StateRead::ReadFailed;
+        if (!read())
+            return StateRead::Stopped;
+        if (!database->dataVersion(&after))
+            return StateRead::ReadFailed;
+        if (after == before)
+            return StateRead::Done;
+    }
+    return StateRead::Changing;
+}
+
+void ShowStateChanging()
+{
+    MsgBox(QStringLiteral("Kayıtlar Okunamadı.\nKayıtlar okunurken başka bir bilgisayarda "
+                          "değiştirildi; işlem tamamlanamadı. Biraz sonra yeniden deneyin."),
+           vbExclamation | vbOKOnly, QStringLiteral("Tarvena"));
+}
+
+bool ReportStateRead(StateRead result)
+{
+    switch (result) {
+    case StateRead::ReadFailed:
+        ShowReadFailure();
+        return true;
+    case StateRead::Changing:
+        ShowStateChanging();
+        return true;
+    case StateRead::Done:
+    case StateRead::Stopped:
+        break;
+    }
+    return false;
+}
+
 bool TryCreateTableDef(DatabaseHandle &database, TableDefHandle &tableDef, const QString &name)
 {
     if (!database || !database->isOpen() || name.trimmed().isEmpty())

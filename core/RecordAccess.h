@@ -26,6 +26,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 using db::ColumnTypes;
@@ -143,6 +144,38 @@ bool OpenSqlRecordset(DatabaseHandle &database, QueryDefHandle &queryDef, Record
                       const ColumnTypes &types = {});
 // Runs an update, insert or delete statement.
 bool TryExecuteSql(DatabaseHandle &database, const QString &sql, const SqlParams &params = {});
+
+// Runs a read statement and hands its rows to row as they come, keeping
+// none: for long results read once in order. The statement holds the
+// file until its last row (other computers' commits wait), so row must be
+// quick and must not use the database; false from row stops the read.
+// False when the statement cannot run; LastOpenFailed tells whether the
+// file could not be read.
+bool TryStreamQuery(DatabaseHandle &database, const QString &sql, const SqlParams &params,
+                    const ColumnTypes &types, const std::function<bool(const db::RowValues &)> &row);
+
+// One committed state for a read of several statements. One statement
+// always reads one state; between two statements another computer may
+// commit, and a read that takes part of its records before the commit and
+// part after shows a state that never existed. ReadOneState runs read and
+// compares the file's data version taken before its first statement with
+// the one after its last: when another computer committed in between,
+// read runs again from the start (it must drop what it made before), up
+// to kStateReadAttempts times. No read transaction is held, so other
+// computers' saves never wait for a long read.
+enum class StateRead {
+    Done,       // read ran through and saw one committed state
+    Stopped,    // read answered false; it keeps its own reason
+    ReadFailed, // the data version could not be read (ShowReadFailure)
+    Changing,   // every attempt met a commit of another computer (ShowStateChanging)
+};
+constexpr int kStateReadAttempts = 3;
+StateRead ReadOneState(DatabaseHandle &database, const std::function<bool()> &read);
+// Tells the user that the records kept changing on another computer while
+// they were read and the work was not completed.
+void ShowStateChanging();
+// Shows the message of a ReadFailed or Changing result; true when it did.
+bool ReportStateRead(StateRead result);
 
 bool TryCreateTableDef(DatabaseHandle &database, TableDefHandle &tableDef, const QString &name);
 // Field type codes 1..12 as the engine numbers them (9 and 11 are Long

@@ -223,8 +223,12 @@ bool AccumulateBabsLines(RecordsetHandle &lines, BabsDocuments &docs)
     return !ReportReadFailure(lines);
 }
 
-bool ReadBabsDocuments(DatabaseHandle &database, int month, int fiscalYear, BabsDocuments &docs,
-                       BabsReadTimes *times)
+namespace {
+
+// One reading of the month's documents: the vouchers, then their lines a
+// window of vouchers at a time.
+bool readBabsDocumentsOnce(DatabaseHandle &database, int month, int fiscalYear, BabsDocuments &docs,
+                           BabsReadTimes *times)
 {
     docs.clear();
     QElapsedTimer total, step;
@@ -255,6 +259,24 @@ bool ReadBabsDocuments(DatabaseHandle &database, int month, int fiscalYear, Babs
         times->accumulateNs = total.nsecsElapsed() - queryNs;
     }
     return ok;
+}
+
+} // namespace
+
+// The vouchers and the windows of lines are several statements: they are
+// read as one committed state, again when another computer committed in
+// between.
+bool ReadBabsDocuments(DatabaseHandle &database, int month, int fiscalYear, BabsDocuments &docs,
+                       BabsReadTimes *times)
+{
+    const StateRead read = ReadOneState(database, [&] {
+        return readBabsDocumentsOnce(database, month, fiscalYear, docs, times);
+    });
+    if (read == StateRead::Done)
+        return true;
+    docs.clear();
+    ReportStateRead(read);
+    return false;
 }
 
 QString BabsUnbalancedQuestion(const babscls &doc)

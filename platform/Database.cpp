@@ -2107,6 +2107,47 @@ std::unique_ptr<Recordset> Database::openTable(const QString &name)
     return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
 }
 
+namespace {
+
+// The columns of a prepared query: their names and how each is read (-1:
+// by storage class, else a FieldType), typed by the caller's types, else
+// by the field they come from.
+void queryColumns(sqlite3_stmt *st, const ColumnTypes &types, QStringList *names, QList<int> *mode)
+{
+    const int n = sqlite3_column_count(st);
+    for (int c = 0; c < n; ++c) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(st, c));
+        names->append(name);
+        int m = -1;
+        for (auto it = types.cbegin(); it != types.cend(); ++it)
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                m = int(it.value());
+        if (m < 0) {
+            if (const char *decl = sqlite3_column_decltype(st, c)) {
+                FieldDef f;
+                parseDeclared(QString::fromUtf8(decl), &f);
+                m = int(f.type);
+            }
+        }
+        mode->append(m);
+    }
+}
+
+std::function<void()> gStatementDone; // see testing::setStatementDone
+
+void statementDone()
+{
+    if (gStatementDone)
+        gStatementDone();
+}
+
+} // namespace
+
+void testing::setStatementDone(std::function<void()> hook)
+{
+    gStatementDone = std::move(hook);
+}
+
 std::unique_ptr<Recordset> Database::openQuery(const QString &sql, const SqlParams &params,
                                                const ColumnTypes &types)
 {
@@ -2126,26 +2167,14 @@ std::unique_ptr<Recordset> Database::openQuery(const QString &sql, const SqlPara
     auto impl = std::make_unique<Recordset::Impl>();
     impl->conn = m_conn;
     impl->table = false;
-    const int n = sqlite3_column_count(st);
-    QList<int> mode; // -1: by storage class, else a FieldType
+    QList<int> mode;
+    queryColumns(st, types, &impl->columns, &mode);
+    const int n = int(mode.size());
     for (int c = 0; c < n; ++c) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(st, c));
-        impl->columns.append(name);
-        if (!impl->columnOf.contains(name.toLower()))
-            impl->columnOf.insert(name.toLower(), c);
-        int m = -1;
-        for (auto it = types.cbegin(); it != types.cend(); ++it)
-            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-                m = int(it.value());
-        if (m < 0) {
-            if (const char *decl = sqlite3_column_decltype(st, c)) {
-                FieldDef f;
-                parseDeclared(QString::fromUtf8(decl), &f);
-                m = int(f.type);
-            }
-        }
-        mode.append(m);
-        impl->columnTypes.append(m < 0 ? FieldType::Memo : FieldType(m));
+        const QString name = impl->columns[c].toLower();
+        if (!impl->columnOf.contains(name))
+            impl->columnOf.insert(name, c);
+        impl->columnTypes.append(mode[c] < 0 ? FieldType::Memo : FieldType(mode[c]));
     }
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -2159,6 +2188,7 @@ std::unique_ptr<Recordset> Database::openQuery(const QString &sql, const SqlPara
         m_conn->setError();
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
+    statementDone();
     if (rc != SQLITE_DONE) {
         m_conn->openReadFailed = isReadFailure(m_conn->lastCode);
         return nullptr;
@@ -2166,6 +2196,60 @@ std::unique_ptr<Recordset> Database::openQuery(const QString &sql, const SqlPara
     impl->pos = impl->rows.empty() ? -1 : 0;
     impl->maxVisited = impl->pos;
     return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
+}
+
+bool Database::streamQuery(const QString &sql, const SqlParams &params, const ColumnTypes &types,
+                           const std::function<bool(const RowValues &)> &row)
+{
+    if (!isOpen())
+        return false;
+    m_conn->openReadFailed = false;
+    m_conn->lastCode = SQLITE_OK;
+    sqlite3_stmt *st = m_conn->prepare(sql);
+    if (!st) {
+        m_conn->openReadFailed = isReadFailure(m_conn->lastCode);
+        return false;
+    }
+    if (!sqlite3_stmt_readonly(st)) {
+        m_conn->lastError = QStringLiteral("not a read statement");
+        m_conn->lastCode = SQLITE_MISUSE;
+        return false;
+    }
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(st, i + 1, params[i]);
+    QStringList names;
+    QList<int> mode;
+    queryColumns(st, types, &names, &mode);
+    const int n = int(mode.size());
+    RowValues values;
+    values.resize(size_t(n));
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int c = 0; c < n; ++c)
+            values[size_t(c)] = mode[c] < 0 ? readByStorage(st, c) : readAs(st, c, FieldType(mode[c]));
+        if (!row(values)) {
+            rc = SQLITE_DONE;
+            break;
+        }
+    }
+    if (rc != SQLITE_DONE)
+        m_conn->setError();
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    statementDone();
+    if (rc != SQLITE_DONE) {
+        m_conn->openReadFailed = isReadFailure(m_conn->lastCode);
+        return false;
+    }
+    return true;
+}
+
+bool Database::dataVersion(int64_t *version)
+{
+    if (!isOpen() || !m_conn->checkDataVersion())
+        return false;
+    *version = m_conn->dataVersion;
+    return true;
 }
 
 bool Database::readFailed() const

@@ -55,6 +55,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -100,6 +101,9 @@ struct TableDef {
 // file cannot tell (a SUM of a Currency field is a Currency).
 using ColumnTypes = QHash<QString, FieldType>;
 using SqlParams = QList<FieldValue>;
+// One row of a streamed query, by column, typed as a query cursor types
+// its columns (a null stays null).
+using RowValues = std::vector<FieldValue>;
 
 struct Connection;
 class Recordset;
@@ -142,6 +146,20 @@ public:
     // A query cursor holding the result's snapshot; nullptr on error.
     std::unique_ptr<Recordset> openQuery(const QString &sql, const SqlParams &params = {},
                                          const ColumnTypes &types = {});
+
+    // Runs a read statement and hands its rows to row one at a time as the
+    // engine produces them, keeping none: for long results walked once in
+    // order. The statement holds the file while it runs (other computers'
+    // commits wait for it), so row must be quick and must not use this
+    // database; it answers false to stop early. False when the statement
+    // is refused or the file cannot be read (readFailed() tells which).
+    bool streamQuery(const QString &sql, const SqlParams &params, const ColumnTypes &types,
+                     const std::function<bool(const RowValues &)> &row);
+
+    // The file's data version: it changes whenever another connection has
+    // committed since it was last asked (this connection's own writes do
+    // not change it). False when the file cannot be read.
+    bool dataVersion(int64_t *version);
 
     // True when the last openTable() or openQuery() failed because the
     // file could not be read (busy past the timeout, an I/O error), not
@@ -245,6 +263,11 @@ void setBusyTimeout(int milliseconds);
 // file system's type, or as a local or a network folder whatever it is.
 enum class FolderKind { Detect, Local, Network };
 void setFolderKind(FolderKind kind);
+// Called each time a query (openQuery, streamQuery) has finished with its
+// statement and released the file, so a test can commit from another
+// connection between two statements of a read; an empty hook turns it
+// off.
+void setStatementDone(std::function<void()> hook);
 } // namespace testing
 
 } // namespace db

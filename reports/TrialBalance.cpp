@@ -135,7 +135,10 @@ QString MizanCaption(uint8_t level, const QDate &start, const QDate &end)
            + QStringLiteral(" ile ") + trDate(end, f) + QStringLiteral(" arası )");
 }
 
-MizanBuild BuildMizan(DatabaseHandle &database, const MizanOptions &o, MizanReport &report)
+namespace {
+
+// One reading of the trial balance: the chart, then the sums.
+MizanBuild buildMizanOnce(DatabaseHandle &database, const MizanOptions &o, MizanReport &report)
 {
     report = MizanReport();
 
@@ -265,6 +268,24 @@ MizanBuild BuildMizan(DatabaseHandle &database, const MizanOptions &o, MizanRepo
         return MizanBuild::TooLarge;
     }
     return MizanBuild::Built;
+}
+
+} // namespace
+
+// The chart and the sums are two statements: they are read as one
+// committed state, again when another computer committed in between.
+MizanBuild BuildMizan(DatabaseHandle &database, const MizanOptions &o, MizanReport &report)
+{
+    MizanBuild result = MizanBuild::Built;
+    const StateRead read = ReadOneState(database, [&] {
+        result = buildMizanOnce(database, o, report);
+        return result == MizanBuild::Built;
+    });
+    if (ReportStateRead(read)) {
+        report = MizanReport();
+        return MizanBuild::ReadFailed;
+    }
+    return result;
 }
 
 std::vector<MizanColumn> MizanColumns(const MizanOptions &o)

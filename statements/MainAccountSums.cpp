@@ -75,13 +75,18 @@ QString SkippedMainAccountsMessage(const QStringList &codes)
         .arg(codes.join(QStringLiteral(", ")));
 }
 
-bool LoadMainAccountSums(MainAccountSums &table, const QDate &day)
+namespace {
+
+// One reading of the sums, one statement per group of voucher types,
+// added into table. False on a read failure (told) and on an overflow
+// (told, *overflow set).
+bool loadMainAccountSumsOnce(MainAccountSums &table, const QDate &day, QStringList &skipped,
+                             bool *overflow)
 {
     const ColumnTypes types{{QStringLiteral("kod"), db::FieldType::Text},
                             {QStringLiteral("btop"), db::FieldType::Currency},
                             {QStringLiteral("atop"), db::FieldType::Currency}};
     const QString dayText = day.toString(Qt::ISODate);
-    QStringList skipped;
     bool ok = true;
     try {
         for (const LineGroup &g : kGroups) {
@@ -119,8 +124,35 @@ bool LoadMainAccountSums(MainAccountSums &table, const QDate &day)
         }
     } catch (const CurrencyOverflow &) {
         showOverflow();
+        *overflow = true;
         return false;
     }
+    return ok;
+}
+
+} // namespace
+
+// The groups are several statements: they are read as one committed
+// state, again (from the table as it came) when another computer
+// committed in between.
+bool LoadMainAccountSums(MainAccountSums &table, const QDate &day)
+{
+    const MainAccountSums given = table;
+    QStringList skipped;
+    bool ok = true;
+    bool overflow = false;
+    const StateRead read = ReadOneState(gDatabase, [&] {
+        table = given;
+        skipped.clear();
+        ok = loadMainAccountSumsOnce(table, day, skipped, &overflow);
+        return ok;
+    });
+    if (ReportStateRead(read)) {
+        table = given;
+        return false;
+    }
+    if (overflow)
+        return false;
     showSkipped(skipped);
     return ok;
 }

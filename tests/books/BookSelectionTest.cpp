@@ -252,4 +252,87 @@ TEST_F(BookSelectionLockTest, RewriteParentCodesWhileAnotherComputerWritesChange
     EXPECT_EQ(altOf(u"120-01"_s), u"100"_s);
 }
 
+// A book read with several statements while another computer committed
+// a voucher between two of them used to show a state that never existed:
+// the voucher's debit line without its credit line, a ledger whose debits
+// and credits differ. Wherever the commit falls, the lines handed over are
+// those of the state before it or after it.
+TEST_F(BookSelectionTest, RegressionBookReadAcrossACommitShowsTheStateBeforeOrAfterIt)
+{
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    const auto texts = [](const std::vector<FedLine> &fed) {
+        QStringList out;
+        for (const FedLine &f : fed)
+            out << u"%1|%2|%3|%4|%5|%6"_s.arg(f.line.kod).arg(f.line.fisno).arg(f.line.borc.toText(),
+                                                                            f.line.alacak.toText())
+                       .arg(f.gecmis)
+                       .arg(f.line.aciklama);
+        return out;
+    };
+    const struct {
+        const char *name;
+        std::function<std::vector<FedLine>(SelectionResult *)> read;
+    } books[] = {
+        {"ledger, line by line",
+         [](SelectionResult *r) {
+             return fedLedger({u"100"_s, u"699"_s, LedgerRangeKind::VoucherNumber, 3, 60}, r);
+         }},
+        {"ledger, per voucher",
+         [](SelectionResult *r) {
+             LedgerRange range{u"100"_s, u"699"_s, LedgerRangeKind::VoucherNumber, 3, 60};
+             range.perVoucher = true;
+             return fedLedger(range, r);
+         }},
+        {"journal", [](SelectionResult *r) {
+             return fedJournal({JournalRangeKind::VoucherNumber, 3, 60, {}, {}}, r);
+         }},
+    };
+    for (const auto &book : books) {
+        SCOPED_TRACE(book.name);
+        SelectionResult r = SelectionResult::QueryFailed;
+        const QStringList before = texts(book.read(&r));
+        ASSERT_EQ(r, SelectionResult::Done);
+        ASSERT_TRUE(other.storeVoucher(50));
+        const QStringList after = texts(book.read(&r));
+        ASSERT_EQ(r, SelectionResult::Done);
+        ASSERT_NE(before, after);
+        ASSERT_TRUE(other.removeVoucher(50));
+        int fired = 0;
+        for (int n = 1; n <= 12; ++n) {
+            SCOPED_TRACE(n);
+            other.storeAfterStatement(n, 50);
+            const QStringList read = texts(book.read(&r));
+            other.stop();
+            fired += other.fired();
+            EXPECT_EQ(r, SelectionResult::Done);
+            EXPECT_TRUE(read == before || read == after) << read.join(u'\n').toStdString();
+            // The voucher is back out for the next case.
+            if (other.fired())
+                ASSERT_TRUE(other.removeVoucher(50));
+        }
+        EXPECT_GE(fired, 2); // the commit fell between statements of the read
+    }
+}
+
+// When another computer commits between the statements of every reading,
+// the selection gives up after a few and hands over no book as done.
+TEST_F(BookSelectionTest, ASelectionThatKeepsMeetingCommitsEndsAsChanging)
+{
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    int starts = 0;
+    other.commitAfterEveryStatement();
+    const SelectionResult r = FeedLedgerSelection(
+        gDatabase, {u"100"_s, u"699"_s, LedgerRangeKind::VoucherNumber, 3, 60},
+        [&] {
+            ++starts;
+            return true;
+        },
+        [](const BookFeedLine &, bool) {});
+    other.stop();
+    EXPECT_EQ(r, SelectionResult::Changing);
+    EXPECT_EQ(starts, kStateReadAttempts);
+}
+
 } // namespace

@@ -189,6 +189,26 @@ TEST_F(YkebirTest, ATypedCodeWithAQuoteSelectsNothingAndChangesNothing)
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
 }
 
+// A ledger read while another computer commits between every two of its
+// statements is read again a few times, then given up with a message; no
+// book is left on screen as if it were done.
+TEST_F(YkebirTest, ALedgerOfAFileThatKeepsChangingIsNotShown)
+{
+    std::unique_ptr<ykebir> w(open());
+    w->xtext1[0]->Text(u"100"_s);
+    w->xtext1[1]->Text(u"699"_s);
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    other.commitAfterEveryStatement();
+    build(w.get());
+    other.stop();
+    EXPECT_EQ(w->lastBook(), nullptr);
+    EXPECT_EQ(bookWindows(), 0);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"Kayıtlar Okunamadı.\nKayıtlar okunurken başka bir bilgisayarda "
+                          u"değiştirildi; işlem tamamlanamadı. Biraz sonra yeniden deneyin."_s});
+}
+
 TEST_F(YkebirTest, ACancelledDialogOpensNoBookWindow)
 {
     std::unique_ptr<ykebir> w(open());

@@ -258,6 +258,43 @@ TEST_F(BabsReportTest, LimitComparesTheExactAmount)
     EXPECT_EQ(WholeUnits(*Currency::fromText(u"0.40")).toText(), u"0"_s);
 }
 
+// The month's vouchers and their lines are separate statements, the lines
+// taken by the span of voucher numbers listed. Another computer that
+// stored two sales in one commit between them, one inside that span and
+// one after it, gave a report of one of the two, a state that never
+// existed; it is now read again and shows both.
+TEST_F(BabsReportTest, RegressionACommitBetweenVouchersAndLinesShowsOneState)
+{
+    addSale(7, kMarch, u"120-01-001"_s, "1000.00", "180.00", "1180.00", u"F-7"_s);
+    addSale(9, kMarch, u"120-01-001"_s, "1000.00", "180.00", "1180.00", u"F-9"_s);
+    auto other = db::Database::open(gDatabase->path());
+    ASSERT_TRUE(other);
+    int statements = 0;
+    db::testing::setStatementDone([&] {
+        if (++statements != 1)
+            return;
+        ASSERT_TRUE(other->beginTransaction());
+        for (const int fisno : {8, 10}) {
+            ASSERT_TRUE(other->execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (?1, 1, ?2)"_s,
+                                       {fisno, kMarch}));
+            ASSERT_TRUE(other->execute(
+                u"INSERT INTO fistra (kod, fisno, ba, tutar, babs) VALUES ('120-01-001', ?1, 0, 11800000, ?2)"_s,
+                {fisno, u"F-%1"_s.arg(fisno)}));
+            ASSERT_TRUE(other->execute(
+                u"INSERT INTO fistra (kod, fisno, ba, tutar, babs) VALUES ('600-01', ?1, 1, 10000000, ?2)"_s,
+                {fisno, u"F-%1"_s.arg(fisno)}));
+            ASSERT_TRUE(other->execute(
+                u"INSERT INTO fistra (kod, fisno, ba, tutar, babs) VALUES ('391-01', ?1, 1, 1800000, ?2)"_s,
+                {fisno, u"F-%1"_s.arg(fisno)}));
+        }
+        ASSERT_TRUE(other->commit());
+    });
+    build();
+    db::testing::setStatementDone({});
+    EXPECT_GT(statements, 1);
+    EXPECT_EQ(bs, QStringList{u"120-01-001|ALICI A.Ş.|1234567890|4|4000"_s});
+}
+
 // A month the query cannot read: the runner's message and no documents.
 TEST_F(BabsReportTest, QueryFailureIsReported)
 {

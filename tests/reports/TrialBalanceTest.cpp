@@ -109,6 +109,34 @@ TEST_F(TrialBalanceTest, APostingBeforeTheStartCountsOnlyCumulatively)
     EXPECT_EQ(find(cumulative, u"100"_s)->debitBalance, amount("190")); // 220 - 30
 }
 
+// The chart and the sums are two statements. Another computer that
+// renamed an account and posted to it in one commit between them gave a
+// trial balance of the old name with the new sums, a state that never
+// existed; it is now read again and shows the state after the commit.
+TEST_F(TrialBalanceTest, RegressionACommitBetweenChartAndSumsShowsOneState)
+{
+    chainFixture();
+    auto other = db::Database::open(gDatabase->path());
+    ASSERT_TRUE(other);
+    int statements = 0;
+    db::testing::setStatementDone([&] {
+        if (++statements != 1)
+            return;
+        ASSERT_TRUE(other->beginTransaction());
+        ASSERT_TRUE(other->execute(u"UPDATE hesplan SET isim = 'YENİ KASA' WHERE kod = '100-01-001'"_s));
+        ASSERT_TRUE(other->execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, sira, refer) "
+                                   u"VALUES ('100-01-001', 2, 0, 400000, 99, 'R99')"_s));
+        ASSERT_TRUE(other->commit());
+    });
+    const MizanReport r = build(options());
+    db::testing::setStatementDone({});
+    EXPECT_GT(statements, 1);
+    const MizanRow *leaf = find(r, u"100-01-001"_s);
+    ASSERT_TRUE(leaf);
+    EXPECT_EQ(leaf->name, u"YENİ KASA"_s);
+    EXPECT_EQ(leaf->sums.debit, amount("140"));
+}
+
 TEST_F(TrialBalanceTest, LevelHideZeroAndCumulativeChooseTheRows)
 {
     // 100's chain balances in the period but not cumulatively; 320's

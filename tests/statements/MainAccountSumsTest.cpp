@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -37,6 +39,41 @@ protected:
         return out;
     }
 };
+
+// The groups are read by one statement each. Another computer that
+// stored an opening voucher and a period voucher in one commit between
+// the first two gave sums holding the period voucher without the opening
+// one, a state that never existed; they are now read again and hold both.
+TEST_F(MainAccountSumsTest, RegressionACommitBetweenTwoGroupsShowsOneState)
+{
+    postQuarter();
+    auto other = db::Database::open(gDatabase->path());
+    ASSERT_TRUE(other);
+    int statements = 0;
+    db::testing::setStatementDone([&] {
+        if (++statements != 1)
+            return;
+        ASSERT_TRUE(other->beginTransaction());
+        for (const auto &[fisno, fistip, tarih] :
+             {std::tuple{50, 0, u"2024-01-01"_s}, std::tuple{51, 1, u"2024-03-10"_s}}) {
+            ASSERT_TRUE(other->execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (?1, ?2, ?3)"_s,
+                                       {fisno, FieldValue::byte(uint8_t(fistip)), tarih}));
+            ASSERT_TRUE(other->execute(
+                u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) VALUES ('100', ?1, 0, 70000, 'D' || ?1)"_s,
+                {fisno}));
+            ASSERT_TRUE(other->execute(
+                u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) VALUES ('500', ?1, 1, 70000, 'C' || ?1)"_s,
+                {fisno}));
+        }
+        ASSERT_TRUE(other->commit());
+    });
+    MainAccountSums t;
+    EXPECT_TRUE(LoadMainAccountSums(t, monthEnd()));
+    db::testing::setStatementDone({});
+    EXPECT_GT(statements, 1);
+    EXPECT_EQ(t[100].OpeningDebit, amount("50007"));
+    EXPECT_EQ(t[100].PeriodDebit, amount("7"));
+}
 
 TEST_F(MainAccountSumsTest, SumsAreKeptByVoucherGroupUpToTheDay)
 {
