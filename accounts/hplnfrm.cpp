@@ -190,7 +190,7 @@ hplnfrm::hplnfrm(QWidget *parent) : QWidget(parent)
             key = 0;
         }
     });
-    connect(qApp, &QApplication::focusChanged, this, &hplnfrm::focusChanged);
+    m_focusWatch.follow(this, &hplnfrm::focusChanged);
 
     fillList();
     ApplyWindowLook(this);
@@ -200,10 +200,7 @@ hplnfrm::hplnfrm(QWidget *parent) : QWidget(parent)
     xtext1[0]->Text1()->setFocus();
 }
 
-hplnfrm::~hplnfrm()
-{
-    disconnect(qApp, &QApplication::focusChanged, this, &hplnfrm::focusChanged);
-}
+hplnfrm::~hplnfrm() = default;
 
 // Leaving the code field counts only when another control of this window
 // takes the focus; a message box or a picker coming and going does not.

@@ -14,6 +14,7 @@
 // (QuickPosting.h); the pickers and the VAT calculator, opened by name.
 #pragma once
 
+#include "controls/FocusWatch.h"
 #include "platform/Currency.h"
 #include "vouchers/QuickPosting.h"
 #include "vouchers/QuickVoucherTypes.h"
@@ -76,4 +77,5 @@ private:
     bool m_addToExisting = false;  // the user agreed to add to the voucher
     bool m_gridFocused = false;
     Currency m_debit, m_credit;    // the voucher's totals as shown
+    FocusWatch m_focusWatch; // last: undone before the other members go
 };
