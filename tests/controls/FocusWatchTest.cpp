@@ -81,6 +81,7 @@ TEST_F(FocusWatchTest, StopOrASecondFollowLeavesOneHandler)
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.second->setFocus();
     w.m_focusWatch.follow(&w, [&log](QWidget *, QWidget *) { log.append(QStringLiteral("again")); });
     log.clear();
     w.first->setFocus();
