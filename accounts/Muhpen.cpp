@@ -142,7 +142,7 @@ Muhpen::Muhpen(QWidget *parent) : QDialog(parent)
     connect(Command2, &QPushButton::clicked, this, &Muhpen::Vazgec);
     // Connected after the list's own watch, so the list has taken the
     // focus (and made its first row current) before a search empties it.
-    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &Muhpen::onFocusChanged);
+    m_focusWatch.follow(this, &Muhpen::onFocusChanged);
 
     TextBox1->setFocus();
     if (!gParameter.isEmpty()) {
@@ -151,9 +151,7 @@ Muhpen::Muhpen(QWidget *parent) : QDialog(parent)
     }
 }
 
-// The focus moves while the controls are destroyed; this window is no
-// longer there to hear it.
-Muhpen::~Muhpen() { disconnect(m_focusWatch); }
+Muhpen::~Muhpen() = default;
 
 void Muhpen::Ara()
 {

@@ -15,6 +15,8 @@
 // Not here: the search itself (accounts/AccountSearch.h).
 #pragma once
 
+#include "controls/FocusWatch.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -69,9 +71,9 @@ protected:
 private:
     void onFocusChanged(QWidget *old, QWidget *now);
 
-    QMetaObject::Connection m_focusWatch; // QApplication::focusChanged
     std::optional<QString> m_lastText;    // none before the first search
     bool m_listHasFocus = false;
     bool m_dragging = false;
     QPoint m_dragOffset;
+    FocusWatch m_focusWatch; // last: undone before the other members go
 };

@@ -191,7 +191,7 @@ hplnfrm::hplnfrm(QWidget *parent) : QWidget(parent)
             key = 0;
         }
     });
-    connect(qApp, &QApplication::focusChanged, this, &hplnfrm::focusChanged);
+    m_focusWatch.follow(this, &hplnfrm::focusChanged);
     // Ctrl+Z empties the fields here; in the main menu it opens the trial
     // balance.
     KeepWindowKeys(this, {Qt::Key_F5, Qt::Key_F7, Qt::Key_Escape, Qt::Key_PageDown, Qt::Key_PageUp,
@@ -205,10 +205,7 @@ hplnfrm::hplnfrm(QWidget *parent) : QWidget(parent)
     xtext1[0]->Text1()->setFocus();
 }
 
-hplnfrm::~hplnfrm()
-{
-    disconnect(qApp, &QApplication::focusChanged, this, &hplnfrm::focusChanged);
-}
+hplnfrm::~hplnfrm() = default;
 
 // Leaving the code field counts only when another control of this window
 // takes the focus; a message box or a picker coming and going does not.

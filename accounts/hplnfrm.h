@@ -15,6 +15,7 @@
 #pragma once
 
 #include "accounts/AccountEditor.h"
+#include "controls/FocusWatch.h"
 
 #include <QWidget>
 
@@ -72,4 +73,5 @@ private:
     bool m_filling = false;
     bool m_inCodeField = false;
     bool m_settingFields = false; // the window itself fills the fields
+    FocusWatch m_focusWatch; // last: undone before the other members go
 };

@@ -149,14 +149,14 @@ hsplnlist::hsplnlist(QWidget *parent) : QWidget(parent)
     });
     // Connected after the list's own watch, so the list has taken the
     // focus (and made a row current) before it is filled.
-    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &hsplnlist::onFocusChanged);
+    m_focusWatch.follow(this, &hsplnlist::onFocusChanged);
 
     ApplyWindowLook(this);
     m_refreshPending = true;
     TextBox1->setFocus();
 }
 
-hsplnlist::~hsplnlist() { disconnect(m_focusWatch); }
+hsplnlist::~hsplnlist() = default;
 
 void hsplnlist::showEvent(QShowEvent *e)
 {

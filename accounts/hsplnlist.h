@@ -12,6 +12,8 @@
 // Not here: the query and the printout's columns (accounts/ChartList.h).
 #pragma once
 
+#include "controls/FocusWatch.h"
+
 #include <QWidget>
 
 #include <array>
@@ -59,10 +61,10 @@ private:
     void markForRefresh();
     void onFocusChanged(QWidget *old, QWidget *now);
 
-    QMetaObject::Connection m_focusWatch; // QApplication::focusChanged
     QString m_start, m_end;
     bool m_refreshPending = false;
     bool m_writingBounds = false; // the window writes the formatted bounds back
     bool m_listHasFocus = false;
     bool m_placed = false;
+    FocusWatch m_focusWatch; // last: undone before the other members go
 };

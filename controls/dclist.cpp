@@ -164,15 +164,11 @@ dclist::dclist(QWidget *parent) : QAbstractScrollArea(parent)
     m_handle = g_nextHandle++;
     handleTable().insert(m_handle, this);
     HookMouseWheel(viewport());
-    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &dclist::onFocusChanged);
+    m_focusWatch.follow(this, &dclist::onFocusChanged);
 }
 
-// A list deleted while its editor or surface has the focus loses it only
-// in QWidget's destructor, after this one: the application's signal must
-// not reach the half-destroyed list.
 dclist::~dclist()
 {
-    disconnect(m_focusWatch);
     handleTable().remove(m_handle);
 }
 

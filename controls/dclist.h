@@ -27,6 +27,7 @@
 
 #include "controls/DclistModel.h"
 #include "controls/DclistPicture.h"
+#include "controls/FocusWatch.h"
 #include "core/EntryEngine.h"
 
 #include <QAbstractScrollArea>
@@ -263,7 +264,6 @@ private:
     DclistModel m_model;
     std::vector<Box> m_boxes;
     DclistEditor *m_editor = nullptr;
-    QMetaObject::Connection m_focusWatch; // QApplication::focusChanged
     QScrollBar *m_dikey = nullptr;
     QScrollBar *m_yatay = nullptr;
 
@@ -315,4 +315,5 @@ private:
     bool m_scrollRaises = false;
     bool m_focusInside = false;
     bool m_keepFocusHere = false;
+    FocusWatch m_focusWatch; // last: undone before the other members go
 };

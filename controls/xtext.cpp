@@ -141,17 +141,11 @@ xtext::xtext(QWidget *parent)
         if (m_mode != 1 && m_mode != 2)
             Q_EMIT Change();
     });
-    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &xtext::onFocusChanged);
+    m_focusWatch.follow(this, &xtext::onFocusChanged);
     showColors(false);
 }
 
-// The focus leaves a box that is deleted while it has it only in QWidget's
-// destructor, after this one: the application's signal must not reach the
-// half-destroyed box.
-xtext::~xtext()
-{
-    disconnect(m_focusWatch);
-}
+xtext::~xtext() = default;
 
 void xtext::readProperties(const QHash<QString, QString> &settings)
 {

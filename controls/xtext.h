@@ -27,6 +27,7 @@
 // Not here: what a window does with the value.
 #pragma once
 
+#include "controls/FocusWatch.h"
 #include "core/EntryEngine.h"
 #include "platform/FieldValue.h"
 
@@ -156,7 +157,6 @@ private:
     void setLengthLimit(int limit);
 
     XtextEditor *m_edit = nullptr;
-    QMetaObject::Connection m_focusWatch; // QApplication::focusChanged
 
     uint8_t m_mode = 0;           // 0 text, 1 number, 2 date
     double m_maximum = 0;         // number: largest value; text: length limit when read
@@ -171,4 +171,5 @@ private:
     bool m_focused = false;
 
     int32_t m_aktifBack, m_aktifFore, m_pasifBack, m_pasifFore;
+    FocusWatch m_focusWatch; // last: undone before the other members go
 };

@@ -145,6 +145,7 @@ bool ReportReadFailure(RecordsetHandle &cursor)
 {
     if (!LastMoveFailed(cursor))
         return false;
+    cursor->readFailureReported();
     ShowReadFailure();
     return true;
 }

@@ -112,7 +112,12 @@ bool TryUpdate(RecordsetHandle &cursor);
 bool TryDelete(RecordsetHandle &cursor);
 
 // A null field reads as empty text (Text, Memo, Date), the null marker
-// (Binary) or 0 (every other type); any error gives the empty value.
+// (Binary) or 0 (every other type); no record or no such field gives the
+// empty value. A record that must be read again (this connection wrote,
+// or saw another computer's commit, since) and cannot be answers the
+// values read before: LastMoveFailed is true, and the cursor's next move
+// or seek answers false keeping it, so the walk reports it
+// (ReportReadFailure) as it does a failed move.
 FieldValue ReadField(RecordsetHandle &cursor, const QString &fieldName);
 // A rowid as a bound value: a Long while it fits, else a Double (exact
 // below 2^53).

@@ -142,14 +142,11 @@ babsno::babsno(QWidget *owner) : QDialog(owner, kToolWindow)
     gDialogResult.clear();
     ComposeBabsCode();
 
-    connect(qApp, &QApplication::focusChanged, this, &babsno::focusChanged);
+    m_focusWatch.follow(this, &babsno::focusChanged);
     ComboBox1->setFocus();
 }
 
-babsno::~babsno()
-{
-    disconnect(qApp, &QApplication::focusChanged, this, &babsno::focusChanged);
-}
+babsno::~babsno() = default;
 
 void babsno::ComposeBabsCode()
 {

@@ -8,6 +8,8 @@
 // No window of the program opens it yet.
 #pragma once
 
+#include "controls/FocusWatch.h"
+
 #include <QDialog>
 
 #include <array>
@@ -51,4 +53,5 @@ private:
     bool hasNoSubAccounts(const QString &code);
 
     bool m_inAccount = false;
+    FocusWatch m_focusWatch; // last: undone before the other members go
 };

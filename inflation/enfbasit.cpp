@@ -127,7 +127,7 @@ enfbasit::enfbasit(QWidget *parent) : QWidget(parent)
                  decimals, 3);
     dclist1->Tazele();
 
-    connect(qApp, &QApplication::focusChanged, this, &enfbasit::focusChanged);
+    m_focusWatch.follow(this, &enfbasit::focusChanged);
 
     xtext1[0]->Value(FieldValue(int32_t(gFiscalYear - 1)));
     ComputeSimpleCoefficient();
@@ -135,10 +135,7 @@ enfbasit::enfbasit(QWidget *parent) : QWidget(parent)
     xtext1[0]->setFocus();
 }
 
-enfbasit::~enfbasit()
-{
-    disconnect(qApp, &QApplication::focusChanged, this, &enfbasit::focusChanged);
-}
+enfbasit::~enfbasit() = default;
 
 // Leaving the year box counts only when another control of this window
 // takes the focus; a message box coming and going does not.

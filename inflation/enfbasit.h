@@ -6,6 +6,8 @@
 // Not here: the valuation itself, which includes no widget.
 #pragma once
 
+#include "controls/FocusWatch.h"
+
 #include <QWidget>
 
 #include <array>
@@ -47,4 +49,5 @@ private:
 
     int m_computedYear = -1; // the year the coefficient was last computed for
     bool m_inYearBox = false;
+    FocusWatch m_focusWatch; // last: undone before the other members go
 };

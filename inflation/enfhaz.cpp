@@ -140,7 +140,7 @@ enfhaz::enfhaz(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < 10; ++i)
         connect(xtext1[size_t(i)], &xtext::KeyDown, this,
                 [this, i](int16_t &key, int16_t &shift) { boxKey(i, key, shift); });
-    connect(qApp, &QApplication::focusChanged, this, &enfhaz::focusChanged);
+    m_focusWatch.follow(this, &enfhaz::focusChanged);
 
     ApplyWindowLook(this);
     LoadButtonPicture(Command6, QStringLiteral("printerm.ico"));
@@ -204,12 +204,7 @@ enfhaz::enfhaz(QWidget *parent) : QWidget(parent)
         move(owner->geometry().center() - rect().center());
 }
 
-enfhaz::~enfhaz()
-{
-    // The base class's destructor moves the focus: the slot must not run
-    // on what is left of this window.
-    disconnect(qApp, &QApplication::focusChanged, this, &enfhaz::focusChanged);
-}
+enfhaz::~enfhaz() = default;
 
 void enfhaz::buildPanels()
 {

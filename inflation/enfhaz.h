@@ -11,6 +11,8 @@
 // (inflation/WorksheetRows.h), which this window calls.
 #pragma once
 
+#include "controls/FocusWatch.h"
+
 #include <QWidget>
 
 #include <array>
@@ -93,4 +95,5 @@ private:
     bool m_goToEntryRow = false;
     QString m_checkedValuation;  // the period dates of the last check that
     QString m_checkedPrevious;   // succeeded (at first those of the load)
+    FocusWatch m_focusWatch; // last: undone before the other members go
 };

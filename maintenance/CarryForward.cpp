@@ -63,7 +63,8 @@ bool sameFile(const QString &a, const QString &b)
 }
 
 // Copies the current account of from into a new account of to: every
-// field both tables have, nulls included. False when it cannot be stored.
+// field both tables have, nulls included. False when it cannot be stored
+// or could not be read again.
 bool addAccountCopy(RecordsetHandle &from, RecordsetHandle &to)
 {
     if (!TryAddNew(to))
@@ -74,7 +75,7 @@ bool addAccountCopy(RecordsetHandle &from, RecordsetHandle &to)
             continue;
         bool ok = false;
         const FieldValue value = from->field(name, &ok);
-        if (!ok || !to->setField(name, value)) {
+        if (!ok || from->readFailed() || !to->setField(name, value)) {
             to->cancelUpdate();
             return false;
         }

@@ -1042,6 +1042,10 @@ struct Recordset::Impl {
     uint64_t batchStamp = 0;
     bool readFailed = false;   // the last move, seek or read could not read
     QString readError;
+    // A field read could not read the record again and answered the values
+    // read before: the next move or seek answers false, as a failed move
+    // does, so the walk that read the field stops and says so.
+    bool failurePending = false;
 
     // Edit buffer.
     EditMode mode = EditMode::None;
@@ -1062,6 +1066,19 @@ struct Recordset::Impl {
     {
         readFailed = false;
         readError.clear();
+    }
+
+    // The start of every move or seek of a table cursor: false, keeping
+    // the failure and the place, when a field read failed since the last.
+    bool startMove()
+    {
+        mode = EditMode::None;
+        if (failurePending) {
+            failurePending = false;
+            return false;
+        }
+        clearFailure();
+        return true;
     }
 
     // A read that failed: the cursor stays where it was.
@@ -1233,8 +1250,8 @@ struct Recordset::Impl {
 
     bool step(bool forward)
     {
-        mode = EditMode::None;
-        clearFailure();
+        if (!startMove())
+            return false;
         if (!alive() || state == State::Empty)
             return false;
         if (state == State::Nowhere && !havePosition)
@@ -1274,8 +1291,8 @@ struct Recordset::Impl {
     // To the first (or last) record, reading ahead want rows.
     bool moveEnd(bool first, int want = kBatch)
     {
-        mode = EditMode::None;
-        clearFailure();
+        if (!startMove())
+            return false;
         if (!alive())
             return false;
         if (!fillBatch(nullptr, first, want))
@@ -1305,8 +1322,10 @@ struct Recordset::Impl {
     // the next move. False when there is no current record, when it is
     // gone (or another record holds its rowid now), or when it cannot be
     // read.
-    bool refresh()
+    bool refresh(bool *unreadable = nullptr)
     {
+        if (unreadable)
+            *unreadable = false;
         if (state != State::OnRow || !alive())
             return false;
         const uint64_t now = conn->localStamp();
@@ -1314,8 +1333,11 @@ struct Recordset::Impl {
             return true;
         std::vector<Row> r;
         const int n = readRow(current.rowid, &r);
-        if (n < 0)
+        if (n < 0) {
+            if (unreadable)
+                *unreadable = true;
             return failRead();
+        }
         if (n == 0 || !sameRecord(r[0])) {
             state = State::Nowhere; // the next move goes on from its place
             return recordChanged();
@@ -1353,8 +1375,8 @@ struct Recordset::Impl {
 
     bool seek(SeekOp op, const FieldValue &key)
     {
-        mode = EditMode::None;
-        clearFailure();
+        if (!startMove())
+            return false;
         noMatch = true;
         auto notFound = [this] {
             dropBatch();
@@ -1534,8 +1556,8 @@ bool Recordset::setAbsolutePosition(int64_t position)
         return false;
     if (!d->table)
         return d->qmove(qsizetype(position));
-    d->mode = EditMode::None;
-    d->clearFailure();
+    if (!d->startMove())
+        return false;
     std::vector<Row> r;
     const int n = d->fetch(QString(), d->orderBy(true), 1, {}, &r, position);
     if (n < 0)
@@ -1626,11 +1648,23 @@ FieldValue Recordset::field(const QString &name, bool *ok)
             *ok = true;
         return d->buffer[size_t(c)];
     }
-    if (!d->refresh())
-        return FieldValue();
+    bool unreadable = false;
+    if (!d->refresh(&unreadable)) {
+        if (!unreadable)
+            return FieldValue(); // no current record, or it is gone
+        // The record exists but cannot be read again now: never an empty
+        // value that a sum would take as 0. The values read before, and
+        // the failure stays for the next move to answer.
+        d->failurePending = true;
+    }
     if (ok)
         *ok = true;
     return d->current.values[size_t(c)];
+}
+
+void Recordset::readFailureReported()
+{
+    d->failurePending = false;
 }
 
 bool Recordset::edit()

@@ -37,7 +37,10 @@
 //   the first and after the last record at once (bof() and eof()).
 // - A move, seek or read that cannot read the file (busy past the
 //   timeout, an I/O error) answers false, leaves the cursor where it was
-//   and sets readFailed(); it is never the end of the records.
+//   and sets readFailed(); it is never the end of the records. A field
+//   read that must read the record again and cannot answers the values
+//   read before, sets readFailed(), and the next move or seek answers
+//   false keeping it, so a walk never takes a failed read as a value.
 // - An update or delete of the current record writes only when the stored
 //   row is still the one the cursor read (same rowid, same stored values);
 //   otherwise it answers false with an error, and nothing is written.
@@ -208,9 +211,12 @@ public:
     bool hasCurrent() const;
     // True when the last move, seek or read of the current record could
     // not read the file; readError() is the engine's text. Cleared by the
-    // next move or seek.
+    // next move or seek (after a failed field read, by the one after it).
     bool readFailed() const;
     QString readError() const;
+    // The failure of a field read has been told to the user: the next
+    // move or seek goes on as usual.
+    void readFailureReported();
     bool moveFirst();
     bool moveLast();
     bool moveNext();
@@ -228,7 +234,9 @@ public:
 
     QStringList fieldNames() const;
     // The field of the current record; false in *ok when there is none or
-    // no such field. A field without value reads as null.
+    // no such field. A field without value reads as null. When the record
+    // must be read again (this connection's data changed since) and cannot
+    // be, the value read before, with readFailed() set.
     FieldValue field(const QString &name, bool *ok = nullptr);
     FieldType fieldType(const QString &name, bool *ok = nullptr) const;
 

@@ -229,7 +229,7 @@ mizansor::mizansor(QWidget *parent) : QWidget(parent)
 
     // A code box is formatted as an account code when the focus leaves it
     // for another control of this window.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    m_focusWatch.follow(this, [this](QWidget *old, QWidget *now) {
         for (xtext *box : xtext2)
             if (old && (old == box || box->isAncestorOf(old)) && now
                 && !(now == box || box->isAncestorOf(now)) && isAncestorOf(now))

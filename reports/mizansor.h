@@ -12,6 +12,7 @@
 // Not here: the build and the print (reports/TrialBalance.h).
 #pragma once
 
+#include "controls/FocusWatch.h"
 #include "reports/TrialBalance.h"
 
 #include <QWidget>
@@ -73,4 +74,5 @@ private:
     void monthChanged();
     bool commandKey(int key, int box);
     exrapor *openReport();
+    FocusWatch m_focusWatch; // last: undone before the other members go
 };

@@ -150,7 +150,7 @@ muavin::muavin(QWidget *parent) : QWidget(parent)
 
     // A code box is formatted as an account code when it loses the focus
     // to another control of this window.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    m_focusWatch.follow(this, [this](QWidget *old, QWidget *now) {
         for (QLineEdit *box : TextBox1)
             if (old == box && now && now != box && isAncestorOf(now))
                 box->setText(FormatAccountCode(box->text()));

@@ -11,6 +11,7 @@
 // Not here: the ledger and its print (reports/SubsidiaryLedger.h).
 #pragma once
 
+#include "controls/FocusWatch.h"
 #include "reports/SubsidiaryLedger.h"
 
 #include <QWidget>
@@ -64,4 +65,5 @@ protected:
 private:
     bool commandKey(int key);
     bool m_centred = false;
+    FocusWatch m_focusWatch; // last: undone before the other members go
 };

@@ -236,7 +236,7 @@ yblan::yblan(QWidget *parent) : QWidget(parent)
     });
     // The first focus of the list computes (or offers the saved file); so
     // does the focus coming back after an option changed.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    m_focusWatch.follow(this, [this](QWidget *, QWidget *now) {
         if (!now || !(now == this || isAncestorOf(now)))
             return;
         // Opened again from the menu with a caption: it switches the variant.

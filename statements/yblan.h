@@ -10,6 +10,7 @@
 // (statements/BalanceSheetFile.h), the notes (statements/StatementNotes.h).
 #pragma once
 
+#include "controls/FocusWatch.h"
 #include "statements/BalanceSheet.h"
 
 #include <QWidget>
@@ -81,4 +82,5 @@ private:
     BalanceSheetState m_state;
     std::vector<BalanceSheetRow> m_shownRows; // the rows the list shows
     bool m_inFocusWork = false;
+    FocusWatch m_focusWatch; // last: undone before the other members go
 };

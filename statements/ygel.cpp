@@ -214,7 +214,7 @@ ygel::ygel(QWidget *parent) : QWidget(parent)
             close();
         }
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    m_focusWatch.follow(this, [this](QWidget *, QWidget *now) {
         if (!now || !(now == this || isAncestorOf(now)))
             return;
         // Opened again from the menu with a caption: it switches the variant.

@@ -12,6 +12,7 @@
 // (statements/StatementNotes.h).
 #pragma once
 
+#include "controls/FocusWatch.h"
 #include "statements/IncomeStatement.h"
 
 #include <QWidget>
@@ -80,4 +81,5 @@ private:
     IncomeStatementView m_view;
     std::vector<IncomeStatementRow> m_rows; // what the list shows
     bool m_inFocusWork = false;
+    FocusWatch m_focusWatch; // last: undone before the other members go
 };

@@ -284,7 +284,7 @@ fis::fis(QWidget *parent) : QWidget(parent)
         if (button == 2 && m_open && MainWindow())
             ShowVoucherMenu(MainWindow(), dclist1->hwnd(), QCursor::pos());
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    m_focusWatch.follow(this, [this](QWidget *, QWidget *now) {
         const bool inside = now && (now == dclist1 || dclist1->isAncestorOf(now));
         if (inside && !m_gridWasFocused) {
             m_gridWasFocused = true;

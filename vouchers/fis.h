@@ -15,6 +15,7 @@
 // the control printout of F8 (vouchers/VoucherControlPrintJob.h).
 #pragma once
 
+#include "controls/FocusWatch.h"
 #include "vouchers/VoucherEditor.h"
 #include "vouchers/VoucherControlPrint.h"
 
@@ -116,4 +117,5 @@ private:
     int16_t m_pendingVatRow = -1;
     Currency m_accountDebit, m_accountCredit;
     bool m_closing = false;
+    FocusWatch m_focusWatch; // last: undone before the other members go
 };

@@ -206,14 +206,12 @@ fispen::fispen(QWidget *parent) : QDialog(parent)
     });
     // Connected after the list's own watch, so the list has taken the
     // focus (and made its first row current) before a search empties it.
-    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &fispen::onFocusChanged);
+    m_focusWatch.follow(this, &fispen::onFocusChanged);
 
     ComboBox1[0]->setFocus();
 }
 
-// The focus moves while the controls are destroyed; this window is no
-// longer there to hear it.
-fispen::~fispen() { disconnect(m_focusWatch); }
+fispen::~fispen() = default;
 
 void fispen::Ara()
 {

@@ -17,6 +17,8 @@
 // Not here: the search itself (vouchers/VoucherSearch.h).
 #pragma once
 
+#include "controls/FocusWatch.h"
+
 #include <QDialog>
 
 #include <array>
@@ -62,7 +64,7 @@ private:
     void closeWithoutAnswer();
     bool dateKey(QLineEdit *box, QKeyEvent *e); // true when the key is used up
 
-    QMetaObject::Connection m_focusWatch; // QApplication::focusChanged
     bool m_panelShown = true;
     bool m_listHasFocus = false;
+    FocusWatch m_focusWatch; // last: undone before the other members go
 };

@@ -169,7 +169,7 @@ hifis::hifis(QWidget *parent) : QWidget(parent)
     connect(dclist1, &dclist::SatirChange, this, &hifis::showCounterAccount);
     connect(dclist1, &dclist::UpdateData, this, &hifis::CheckQuickRow);
     connect(dclist1, &dclist::KeyDown, this, &hifis::gridKey);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    m_focusWatch.follow(this, [this](QWidget *, QWidget *now) {
         if (!now || now->window() != window())
             return; // a message box or picker for a while is not leaving
         const bool inside = now == dclist1 || dclist1->isAncestorOf(now);

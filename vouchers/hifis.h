@@ -14,6 +14,7 @@
 // (QuickPosting.h); the pickers and the VAT calculator, opened by name.
 #pragma once
 
+#include "controls/FocusWatch.h"
 #include "platform/Currency.h"
 #include "vouchers/QuickPosting.h"
 #include "vouchers/QuickVoucherTypes.h"
@@ -77,4 +78,5 @@ private:
     std::optional<VoucherHeader> m_existing;
     bool m_gridFocused = false;
     Currency m_debit, m_credit;    // the voucher's totals as shown
+    FocusWatch m_focusWatch; // last: undone before the other members go
 };

@@ -146,7 +146,7 @@ muvpen::muvpen(QWidget *parent) : QDialog(parent)
     });
     // After the list's own watch, so the list has its focus before a load
     // empties it.
-    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &muvpen::onFocusChanged);
+    m_focusWatch.follow(this, &muvpen::onFocusChanged);
 
     if (!gParameter.isEmpty()) {
         if (gParameter == QStringLiteral("Xp")) {
@@ -161,7 +161,7 @@ muvpen::muvpen(QWidget *parent) : QDialog(parent)
     TextBox1[0]->setFocus();
 }
 
-muvpen::~muvpen() { disconnect(m_focusWatch); }
+muvpen::~muvpen() = default;
 
 void muvpen::LoadLines()
 {

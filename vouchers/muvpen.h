@@ -16,6 +16,7 @@
 // Not here: the query (vouchers/AccountLines.h).
 #pragma once
 
+#include "controls/FocusWatch.h"
 #include "vouchers/AccountLines.h"
 
 #include <QDialog>
@@ -62,7 +63,6 @@ private:
     void fillSlice(int rows); // appends up to rows lines to the list
     void showTotals();
 
-    QMetaObject::Connection m_focusWatch;
     AccountLines m_lines;
     QString m_shownCode;       // the code whose lines the list shows
     bool m_standalone = false;
@@ -70,4 +70,5 @@ private:
     bool m_filling = false;
     int m_amountColumn = 3;    // "Borç"; "Alacak" is the next
     int m_quantityColumn = -1; // "Miktar" when quantities are tracked
+    FocusWatch m_focusWatch; // last: undone before the other members go
 };

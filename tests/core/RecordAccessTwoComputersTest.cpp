@@ -225,6 +225,83 @@ TEST_F(RecordAccessTwoComputersTest, MoveThatCannotReadIsNotTheEndOfTheTable)
     EXPECT_FALSE(LastOpenFailed(here));
 }
 
+// A walk sums amounts; on one record the cursor must read it again (its
+// own connection wrote meanwhile) while the other computer holds the file
+// past the busy timeout, and lets it go at once after. The read answers
+// the amount read before, never an empty value that adds as 0, and the
+// walk's next move fails so that it says so.
+TEST_F(RecordAccessTwoComputersTest, FieldThatCannotBeReadAgainIsNeverEmptyAndStopsTheWalk)
+{
+    for (int no = 1; no <= 5; ++no) {
+        ASSERT_TRUE(TryAddNew(rs));
+        WriteField(rs, QStringLiteral("no"), FieldValue(int32_t(no)));
+        WriteField(rs, QStringLiteral("tutar"), FieldValue(Currency::fromRaw(no * 10000)));
+        ASSERT_TRUE(TryUpdate(rs));
+    }
+    ShortBusyTimeout shortWait(50);
+    DatabaseHandle here, other;
+    ASSERT_TRUE(TryOpenDatabase(here, path()));
+    ASSERT_TRUE(TryOpenDatabase(other, path()));
+    RecordsetHandle walk;
+    ASSERT_TRUE(TryOpenRecordset(here, walk, QStringLiteral("kayit")));
+    ASSERT_TRUE(TrySetIndex(walk, QStringLiteral("no")));
+
+    Currency sum;
+    QList<int> summed;
+    for (bool on = TryMoveFirst(walk); on; on = TryMoveNext(walk)) {
+        const int no = ReadField(walk, QStringLiteral("no")).toLong();
+        const bool busy = no == 3;
+        if (busy) {
+            ASSERT_TRUE(TryExecuteSql(here, QStringLiteral("UPDATE sayac SET n = n + 1")));
+            ASSERT_TRUE(TryExecuteSql(other, QStringLiteral("BEGIN EXCLUSIVE")));
+        }
+        const FieldValue amount = ReadField(walk, QStringLiteral("tutar"));
+        EXPECT_FALSE(amount.isEmpty()) << no;
+        EXPECT_EQ(amount.toCurrency(), Currency::fromRaw(no * 10000)) << no;
+        EXPECT_EQ(LastMoveFailed(walk), busy) << no;
+        sum += amount.toCurrency();
+        summed.append(no);
+        if (busy) {
+            ASSERT_TRUE(TryExecuteSql(other, QStringLiteral("ROLLBACK")));
+        }
+    }
+    EXPECT_EQ(summed, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(sum, Currency::fromRaw(60000));
+    EXPECT_FALSE(IsEof(walk));
+    EXPECT_TRUE(ReportReadFailure(walk));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("Kayıtlar Okunamadı.\nVeri dosyası başka bir bilgisayarda kullanılıyor "
+                             "olabilir; işlem tamamlanamadı."));
+
+    // The walk goes on from the record it stood on, nothing skipped.
+    ASSERT_TRUE(TryMoveNext(walk));
+    EXPECT_FALSE(LastMoveFailed(walk));
+    EXPECT_EQ(ReadField(walk, QStringLiteral("no")).toLong(), 4);
+}
+
+// Told once: after ReportReadFailure the next move goes on at once.
+TEST_F(RecordAccessTwoComputersTest, FieldReadFailureToldByReportDoesNotStopTheNextMove)
+{
+    for (int no = 1; no <= 3; ++no)
+        ASSERT_TRUE(add(no));
+    ShortBusyTimeout shortWait(50);
+    DatabaseHandle here, other;
+    ASSERT_TRUE(TryOpenDatabase(here, path()));
+    ASSERT_TRUE(TryOpenDatabase(other, path()));
+    RecordsetHandle cursor;
+    ASSERT_TRUE(TryOpenRecordset(here, cursor, QStringLiteral("kayit")));
+    ASSERT_TRUE(SeekEqual(cursor, QStringLiteral("no"), FieldValue(int32_t(2))));
+    ASSERT_TRUE(TryExecuteSql(here, QStringLiteral("UPDATE sayac SET n = n + 1")));
+    ASSERT_TRUE(TryExecuteSql(other, QStringLiteral("BEGIN EXCLUSIVE")));
+    EXPECT_EQ(ReadField(cursor, QStringLiteral("no")).toLong(), 2);
+    EXPECT_TRUE(ReportReadFailure(cursor));
+    ASSERT_TRUE(TryExecuteSql(other, QStringLiteral("ROLLBACK")));
+    EXPECT_TRUE(SeekEqual(cursor, QStringLiteral("no"), FieldValue(int32_t(3))));
+    EXPECT_FALSE(LastMoveFailed(cursor));
+    EXPECT_EQ(dialogs.shown().size(), 1);
+}
+
 // On a network folder the header's mapping is not trusted: the engine is
 // asked at every move, so a walk meets another computer's commit at once.
 TEST_F(RecordAccessTwoComputersTest, NetworkFolderWalkSeesTheOtherComputersCommitAtTheNextMove)

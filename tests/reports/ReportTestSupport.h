@@ -69,7 +69,7 @@ protected:
     // Raw bytes without printer codes, as the cp1254/857 text they print.
     static QByteArray plain(QByteArray line)
     {
-        for (const char *code : {"\x1bG", "\x1bH", "\x1b" "4", "\x1b" "5", "\x1bE", "\x1bF"})
+        for (const char *code : {"\x1bG", "\x1bH", "\x1b" "4", "\x1b" "5", "\x1b" "E", "\x1b" "F"})
             line.replace(code, "");
         line.replace(QByteArray("\x1b-\x01", 3), "");
         line.replace(QByteArray("\x1b-\x00", 3), "");

@@ -11,6 +11,7 @@
 #include "printing/yzcsetup.h"
 #include "reports/ReportWindows.h"
 #include "reports/exrapor.h"
+#include "support/FocusAtTeardown.h"
 #include "support/ZipEntries.h"
 
 #include <QApplication>
@@ -231,6 +232,18 @@ TEST_F(MizansorTest, EscClosesTheWindowAndLeavingACodeBoxFormatsIt)
     QTest::keyClick(w->CheckBox1[0], Qt::Key_Escape);
     settle();
     EXPECT_TRUE(w.isNull());
+}
+
+// Deleted with the focus in a code box: the window stops following the
+// focus in its own destructor, before QWidget's moves the focus.
+TEST_F(MizansorTest, DeletedWithTheFocusInACodeBoxItsFocusHandlerIsGoneFirst)
+{
+    mizansor *w = open();
+    type(w->xtext2[0], u"10001001"_s);
+    ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+    const FocusAtTeardown seen = deleteWithFocusInside(w);
+    EXPECT_GT(seen.emissions, 0);
+    EXPECT_FALSE(seen.windowStillFollowing);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "printing/yzcsetup.h"
 #include "reports/ReportWindows.h"
 #include "reports/exrapor.h"
+#include "support/FocusAtTeardown.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -159,6 +160,18 @@ TEST_F(MuavinTest, EscClosesTheWindow)
     QTest::keyClick(w->CheckBox1[2], Qt::Key_Escape);
     settle();
     EXPECT_TRUE(w.isNull());
+}
+
+// Deleted with the focus in a code box: the window stops following the
+// focus in its own destructor, before QWidget's moves the focus.
+TEST_F(MuavinTest, DeletedWithTheFocusInACodeBoxItsFocusHandlerIsGoneFirst)
+{
+    muavin *w = open();
+    w->TextBox1[1]->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->TextBox1[1]);
+    const FocusAtTeardown seen = deleteWithFocusInside(w);
+    EXPECT_GT(seen.emissions, 0);
+    EXPECT_FALSE(seen.windowStillFollowing);
 }
 
 } // namespace

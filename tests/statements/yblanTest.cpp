@@ -13,6 +13,7 @@
 #include "shell/ColorScheme.h"
 #include "shell/ShellState.h"
 #include "statements/BalanceSheetFile.h"
+#include "support/FocusAtTeardown.h"
 #include "support/ZipEntries.h"
 
 #include "StatementsFixture.h"
@@ -412,6 +413,18 @@ TEST_F(YblanTest, PictureOfTheDetailedAssets)
     postQuarter();
     openMarch();
     ASSERT_TRUE(w->grab().save(QDir::currentPath() + u"/screenshot-yblan.png"_s));
+}
+
+// Deleted with the focus inside: the window stops following the focus in
+// its own destructor, before QWidget's moves the focus.
+TEST_F(YblanTest, DeletedWithTheFocusInsideItsFocusHandlerIsGoneFirst)
+{
+    open();
+    w->ComboBox2->setFocus();
+    ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+    const FocusAtTeardown seen = deleteWithFocusInside(w.data());
+    EXPECT_GT(seen.emissions, 0);
+    EXPECT_FALSE(seen.windowStillFollowing);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "statements/ReflectionRules.h"
 #include "statements/StatementsWindows.h"
 #include "statements/gtabayr.h"
+#include "support/FocusAtTeardown.h"
 #include "support/ModalDriver.h"
 #include "support/ZipEntries.h"
 
@@ -359,6 +360,17 @@ TEST_F(YgelTest, PictureOfTheDetailedStatement)
     postQuarter();
     openMarch();
     ASSERT_TRUE(w->grab().save(QDir::currentPath() + u"/screenshot-ygel.png"_s));
+}
+
+// Deleted with the focus inside: the window stops following the focus in
+// its own destructor, before QWidget's moves the focus.
+TEST_F(YgelTest, DeletedWithTheFocusInsideItsFocusHandlerIsGoneFirst)
+{
+    openMarch();
+    ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+    const FocusAtTeardown seen = deleteWithFocusInside(w.data());
+    EXPECT_GT(seen.emissions, 0);
+    EXPECT_FALSE(seen.windowStillFollowing);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "shell/ShellState.h"
 #include "shell/ShellWindows.h"
 #include "shell/WindowRegistry.h"
+#include "support/FocusAtTeardown.h"
 #include "support/ModalDriver.h"
 #include "support/WriteFaults.h"
 #include "support/ZTest.h"
@@ -917,6 +918,19 @@ TEST_F(FisTest, PictureOfAVoucherWithFiveLines)
     ASSERT_FALSE(shot.isNull());
     ASSERT_TRUE(shot.save(file));
     EXPECT_TRUE(QFile::exists(file));
+}
+
+// Deleted with the focus inside: the window stops following the focus in
+// its own destructor, before QWidget's moves the focus.
+TEST_F(FisTest, DeletedWithTheFocusInsideItsFocusHandlerIsGoneFirst)
+{
+    fis *w = open();
+    ASSERT_NE(w, nullptr);
+    w->TextBox2->setFocus();
+    ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+    const FocusAtTeardown seen = deleteWithFocusInside(w);
+    EXPECT_GT(seen.emissions, 0);
+    EXPECT_FALSE(seen.windowStillFollowing);
 }
 
 } // namespace

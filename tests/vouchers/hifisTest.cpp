@@ -19,6 +19,7 @@
 #include "shell/ShellState.h"
 #include "shell/ShellWindows.h"
 #include "shell/WindowRegistry.h"
+#include "support/FocusAtTeardown.h"
 #include "support/WriteFaults.h"
 #include "support/ZTest.h"
 #include "vouchers/VoucherWindows.h"
@@ -582,6 +583,18 @@ TEST_F(HifisTest, Picture)
     key(Qt::Key_Return);
     type(u"75"_s);
     ASSERT_TRUE(window->grab().save(QDir::currentPath() + u"/screenshot-hifis.png"_s));
+}
+
+// Deleted with the focus inside: the window stops following the focus in
+// its own destructor, before QWidget's moves the focus.
+TEST_F(HifisTest, DeletedWithTheFocusInsideItsFocusHandlerIsGoneFirst)
+{
+    hifis *w = open();
+    w->TextBox2->setFocus();
+    ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+    const FocusAtTeardown seen = deleteWithFocusInside(w);
+    EXPECT_GT(seen.emissions, 0);
+    EXPECT_FALSE(seen.windowStillFollowing);
 }
 
 } // namespace
