@@ -93,6 +93,10 @@ TEST_F(HeaderlessLinesTest, WritersNeverTakeLinesWithoutAHeaderIntoAVoucher)
          [](const QString &folder) {
              // Voucher 7 of another company: exported here, then taken
              // out again, so the pair holds it and the company does not.
+             // The stray line is set aside meanwhile: exported with 7,
+             // it would make a pair the import refuses as torn.
+             if (!TryExecuteSql(gDatabase, u"DELETE FROM fistra WHERE fisno = 7"_s))
+                 return u"no pair"_s;
              addVoucher(7, kMarch, 3, u"40"_s);
              QList<VoucherTransferHeader> selected;
              VoucherSelection only7;
