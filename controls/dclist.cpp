@@ -1329,9 +1329,14 @@ void dclist::keyPressEvent(QKeyEvent *e)
     browseKey(code, keyShiftState(*e));
     if (!self)
         return;
-    // The key that opened the editor becomes its content. A key the host
-    // received instead leaves the editor and the buffer alone.
+    // The key that opened the editor becomes its content. A number or date
+    // cell takes it through its entry, as if typed into the open editor:
+    // setting the text would only show the (empty) entry again and lose
+    // the first digit of a year. A key the host received instead leaves
+    // the editor and the buffer alone.
     if (wasBrowsing && m_listMode == 2 && m_editable && ch > 32 && m_editor->isVisible()) {
+        if (!editorKeyPress(ch))
+            return;
         m_editor->setText(QString(QChar(ch)));
         m_editor->deselect();
         m_editor->setCursorPosition(1);

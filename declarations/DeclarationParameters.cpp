@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
 
 const QString kGeneralKey = QStringLiteral("A");
@@ -154,9 +156,24 @@ static QString tooLong(const DeclarationGeneral &g, const DeclarationParty &p)
     return QString();
 }
 
+bool IsTaxOfficeCode(const QString &code)
+{
+    return code.size() == 6
+           && std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QString TaxOfficeCodeHint()
+{
+    return QStringLiteral("E-Beyan Parametre, genel satır: \"Vergi Dairesi\" 6 rakam olmalı.");
+}
+
 bool SaveDeclarationRole(const QString &role, const DeclarationGeneral &general,
                          const DeclarationParty &party)
 {
+    if (!general.taxOfficeCode.isEmpty() && !IsTaxOfficeCode(general.taxOfficeCode)) {
+        warn(QStringLiteral("Vergi Daire Kodu Hatalı\r\n") + TaxOfficeCodeHint());
+        return false;
+    }
     const QString unfit = tooLong(general, party);
     if (!unfit.isEmpty()) {
         warn(QStringLiteral("Beyanname Parametreleri Kaydedilemedi.\r\n") + unfit);

@@ -20,6 +20,13 @@
 inline constexpr std::array<const char16_t *, 6> kDeclarationRoles = {
     u"muk", u"dar", u"kanun", u"dsmm", u"gsmm", u"ymm"};
 
+// A tax-office code as the declarations take it: six digits. The code is
+// typed by hand where the client's code list is missing, so it is checked.
+bool IsTaxOfficeCode(const QString &code);
+// What the user is told about a tax-office code that is not six digits:
+// the window, the row and the field to fill.
+QString TaxOfficeCodeHint();
+
 // The folder stored in a new row "A": the e-declaration client's folder in
 // the user's home folder.
 inline constexpr char16_t kDefaultDeclarationFolder[] = u"~/ebyn/";
@@ -66,7 +73,8 @@ bool EnsureDeclarationGeneralRow();
 ParameterRead ReadDeclarationParty(const QString &role, DeclarationParty &out);
 // Saves the party of role with the general values into its row (created
 // when missing) and the general values into row "A", in one transaction.
-// On failure the user is told and nothing is changed.
+// A tax-office code that is neither empty nor six digits is refused. On
+// failure the user is told and nothing is changed.
 bool SaveDeclarationRole(const QString &role, const DeclarationGeneral &general,
                          const DeclarationParty &party);
 // Deletes the row of role (never row "A"). On failure the user is told.

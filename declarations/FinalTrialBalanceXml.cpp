@@ -240,10 +240,16 @@ QString CheckFinalTrialBalanceTarget(const FinalTrialBalanceDeclaration &d)
         return QStringLiteral("Beyanname Parametrelerini Giriniz.");
     const DeclarationParty &t = d.taxpayer();
     // The numbers name a folder and a file: digits only.
-    if (!isDigits(t.taxNo, 10) || (t.identityNo.size() == 11 && !isDigits(t.identityNo, 11)))
-        return QStringLiteral("Mukellef VD No Eksik");
-    if (!isDigits(d.taxOfficeCode, 6))
-        return QStringLiteral("Vergi Daire Kodu Eksik");
+    // Each message names the row and the field of the parameters window
+    // to fill.
+    if (!isDigits(t.taxNo, 10))
+        return QStringLiteral("Mukellef VD No Eksik\r\n"
+                              "E-Beyan Parametre, Mükellef satırı: \"Vergi No\" 10 rakam olmalı.");
+    if (t.identityNo.size() == 11 && !isDigits(t.identityNo, 11))
+        return QStringLiteral("Mukellef VD No Eksik\r\n"
+                              "E-Beyan Parametre, Mükellef satırı: \"Vergi No (TC)\" 11 rakam olmalı.");
+    if (!IsTaxOfficeCode(d.taxOfficeCode))
+        return QStringLiteral("Vergi Daire Kodu Eksik\r\n") + TaxOfficeCodeHint();
     return QString();
 }
 

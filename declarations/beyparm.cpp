@@ -208,8 +208,12 @@ void beyparm::Kaydet_Click()
     QStringList values;
     for (int i = 2; i < 10; ++i)
         values.append(xtext1[size_t(i)]->Text());
-    SaveDeclarationRole(m_role, g, DeclarationParty::fromValues(values));
-    xtext1[2]->setFocus();
+    const bool saved = SaveDeclarationRole(m_role, g, DeclarationParty::fromValues(values));
+    // A refused tax-office code is corrected where it was typed.
+    if (!saved && !g.taxOfficeCode.isEmpty() && !IsTaxOfficeCode(g.taxOfficeCode))
+        xtext1[1]->setFocus();
+    else
+        xtext1[2]->setFocus();
 }
 
 void beyparm::Sil_Click()

@@ -92,6 +92,59 @@ TEST_F(DclistKeysTest, TypingOpensTheEditorWithTheKey)
     EXPECT_EQ(h.log.last(), QStringLiteral("textchange 0 k"));
 }
 
+// A year typed on a new row of a number-first list lost its first digit:
+// the key that opened the editor only showed the (empty) entry again.
+TEST_F(DclistKeysTest, TheKeyThatOpensANumberOrDateCellIsItsFirstCharacter)
+{
+    const struct Case {
+        const char *what;
+        const char *letter;
+        double maximum;
+        int decimals;
+        int grouping;
+        const char *typed;
+        const char *buffer;
+        const char *shown;
+    } cases[] = {
+        {"a year", "N", 9999, 0, 0, "2025", "2025", "2025"},
+        {"an amount with decimals", "N", 1E16, 2, 3, "1234.5", "1234.5", "1,234.50"},
+        {"a date", "T", 0, 0, 0, "15032024", "15.03.2024", "15.03.2024"},
+        {"a text", "A", 20, 0, 0, "2025", "2025", "2025"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DclistHost h;
+        dclist &l = *h.list;
+        l.Add(QString::fromLatin1(c.letter), QStringLiteral("ilk"), QStringLiteral("İlk"), 150, c.maximum, 0,
+              int16_t(c.decimals), int16_t(c.grouping));
+        l.Add(QStringLiteral("N"), QStringLiteral("tutar"), QStringLiteral("Tutar"), 150, 99999, 0, 2, 3);
+        l.Editable(true);
+        l.CreateNewCaption();
+        ASSERT_TRUE(h.focusList());
+        h.type(c.typed); // no Enter first: the first key opens the cell
+        EXPECT_EQ(l.CurrentMode(), 2);
+        EXPECT_EQ(l.CurrentCol(), 0);
+        EXPECT_EQ(l.Text(0), QString::fromLatin1(c.buffer));
+        EXPECT_EQ(l.Text1()->text(), QString::fromLatin1(c.shown));
+    }
+}
+
+// On a stored number the opening digit replaces the value, as a letter
+// replaces a text.
+TEST_F(DclistKeysTest, AnOpeningDigitReplacesAStoredNumber)
+{
+    DclistHost h;
+    dclist &l = *h.list;
+    l.Add(QStringLiteral("N"), QStringLiteral("yil"), QStringLiteral("Yıl"), 150, 9999, 0, 0, 0);
+    l.Editable(true);
+    h.fill({{FieldValue(2004.0)}});
+    ASSERT_TRUE(h.focusList());
+    h.type("7");
+    EXPECT_EQ(l.Text(0), QStringLiteral("7"));
+    h.type("8");
+    EXPECT_EQ(l.Text(0), QStringLiteral("78"));
+}
+
 TEST_F(DclistKeysTest, KeysAtTheEndsOfTheList)
 {
     DclistHost h;

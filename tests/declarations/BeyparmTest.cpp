@@ -17,6 +17,7 @@
 #include "support/WriteFaults.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -295,6 +296,48 @@ TEST_F(BeyparmTest, Screenshot)
     type(4, u"ÖRNEK TİCARET"_s);
     type(5, u"ANONİM ŞİRKETİ"_s);
     ASSERT_TRUE(w->grab().save(QDir::currentPath() + u"/screenshot-beyparm.png"_s));
+}
+
+// Without the e-declaration client's code list the picker opens empty;
+// the code is then typed by hand, checked for six digits and saved.
+TEST_F(BeyparmTest, WithoutTheCodeListTheTaxOfficeCodeIsTypedCheckedAndSaved)
+{
+    ASSERT_FALSE(QFile::exists(defaultFolder() + u"kodlar.xml"_s));
+    open();
+    onNextModal([](QWidget *p) {
+        QTest::keyClick(qobject_cast<CodePicker *>(p)->xtext1->Text1(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    QTest::mouseClick(w->Command1[1], Qt::LeftButton);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(u"Vergi Daire Kodları Alınamadı..."_s));
+    EXPECT_EQ(w->focusWidget(), box(1));
+    dialogs.clear();
+
+    const QString hint = u"E-Beyan Parametre, genel satır: \"Vergi Dairesi\" 6 rakam olmalı."_s;
+    const struct {
+        const char *typed;
+        bool saved;
+    } cases[] = {{"3425", false}, {"03425a", false}, {"03 425", false}, {"034251", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        box(1)->setFocus();
+        box(1)->selectAll();
+        QTest::keyClick(box(1), Qt::Key_Backspace);
+        QTest::keyClicks(box(1), QString::fromLatin1(c.typed));
+        EXPECT_EQ(w->xtext1[1]->Text(), QString::fromLatin1(c.typed));
+        save();
+        if (c.saved) {
+            EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+            EXPECT_EQ(rows().value(0), u"A|~/ebyn/|034251|"_s + kEmptyParty);
+            EXPECT_EQ(rows().value(1), u"muk|~/ebyn/|034251|"_s + kEmptyParty);
+        } else {
+            EXPECT_EQ(dialogs.texts(), QStringList{u"Vergi Daire Kodu Hatalı\r\n"_s + hint});
+            EXPECT_EQ(rows(), QStringList{u"A|~/ebyn/||"_s + kEmptyParty});
+            EXPECT_EQ(w->focusWidget(), box(1));
+        }
+    }
 }
 
 } // namespace

@@ -183,6 +183,11 @@ TEST_F(FinalTrialBalanceXmlTest, ThePathNamesKindIdentifierAndDates)
 
 TEST_F(FinalTrialBalanceXmlTest, NumbersThatNameTheFileMustBeDigitsOfTheirLength)
 {
+    // Each message names the row and the field of the parameters window.
+    static constexpr char16_t kTaxNoMissing[] =
+        u"Mukellef VD No Eksik\r\nE-Beyan Parametre, Mükellef satırı: \"Vergi No\" 10 rakam olmalı.";
+    static constexpr char16_t kOfficeMissing[] =
+        u"Vergi Daire Kodu Eksik\r\nE-Beyan Parametre, genel satır: \"Vergi Dairesi\" 6 rakam olmalı.";
     const struct {
         const char *what;
         const char16_t *folder, *office, *tc, *vd;
@@ -191,13 +196,13 @@ TEST_F(FinalTrialBalanceXmlTest, NumbersThatNameTheFileMustBeDigitsOfTheirLength
         {"fit", u"~/ebyn/", u"034251", u"", u"1234567890", u""},
         {"no folder", u"  ", u"034251", u"", u"1234567890", u"Beyanname Parametrelerini Giriniz."},
         {"nine-digit tax number, even with an identity number", u"~/ebyn/", u"034251",
-         u"12345678901", u"123456789", u"Mukellef VD No Eksik"},
-        {"a path in the tax number", u"~/ebyn/", u"034251", u"", u"../4567890", u"Mukellef VD No Eksik"},
+         u"12345678901", u"123456789", kTaxNoMissing},
+        {"a path in the tax number", u"~/ebyn/", u"034251", u"", u"../4567890", kTaxNoMissing},
         {"a path in the identity number", u"~/ebyn/", u"034251", u"../../78901", u"1234567890",
-         u"Mukellef VD No Eksik"},
-        {"a five-digit office", u"~/ebyn/", u"03425", u"", u"1234567890", u"Vergi Daire Kodu Eksik"},
-        {"a separator in the office", u"~/ebyn/", u"03/251", u"", u"1234567890",
-         u"Vergi Daire Kodu Eksik"},
+         u"Mukellef VD No Eksik\r\nE-Beyan Parametre, Mükellef satırı: \"Vergi No (TC)\" 11 rakam olmalı."},
+        {"no office", u"~/ebyn/", u"", u"", u"1234567890", kOfficeMissing},
+        {"a five-digit office", u"~/ebyn/", u"03425", u"", u"1234567890", kOfficeMissing},
+        {"a separator in the office", u"~/ebyn/", u"03/251", u"", u"1234567890", kOfficeMissing},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -101,11 +101,11 @@ protected:
 
     // Row "A" with the e-declaration folder of the test, the taxpayer's
     // row, and the rule file there.
-    void addParameters(const QByteArray &rules)
+    void addParameters(const QByteArray &rules, const QString &taxOffice = u"034251"_s)
     {
         DeclarationGeneral g;
         g.folder = defaultFolder();
-        g.taxOfficeCode = u"034251"_s;
+        g.taxOfficeCode = taxOffice;
         DeclarationParty p;
         p.taxNo = u"1234567890"_s;
         p.surname = u"Deneme Ticaret"_s;
@@ -406,6 +406,19 @@ TEST_F(BeykesmizTest, XmlButtonWritesTheComputedRows)
         << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("<yil>2026</yil>"));
     EXPECT_EQ(bytes.count("<mizanSatiri>"), 4);
+}
+
+// Without a tax-office code "XML Hazırla" says where it is to be filled.
+TEST_F(BeykesmizTest, XmlButtonWithoutATaxOfficeNamesTheRowAndField)
+{
+    addPostings();
+    addParameters(ruleFile(allRules()), QString());
+    open();
+    dialogs.clear();
+    press(1);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Vergi Daire Kodu Eksik\r\n"
+                                           u"E-Beyan Parametre, genel satır: \"Vergi Dairesi\" 6 rakam olmalı."_s});
+    EXPECT_TRUE(dialogs.fileDialogs().isEmpty());
 }
 
 TEST_F(BeykesmizTest, PictureWithRows)

@@ -272,4 +272,35 @@ TEST_F(TefeTest, PictureOfTheWindow)
     ASSERT_TRUE(w->grab().save(QDir::currentPath() + u"/screenshot-tefe.png"_s));
 }
 
+// A year typed straight on the new row (no Enter first) lost its first
+// digit: 2025 was stored as 25, under "002512", and the month was never
+// found.
+TEST_F(TefeTest, AYearTypedOnANewRowKeepsItsFirstDigit)
+{
+    const struct Case {
+        const char *what;
+        bool tkfo;
+        const char16_t *table;
+    } cases[] = {{"TEFE", false, u"enftefe"}, {"TKFO", true, u"enftkfo"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.tkfo)
+            open<tkfo>();
+        else
+            open<tefe>();
+        ASSERT_EQ(w->dclist1->CurrentMode(), 1);
+        for (const QString &cell : {u"2025"_s, u"12"_s, u"7.25"_s}) {
+            type(cell);
+            key(Qt::Key_Return);
+        }
+        const QString table = QString::fromUtf16(c.table);
+        EXPECT_EQ(stored(table), QStringList{u"202512|2025|12|7.25"_s});
+        EXPECT_EQ(listed(), QStringList{u"2025|12|7.25"_s});
+        double value = 0;
+        EXPECT_TRUE(FindMonthValue(c.tkfo ? gEnftkfoRs : gEnftefeRs, MonthKey(2025, 12), value));
+        EXPECT_EQ(value, 7.25);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    }
+}
+
 } // namespace

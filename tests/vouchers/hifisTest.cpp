@@ -597,4 +597,35 @@ TEST_F(HifisTest, DeletedWithTheFocusInsideItsFocusHandlerIsGoneFirst)
     EXPECT_FALSE(seen.windowStillFollowing);
 }
 
+// A capital letter (Shift held) as the first key of a cell is the
+// window's key, not a character: it is dropped, and what follows still
+// goes where the user is typing. On a new row that is the description the
+// next key opens; in an amount cell it is that amount.
+TEST_F(HifisTest, ACapitalLetterFirstIsDroppedAndTheKeysAfterItStayInTheirCell)
+{
+    hifis *w = open(0);
+    enterGrid();
+    ASSERT_EQ(w->dclist1->CurrentMode(), 1);
+    auto capital = [this](Qt::Key k, const QString &text) {
+        QTest::sendKeyEvent(QTest::Click, target(), k, text, Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+    };
+    capital(Qt::Key_K, u"K"_s);
+    EXPECT_EQ(w->dclist1->CurrentMode(), 1); // no cell opened by it
+    type(u"500"_s);
+    EXPECT_EQ(w->dclist1->CurrentMode(), 2);
+    EXPECT_EQ(w->dclist1->CurrentCol(), 0);
+    EXPECT_EQ(w->dclist1->GetTextBox(), u"500"_s);
+    key(Qt::Key_Return);
+    ASSERT_EQ(w->dclist1->CurrentCol(), 1);
+    capital(Qt::Key_B, u"B"_s);
+    type(u"700"_s);
+    EXPECT_EQ(w->dclist1->CurrentCol(), 1);
+    key(Qt::Key_Return);
+    type(u"126"_s);
+    key(Qt::Key_Return);
+    EXPECT_EQ(row(0), (QStringList{u"500"_s, u"700"_s, u"126"_s}));
+    EXPECT_EQ(label("Label2(1)"), u"826.00"_s);
+}
+
 } // namespace
