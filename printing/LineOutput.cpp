@@ -26,6 +26,18 @@ QFont defaultFont()
     return f;
 }
 
+// What a field of en columns holds on the line printer, without the
+// padding: a number too long for it is "#" over its width, a longer text
+// loses its end (its start when aligned right).
+QString heldText(const QString &text, int en, int align)
+{
+    if (en <= 0 || text.size() <= en)
+        return text;
+    if (lineprinter::isNumberText(text))
+        return QString(en, u'#');
+    return align == lineprinter::AlignRight ? text.right(en) : text.left(en);
+}
+
 } // namespace
 
 LineOutput::LineOutput() : m_font(defaultFont()) {}
@@ -202,17 +214,23 @@ void LineOutput::Lprint(const QString &ne, int16_t en, bool LineFeed, uint8_t al
         flags |= algn == lineprinter::AlignRight    ? Qt::AlignRight
                  : algn == lineprinter::AlignCentre ? Qt::AlignHCenter
                                                      : Qt::AlignLeft;
-        QString text = ne;
-        // An amount that does not fit is shown as "#", never cut.
+        // The field holds what it holds on the line printer; a text wider
+        // than the field on paper is narrowed to fit, as a condensed line
+        // printer narrows its characters, never cut and never turned to "#".
+        const QString text = heldText(ne, en, algn);
         const QFontMetricsF fm(f, m_painter->device());
-        if (lineprinter::isNumberText(text) && fm.horizontalAdvance(text) > rect.width()) {
-            const double hash = fm.horizontalAdvance(u'#');
-            text = QString(hash > 0 ? int(rect.width() / hash) : 0, u'#');
-        }
-        // Clipped to the field, so a long text never runs over the next one.
+        const double advance = fm.horizontalAdvance(text);
         m_painter->save();
         m_painter->setClipRect(rect);
-        m_painter->drawText(rect, flags, text);
+        if (advance > rect.width() && rect.width() > 0) {
+            const double scale = rect.width() / advance;
+            m_painter->translate(rect.left(), 0);
+            m_painter->scale(scale, 1.0);
+            const QRectF wide(0, rect.top(), advance, rect.height());
+            m_painter->drawText(wide, flags, text);
+        } else {
+            m_painter->drawText(rect, flags, text);
+        }
         m_painter->restore();
         m_left = m_right;
     } else if (m_type == 2) {

@@ -5,8 +5,12 @@
 #include "reports/SubsidiaryLedger.h"
 
 #include "LedgerFixture.h"
+#include "printing/PrintTestSupport.h"
 #include "printing/GridxModel.h"
 #include "printing/prnx.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -209,6 +213,45 @@ TEST_F(SubsidiaryLedgerTest, PrintCarriesTotalsFromPageToPage)
     EXPECT_EQ(lines.size() % 22, 0);
     EXPECT_TRUE(lines[2].startsWith(u"Hesap Kodu : 320"_s));
     EXPECT_TRUE(lines[3].startsWith(u"Hesap Adı  : SATICILAR"_s));
+}
+
+// On a graphic page every field holds what it holds on the line printer:
+// six-digit voucher numbers, full dates, long descriptions and amounts are
+// narrowed to their columns, never cut nor turned to "#".
+TEST_F(SubsidiaryLedgerTest, GraphicPrintCutsNoVoucherNumberDateOrName)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed: the PDF cannot be read back";
+    account(u"770"_s, u"GENEL YÖNETİM GİDERLERİ"_s, u"A"_s);
+    voucher(123456, QDate(2024, 12, 31));
+    voucher(987654, QDate(2024, 11, 30));
+    line(123456, u"770"_s, 0, "1234567.89", 0, u"KIRA ÖDEMESİ ARALIK MERKEZ BÜROSU"_s);
+    line(987654, u"770"_s, 1, "45000", 0, u"DÖNEM SONU DÜZELTME KAYDI KASIM AY"_s);
+    const LedgerOptions o = options();
+    const AccountLedger l = ledger(o, u"770"_s);
+    GridxModel grid;
+    for (const LedgerColumn &c : LedgerColumns(o))
+        grid.addColumn({c.heading, c.type, c.width, uint8_t(c.type == 3 ? 2 : 0),
+                        uint8_t(c.type == 3 ? 3 : 0), QString()});
+    for (const LedgerRow &r : l.rows) {
+        grid.createRow();
+        const std::vector<LedgerCell> cells = LedgerRowCells(o, r);
+        for (size_t k = 0; k < cells.size(); ++k)
+            grid.setCell(int(k + 1), cells[k].style, cells[k].value);
+    }
+    gPrintTitle = u"MUAVİN DEFTERİ"_s;
+    gPrintOrientation = 1;
+    prnx prnx1;
+    PrintLedger(prnx1, 1, grid, o, l.code, l.name);
+    const QStringList pdfs = QDir(homeDir() + u"Documents/"_s).entryList({u"*.pdf"_s});
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString text = pdfText(homeDir() + u"Documents/"_s + pdfs.first());
+    for (const QString &field :
+         {u"123456"_s, u"987654"_s, u"31.12.2024"_s, u"30.11.2024"_s,
+          u"KIRA ÖDEMESİ ARALIK MERKEZ BÜROSU"_s, u"DÖNEM SONU DÜZELTME KAYDI KASIM AY"_s,
+          u"1,234,567.89"_s, u"45,000.00"_s, u"1,189,567.89"_s, u"GENEL YÖNETİM GİDERLERİ"_s})
+        EXPECT_TRUE(text.contains(field)) << field.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(u'#')) << text.toStdString();
 }
 
 } // namespace

@@ -8,8 +8,12 @@
 #include "LedgerFixture.h"
 #include "printing/GoldenHex.h"
 #include "printing/GridxModel.h"
+#include "printing/PrintTestSupport.h"
 #include "printing/prnx.h"
 #include "support/WriteFaults.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -386,6 +390,67 @@ TEST_F(TrialBalancePrintTest, RawBytesOfABuiltTrialBalanceMatchTheGoldenDump)
     EXPECT_EQ(lines[3].left(20), u"Hesaplar : 100 - 100"_s);
     // The general trial balance totals the main rows only: 150.00 once.
     EXPECT_EQ(starting(lines, u"TOPLAM"_s).first().simplified(), u"TOPLAM 150.00 30.00 120.00"_s);
+}
+
+// On a graphic page every field holds what it holds on the line printer
+// and no more: long account names and the period stay inside their
+// columns, as a whole, and no amount is turned to "#".
+TEST_F(TrialBalancePrintTest, GraphicPrintKeepsNamesAndThePeriodInsideTheirColumns)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed: the PDF cannot be read back";
+    account(u"391"_s, u"HESAPLANAN KDV %18"_s, u"A"_s);
+    account(u"770"_s, u"GENEL YÖNETİM GİDERLERİ"_s, u"A"_s);
+    voucher(1, QDate(2024, 3, 31));
+    line(1, u"770"_s, 0, "12345678.90");
+    line(1, u"391"_s, 1, "12345678.90");
+    MizanOptions o = options(3);
+    o.end = QDate(2024, 12, 31);
+    o.cumulative = true; // the name has 20 columns
+    const MizanReport r = build(o);
+    GridxModel grid;
+    for (const MizanColumn &c : MizanColumns(o))
+        grid.addColumn({c.heading, c.number ? 3 : 0, c.width, uint8_t(c.number ? 2 : 0),
+                        uint8_t(c.number ? 3 : 0), QString()});
+    for (const MizanRow &row : r.rows) {
+        grid.createRow();
+        const std::vector<FieldValue> cells = MizanRowCells(o, row);
+        for (size_t k = 0; k < cells.size(); ++k)
+            grid.setCell(int(k + 1), row.style, cells[k]);
+    }
+    grid.createRow();
+    const std::vector<FieldValue> total = MizanTotalCells(o, r.totals);
+    for (size_t k = 0; k < total.size(); ++k)
+        grid.setCell(int(k + 1), 17, total[k]);
+    gPrintOrientation = 1;
+    prnx prnx1;
+    PrintMizan(prnx1, 1, grid, o);
+    const QStringList pdfs = QDir(homeDir() + u"Documents/"_s).entryList({u"*.pdf"_s});
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString path = homeDir() + u"Documents/"_s + pdfs.first();
+    const QString text = pdfText(path);
+    // What the line printer holds: the name cut to its 20 columns.
+    for (const QString &field : {u"01.03.2024 - 31.12.2024"_s, u"HESAPLANAN KDV %18"_s,
+                                 u"GENEL YÖNETİM GİDERL"_s, u"12,345,678.90"_s})
+        EXPECT_TRUE(text.contains(field)) << field.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(u'#')) << text.toStdString();
+
+    // The headings start their columns: KOD at 0, BORÇ at 35 (13 + 1 + 20 + 1).
+    const QList<PdfWord> words = pdfWords(path);
+    const PdfWord *kod = findWord(words, u"KOD"_s);
+    const PdfWord *borc = findWord(words, u"BORÇ"_s);
+    ASSERT_TRUE(kod && borc);
+    const double column = (borc->xMin - kod->xMin) / 35;
+    const struct {
+        const char16_t *word;
+        int endColumn;
+    } inside[] = {{u"%18", 34}, {u"GİDERL", 34}, {u"31.12.2024", 34}};
+    for (const auto &w : inside) {
+        const PdfWord *found = findWord(words, QString::fromUtf16(w.word));
+        ASSERT_TRUE(found) << QString::fromUtf16(w.word).toStdString();
+        EXPECT_LE(found->xMax, kod->xMin + w.endColumn * column + 0.5)
+            << QString::fromUtf16(w.word).toStdString();
+    }
 }
 
 } // namespace
