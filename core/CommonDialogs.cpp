@@ -228,6 +228,7 @@ bool ShowPrinterDialog(QWidget *owner, int32_t flags)
     PrinterDialogRequest req;
     req.owner = owner;
     req.printerName = printer.printerName();
+    req.outputFileName = currentPdfFile();
     req.orientation = printer.pageLayout().orientation();
     req.duplex = printer.duplex();
     req.pageSize = printer.pageLayout().pageSize();
@@ -235,8 +236,12 @@ bool ShowPrinterDialog(QWidget *owner, int32_t flags)
     PrinterDialogAnswer answer;
     if (!dialogResponder()->printerDialog(req, &answer))
         return false;
+    const QString file = TrimAtNul(answer.outputFileName);
     const QString chosen = TrimAtNul(answer.printerName).toUpper();
-    if (chosen != printer.printerName().toUpper()) {
+    if (!file.isEmpty()) {
+        makePdfFileCurrent(file);
+    } else if (!currentPdfFile().isEmpty() || chosen != printer.printerName().toUpper()) {
+        makePdfFileCurrent(QString());
         for (const QString &name : installedPrinterNames())
             if (name.toUpper() == chosen) {
                 makePrinterCurrent(name);

@@ -10,14 +10,14 @@
 
 QString gPrintTitle;
 
-bool OpenRawPrinter()
+bool OpenRawPrinter(int pageLines)
 {
     if (rawprint::isJobOpen())
         CloseRawPrinter();
     // The PDF stand-in is no printer: raw bytes need a real one.
     const QPrinter &p = currentPrinter();
     const QString name = p.outputFormat() == QPrinter::NativeFormat ? p.printerName() : QString();
-    return rawprint::openJob(name, gPrintTitle);
+    return rawprint::openJob(name, gPrintTitle, pageLines);
 }
 
 void RawPrint(const QString &text)
@@ -41,7 +41,7 @@ void RawEndPage() {}
 void CloseRawPrinter()
 {
     QString error;
-    if (!rawprint::closeJob(&error))
+    if (!rawprint::closeJob(&error) && !error.isEmpty())
         MsgBox(error, vbExclamation);
 }
 

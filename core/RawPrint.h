@@ -18,10 +18,12 @@
 // raw printing can read it. Not stored on disk.
 extern QString gPrintTitle;
 
-// Opens a raw job on the current printer, named gPrintTitle. False when
-// the printer cannot be opened (no printer installed); the caller then
-// reports and stops. A job still open is closed first.
-bool OpenRawPrinter();
+// Opens a raw job on the current printer, named gPrintTitle, whose pages
+// are pageLines lines long (0: unknown). Without an installed printer the
+// job becomes a PDF (platform/RawPrintSink.h). False when the printer
+// cannot be opened; the caller then reports and stops. A job still open
+// is closed first.
+bool OpenRawPrinter(int pageLines = 0);
 
 // Adds text to the job as single bytes of code page 1254, one byte per
 // character ("?" for a character the code page cannot hold). Ignored when

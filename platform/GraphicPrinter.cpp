@@ -3,12 +3,14 @@
 
 #include "platform/MessageSeam.h"
 #include "platform/OutputFiles.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 
 #include <memory>
 
@@ -17,6 +19,8 @@ namespace {
 std::unique_ptr<QPrinter> g_printer;
 QString g_pdfTemp;  // the PDF being written, while a PDF job runs
 QString g_pdfTitle; // its job's title
+QString g_pdfFile;  // the PDF file chosen in the printer dialog
+QString g_pdfTarget; // the chosen file the running job replaces
 
 void dropPendingPdf()
 {
@@ -24,6 +28,20 @@ void dropPendingPdf()
         QFile::remove(g_pdfTemp);
     g_pdfTemp.clear();
     g_pdfTitle.clear();
+    g_pdfTarget.clear();
+}
+
+// A new empty temporary PDF beside the chosen file; empty with *error when
+// its folder cannot be written.
+QString temporaryBeside(const QString &target, QString *error)
+{
+    QTemporaryFile file(QFileInfo(target).absolutePath() + QStringLiteral("/.zidurara-XXXXXX.pdf"));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        *error = file.errorString();
+        return QString();
+    }
+    return file.fileName();
 }
 
 } // namespace
@@ -49,6 +67,7 @@ bool makePrinterCurrent(const QString &name)
 {
     if (!installedPrinterNames().contains(name))
         return false;
+    g_pdfFile.clear();
     QPrinter &p = currentPrinter();
     const QPageLayout layout = p.pageLayout();
     const int copies = p.copyCount();
@@ -60,11 +79,46 @@ bool makePrinterCurrent(const QString &name)
     return true;
 }
 
+void makePdfFileCurrent(const QString &path)
+{
+    g_pdfFile = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    QPrinter &p = currentPrinter();
+    const QPageLayout layout = p.pageLayout();
+    const int copies = p.copyCount();
+    p.setOutputFileName(QString());
+    p.setOutputFormat(QPrinter::NativeFormat);
+    p.setPageLayout(layout);
+    p.setCopyCount(copies);
+}
+
+QString currentPdfFile()
+{
+    return g_pdfFile;
+}
+
 bool beginGraphicPrint(const QString &title)
 {
     dropPendingPdf();
     QPrinter &p = currentPrinter();
     p.setDocName(title);
+    if (!g_pdfFile.isEmpty()) {
+        // Painted aside and put in place whole, so the chosen file never
+        // holds half a printout.
+        QString error;
+        const QString temp = temporaryBeside(g_pdfFile, &error);
+        if (temp.isEmpty()) {
+            MsgBox(QStringLiteral("PDF dosyası oluşturulamadı:\n%1\n%2")
+                       .arg(QDir::toNativeSeparators(g_pdfFile), error),
+                   vbExclamation);
+            return false;
+        }
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(temp);
+        g_pdfTemp = temp;
+        g_pdfTitle = title;
+        g_pdfTarget = g_pdfFile;
+        return true;
+    }
     if (isPrinterInstalled()) {
         if (p.outputFormat() != QPrinter::NativeFormat || p.printerName().isEmpty()
             || !installedPrinterNames().contains(p.printerName())) {
@@ -94,13 +148,31 @@ bool endGraphicPrint(bool painted)
         return painted;
     const QString temp = g_pdfTemp;
     const QString title = g_pdfTitle;
+    const QString target = g_pdfTarget;
     g_pdfTemp.clear();
     g_pdfTitle.clear();
+    g_pdfTarget.clear();
     currentPrinter().setOutputFileName(QString());
     if (!painted || QFileInfo(temp).size() == 0) {
         QFile::remove(temp);
         MsgBox(QStringLiteral("PDF dosyası yazılamadı."), vbExclamation);
         return false;
+    }
+    if (!target.isEmpty()) {
+        // Written whole and synced under the chosen name.
+        QFile file(temp);
+        const bool read = file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = read ? file.readAll() : QByteArray();
+        const bool complete = read && file.error() == QFileDevice::NoError;
+        file.close();
+        QFile::remove(temp);
+        if (!complete || !writeWholeFile(target, bytes)) {
+            MsgBox(QStringLiteral("PDF dosyası kaydedilemedi:\n%1")
+                       .arg(QDir::toNativeSeparators(target)),
+                   vbExclamation);
+            return false;
+        }
+        return true;
     }
     QString error;
     const QString path = output::publishDocument(
@@ -119,5 +191,6 @@ bool endGraphicPrint(bool painted)
 void resetGraphicPrinter()
 {
     dropPendingPdf();
+    g_pdfFile.clear();
     g_printer.reset();
 }

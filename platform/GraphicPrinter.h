@@ -6,6 +6,8 @@
 // When no printer is installed, a job goes to a PDF file in the user's
 // documents folder instead, named after the job's title and made unique
 // (see output::publishDocument), and the user is told where it went.
+// When the user chose a PDF file in the printer dialog, jobs go to that
+// file instead, whether printers are installed or not.
 //
 // A job is: beginGraphicPrint(title), QPainter::begin(&currentPrinter())
 // ... QPainter::end(), endGraphicPrint(). Only one job runs at a time.
@@ -29,15 +31,24 @@ bool isPrinterInstalled();
 // that name is installed; the current printer is then unchanged.
 bool makePrinterCurrent(const QString &name);
 
-// Prepares the current printer for a job titled title: on the installed
-// printer, or into a temporary PDF in the documents folder when none is
-// installed. False, with a message shown, when the PDF cannot be created.
+// Makes the PDF file at path the current printer's output, as the printer
+// dialog's "print to file" does: each later job replaces that file when it
+// is complete. An empty path goes back to the installed printers.
+void makePdfFileCurrent(const QString &path);
+// The PDF file chosen for the jobs; empty when they go to a printer or to
+// the PDF stand-in of the documents folder.
+QString currentPdfFile();
+
+// Prepares the current printer for a job titled title: into a temporary
+// file for the chosen PDF file, on the installed printer, or into a
+// temporary PDF in the documents folder when none is installed. False,
+// with a message shown, when the PDF cannot be created.
 bool beginGraphicPrint(const QString &title);
 
 // Ends the job begun by beginGraphicPrint after the painter has ended;
 // painted is what QPainter::end answered. For PDF output, gives the file
-// its name and tells the user where it is, or removes it and says so when
-// it could not be written. Returns false when the output was lost (on a
+// its name (for the PDF stand-in telling the user where it is), or removes
+// it and says so when it could not be written. Returns false when the output was lost (on a
 // printer the caller reports that itself).
 bool endGraphicPrint(bool painted = true);
 

@@ -126,6 +126,8 @@ public:
         QPrinter p(QPrinter::HighResolution);
         if (!req.printerName.isEmpty())
             p.setPrinterName(req.printerName);
+        if (!req.outputFileName.isEmpty())
+            p.setOutputFileName(req.outputFileName);
         p.setPageOrientation(req.orientation);
         p.setDuplex(req.duplex);
         if (req.pageSize.isValid())
@@ -134,6 +136,9 @@ public:
         if (dlg.exec() != QDialog::Accepted)
             return false;
         answer->printerName = p.printerName();
+        // Qt's "print to file" is no installed printer: it answers a file.
+        if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty())
+            answer->outputFileName = p.outputFileName();
         answer->copies = p.copyCount();
         answer->duplex = p.duplex();
         answer->orientation = p.pageLayout().orientation();

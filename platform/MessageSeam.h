@@ -134,6 +134,7 @@ struct FolderDialogRequest {
 struct PrinterDialogRequest {
     QWidget *owner = nullptr;
     QString printerName;      // the current printer; empty: none
+    QString outputFileName;   // the PDF file chosen instead of a printer; empty: none
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
     QPageSize pageSize;
@@ -142,6 +143,7 @@ struct PrinterDialogRequest {
 
 struct PrinterDialogAnswer {
     QString printerName;
+    QString outputFileName;   // a PDF file chosen instead of a printer ("print to file")
     int copies = 1;
     QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;

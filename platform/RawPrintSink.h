@@ -15,6 +15,12 @@
 //
 //    with tabs and line ends of the title and printer name made blanks.
 //    Tests read both back; a user may set the variable to keep a job.
+//  - when neither is possible because no printer is installed, or the
+//    user chose a PDF file in the printer dialog, as a graphic job of the
+//    current printer (a PDF, platform/GraphicPrinter.h): the lines as the
+//    line printer would print them, in a fixed-pitch font sized so the
+//    widest line fits the page, pageLines lines a page (0: as many as
+//    fit). The codes are left out and the Turkish letters read back.
 //
 // One job at a time; pages are the caller's business and put no bytes
 // into the stream.
@@ -29,10 +35,11 @@ namespace rawprint {
 QString captureFile();
 
 // Opens a job titled title for printer (empty: the system's default
-// printer). False when there is no capture file and no such printer is
-// installed (for an empty name: no printer at all), and while another
-// job is open (close it first, so its bytes are not lost).
-bool openJob(const QString &printer, const QString &title);
+// printer) whose pages are pageLines lines long. False when there is no
+// capture file and a printer named is not installed while others are,
+// and while another job is open (close it first, so its bytes are not
+// lost).
+bool openJob(const QString &printer, const QString &title, int pageLines = 0);
 
 bool isJobOpen();
 
@@ -41,6 +48,7 @@ void write(const QByteArray &bytes);
 
 // Hands the job's bytes over and ends the job. False, with *error in
 // Turkish, when they could not be handed over; the job has ended anyway.
+// A job that became a PDF tells the user itself: *error is then empty.
 bool closeJob(QString *error);
 
 // Drops an open job without handing it over.

@@ -113,7 +113,7 @@ bool LineOutput::openRaw(bool condensed)
     if (condensed)
         m_buffer += lineprinter::kSI;
     m_condensed = condensed;
-    if (!OpenRawPrinter()) {
+    if (!OpenRawPrinter(gPrintLinesPerPage)) {
         m_buffer.clear();
         MsgBox(kOpenFailed + QStringLiteral("\nSatır yazıcısı bulunamadı: yüklü bir yazıcı yok."),
                vbExclamation);

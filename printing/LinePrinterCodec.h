@@ -1,8 +1,9 @@
 // The line-printer encoding: how text and styles become the bytes a
 // dot-matrix printer (ESC/P) is fed, and how a text is fitted into a field
-// of a fixed number of columns. This is the only code that knows the byte
-// values below; the line-output control (prnx), the report printer
-// (wprint) and the text-mode print files use it. It does not send bytes
+// of a fixed number of columns. This is the only code that writes the
+// byte values below; the line-output control (prnx), the report printer
+// (wprint) and the text-mode print files use it. The raw print sink reads
+// them back when a job becomes a PDF for want of a printer. It does not send bytes
 // anywhere (see core/RawPrint.h and platform/RawPrintSink.h).
 //
 // Control codes

@@ -39,7 +39,8 @@ bool SubmitPrintFile(const QString &path)
     rawprint::write(bytes);
     QString error;
     if (!rawprint::closeJob(&error)) {
-        MsgBox(error, vbExclamation);
+        if (!error.isEmpty())
+            MsgBox(error, vbExclamation);
         return false;
     }
     return true;

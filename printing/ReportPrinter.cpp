@@ -259,7 +259,7 @@ bool ReportPrinter::openLinePrinter()
 {
     const QPrinter &p = currentPrinter();
     const QString name = p.outputFormat() == QPrinter::NativeFormat ? p.printerName() : QString();
-    if (!rawprint::openJob(name, m_caption)) {
+    if (!rawprint::openJob(name, m_caption, m_printerSatir)) {
         warn(QStringLiteral("Dos Yazıcı veya Satbas.dll yok"));
         return false;
     }
@@ -309,7 +309,7 @@ void ReportPrinter::closeDevice()
     } else if (isLine() && m_rawJob) {
         m_rawJob = false;
         QString error;
-        if (!rawprint::closeJob(&error))
+        if (!rawprint::closeJob(&error) && !error.isEmpty())
             MsgBox(error, vbExclamation);
     } else if (isBook() && m_book) {
         const std::unique_ptr<Workbook> book = std::move(m_book);

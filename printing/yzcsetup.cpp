@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -151,8 +152,10 @@ void yzcsetup::loadSettings()
 {
     // Without an installed printer graphic output goes to a PDF file, so
     // the dialog is still usable; the label says that no printer is set.
+    // A PDF file chosen in the printer dialog is shown as the printer.
     const QPrinter &printer = currentPrinter();
-    const QString name = isPrinterInstalled() && printer.outputFormat() == QPrinter::NativeFormat
+    const QString name = !currentPdfFile().isEmpty() ? QDir::toNativeSeparators(currentPdfFile())
+                         : isPrinterInstalled() && printer.outputFormat() == QPrinter::NativeFormat
                              ? printer.printerName()
                              : QString();
     Label1->setText(name.isEmpty() ? noPrinterText() : name);

@@ -233,17 +233,43 @@ TEST_F(YevrapTest, ThePrintButtonsAskFirstAndPrintTheirPages)
     EXPECT_EQ(dialogs.shown().size(), 4);
 }
 
-TEST_F(YevrapTest, APrinterThatCannotBeOpenedPrintsNothingAndFreesTheToolBar)
+TEST_F(YevrapTest, TheJournalInDosModeWithoutAPrinterBecomesAPdfAndKeepsItsPages)
 {
     qunsetenv("ZIDURARA_RAW_PRINT_FILE"); // no line printer installed
+    gPrintTitle = u"YEVMİYE DEFTERİ"_s;
     yevrap *w = open();
     buildJournalInto(w);
-    dialogs.answer(vbOK);
-    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
-    EXPECT_TRUE(w->Picture1->isEnabled());
+    const int32_t pages = w->ykoniz1->sayfa();
+    const int32_t lines = w->ykoniz1->ListCount();
+    ASSERT_GE(pages, 4);
+
+    const QString documents = homeDir() + u"Documents/"_s;
+    for (const QString &name : {u"YEVMİYE DEFTERİ.pdf"_s, u"YEVMİYE DEFTERİ (2).pdf"_s}) {
+        dialogs.answer(vbOK);
+        QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+        EXPECT_TRUE(w->Picture1->isEnabled());
+        const QString path = documents + name;
+        ASSERT_GE(dialogs.shown().size(), 2);
+        EXPECT_EQ(dialogs.shown().last().text,
+                  u"Yüklü yazıcı olmadığından çıktı PDF dosyası olarak kaydedildi:\n"_s + path);
+        EXPECT_EQ(dialogs.shown().last().icon, int(vbInformation));
+        const QString text = pdfText(path);
+        // One PDF page for each page of the book, its lines as printed.
+        EXPECT_EQ(text.count(u'\f'), pages) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"DEMİR TİCARET A.Ş."_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"0001"_s));
+        EXPECT_TRUE(text.contains(u"%1"_s.arg(pages, 4, 10, QChar(u'0'))));
+        for (const FixtureLine &l : vouchers()) {
+            if (!l.before && !l.ack.isEmpty()) {
+                EXPECT_TRUE(text.contains(l.ack)) << l.ack.toStdString();
+            }
+        }
+        // The book is still there to print again.
+        EXPECT_EQ(w->ykoniz1->sayfa(), pages);
+        EXPECT_EQ(w->ykoniz1->ListCount(), lines);
+        dialogs.clear();
+    }
     EXPECT_FALSE(QFileInfo::exists(capture()));
-    ASSERT_EQ(dialogs.texts().size(), 2);
-    EXPECT_TRUE(dialogs.texts()[1].startsWith(u"Yazdırma işi başlatılamadı."_s));
 }
 
 TEST_F(YevrapTest, Pictures)

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 class RawPrintTest : public ZTest {
 protected:
@@ -71,14 +72,31 @@ TEST_F(RawPrintTest, AJobThatCannotBeHandedOverIsReported)
     EXPECT_EQ(dialogs.shown()[0].icon, vbExclamation);
 }
 
-TEST_F(RawPrintTest, WithoutAPrinterNoJobOpens)
+TEST_F(RawPrintTest, WithoutAPrinterTheJobBecomesAPdfOfThePrintedText)
 {
     qunsetenv("ZIDURARA_RAW_PRINT_FILE");
     gPrintTitle = QStringLiteral("Mizan");
-    EXPECT_FALSE(OpenRawPrinter());
-    RawPrint(QStringLiteral("kaybolur"));
+    ASSERT_TRUE(OpenRawPrinter(3));
+    // Codes print nothing; the code page 857 letters print as Turkish.
+    for (int i = 1; i <= 4; ++i)
+        RawPrint(cp1254::decode(QByteArray("\x0F\x1BGMIZAN \x1BH\x1B-\x01") + QByteArray::number(i)
+                                + QByteArray("\x1B-", 2) + QByteArray(1, '\0')
+                                + " \x80\xA6\x99\x9A\x98\x9E \x87\xA7\x94\x81\x8D\x9F\x12\r\n"));
     CloseRawPrinter();
-    EXPECT_TRUE(dialogs.shown().isEmpty());
+    const QString path = homeDir() + QStringLiteral("Documents/Mizan.pdf");
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("Yüklü yazıcı olmadığından çıktı PDF dosyası olarak "
+                                         "kaydedildi:\n")
+                          + path});
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished());
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    // Three lines a page.
+    EXPECT_EQ(text.count(u'\f'), 2) << text.toStdString();
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(text.contains(QStringLiteral("MIZAN %1 ÇĞÖÜİŞ çğöüış").arg(i)))
+            << text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(capture()));
 }
 

@@ -97,19 +97,40 @@ TEST_F(PrnxTest, CloseSurekliBaskiWithoutContinuousPrintingClosesNothing)
     EXPECT_EQ(readBytes(capture()), QByteArray("a\r\n"));
 }
 
-TEST_F(PrnxTest, ARawJobWithoutAPrinterIsReportedAndNotOpened)
+TEST_F(PrnxTest, ARawJobWithoutAPrinterBecomesAPdfOfItsPages)
 {
     qunsetenv("ZIDURARA_RAW_PRINT_FILE");
+    gPrintTitle = QStringLiteral("YEVMİYE DEFTERİ");
+    gPrintLinesPerPage = 12;
     prnx prnx1;
-    EXPECT_FALSE(prnx1.OpenPrinter(2, QString()));
-    EXPECT_EQ(prnx1.engine().printerType(), 0);
-    EXPECT_EQ(dialogs.texts(),
-              QStringList{QStringLiteral("Yazdırma işi başlatılamadı.\nSatır yazıcısı bulunamadı: "
-                                         "yüklü bir yazıcı yok.")});
-    // A closed control prints nothing but still counts its pages.
-    EXPECT_EQ(prnx1.YeniSayfa(), 1);
-    prnx1.Lprint(QStringLiteral("a"), 1, true);
-    EXPECT_EQ(prnx1.SatirSayisi(), 0);
+    ASSERT_TRUE(prnx1.OpenPrinter(2, QString(), true));
+    EXPECT_EQ(prnx1.engine().printerType(), 2);
+    for (int page = 1; page <= 3; ++page) {
+        prnx1.YeniSayfa();
+        prnx1.Lprint(QStringLiteral("ŞİŞLİ ÇÖĞÜ ışığı"), 40, false, 0, true, true, true);
+        prnx1.Lprint(QStringLiteral("Sayfa %1").arg(page, 4, 10, QLatin1Char('0')), 92, true, 1);
+        prnx1.Lprint(QStringLiteral("1,234.50"), 132, true, 1);
+        prnx1.SayfaBitti();
+    }
+    prnx1.ClosePrinter();
+
+    const QString path = documents() + QStringLiteral("YEVMİYE DEFTERİ.pdf");
+    ASSERT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("Yüklü yazıcı olmadığından çıktı PDF dosyası olarak "
+                                         "kaydedildi:\n")
+                          + path});
+    const QString text = pdfText(path);
+    EXPECT_EQ(text.count(u'\f'), 3) << text.toStdString(); // one page a page
+    const QStringList pages = text.split(u'\f');
+    for (int page = 1; page <= 3; ++page) {
+        const QString &p = pages[page - 1];
+        EXPECT_TRUE(p.contains(QStringLiteral("ŞİŞLİ ÇÖĞÜ ışığı"))) << p.toStdString();
+        EXPECT_TRUE(p.contains(QStringLiteral("Sayfa %1").arg(page, 4, 10, QLatin1Char('0'))));
+        EXPECT_TRUE(p.contains(QStringLiteral("1,234.50")));
+    }
+    // The line as the grid lays it: the page number ends at column 132.
+    const QStringList first = pages[0].split(u'\n');
+    EXPECT_TRUE(first[0].trimmed().endsWith(QStringLiteral("Sayfa 0001"))) << first[0].toStdString();
 }
 
 TEST_F(PrnxTest, AGraphicJobPrintsToPdfAndGivesTheLinesPerPageBack)

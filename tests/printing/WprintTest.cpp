@@ -331,14 +331,31 @@ TEST_F(WprintTest, RefusedTargetsOutputNothing)
     w.ClosePrinter();
 }
 
-TEST_F(WprintTest, WithoutALinePrinterTheJobIsRefused)
+TEST_F(WprintTest, WithoutALinePrinterTheJobBecomesAPdf)
 {
     qunsetenv("ZIDURARA_RAW_PRINT_FILE");
     wprint w;
+    w.Add(QStringLiteral("a"), QStringLiteral("Kod"), 15, 15, 15, 15, 15, 0, 0);
+    w.Add(QStringLiteral("a"), QStringLiteral("Unvanı"), 35, 35, 35, 35, 35, 0, 0);
+    w.Caption(QStringLiteral("ŞİRKETLER LİSTESİ"));
     w.OpenPrinter(2);
-    EXPECT_FALSE(w.isOpen());
+    ASSERT_TRUE(w.isOpen());
+    for (int i = 1; i <= 3; ++i) {
+        w.Bilgi(0, QStringLiteral("S%1").arg(i));
+        w.Bilgi(1, QStringLiteral("Şirket %1").arg(i));
+        w.Lprint();
+    }
     w.ClosePrinter();
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Dos Yazıcı veya Satbas.dll yok")});
+    const QString path = documents() + QStringLiteral("ŞİRKETLER LİSTESİ.pdf");
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("Yüklü yazıcı olmadığından çıktı PDF dosyası olarak "
+                                         "kaydedildi:\n")
+                          + path});
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("ŞİRKETLER LİSTESİ"))) << text.toStdString();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(text.contains(QStringLiteral("Şirket %1").arg(i)));
+    EXPECT_FALSE(QFileInfo::exists(capture()));
 }
 
 TEST(WprintStatus, StatusBytesGiveTheirMessages)

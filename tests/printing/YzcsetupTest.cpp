@@ -3,12 +3,17 @@
 // nothing, and a line count out of range refused.
 #include "printing/yzcsetup.h"
 
+#include "PrintTestSupport.h"
+#include "platform/MessageSeam.h"
 #include "printing/PrintSettings.h"
+#include "printing/wprint.h"
 
 #include "support/ZTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,4 +189,53 @@ TEST_F(YzcsetupTest, ChoosingAPrinterReloadsTheRecord)
     dialogs.cancelPrinter();
     click(control<QPushButton>(d, "Command1"));
     EXPECT_EQ(title->text(), QStringLiteral("elle"));
+}
+
+TEST_F(YzcsetupTest, ThePdfFileChosenInThePrinterDialogIsWhereTheJobsGo)
+{
+    const QString folder = homeDir() + QStringLiteral("Raporlar/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString chosen = folder + QStringLiteral("mizan.pdf");
+    yzcsetup d;
+    d.show();
+    PrinterDialogAnswer answer;
+    answer.printerName = QStringLiteral("Print to File (PDF)");
+    answer.outputFileName = chosen;
+    dialogs.answerPrinter(answer);
+    click(control<QPushButton>(d, "Command1"));
+    EXPECT_EQ(control<QLabel>(d, "Label1")->text(), chosen);
+    click(control<QRadioButton>(d, "Option1(1)"));
+    click(control<QPushButton>(d, "Command4"));
+    ASSERT_TRUE(gPrintConfirmed);
+    ASSERT_FALSE(gPrintRawMode);
+
+    // A graphic job and then a line-printer job: each replaces the file.
+    for (const uint8_t target : {uint8_t(1), uint8_t(2)}) {
+        const QString row = target == 1 ? QStringLiteral("Kasa hesabı") : QStringLiteral("Dos satırı");
+        wprint w;
+        w.Add(QStringLiteral("a"), QStringLiteral("Kod"), 15, 15, 15, 15, 15, 0, 0);
+        w.Add(QStringLiteral("a"), QStringLiteral("Hesap Adı"), 35, 35, 35, 35, 35, 0, 0);
+        w.Caption(QStringLiteral("GENEL MİZAN RAPORU"));
+        w.OpenPrinter(target);
+        ASSERT_TRUE(w.isOpen());
+        w.Bilgi(0, QStringLiteral("100"));
+        w.Bilgi(1, row);
+        w.Lprint();
+        w.ClosePrinter();
+        const QString text = pdfText(chosen);
+        EXPECT_TRUE(text.contains(QStringLiteral("GENEL MİZAN RAPORU"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(row)) << text.toStdString();
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    }
+    EXPECT_TRUE(!QFileInfo::exists(homeDir() + QStringLiteral("Documents"))
+                || QDir(homeDir() + QStringLiteral("Documents"))
+                       .entryList(QDir::Files | QDir::Hidden)
+                       .isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mizan.pdf")});
+
+    // The dialog opens on the chosen file again.
+    dialogs.cancelPrinter();
+    click(control<QPushButton>(d, "Command1"));
+    ASSERT_EQ(dialogs.printerDialogs().size(), 2);
+    EXPECT_EQ(dialogs.printerDialogs()[1].outputFileName, chosen);
 }
