@@ -100,6 +100,9 @@ TEST_F(MessageSeamTest, AMessageBeforeAnyActivationOpensOverTheShownWindowWithIt
     login.setGeometry(300, 200, 400, 300);
     login.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&login));
+    // As under a window manager that gives a frameless tool window no
+    // activation.
+    QApplication::setActiveWindow(nullptr);
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
     const QString title = QStringLiteral("Tarvena Zidurara Giriş Kontrolü");
     QWidget *parent = nullptr;
