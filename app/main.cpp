@@ -2,6 +2,7 @@
 // folder, runs start-up (shell/Startup.h), which shows the login window,
 // and then the event loop until the program ends.
 #include "app/ProgramWindows.h"
+#include "platform/ControlText.h"
 #include "shell/ShellState.h"
 #include "shell/Startup.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvena Zidurara"));
     QApplication::setOrganizationName(QStringLiteral("Tarvena"));
+    QApplication::setFont(ProgramWindowFont());
     QApplication::setWindowIcon(
         QIcon(QCoreApplication::applicationDirPath() + QStringLiteral("/image/soft/penc.ico")));
     // The program ends when its state says so (EndProgram), not when its

@@ -9,6 +9,7 @@
 #include "core/NumberEntry.h"
 #include "core/WheelHook.h"
 #include "platform/Colors.h"
+#include "platform/ControlText.h"
 #include "platform/Fonts.h"
 #include "platform/MessageSeam.h"
 #include "platform/OutputFiles.h"
@@ -819,7 +820,8 @@ void dclist::Tazele()
         DclistBoxPicture &pic = m_boxes[size_t(k)].picture;
         if (m_baslikVar) {
             pic.headerPainted = true;
-            pic.headerFont = header;
+            // A heading wider than its column is drawn smaller, not cut.
+            pic.headerFont = FontFittingWidth(header, Baslik(int16_t(k)), m_boxes[size_t(k)].width);
             pic.headerFore = m_headerFore;
             pic.headerBack = m_headerBack;
             pic.headerText = Baslik(int16_t(k));

@@ -10,6 +10,7 @@
 #include "core/LeadingNumber.h"
 #include "core/NumberEntry.h"
 #include "platform/Colors.h"
+#include "platform/ControlText.h"
 #include "platform/Fonts.h"
 #include "platform/SettingsStore.h"
 #include "platform/WheelKeys.h"
@@ -242,14 +243,16 @@ void xtext::showColors(bool focusedPair)
 {
     const QColor back = colorFromOle(uint32_t(focusedPair ? m_aktifBack : m_pasifBack));
     const QColor fore = colorFromOle(uint32_t(focusedPair ? m_aktifFore : m_pasifFore));
-    // Every colour group alike: a disabled box shows the unfocused pair
-    // too, not the style's grey.
+    // A disabled box keeps the unfocused background, not the style's
+    // grey, but its text is dimmed halfway to that background, so that it
+    // reads as out of use.
     QPalette p = m_edit->palette();
     for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         p.setColor(g, QPalette::Base, back);
         p.setColor(g, QPalette::Window, back);
         p.setColor(g, QPalette::Text, fore);
     }
+    p.setColor(QPalette::Disabled, QPalette::Text, DimmedText(fore, back));
     m_edit->setPalette(p);
     QPalette own = palette();
     for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})

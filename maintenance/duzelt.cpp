@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -203,14 +204,14 @@ void duzelt::layOut()
     int bottom = 1710;
     switch (m_mode) {
     case 0:
-        places = {{Label1[0], 600, 450}, {xtext1[0], 2340, 330}, {Command1, 3600, 330},
+        places = {{Label1[0], 570, 450}, {xtext1[0], 2340, 330}, {Command1, 3600, 330},
                   {Label1[1], 570, 930}, {xtext1[1], 2340, 840}};
         break;
     case 1:
         height = 4000;
         bottom = 2710;
         places = {{Label1[3], 240, 510},  {xtext1[3], 2970, 390},  {Command2, 4170, 390},
-                  {Label1[2], 240, 1020}, {xtext1[2], 2970, 900},  {Label1[6], 700, 1620},
+                  {Label1[2], 240, 1020}, {xtext1[2], 2970, 900},  {Label1[6], 240, 1620},
                   {xtext1[6], 2970, 1500}, {Label1[9], 240, 2120}, {ComboBox1, 2970, 2000}};
         break;
     case 2:
@@ -225,7 +226,7 @@ void duzelt::layOut()
         break;
     case 4:
         places = {{Label1[4], 390, 360},   {xtext1[4], 2580, 240}, {Command3, 3840, 240},
-                  {Label1[11], 0, 780},    {Label1[10], 2580, 780}, {Label1[9], 0, 1200},
+                  {Label1[11], 390, 780},  {Label1[10], 2580, 780}, {Label1[9], 390, 1200},
                   {ComboBox1, 2580, 1080}};
         break;
     }
@@ -233,6 +234,26 @@ void duzelt::layOut()
     for (const Place &p : places) {
         p.widget->move(px(p.left), px(p.top));
         p.widget->show();
+    }
+    // A label stands on the line of the box that follows it on its row:
+    // centred on the box's height and ending before it.
+    for (size_t i = 0; i + 1 < places.size(); ++i) {
+        auto *label = qobject_cast<QLabel *>(places[i].widget);
+        QWidget *box = places[i + 1].widget;
+        if (!label || qobject_cast<QLabel *>(box) || std::abs(places[i + 1].top - places[i].top) > 200)
+            continue;
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setGeometry(label->x(), box->y(), box->x() - label->x() - 4, box->height());
+    }
+    // A value shown beside a label sits on the label's line.
+    for (size_t i = 0; i + 1 < places.size(); ++i) {
+        auto *label = qobject_cast<QLabel *>(places[i].widget);
+        auto *value = qobject_cast<QLabel *>(places[i + 1].widget);
+        if (label && value && places[i + 1].top == places[i].top) {
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            label->resize(value->x() - label->x() - 4, label->height());
+            value->setGeometry(value->x(), label->y(), value->width(), label->height());
+        }
     }
     CommandButton2->move(px(210), px(bottom));
     CommandButton1->move(px(3090), px(bottom));

@@ -6,6 +6,7 @@
 #include "controls/dclist.h"
 #include "core/CommonDialogs.h"
 #include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
@@ -125,9 +126,11 @@ fistrans::fistrans(QWidget *parent) : QWidget(parent)
         {"m", "basrec", u"basrec", 0, 1e17, 0, 0},
         {"m", "sonrec", u"sonrec", 0, 1e17, 0, 0},
     };
+    // The amounts show their kuruş, as every other list of amounts does.
     for (const Column &c : columns)
         dclist1->Add(QString::fromLatin1(c.type), QString::fromLatin1(c.key),
-                     QString::fromUtf16(c.heading), c.width, c.max, c.check, 0, c.grouping);
+                     QString::fromUtf16(c.heading), c.width, c.max, c.check,
+                     c.grouping == 3 ? gAmountDecimals : int16_t(0), c.grouping);
     ApplyGridColors(dclist1);
 
     // The selection panel, over the top of the list.

@@ -2,6 +2,7 @@
 // from the application's palette rather than a fixed table, so the
 // program follows the user's theme.
 #include "platform/Colors.h"
+#include "platform/ControlText.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -55,4 +56,10 @@ QColor systemColor(int index)
     case 30: return p.color(QPalette::Window);                         // menu bar
     }
     return QColor(Qt::black);
+}
+
+QColor DimmedText(const QColor &fore, const QColor &back)
+{
+    return QColor((fore.red() + back.red()) / 2, (fore.green() + back.green()) / 2,
+                  (fore.blue() + back.blue()) / 2);
 }

@@ -1,5 +1,10 @@
 // The mapping of stored font names to installed families.
 #include "platform/Fonts.h"
+#include "platform/ControlText.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
 
 QString programFontFamily(const QString &name)
 {
@@ -18,4 +23,19 @@ QFont programFont(const QString &name, double pointSize, bool bold)
         f.setPointSizeF(pointSize);
     f.setBold(bold);
     return f;
+}
+
+QFont FontFittingWidth(const QFont &font, const QString &text, int width)
+{
+    QFont f = font;
+    if (f.pointSizeF() <= 0 || width <= 0)
+        return f;
+    while (QFontMetrics(f).horizontalAdvance(text) > width && f.pointSizeF() > 6.0)
+        f.setPointSizeF(std::max(6.0, f.pointSizeF() - 0.5));
+    return f;
+}
+
+QFont ProgramWindowFont()
+{
+    return programFont(QStringLiteral("MS Sans Serif"), 8, false);
 }

@@ -1,11 +1,13 @@
 // MsgBox and InputBox, and the responder that shows them and the common
 // dialogs with Qt.
 #include "platform/MessageSeam.h"
+#include "platform/DialogPlacement.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -13,11 +15,44 @@
 
 namespace {
 
+// Room a window manager's title bar takes besides the caption: the icon
+// and the close button, with their spacing.
+constexpr int kTitleBarExtras = 110;
+
+} // namespace
+
+QWidget *DialogOwner()
+{
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget *w = QApplication::activeWindow())
+        return w;
+    // No window has the activation yet (a frameless login window just
+    // shown): the window shown over all others, the last one listed.
+    QWidget *owner = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w->isVisible() && !w->isMinimized() && type != Qt::Popup && type != Qt::ToolTip
+            && type != Qt::Desktop)
+            owner = w;
+    }
+    return owner;
+}
+
+int DialogWidthForCaption(const QString &title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarExtras;
+}
+
+namespace {
+
 class QtDialogResponder final : public DialogResponder {
 public:
     int messageBox(const MessageRequest &req) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        QMessageBox box(DialogOwner());
         box.setWindowTitle(req.title);
         box.setText(req.prompt);
         switch (msgIcon(req.style)) {
@@ -37,6 +72,11 @@ public:
         for (int i = 0; i < n; ++i)
             if (answers[i] == vbCancel || (n == 1 && answers[i] == vbOK))
                 box.setEscapeButton(buttons[i]);
+        // A short message must not make the box too narrow for its caption.
+        if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+            grid->addItem(new QSpacerItem(DialogWidthForCaption(req.title), 0, QSizePolicy::Minimum,
+                                          QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
         box.exec();
         for (int i = 0; i < n; ++i)
             if (box.clickedButton() == buttons[i])
@@ -47,7 +87,7 @@ public:
     bool inputBox(const InputRequest &req, QString *text) override
     {
         bool ok = false;
-        const QString t = QInputDialog::getText(QApplication::activeWindow(), req.title,
+        const QString t = QInputDialog::getText(DialogOwner(), req.title,
                                                 req.prompt, QLineEdit::Normal,
                                                 req.defaultText, &ok);
         *text = ok ? t : QString();
@@ -152,7 +192,7 @@ public:
 private:
     static QWidget *parentOf(QWidget *owner)
     {
-        return owner ? owner : QApplication::activeWindow();
+        return owner ? owner : DialogOwner();
     }
 
     static QString captionOf(int answer)

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/SystemHelpers.h"
 #include "platform/Colors.h"
+#include "platform/ControlText.h"
 #include "shell/ShellState.h"
 
 #include <QAbstractButton>
@@ -46,6 +47,12 @@ void setColors(QWidget *w, uint32_t fore, uint32_t back, bool fillBack = true)
         p.setColor(QPalette::Base, b);
         p.setColor(QPalette::Window, b);
     }
+    // A disabled control keeps its colours but dims its text, as a box
+    // out of use must not look like one that takes input.
+    const QColor under = p.color(QPalette::Disabled, fillBack ? QPalette::Base : QPalette::Window);
+    p.setColor(QPalette::Disabled, QPalette::Text, DimmedText(f, under));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, DimmedText(f, under));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, DimmedText(f, p.color(QPalette::Disabled, QPalette::Button)));
     w->setPalette(p);
 }
 
@@ -215,6 +222,16 @@ bool colorControl(QWidget *c, WindowKind kind, bool onQueryPanel)
         setForeground(c, kind == WindowKind::Popup ? k.PopupLabelFore
                          : kind == WindowKind::Query ? k.QueryHeaderFore
                                                      : k.Label2Fore);
+        // The query windows' caption colour is made for the title band's
+        // background: on the style's light button face it would barely
+        // read, so the button face takes that background.
+        if (kind == WindowKind::Query) {
+            QPalette p = c->palette();
+            p.setColor(QPalette::Button, colorFromOle(k.QueryHeaderBack));
+            p.setColor(QPalette::Disabled, QPalette::ButtonText,
+                       DimmedText(colorFromOle(k.QueryHeaderFore), colorFromOle(k.QueryHeaderBack)));
+            c->setPalette(p);
+        }
         return false;
     }
     if (qobject_cast<QLabel *>(c) || qobject_cast<QCheckBox *>(c) ||

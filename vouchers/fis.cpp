@@ -42,6 +42,15 @@ constexpr int16_t kShift = 1, kCtrl = 2, kAlt = 4;
 const QString kTitle = QStringLiteral("Tarvena Zidurara");
 const QString kCaption = QStringLiteral("Yevmiye Kayıtları");
 
+// The caption of an open voucher: its description in brackets, none at
+// all when it has no description.
+QString captionFor(const QString &description)
+{
+    if (description.trimmed().isEmpty())
+        return kCaption;
+    return kCaption + QStringLiteral(" (") + description + u')';
+}
+
 QLocale turkish() { return QLocale(QLocale::Turkish, QLocale::Turkey); }
 
 QLabel *label(QWidget *parent, const QString &text, int x, int y, int w = 80, int h = 20)
@@ -463,7 +472,7 @@ bool fis::eventFilter(QObject *watched, QEvent *event)
         if (watched == Text1) {
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
                 m_voucher.description = Text1->text().left(40);
-                setWindowTitle(kCaption + QStringLiteral(" (") + m_voucher.description + u')');
+                setWindowTitle(captionFor(m_voucher.description));
                 Picture1->hide();
                 dclist1->setFocus();
                 return true;
@@ -563,7 +572,7 @@ void fis::openHeader(const std::optional<VoucherHeader> &header, const QDate &da
     dclist1->Clear();
 
     if (header) {
-        setWindowTitle(kCaption + QStringLiteral(" (") + header->description + u')');
+        setWindowTitle(captionFor(header->description));
         m_voucher.journal = header->journal;
         m_voucher.password = header->password;
         m_voucher.description = header->description;

@@ -83,7 +83,7 @@ fispen::fispen(QWidget *parent) : QDialog(parent)
     for (int i = 0; i < 6; ++i) {
         auto *l = new QLabel(QString::fromUtf16(labels[i]), Picture1);
         l->setObjectName(QStringLiteral("Label2(%1)").arg(i));
-        l->setGeometry(px(labelPlaces[i][0]), px(labelPlaces[i][1]), px(i == 3 ? 1140 : 1200),
+        l->setGeometry(px(labelPlaces[i][0]), px(labelPlaces[i][1]), px(1200),
                        px(255));
         Label2[size_t(i)] = l;
     }

@@ -9,6 +9,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "shell/ColorScheme.h"
 #include "shell/ShellState.h"
 #include "shell/WindowRegistry.h"
 #include "support/ModalDriver.h"
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -101,6 +104,33 @@ TEST_F(YhesapTest, AnExistingCodeShowsItsTextsAndAddsNothing)
     EXPECT_EQ(gDialogResult, u"100-01"_s);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(snapshot(), before);
+}
+
+// The query windows' caption colour (white on the title band in the
+// shipped theme) must not be drawn on the style's light button face: the
+// buttons' captions read against their own face.
+TEST_F(YhesapTest, TheButtonsCaptionsReadAgainstTheirFace)
+{
+    const ColorScheme saved = gColors;
+    gColors.QueryHeaderFore = 0xFFFFFF; // white
+    gColors.QueryHeaderBack = 0x800000; // dark blue (red in the low byte)
+    gParameter = u"100-01"_s;
+    yhesap w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto luminance = [](const QColor &c) {
+        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    for (QPushButton *b : {w.Command1, w.Command2}) {
+        const QColor text = b->palette().color(QPalette::ButtonText);
+        // The face as drawn, sampled beside the caption.
+        const QColor face = b->grab().toImage().pixelColor(6, b->height() / 2);
+        const double l1 = luminance(text), l2 = luminance(face);
+        const double contrast = (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+        EXPECT_GE(contrast, 4.5) << b->text().toStdString() << " " << face.name().toStdString();
+    }
+    gColors = saved;
 }
 
 TEST_F(YhesapTest, ANewCodeGetsItsFieldsByTheAccountRules)

@@ -5,8 +5,10 @@
 #include "DclistHost.h"
 
 #include "platform/SettingsStore.h"
+#include "support/TextFit.h"
 #include "support/ZTest.h"
 
+#include <QFontMetrics>
 #include <QScrollBar>
 
 class DclistDataTest : public ZTest {};
@@ -274,6 +276,24 @@ TEST_F(DclistDataTest, ClearEmptiesAScrolledList)
     EXPECT_EQ(l.CurSat(), -1);
     for (int r = 0; r <= l.windowLastRow(); ++r)
         EXPECT_EQ(h.shown(r, 0), QString()) << r;
+}
+
+// A heading wider than its column ("Hesap Kodu" over a narrow code
+// column) is drawn in a smaller font that holds it whole; a heading that
+// fits keeps the header band's font.
+TEST_F(DclistDataTest, AHeadingWiderThanItsColumnIsDrawnSmallerNotCut)
+{
+    DclistHost h;
+    dclist &l = *h.list;
+    l.Add(QStringLiteral("A"), QStringLiteral("kod"), QStringLiteral("Hesap Kodu"), 70, 15, 0, 0, 0);
+    l.Add(QStringLiteral("A"), QStringLiteral("ad"), QStringLiteral("Ad"), 100, 0, 0, 0, 0);
+    l.Tazele();
+    const DclistBoxPicture &narrow = l.boxPicture(0);
+    EXPECT_LT(narrow.headerFont.pointSizeF(), 10.0);
+    EXPECT_LE(QFontMetrics(narrow.headerFont).horizontalAdvance(narrow.headerText),
+              l.columnBoxRect(0).width());
+    EXPECT_EQ(l.boxPicture(1).headerFont.pointSizeF(), 10.0);
+    EXPECT_EQ(TextsThatDoNotFit(h.list->window()), QStringList());
 }
 
 TEST_F(DclistDataTest, GridFontsComeFromTheUserSettings)

@@ -6,6 +6,7 @@
 #include "controls/xtext.h"
 
 #include "platform/Colors.h"
+#include "platform/ControlText.h"
 #include "support/ZTest.h"
 
 #include <QApplication>
@@ -571,7 +572,9 @@ TEST_F(XtextTest, ColoursFollowTheFocusAndTheFrameIsDrawn)
     EXPECT_FALSE(f.box->Enabled());
     img = pixels();
     EXPECT_EQ(img.pixelColor(w - 8, h / 2).rgb(), pasifBack.rgb()) << "disabled";
-    EXPECT_EQ(f.box->Text1()->palette().color(QPalette::Disabled, QPalette::Text).rgb(), pasifFore.rgb());
+    EXPECT_EQ(f.box->Text1()->palette().color(QPalette::Disabled, QPalette::Text).rgb(),
+              DimmedText(pasifFore, pasifBack).rgb())
+        << "disabled text dimmed towards the passive background";
 }
 
 TEST_F(XtextTest, FontComesFromTheGridSettings)

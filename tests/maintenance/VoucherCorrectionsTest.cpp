@@ -5,6 +5,7 @@
 // five modes driven through its boxes and keys.
 #include "maintenance/VoucherCorrections.h"
 #include "maintenance/duzelt.h"
+#include "support/TextFit.h"
 
 #include "VoucherBooksFixture.h"
 #include "accounts/AccountTotals.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -530,3 +532,38 @@ TEST_F(duzeltTest, AccountCodeChangeOpensTheNewAccountDialog)
 }
 
 } // namespace
+
+// In every mode the labels stand in one column, each on the line of the
+// box beside it, and every text fits its control.
+TEST_F(duzeltTest, LabelsStandInLineWithTheirBoxesAndEveryTextFits)
+{
+    addVoucher(41, kMarch);
+    useThemeLook();
+    for (const char16_t *word : {u"0", u"1", u"2", u"3", u"4"}) {
+        SCOPED_TRACE(QString::fromUtf16(word).toStdString());
+        auto w = open(QString::fromUtf16(word));
+        QList<QLabel *> labels;
+        for (QLabel *l : w->findChildren<QLabel *>())
+            if (l->isVisible() && l->objectName() != u"Label1(10)"_s)
+                labels << l;
+        ASSERT_FALSE(labels.isEmpty());
+        QSet<int> lefts;
+        for (QLabel *l : labels) {
+            lefts << l->x();
+            // The control whose row the label is on: the nearest one right of it.
+            QWidget *beside = nullptr;
+            for (QWidget *c : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (c != l && c->isVisible() && c->x() > l->x()
+                    && std::abs(c->geometry().center().y() - l->geometry().center().y()) < 12
+                    && (!beside || c->x() < beside->x()))
+                    beside = c;
+            ASSERT_NE(beside, nullptr) << l->text().toStdString();
+            EXPECT_LE(std::abs(beside->geometry().center().y() - l->geometry().center().y()), 1)
+                << l->text().toStdString();
+            EXPECT_LE(l->geometry().right(), beside->x()) << l->text().toStdString();
+        }
+        EXPECT_EQ(lefts.size(), 1) << "labels of one mode start at one left";
+        EXPECT_EQ(TextsThatDoNotFit(w.get()), QStringList());
+        w->close();
+    }
+}

@@ -158,6 +158,26 @@ TEST_F(FistransTest, PanelSelectsByRangesAndTwoMarkedRowsGoToThePool)
     EXPECT_EQ(readBytes(pool(2)).size(), 4 * 67);
 }
 
+// The amounts of the list show their kuruş: a voucher of 1.250,50 must
+// not read as 1.251.
+TEST_F(FistransTest, TheListShowsAmountsWithTheirDecimals)
+{
+    ASSERT_TRUE(SeekVoucher(12));
+    ASSERT_TRUE(TryEdit(gFisgenRs));
+    WriteField(gFisgenRs, u"borc"_s, FieldValue(Currency::fromDouble(1250.5)));
+    ASSERT_TRUE(TryUpdate(gFisgenRs));
+    open(u"havuza"_s);
+    select(u"01032024"_s, u"31122024"_s);
+    ASSERT_EQ(w->dclist1->ListCount(), 3);
+    QStringList shown;
+    for (int col : {4, 5}) {
+        const DclistBoxPicture &pic = w->dclist1->boxPicture(col);
+        for (int r = 0; r < 3 && r < int(pic.rows.size()); ++r)
+            shown << pic.rows[size_t(r)].text;
+    }
+    EXPECT_EQ(shown.join(u'|'), u"1,250.50|250.00|75.00|100.00|250.00|75.00"_s);
+}
+
 TEST_F(FistransTest, PastedConditionNeverReachesTheQuery)
 {
     open(u"havuza"_s);

@@ -88,3 +88,35 @@ TEST_F(MessageSeamTest, QtDialogsAnswerTheButtonClicked)
               QStringLiteral("yeni"));
     EXPECT_TRUE(accepted);
 }
+
+// A message shown while no window has the activation yet (the login
+// window just shown) opens over that window, not at the screen's corner,
+// and a short message leaves the box wide enough for its whole caption.
+TEST_F(MessageSeamTest, AMessageBeforeAnyActivationOpensOverTheShownWindowWithItsWholeCaption)
+{
+    setDialogResponder(nullptr);
+    QWidget login(nullptr, Qt::FramelessWindowHint);
+    login.setAttribute(Qt::WA_ShowWithoutActivating);
+    login.setGeometry(300, 200, 400, 300);
+    login.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&login));
+    // As under a window manager that gives a frameless tool window no
+    // activation.
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    const QString title = QStringLiteral("Tarvena Zidurara Giriş Kontrolü");
+    QWidget *parent = nullptr;
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        parent = box->parentWidget();
+        width = box->width();
+        box->buttons().value(0)->click();
+    });
+    MsgBox(QStringLiteral("Ara"), vbOKOnly, title);
+    EXPECT_EQ(parent, &login);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 100);
+}

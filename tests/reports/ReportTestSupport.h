@@ -32,7 +32,11 @@ protected:
 
     static void click(QAbstractButton *b)
     {
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() / 2));
+        // A check box answers on its box and caption only, not on the
+        // empty rest of its width: click its box.
+        const bool check = b->inherits("QCheckBox") || b->inherits("QRadioButton");
+        QTest::mouseClick(b, Qt::LeftButton, {},
+                          QPoint(check ? 8 : b->width() / 2, b->height() / 2));
     }
     static QStringList gridRows(const exrapor *w)
     {

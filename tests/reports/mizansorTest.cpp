@@ -123,6 +123,32 @@ TEST_F(MizansorTest, DateRangeTakesTheVouchersDatesAndEnablesTheBoxes)
     EXPECT_EQ(w->xtext1[1]->Text(), u"05.03.2024"_s);
 }
 
+// The monthly mode's date boxes are out of use and must look it: their
+// text is drawn dimmed, while the range mode draws the same boxes' text in
+// full colour.
+TEST_F(MizansorTest, DisabledDateBoxesOfTheMonthlyModeAreDrawnDimmed)
+{
+    std::unique_ptr<mizansor> w(open());
+    auto darkest = [](xtext *box) {
+        const QImage img = box->Text1()->grab().toImage();
+        int least = 255 * 3;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                least = std::min(least, c.red() + c.green() + c.blue());
+            }
+        return least;
+    };
+    ASSERT_FALSE(w->xtext1[0]->Enabled());
+    const QPalette p = w->xtext1[0]->Text1()->palette();
+    EXPECT_NE(p.color(QPalette::Disabled, QPalette::Text), p.color(QPalette::Active, QPalette::Text));
+    const int disabled = darkest(w->xtext1[0]);
+    w->ComboBox2[0]->setCurrentIndex(1);
+    ASSERT_TRUE(w->xtext1[0]->Enabled());
+    const int enabled = darkest(w->xtext1[0]);
+    EXPECT_GT(std::abs(disabled - enabled), 60) << disabled << " " << enabled;
+}
+
 TEST_F(MizansorTest, F7ShowsTheTrialBalanceInANewReportWindow)
 {
     ASSERT_TRUE(LoadColorScheme());

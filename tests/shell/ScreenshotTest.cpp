@@ -1,8 +1,10 @@
 // Pictures of the login window and the main window, rendered under the
 // offscreen platform into the test's working folder (the build's tests
 // folder), so that a reviewer can look at them: screenshot-start.png and
-// screenshot-anamenu.png.
-#include "ShellFixture.h"
+// screenshot-anamenu.png. Every window of the program is opened in turn
+// and its texts are checked to fit their controls.
+#include "DesktopFixture.h"
+#include "support/TextFit.h"
 
 #include "core/IniFiles.h"
 #include "core/CompanyParameters.h"
@@ -11,6 +13,7 @@
 #include "shell/start.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QIcon>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "shell/WindowLook.h"
 
@@ -78,6 +82,59 @@ TEST_F(ScreenshotTest, MainWindow)
     const QString file = QDir::currentPath() + QStringLiteral("/screenshot-anamenu.png");
     ASSERT_TRUE(w->grab().save(file));
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+using WindowTextsTest = DesktopTest;
+
+// Opens every registered window from the main window, as the menu does,
+// and lists each text cut by its control. A window that refuses to open
+// without data (a message instead) is left out by the check.
+TEST_F(WindowTextsTest, EveryWindowsTextsFitTheirControls)
+{
+    anamenu *main = showMain();
+    main->resize(1024, 700);
+    QStringList cut;
+    for (const QString &name : RegisteredWindows()) {
+        QWidget *w = ShowChildWindow(name, main, QString());
+        QCoreApplication::processEvents();
+        if (!w || !LoadedWindows().contains(w))
+            continue;
+        for (const QString &line : TextsThatDoNotFit(w))
+            cut << name + QStringLiteral(": ") + line;
+        if (QWidget *sub = w->parentWidget(); qobject_cast<QMdiSubWindow *>(sub))
+            sub->close();
+        else
+            w->close();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
+
+// The users window and the voucher password prompt have fixed frames:
+// opened as the menu and the voucher window open them, they offer neither
+// a minimise nor a maximise button, cannot be resized and stand over
+// their owner.
+TEST_F(WindowTextsTest, FixedFramesOfferNeitherMinimiseNorMaximise)
+{
+    anamenu *main = showMain();
+    for (const char *name : {"kulfrm", "pasbox"}) {
+        SCOPED_TRACE(name);
+        bool seen = false;
+        whenModal<QDialog>([&](QDialog *w) {
+            seen = true;
+            const Qt::WindowFlags f = w->windowHandle() ? w->windowHandle()->flags() : w->windowFlags();
+            EXPECT_TRUE(f & Qt::CustomizeWindowHint);
+            EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+            EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+            EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
+            EXPECT_EQ(w->minimumSize(), w->maximumSize());
+            EXPECT_EQ(w->parentWidget(), main);
+            EXPECT_EQ(TextsThatDoNotFit(w), QStringList());
+            w->reject();
+        });
+        ASSERT_TRUE(ShowModalWindow(QString::fromLatin1(name), main));
+        EXPECT_TRUE(seen);
+    }
 }
 
 } // namespace

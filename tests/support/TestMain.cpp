@@ -1,5 +1,7 @@
 // The test programs' main: one QApplication on the offscreen platform, so
 // that widgets can be created and driven without a display.
+#include "platform/ControlText.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,5 +11,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // The windows are measured in the font the program gives them.
+    QApplication::setFont(ProgramWindowFont());
     return RUN_ALL_TESTS();
 }

@@ -435,6 +435,22 @@ TEST_F(FisTest, TypingTheNumberOfAVoucherShowsItsDateAndAWeekendOpensAfterTheNot
     EXPECT_EQ(w->Label8->text(), u"10.00"_s);
 }
 
+TEST_F(FisTest, AVoucherWithoutADescriptionIsCaptionedWithoutEmptyBrackets)
+{
+    storeVoucher(2, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
+    ASSERT_TRUE(SeekVoucher(2));
+    ASSERT_TRUE(TryEdit(gFisgenRs));
+    WriteField(gFisgenRs, u"ack"_s, QString());
+    ASSERT_TRUE(TryUpdate(gFisgenRs));
+    fis *w = open();
+    w->TextBox1->setFocus();
+    w->TextBox1->selectAll();
+    type(u"2"_s);
+    enterGrid(w);
+    ASSERT_TRUE(w->voucherOpen());
+    EXPECT_EQ(w->windowTitle(), u"Yevmiye Kayıtları"_s);
+}
+
 TEST_F(FisTest, ThePasswordOpensOnlyWithTheExactTextAndIsNeverShown)
 {
     storeVoucher(5, QDate(2024, 3, 15), 0, HashVoucherPassword(u"Gizli"_s),
