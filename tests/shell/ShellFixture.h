@@ -8,6 +8,8 @@
 #include "core/ProgramState.h"
 #include "shell/ShellState.h"
 #include "shell/Startup.h"
+#include "shell/anamenu.h"
+#include "shell/start.h"
 #include "support/ZTest.h"
 
 #include <QComboBox>
@@ -28,6 +30,15 @@ protected:
         gComputerName = QStringLiteral("masa1");
         gThemeFolder = QStringLiteral("image/soft/");
         FillProgramFolder(shippedDir(), programDir());
+    }
+
+    // A test whose program "ended" leaves its login and main windows behind
+    // (the handler above does not quit); the next test must not find them.
+    void TearDown() override
+    {
+        delete LoginWindow();
+        delete MainWindow();
+        ZTest::TearDown();
     }
 
     // The folder of the executable, where the build put the shipped files.
