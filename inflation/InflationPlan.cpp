@@ -99,29 +99,47 @@ QString OpeningPlanGroupOf(const QString &code)
     return {};
 }
 
-// One statement in the order of the code index: a walk of the table
-// reads it in batches, between which another computer may commit.
-bool ReadPlanRows(std::vector<PlanRow> &rows)
+// One statement in the order of the code index, with the names: a walk
+// of the table reads it in batches and the names by a look-up each,
+// between which another computer may commit.
+bool ReadPlanRows(std::vector<PlanRow> &rows, std::vector<std::optional<QString>> *names)
 {
     rows.clear();
+    if (names)
+        names->clear();
     QueryDefHandle query;
     RecordsetHandle r;
     if (!TryCreateQueryDef(query, gDatabase,
-                           QStringLiteral("SELECT kod, ykod, no FROM enfhes ORDER BY kod, rowid"), {},
-                           {{QStringLiteral("no"), db::FieldType::Long}})
+                           QStringLiteral("SELECT e.kod AS kod, e.ykod AS ykod, e.no AS no, "
+                                          "h.isim AS isim, h.kod IS NOT NULL AS found, "
+                                          "y.isim AS yisim, y.kod IS NOT NULL AS yfound FROM enfhes e "
+                                          "LEFT JOIN hesplan h ON h.kod = e.kod "
+                                          "LEFT JOIN hesplan y ON y.kod = e.ykod "
+                                          "ORDER BY e.kod, e.rowid"),
+                           {}, {{QStringLiteral("no"), db::FieldType::Long}})
         || !TryOpenQueryRecordset(query, r))
         return false;
     std::vector<PlanRow> read;
+    std::vector<std::optional<QString>> named;
+    auto name = [&r](const char *found, const char *field) -> std::optional<QString> {
+        if (ReadField(r, QString::fromLatin1(found)).toLong() == 0)
+            return std::nullopt;
+        return ReadField(r, QString::fromLatin1(field)).toText();
+    };
     while (!IsEof(r)) {
         read.push_back({ReadField(r, QStringLiteral("kod")).toText(),
                         ReadField(r, QStringLiteral("ykod")).toText(),
                         ReadField(r, QStringLiteral("no")).toLong()});
+        named.push_back(name("found", "isim"));
+        named.push_back(name("yfound", "yisim"));
         if (!TryMoveNext(r))
             break;
     }
     if (LastMoveFailed(r))
         return false;
     rows = std::move(read);
+    if (names)
+        *names = std::move(named);
     return true;
 }
 
