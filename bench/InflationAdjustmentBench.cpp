@@ -66,7 +66,7 @@ void BM_ComputeAdjustmentReport(benchmark::State &state)
     }
     AdjustmentReport report;
     for (auto _ : state)
-        if (!ComputeAdjustmentReport(report)) {
+        if (ComputeAdjustmentReport(report) != StateRead::Done) {
             state.SkipWithError("the report failed");
             break;
         }

@@ -166,10 +166,16 @@ bool computeInto(AdjustmentReport &report)
 
 } // namespace
 
-bool ComputeAdjustmentReport(AdjustmentReport &report)
+// The opening balances, the worksheet and the chart are several
+// statements: they are read as one committed state, again when another
+// computer committed in between.
+StateRead ComputeAdjustmentReport(AdjustmentReport &report)
 {
     AdjustmentReport computed;
-    const bool done = computeInto(computed);
-    report = done ? std::move(computed) : AdjustmentReport{};
-    return done;
+    const StateRead read = ReadOneState(gDatabase, [&] {
+        computed = AdjustmentReport{};
+        return computeInto(computed);
+    });
+    report = read == StateRead::Done ? std::move(computed) : AdjustmentReport{};
+    return read;
 }

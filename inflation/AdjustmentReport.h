@@ -17,6 +17,7 @@
 // differences (inflation/AdjustmentVoucher.h).
 #pragma once
 
+#include "core/RecordAccess.h"
 #include "platform/Currency.h"
 
 #include <QString>
@@ -39,6 +40,8 @@ struct AdjustmentReport {
 };
 
 // Computes the report from the worksheet, the opening vouchers and the
-// chart. False when a table could not be read or an amount left the
-// range; report then holds nothing. Shows no message.
-bool ComputeAdjustmentReport(AdjustmentReport &report);
+// chart, as one committed state (ReadOneState). Done, or Stopped when a
+// table could not be read or an amount left the range, ReadFailed or
+// Changing as ReadOneState answers; report holds nothing unless Done.
+// Shows no message.
+StateRead ComputeAdjustmentReport(AdjustmentReport &report);

@@ -168,46 +168,19 @@ bool WriteAdjustmentLine(int32_t number, int16_t sira, const QString &code, uint
     return AddToAccountTotals(gDatabase, code, side, amount, date);
 }
 
-AdjustmentPostResult PostAdjustmentVoucher(const AdjustmentVoucherInput &input,
-                                           const AdjustmentVoucherDialogs &dialogs)
+namespace {
+
+// The plan, the chart and the opening lines as one committed state: every
+// row checked, every line planned. The row messages are kept in told, to
+// be shown once the reading is kept; false when a table could not be read.
+bool planLines(const AdjustmentVoucherInput &input, std::vector<PlannedLine> &lines,
+               QStringList &planRowsToAdd, QStringList &told)
 {
-    // The number and the date.
-    if (input.number < 1 || input.number > std::numeric_limits<int32_t>::max())
-        return ended(AdjustmentPostOutcome::Refused, QStringLiteral("Fiş No Hatalı"));
-    const int32_t number = int32_t(input.number);
-    bool readFailed = false;
-    if (NextFreeVoucherNumber(number, &readFailed) != number || readFailed) {
-        if (readFailed)
-            return readFailure();
-        AdjustmentPostResult r = ended(AdjustmentPostOutcome::NumberTaken,
-                                       QStringLiteral("İstediğiniz Fiş No Kayıtlı Yeni Bir Fiş Seçiniz."));
-        r.proposal = freeNumberProposal();
-        return r;
-    }
-    const QDate date = VoucherDateOfText(input.dateText.trimmed());
-    if (!date.isValid())
-        return ended(AdjustmentPostOutcome::Refused, QStringLiteral("Hatalı Tarih"));
-    if (date.year() != gFiscalYear)
-        return ended(AdjustmentPostOutcome::Refused, QStringLiteral("Hatalı Dönem Girişi Yapıyorsunuz.."));
-
-    // A second voucher only when asked for.
-    const int earlier = storedAdjustmentVouchers();
-    if (earlier < 0)
-        return readFailure();
-    if (earlier > 0 && !(dialogs.askAnotherVoucher && dialogs.askAnotherVoucher()))
-        return ended(AdjustmentPostOutcome::Cancelled, QString());
-
-    // Every row checked, every line planned.
     QHash<QString, QString> plan;
     if (!readPlan(plan))
-        return readFailure();
-    auto tell = [&](const QString &m) {
-        if (dialogs.rowMessage)
-            dialogs.rowMessage(m);
-    };
+        return false;
+    auto tell = [&](const QString &m) { told << m; };
     const QString description = input.description.left(kAdjustmentLineTextLength);
-    std::vector<PlannedLine> lines;
-    QStringList planRowsToAdd;
     for (const AdjustmentDifference &row : input.rows) {
         const QString kod = row.kod.trimmed();
         if (kod.isEmpty())
@@ -223,7 +196,7 @@ AdjustmentPostResult PostAdjustmentVoucher(const AdjustmentVoucherInput &input,
             found = inChart(posting, &failed);
         }
         if (failed)
-            return readFailure();
+            return false;
         if (!found) {
             tell(posting + QStringLiteral(" Kodlu Hesap, Hesap Planında Bulunamadı"));
             continue;
@@ -274,7 +247,7 @@ AdjustmentPostResult PostAdjustmentVoucher(const AdjustmentVoucherInput &input,
         if (!TryCreateQueryDef(query, gDatabase, sql, params,
                                {{QStringLiteral("tutar"), db::FieldType::Currency}})
             || !TryOpenQueryRecordset(query, r))
-            return readFailure();
+            return false;
         while (!IsEof(r)) {
             const QString kod = ReadField(r, QStringLiteral("kod")).toText();
             const uint8_t side = ReadField(r, QStringLiteral("ba")).toLong() == 0 ? 0 : 1;
@@ -288,8 +261,65 @@ AdjustmentPostResult PostAdjustmentVoucher(const AdjustmentVoucherInput &input,
                 break;
         }
         if (LastMoveFailed(r))
-            return readFailure();
+            return false;
     }
+
+    return true;
+}
+
+} // namespace
+
+AdjustmentPostResult PostAdjustmentVoucher(const AdjustmentVoucherInput &input,
+                                           const AdjustmentVoucherDialogs &dialogs)
+{
+    // The number and the date.
+    if (input.number < 1 || input.number > std::numeric_limits<int32_t>::max())
+        return ended(AdjustmentPostOutcome::Refused, QStringLiteral("Fiş No Hatalı"));
+    const int32_t number = int32_t(input.number);
+    bool readFailed = false;
+    if (NextFreeVoucherNumber(number, &readFailed) != number || readFailed) {
+        if (readFailed)
+            return readFailure();
+        AdjustmentPostResult r = ended(AdjustmentPostOutcome::NumberTaken,
+                                       QStringLiteral("İstediğiniz Fiş No Kayıtlı Yeni Bir Fiş Seçiniz."));
+        r.proposal = freeNumberProposal();
+        return r;
+    }
+    const QDate date = VoucherDateOfText(input.dateText.trimmed());
+    if (!date.isValid())
+        return ended(AdjustmentPostOutcome::Refused, QStringLiteral("Hatalı Tarih"));
+    if (date.year() != gFiscalYear)
+        return ended(AdjustmentPostOutcome::Refused, QStringLiteral("Hatalı Dönem Girişi Yapıyorsunuz.."));
+
+    // A second voucher only when asked for.
+    const int earlier = storedAdjustmentVouchers();
+    if (earlier < 0)
+        return readFailure();
+    if (earlier > 0 && !(dialogs.askAnotherVoucher && dialogs.askAnotherVoucher()))
+        return ended(AdjustmentPostOutcome::Cancelled, QString());
+
+    // Every row checked, every line planned: several statements, read as
+    // one committed state, again when another computer committed in
+    // between.
+    std::vector<PlannedLine> lines;
+    QStringList planRowsToAdd;
+    QStringList told;
+    const StateRead read = ReadOneState(gDatabase, [&] {
+        lines.clear();
+        planRowsToAdd.clear();
+        told.clear();
+        return planLines(input, lines, planRowsToAdd, told);
+    });
+    if (read == StateRead::Changing)
+        return ended(AdjustmentPostOutcome::Failed,
+                     QStringLiteral("Kayıtlar Okunamadı.\nKayıtlar okunurken başka bir bilgisayarda "
+                                    "değiştirildi; işlem tamamlanamadı. Biraz sonra yeniden deneyin.")
+                         + unchanged());
+    if (read != StateRead::Done)
+        return readFailure();
+    if (dialogs.rowMessage)
+        for (const QString &m : told)
+            dialogs.rowMessage(m);
 
     if (lines.empty())
         return ended(AdjustmentPostOutcome::Refused,

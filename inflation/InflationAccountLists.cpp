@@ -44,47 +44,79 @@ QStringList AccountListMainAccounts(AccountListKind kind)
     return accounts;
 }
 
-bool ReadAccountList(AccountListKind kind, QStringList &codes)
+// One statement in the order of the code index, with the names: a walk
+// of the table reads it in batches and the names by a look-up each,
+// between which another computer may commit.
+bool ReadAccountList(AccountListKind kind, QStringList &codes,
+                     std::vector<std::optional<QString>> *names)
 {
     codes.clear();
-    RecordsetHandle &c = AccountListCursor(kind);
-    if (!TrySetIndex(c, QStringLiteral("kod")))
+    if (names)
+        names->clear();
+    QueryDefHandle query;
+    RecordsetHandle r;
+    if (!TryCreateQueryDef(query, gDatabase,
+                           QStringLiteral("SELECT l.kod AS kod, h.isim AS isim, h.kod IS NOT NULL AS found "
+                                          "FROM %1 l LEFT JOIN hesplan h ON h.kod = l.kod "
+                                          "ORDER BY l.kod, l.rowid")
+                               .arg(AccountListTableName(kind)),
+                           {}, {})
+        || !TryOpenQueryRecordset(query, r))
         return false;
-    if (!TryMoveFirst(c))
-        return !LastMoveFailed(c);
-    do {
-        codes.append(ReadField(c, QStringLiteral("kod")).toText());
-    } while (TryMoveNext(c));
-    return !LastMoveFailed(c);
+    QStringList read;
+    std::vector<std::optional<QString>> named;
+    while (!IsEof(r)) {
+        read.append(ReadField(r, QStringLiteral("kod")).toText());
+        if (ReadField(r, QStringLiteral("found")).toLong() != 0)
+            named.push_back(ReadField(r, QStringLiteral("isim")).toText());
+        else
+            named.push_back(std::nullopt);
+        if (!TryMoveNext(r))
+            break;
+    }
+    if (LastMoveFailed(r))
+        return false;
+    codes = std::move(read);
+    if (names)
+        *names = std::move(named);
+    return true;
 }
 
+// The codes posted under each prefix, in code order and once each, by one
+// statement: the prefixes do not overlap and ascend, and one statement
+// reads one committed state.
 bool DefaultAccountListCodes(AccountListKind kind, QStringList &codes)
 {
     codes.clear();
     const QStringList mains = AccountListMainAccounts(kind);
-    // One query per prefix, in code order; the prefixes do not overlap and
-    // ascend, so the codes come out in code order and once each.
+    QStringList parts;
+    SqlParams params;
     for (const QString &prefix : AccountListPrefixes(kind)) {
-        QueryDefHandle def;
-        RecordsetHandle rs;
-        const bool any = OpenSqlRecordset(
-            gDatabase, def, rs,
-            QStringLiteral("SELECT kod FROM fistra WHERE kod >= ?1 AND kod < ?2 "
-                           "AND substr(kod, 1, length(?1)) = ?1 GROUP BY kod ORDER BY kod"),
-            {prefix, prefixEnd(prefix)});
-        if (!any) {
-            if (rs == nullptr)
-                return false;
-            continue;
-        }
-        do {
-            const QString kod = ReadField(rs, QStringLiteral("kod")).toText();
-            if (mains.isEmpty() || mains.contains(kod.left(3)))
-                codes.append(kod);
-        } while (TryMoveNext(rs));
-        if (LastMoveFailed(rs))
-            return false;
+        params.push_back(prefix);
+        params.push_back(prefixEnd(prefix));
+        const qsizetype p = params.size() - 1;
+        parts << QStringLiteral("SELECT kod FROM fistra WHERE kod >= ?%1 AND kod < ?%2 "
+                                "AND substr(kod, 1, length(?%1)) = ?%1")
+                     .arg(p)
+                     .arg(p + 1);
     }
+    QueryDefHandle def;
+    RecordsetHandle rs;
+    const bool any = OpenSqlRecordset(
+        gDatabase, def, rs,
+        QStringLiteral("SELECT kod FROM (%1) GROUP BY kod ORDER BY kod").arg(parts.join(u" UNION ALL ")),
+        params);
+    if (!any)
+        return rs != nullptr;
+    QStringList read;
+    do {
+        const QString kod = ReadField(rs, QStringLiteral("kod")).toText();
+        if (mains.isEmpty() || mains.contains(kod.left(3)))
+            read.append(kod);
+    } while (TryMoveNext(rs));
+    if (LastMoveFailed(rs))
+        return false;
+    codes = std::move(read);
     return true;
 }
 

@@ -13,6 +13,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 enum class AccountListKind { Rofm, Amor };
 
 RecordsetHandle &AccountListCursor(AccountListKind kind);
@@ -24,8 +27,11 @@ QString AccountListTableName(AccountListKind kind);
 QStringList AccountListPrefixes(AccountListKind kind);
 QStringList AccountListMainAccounts(AccountListKind kind);
 
-// All codes in code order; false when the table could not be read.
-bool ReadAccountList(AccountListKind kind, QStringList &codes);
+// All codes in code order; false when the table could not be read
+// (codes then holds nothing). With names, the chart's name of each code
+// as well, by the same statement (none where the chart lacks the code).
+bool ReadAccountList(AccountListKind kind, QStringList &codes,
+                     std::vector<std::optional<QString>> *names = nullptr);
 
 // The default list from the postings; false when they could not be read.
 bool DefaultAccountListCodes(AccountListKind kind, QStringList &codes);

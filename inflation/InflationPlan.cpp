@@ -2,6 +2,7 @@
 #include "inflation/InflationPlan.h"
 
 #include "core/CompanyDatabase.h"
+#include "core/HeldMessages.h"
 #include "core/RecordAccess.h"
 
 #include <QStringList>
@@ -98,19 +99,48 @@ QString OpeningPlanGroupOf(const QString &code)
     return {};
 }
 
-bool ReadPlanRows(std::vector<PlanRow> &rows)
+// One statement in the order of the code index, with the names: a walk
+// of the table reads it in batches and the names by a look-up each,
+// between which another computer may commit.
+bool ReadPlanRows(std::vector<PlanRow> &rows, std::vector<std::optional<QString>> *names)
 {
     rows.clear();
-    if (!TrySetIndex(gEnfhesRs, QStringLiteral("kod")))
+    if (names)
+        names->clear();
+    QueryDefHandle query;
+    RecordsetHandle r;
+    if (!TryCreateQueryDef(query, gDatabase,
+                           QStringLiteral("SELECT e.kod AS kod, e.ykod AS ykod, e.no AS no, "
+                                          "h.isim AS isim, h.kod IS NOT NULL AS found, "
+                                          "y.isim AS yisim, y.kod IS NOT NULL AS yfound FROM enfhes e "
+                                          "LEFT JOIN hesplan h ON h.kod = e.kod "
+                                          "LEFT JOIN hesplan y ON y.kod = e.ykod "
+                                          "ORDER BY e.kod, e.rowid"),
+                           {}, {{QStringLiteral("no"), db::FieldType::Long}})
+        || !TryOpenQueryRecordset(query, r))
         return false;
-    if (!TryMoveFirst(gEnfhesRs))
-        return !LastMoveFailed(gEnfhesRs);
-    do {
-        rows.push_back({ReadField(gEnfhesRs, QStringLiteral("kod")).toText(),
-                        ReadField(gEnfhesRs, QStringLiteral("ykod")).toText(),
-                        ReadField(gEnfhesRs, QStringLiteral("no")).toLong()});
-    } while (TryMoveNext(gEnfhesRs));
-    return !LastMoveFailed(gEnfhesRs);
+    std::vector<PlanRow> read;
+    std::vector<std::optional<QString>> named;
+    auto name = [&r](const char *found, const char *field) -> std::optional<QString> {
+        if (ReadField(r, QString::fromLatin1(found)).toLong() == 0)
+            return std::nullopt;
+        return ReadField(r, QString::fromLatin1(field)).toText();
+    };
+    while (!IsEof(r)) {
+        read.push_back({ReadField(r, QStringLiteral("kod")).toText(),
+                        ReadField(r, QStringLiteral("ykod")).toText(),
+                        ReadField(r, QStringLiteral("no")).toLong()});
+        named.push_back(name("found", "isim"));
+        named.push_back(name("yfound", "yisim"));
+        if (!TryMoveNext(r))
+            break;
+    }
+    if (LastMoveFailed(r))
+        return false;
+    rows = std::move(read);
+    if (names)
+        *names = std::move(named);
+    return true;
 }
 
 PlanOutcome WriteDefaultPlan() { return commitPlan(DefaultPlanRows(), nullptr); }
@@ -134,18 +164,20 @@ bool OpeningReflectionAccount(QString &account)
     return rs != nullptr; // an empty answer is no failure
 }
 
-PlanOutcome WriteOpeningVoucherPlan(int *rowCount)
+namespace {
+
+// The opening codes and the reflection account, read once; false when a
+// statement could not be read (told).
+bool readOpeningPlan(QString &reflection, QStringList &codes)
 {
-    if (rowCount)
-        *rowCount = 0;
-    QString reflection;
+    codes.clear();
     if (!OpeningReflectionAccount(reflection))
-        return PlanOutcome::QueryFailed;
+        return false;
 
     // Every line of every opening voucher: the few opening headers first,
     // their lines by voucher number (CROSS JOIN keeps that order of the
     // loops; taken the other way round the engine walks every line by
-    // code). Each account once, in code order.
+    // code).
     QueryDefHandle def;
     RecordsetHandle rs;
     const bool any = OpenSqlRecordset(
@@ -154,15 +186,42 @@ PlanOutcome WriteOpeningVoucherPlan(int *rowCount)
                        "ON fistra.fisno = fisgen.fisno WHERE fisgen.fistip = ?1"),
         {FieldValue::byte(0)});
     if (!any && rs == nullptr)
-        return PlanOutcome::QueryFailed;
-    QStringList codes;
+        return false;
     if (any) {
         do {
             codes.append(ReadField(rs, QStringLiteral("kod")).toText());
         } while (TryMoveNext(rs));
         if (LastMoveFailed(rs))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+PlanOutcome WriteOpeningVoucherPlan(int *rowCount)
+{
+    if (rowCount)
+        *rowCount = 0;
+    // The chart and the lines are two statements: they are read as one
+    // committed state, again when another computer committed in between.
+    QString reflection;
+    QStringList codes;
+    {
+        HeldMessages held;
+        const StateRead read = ReadOneState(gDatabase, [&] {
+            held.drop();
+            return readOpeningPlan(reflection, codes);
+        });
+        if (read == StateRead::ReadFailed || read == StateRead::Changing) {
+            held.drop();
+            held.show();
+            ReportStateRead(read);
+        }
+        if (read != StateRead::Done)
             return PlanOutcome::QueryFailed;
     }
+    // Each account once, in code order.
     codes.sort();
     codes.removeDuplicates();
     std::vector<PlanRow> rows;

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct PlanRow {
@@ -36,8 +37,12 @@ std::vector<PlanRow> DefaultPlanRows();
 // "697", or the empty text for an account outside the plan.
 QString OpeningPlanGroupOf(const QString &code);
 
-// All rows in code order; false when the table could not be read.
-bool ReadPlanRows(std::vector<PlanRow> &rows);
+// All rows in code order; false when the table could not be read (rows
+// then holds nothing). With names, the chart's names of each row's two
+// codes as well, by the same statement (none where the chart lacks the
+// code): two per row, code first.
+bool ReadPlanRows(std::vector<PlanRow> &rows,
+                  std::vector<std::optional<QString>> *names = nullptr);
 
 enum class PlanOutcome {
     Done,

@@ -3,6 +3,7 @@
 #include "inflation/PriceIndex.h"
 
 #include "core/CompanyDatabase.h"
+#include "core/RecordAccess.h"
 #include "core/ProgramState.h"
 #include "platform/Currency.h"
 #include "platform/SafeFile.h"
@@ -94,22 +95,36 @@ std::vector<PriceIndexRecord> DecodePriceIndexRecords(const QByteArray &bytes)
     return records;
 }
 
+// One statement in the order of the month index: a walk of the table
+// reads it in batches, between which another computer may commit.
 bool ReadPriceIndexRows(PriceIndexKind kind, std::vector<PriceIndexRow> &rows)
 {
     rows.clear();
-    RecordsetHandle &c = PriceIndexCursor(kind);
-    if (!TrySetIndex(c, QStringLiteral("yilay")))
+    QueryDefHandle query;
+    RecordsetHandle c;
+    if (!TryCreateQueryDef(query, gDatabase,
+                           QStringLiteral("SELECT yil, ay, oran FROM %1 ORDER BY yilay, rowid")
+                               .arg(PriceIndexTableName(kind)),
+                           {},
+                           {{QStringLiteral("yil"), db::FieldType::Integer},
+                            {QStringLiteral("ay"), db::FieldType::Byte},
+                            {QStringLiteral("oran"), db::FieldType::Double}})
+        || !TryOpenQueryRecordset(query, c))
         return false;
-    if (!TryMoveFirst(c))
-        return !LastMoveFailed(c);
-    do {
+    std::vector<PriceIndexRow> read;
+    while (!IsEof(c)) {
         PriceIndexRow r;
         r.year = int16_t(ReadField(c, QStringLiteral("yil")).toLong());
         r.month = uint8_t(ReadField(c, QStringLiteral("ay")).toLong());
         r.rate = ReadField(c, QStringLiteral("oran")).toDouble();
-        rows.push_back(r);
-    } while (TryMoveNext(c));
-    return !LastMoveFailed(c);
+        read.push_back(r);
+        if (!TryMoveNext(c))
+            break;
+    }
+    if (LastMoveFailed(c))
+        return false;
+    rows = std::move(read);
+    return true;
 }
 
 bool SavePriceIndexRow(PriceIndexKind kind, int year, int month, double rate,

@@ -18,6 +18,7 @@ const QString kStockPrefix = QStringLiteral("15");
 struct StockLine {
     QString kod;
     Currency tutar;
+    bool inPlan = false; // the inflation plan holds kod
 };
 
 SimpleValuationResult outcome(SimpleValuationOutcome o, const QString &message)
@@ -34,8 +35,9 @@ QString notChangedFailure()
                           "Kayıtlar okunamadı veya yazılamadı; hiçbir kayıt değişmedi.");
 }
 
-// The opening lines (voucher type 0) of the "15" accounts, by code; false
-// when they could not be read.
+// The opening lines (voucher type 0) of the "15" accounts, by code, each
+// with whether the inflation plan holds its code; false when they could
+// not be read. One statement, so lines and plan are one committed state.
 bool readStockLines(std::vector<StockLine> &lines)
 {
     QueryDefHandle query;
@@ -44,7 +46,9 @@ bool readStockLines(std::vector<StockLine> &lines)
     // index (CROSS JOIN fixes that order; SQLite would otherwise walk the
     // lines by code). The codes "15" up to "16".
     const QString sql = QStringLiteral(
-        "SELECT t.kod AS kod, t.tutar AS tutar FROM fisgen g CROSS JOIN fistra t ON t.fisno = g.fisno "
+        "SELECT t.kod AS kod, t.tutar AS tutar, "
+        "EXISTS (SELECT 1 FROM enfhes p WHERE p.kod = t.kod) AS inplan "
+        "FROM fisgen g CROSS JOIN fistra t ON t.fisno = g.fisno "
         "WHERE g.fistip = 0 AND t.kod >= ?1 AND t.kod < ?2 ORDER BY t.kod, t.fisno, t.sira");
     if (!TryCreateQueryDef(query, gDatabase, sql, {kStockPrefix, QStringLiteral("16")},
                            {{QStringLiteral("tutar"), db::FieldType::Currency}})
@@ -56,6 +60,7 @@ bool readStockLines(std::vector<StockLine> &lines)
         l.tutar = ReadField(rows, QStringLiteral("tutar")).toCurrency();
         if (l.tutar < Currency())
             l.tutar = -l.tutar; // the positive amount, whatever the side
+        l.inPlan = ReadField(rows, QStringLiteral("inplan")).toLong() != 0;
         lines.push_back(l);
         if (!TryMoveNext(rows))
             break;
@@ -63,25 +68,40 @@ bool readStockLines(std::vector<StockLine> &lines)
     return !LastMoveFailed(rows);
 }
 
-// The codes of the inflation plan among codes; false when unreadable.
-bool inPlan(const QString &kod, bool *found)
-{
-    *found = SeekEqual(gEnfhesRs, QStringLiteral("kod"), FieldValue(kod));
-    return *found || !LastMoveFailed(gEnfhesRs);
-}
-
 } // namespace
 
 double SimpleValuationCoefficient(int year)
 {
-    double december = 0, september = 0;
-    if (!FindMonthValue(gEnftefeRs, MonthKey(year, 12), december)
-        || !FindMonthValue(gEnftefeRs, MonthKey(year, 9), september))
+    // Both months by one statement: one committed state.
+    const QString december = MonthKey(year, 12), september = MonthKey(year, 9);
+    double decemberRate = 0, septemberRate = 0;
+    bool haveDecember = false, haveSeptember = false;
+    QueryDefHandle query;
+    RecordsetHandle rows;
+    if (!TryCreateQueryDef(query, gDatabase,
+                           QStringLiteral("SELECT yilay, oran FROM enftefe WHERE yilay IN (?1, ?2)"),
+                           {december, september}, {{QStringLiteral("oran"), db::FieldType::Double}})
+        || !TryOpenQueryRecordset(query, rows))
         return 0;
-    const double mean = (december + september) / 2;
+    while (!IsEof(rows)) {
+        const QString key = ReadField(rows, QStringLiteral("yilay")).toText();
+        const double rate = ReadField(rows, QStringLiteral("oran")).toDouble();
+        if (key == december) {
+            decemberRate = rate;
+            haveDecember = true;
+        } else if (key == september) {
+            septemberRate = rate;
+            haveSeptember = true;
+        }
+        if (!TryMoveNext(rows))
+            break;
+    }
+    if (LastMoveFailed(rows) || !haveDecember || !haveSeptember)
+        return 0;
+    const double mean = (decemberRate + septemberRate) / 2;
     if (mean == 0 || !std::isfinite(mean))
         return 0;
-    const double c = std::trunc(december / mean * 100000 + 0.5) / 100000;
+    const double c = std::trunc(decemberRate / mean * 100000 + 0.5) / 100000;
     return std::isfinite(c) ? c : 0;
 }
 
@@ -132,10 +152,7 @@ SimpleValuationResult RunSimpleValuation(int year, double coefficient,
     for (const StockLine &l : lines) {
         if (!l.kod.startsWith(kStockPrefix))
             continue;
-        bool found = false;
-        if (!inPlan(l.kod, &found))
-            return outcome(SimpleValuationOutcome::Failed, notChangedFailure());
-        if (!found && !(askOutsidePlan && askOutsidePlan(l.kod)))
+        if (!l.inPlan && !(askOutsidePlan && askOutsidePlan(l.kod)))
             continue;
         taken.push_back(l);
     }

@@ -27,11 +27,6 @@ constexpr int16_t kNumberColumn = 4;
 
 const QString kUndefined = QStringLiteral("Tanımlanmamış Hesap");
 
-QString nameOf(const QString &code)
-{
-    return SeekAccount(code) ? ReadField(gHesplanRs, QStringLiteral("isim")).toText() : kUndefined;
-}
-
 QString planQuestion()
 {
     return QStringLiteral("Önerilen Enflasyon Hesapları ve Yansıtma Planı Kaydedilecek\nEminmisiniz");
@@ -101,15 +96,17 @@ void enfplan::FillPlanList()
 {
     dclist1->Clear();
     std::vector<PlanRow> rows;
-    const bool read = ReadPlanRows(rows);
-    for (const PlanRow &r : rows) {
+    std::vector<std::optional<QString>> names;
+    const bool read = ReadPlanRows(rows, &names);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const PlanRow &r = rows[i];
         const int16_t n = dclist1->CreateNewCaption();
         if (n < 0)
             break;
         dclist1->Caption(n, kCodeColumn, r.kod);
-        dclist1->Caption(n, kNameColumn, nameOf(r.kod));
+        dclist1->Caption(n, kNameColumn, names[2 * i].value_or(kUndefined));
         dclist1->Caption(n, kReflectionColumn, r.ykod);
-        dclist1->Caption(n, kReflectionNameColumn, nameOf(r.ykod));
+        dclist1->Caption(n, kReflectionNameColumn, names[2 * i + 1].value_or(kUndefined));
         dclist1->Caption(n, kNumberColumn, FieldValue(r.no));
     }
     dclist1->CreateNewCaption();

@@ -7,6 +7,7 @@
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
 #include "core/NumberEntry.h"
+#include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
 #include "inflation/AdjustmentVoucher.h"
 #include "platform/Colors.h"
@@ -240,7 +241,8 @@ void enfrap::keyPressEvent(QKeyEvent *e)
 void enfrap::ComputeAdjustmentReport()
 {
     dclist1->Clear();
-    if (!::ComputeAdjustmentReport(m_report))
+    const StateRead read = ::ComputeAdjustmentReport(m_report);
+    if (read != StateRead::Done && !ReportStateRead(read))
         MsgBox(QStringLiteral("Sql Rapor Yaratılamıyor"), vbExclamation | vbOKOnly, kTitle);
     for (const AdjustmentReportRow &r : m_report.rows) {
         const int16_t row = dclist1->CreateNewCaption();

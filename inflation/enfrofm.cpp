@@ -85,15 +85,14 @@ void AccountListWindow::FillAccountList()
 {
     dclist1->Clear();
     QStringList codes;
-    const bool read = ReadAccountList(m_kind, codes);
-    for (const QString &kod : codes) {
+    std::vector<std::optional<QString>> names;
+    const bool read = ReadAccountList(m_kind, codes, &names);
+    for (qsizetype i = 0; i < codes.size(); ++i) {
         const int16_t n = dclist1->CreateNewCaption();
         if (n < 0)
             break;
-        dclist1->Caption(n, kCodeColumn, kod);
-        dclist1->Caption(n, kNameColumn,
-                         SeekAccount(kod) ? ReadField(gHesplanRs, QStringLiteral("isim")).toText()
-                                          : QStringLiteral("Tanımlanmayan Hesap"));
+        dclist1->Caption(n, kCodeColumn, codes[i]);
+        dclist1->Caption(n, kNameColumn, names[size_t(i)].value_or(QStringLiteral("Tanımlanmayan Hesap")));
     }
     dclist1->CreateNewCaption();
     dclist1->Tazele();

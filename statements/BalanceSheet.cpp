@@ -4,6 +4,7 @@
 
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
+#include "core/HeldMessages.h"
 #include "core/IniFiles.h"
 #include "core/NumberEntry.h"
 #include "core/ProgramState.h"
@@ -209,9 +210,12 @@ QDate BalanceSheetPeriodEnd(int fiscalYear, int month)
     return first.addDays(first.daysInMonth() - 1);
 }
 
-bool ComputeBalanceSheet(BalanceSheetState &state)
+namespace {
+
+// One reading of the whole table, with the messages it gives; false on an
+// amount beyond the range (told, amounts zero, *overflow set).
+bool computeBalanceSheetOnce(BalanceSheetState &state, bool *overflow)
 {
-    state.StatementReady = false;
     bool ok = resetLines(state);
     const QString dayText = BalanceSheetPeriodEnd(gFiscalYear, state.month).toString(Qt::ISODate);
     QStringList unplaced;
@@ -244,6 +248,7 @@ bool ComputeBalanceSheet(BalanceSheetState &state)
     } catch (const CurrencyOverflow &) {
         zeroAmounts(state);
         MsgBox(QStringLiteral("Tutar sınırı aşıldı: bilanço hesaplanamadı."), vbExclamation | vbOKOnly);
+        *overflow = true;
         return false;
     }
     if (!unplaced.isEmpty()) {
@@ -251,6 +256,39 @@ bool ComputeBalanceSheet(BalanceSheetState &state)
         MsgBox(unplacedCodesMessage(unplaced), vbExclamation | vbOKOnly);
         ok = false;
     }
+    return ok;
+}
+
+} // namespace
+
+// The chart, the sums and the columns are several statements: they are
+// read as one committed state, again when another computer committed in
+// between; the messages of a reading are shown once it is kept.
+bool ComputeBalanceSheet(BalanceSheetState &state)
+{
+    state.StatementReady = false;
+    const BalanceSheetState given = state;
+    HeldMessages held;
+    bool ok = true;
+    bool overflow = false;
+    const StateRead read = ReadOneState(gDatabase, [&] {
+        held.drop();
+        state = given;
+        overflow = false;
+        ok = computeBalanceSheetOnce(state, &overflow);
+        return !overflow;
+    });
+    if (read == StateRead::ReadFailed || read == StateRead::Changing) {
+        held.drop();
+        held.show();
+        state = given;
+        zeroAmounts(state);
+        ReportStateRead(read);
+        return false;
+    }
+    held.show();
+    if (overflow)
+        return false;
     state.StatementReady = true;
     return ok;
 }

@@ -129,7 +129,10 @@ QDate BalanceSheetPeriodEnd(int fiscalYear, int month);
 // is reported and its column stays zero; codes that fit no line are named
 // in one message. False when something was reported (the table is still
 // whole and ready). On an amount beyond the Currency range it reports
-// that, leaves every amount zero and StatementReady false.
+// that, leaves every amount zero and StatementReady false. The reads are
+// one committed state (ReadOneState); when another computer kept
+// committing meanwhile it says so and leaves every amount zero and
+// StatementReady false. Its messages come once the reading is kept.
 bool ComputeBalanceSheet(BalanceSheetState &state);
 
 // Recomputes lines 1..99 and the four side totals from the account lines.

@@ -4,6 +4,7 @@
 #include "core/CompanyDatabase.h"
 #include "core/LineSides.h"
 #include "core/CompanyParameters.h"
+#include "core/HeldMessages.h"
 #include "core/IniFiles.h"
 #include "core/NumberEntry.h"
 #include "core/ProgramState.h"
@@ -301,27 +302,60 @@ void ComputeIncomeStatement(IncomeStatementModel &model, const IncomeStatementOp
     }
     model.nonDeductible = Currency();
     const QDate periodEnd = IncomeStatementPeriodEnd(options.month);
-    try {
-        MainAccountSums sums;
-        if (options.autoReflection) {
-            if (LoadMainAccountSums(sums, periodEnd))
-                ApplyReflectionRulesInMemory(sums);
-        } else {
-            loadReflectionSums(sums, periodEnd);
+    // The sums, the line types and the non-deductible amount are several
+    // statements: they are read as one committed state, again when another
+    // computer committed in between; the messages of a reading are shown
+    // once it is kept.
+    const IncomeStatementModel given = model;
+    std::map<int, int> types;
+    bool overflow = false;
+    StateRead read = StateRead::Done;
+    {
+        HeldMessages held;
+        read = ReadOneState(gDatabase, [&] {
+            held.drop();
+            model = given;
+            overflow = false;
+            try {
+                MainAccountSums sums;
+                if (options.autoReflection) {
+                    if (LoadMainAccountSums(sums, periodEnd))
+                        ApplyReflectionRulesInMemory(sums);
+                } else {
+                    loadReflectionSums(sums, periodEnd);
+                }
+                bool typesRead = false;
+                types = readLineTypes(&typesRead);
+                for (const auto &[n, tab1] : types) {
+                    IncomeStatementLine &l = model.line(n);
+                    l.current = ApplyIncomeLineType(tab1, l.current, sums[n].ReflectionDebit,
+                                                    sums[n].ReflectionCredit);
+                }
+                if (options.month == 12 && model.line(691).current.isZero())
+                    model.nonDeductible = NonDeductibleAmount(periodEnd);
+            } catch (const CurrencyOverflow &) {
+                warn(QStringLiteral("Tutar sınırı aşıldı: gelir tablosu hesaplanamadı."));
+                overflow = true;
+                return false;
+            }
+            return true;
+        });
+        if (read == StateRead::ReadFailed || read == StateRead::Changing) {
+            held.drop();
+            model = given;
+            model.computed = false;
         }
-        bool typesRead = false;
-        const std::map<int, int> types = readLineTypes(&typesRead);
-        for (const auto &[n, tab1] : types) {
-            IncomeStatementLine &l = model.line(n);
-            l.current = ApplyIncomeLineType(tab1, l.current, sums[n].ReflectionDebit,
-                                            sums[n].ReflectionCredit);
+    }
+    if (ReportStateRead(read))
+        return;
+    // The previous company is a file of its own, read by one statement.
+    if (!overflow) {
+        try {
+            if (options.month == 12 && !options.previousPath.trimmed().isEmpty())
+                computePreviousColumn(model, options.previousPath, periodEnd, types);
+        } catch (const CurrencyOverflow &) {
+            warn(QStringLiteral("Tutar sınırı aşıldı: gelir tablosu hesaplanamadı."));
         }
-        if (options.month == 12 && model.line(691).current.isZero())
-            model.nonDeductible = NonDeductibleAmount(periodEnd);
-        if (options.month == 12 && !options.previousPath.trimmed().isEmpty())
-            computePreviousColumn(model, options.previousPath, periodEnd, types);
-    } catch (const CurrencyOverflow &) {
-        warn(QStringLiteral("Tutar sınırı aşıldı: gelir tablosu hesaplanamadı."));
     }
     model.computed = true;
 }

@@ -139,7 +139,11 @@ Currency NonDeductibleAmount(const QDate &day);
 // lines of both columns and the non-deductible amount and sets the
 // computed flag; the previous column only in December, from the database
 // at options.previousPath opened read-only and closed again (its path is
-// then stored under "Gelir" of firma.ini). Does not total.
+// then stored under "Gelir" of firma.ini). Does not total. The reads of
+// the open company are one committed state (ReadOneState); when another
+// computer kept committing meanwhile it says so, and the account lines
+// stay 0 and the model not computed. Its messages come once the reading
+// is kept.
 void ComputeIncomeStatement(IncomeStatementModel &model, const IncomeStatementOptions &options);
 
 // The tax provision of line 691 for a period month: 0 unless line 691

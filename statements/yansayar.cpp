@@ -32,12 +32,37 @@ constexpr int kKeyF2 = kKeyF1 + 1;
 
 void warn(const QString &text) { MsgBox(text, vbExclamation | vbOKOnly); }
 
-// The account's name, or "Bulunamadı" when the chart does not hold it.
-QString nameOf(const QString &code)
+// The names of codes, in their order, by one statement: a look-up each
+// could meet another computer's commit between two of them. "Bulunamadı"
+// where the chart does not hold a code, or cannot be read.
+QStringList namesOf(const QStringList &codes)
 {
-    if (SeekAccount(code))
-        return ReadField(gHesplanRs, QStringLiteral("isim")).toText();
-    return QStringLiteral("Bulunamadı");
+    QStringList names(codes.size(), QStringLiteral("Bulunamadı"));
+    if (codes.isEmpty())
+        return names;
+    QStringList values;
+    SqlParams params;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        params.push_back(codes[i]);
+        values << QStringLiteral("(%1, ?%2)").arg(i).arg(i + 1);
+    }
+    QueryDefHandle query;
+    RecordsetHandle rows;
+    if (!TryCreateQueryDef(query, gDatabase,
+                           QStringLiteral("WITH c(n, k) AS (VALUES %1) SELECT c.n AS n, h.isim AS isim "
+                                          "FROM c JOIN hesplan h ON h.kod = c.k")
+                               .arg(values.join(u',')),
+                           params, {{QStringLiteral("n"), db::FieldType::Long}})
+        || !TryOpenQueryRecordset(query, rows))
+        return names;
+    while (!IsEof(rows)) {
+        const qsizetype n = ReadField(rows, QStringLiteral("n")).toLong();
+        if (n >= 0 && n < names.size())
+            names[n] = ReadField(rows, QStringLiteral("isim")).toText();
+        if (!TryMoveNext(rows))
+            break;
+    }
+    return names;
 }
 
 // A type cell's value: its first character read as a digit, 0 for an
@@ -149,16 +174,21 @@ void yansayar::LoadReflectionRules()
 void yansayar::fillList(const std::vector<ReflectionRule> &rules)
 {
     dclist1->Clear();
-    for (const ReflectionRule &r : rules) {
+    QStringList codes;
+    for (const ReflectionRule &r : rules)
+        codes << r.target << r.source;
+    const QStringList names = namesOf(codes);
+    for (size_t i = 0; i < rules.size(); ++i) {
+        const ReflectionRule &r = rules[i];
         const int16_t n = dclist1->CreateNewCaption();
         if (n < 0)
             break;
         if (r.target.trimmed().isEmpty())
             continue; // a separator, or a record without a target: an empty row
         dclist1->Caption(n, kTargetColumn, r.target);
-        dclist1->Caption(n, kTargetNameColumn, nameOf(r.target));
+        dclist1->Caption(n, kTargetNameColumn, names[qsizetype(2 * i)]);
         dclist1->Caption(n, kSourceColumn, r.source);
-        dclist1->Caption(n, kSourceNameColumn, nameOf(r.source));
+        dclist1->Caption(n, kSourceNameColumn, names[qsizetype(2 * i + 1)]);
         dclist1->Caption(n, kTypeColumn, QString::number(r.type));
     }
     dclist1->Tazele();

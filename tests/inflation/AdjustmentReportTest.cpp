@@ -5,6 +5,7 @@
 #include "inflation/AdjustmentReport.h"
 
 #include "AdjustmentFixture.h"
+#include "support/OtherComputer.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,7 +35,7 @@ TEST_F(AdjustmentReportTest, TheWorkedFixtureToTheKurus)
 {
     addWorkedFixture();
     AdjustmentReport report;
-    ASSERT_TRUE(ComputeAdjustmentReport(report));
+    ASSERT_EQ(ComputeAdjustmentReport(report), StateRead::Done);
     EXPECT_EQ(cells(report),
               (QStringList{
                   // debit account, after above before: a debit difference
@@ -63,7 +64,7 @@ TEST_F(AdjustmentReportTest, TheWorkedFixtureToTheKurus)
 TEST_F(AdjustmentReportTest, RowsThatAreLeftOutAndEqualAmounts)
 {
     AdjustmentReport report;
-    ASSERT_TRUE(ComputeAdjustmentReport(report));
+    ASSERT_EQ(ComputeAdjustmentReport(report), StateRead::Done);
     EXPECT_TRUE(report.rows.empty());
 
     addAccount(u"253"_s);
@@ -71,7 +72,7 @@ TEST_F(AdjustmentReportTest, RowsThatAreLeftOutAndEqualAmounts)
     post(1, 0, QDate(2004, 1, 1), {{"253", 0, "500"}, {"100", 1, "500"}});
     addWorksheetRow(u"253"_s, "500", "500");
     addWorksheetRow(u"254"_s, "10", "0"); // after 0, no balance
-    ASSERT_TRUE(ComputeAdjustmentReport(report));
+    ASSERT_EQ(ComputeAdjustmentReport(report), StateRead::Done);
     EXPECT_EQ(cells(report), QStringList{u"253|HESAP 253|B|500.00|0.00|500.00|0.00|0.00|0.00"_s});
     EXPECT_EQ(report.totalDebit, Currency());
     EXPECT_EQ(report.totalCredit, Currency());
@@ -83,7 +84,7 @@ TEST_F(AdjustmentReportTest, DepreciationRowFromItsOpeningBalanceAlone)
 {
     post(1, 0, QDate(2004, 1, 1), {{"257-01", 0, "40"}, {"257-02", 0, "60"}, {"100", 1, "100"}});
     AdjustmentReport report;
-    ASSERT_TRUE(ComputeAdjustmentReport(report));
+    ASSERT_EQ(ComputeAdjustmentReport(report), StateRead::Done);
     EXPECT_EQ(cells(report),
               QStringList{u"257|Tanımlanmamış Hesap|B|100.00|0.00|0.00|0.00|0.00|100.00"_s});
     EXPECT_EQ(report.totalCredit, amount("100"));
@@ -94,8 +95,51 @@ TEST_F(AdjustmentReportTest, MissingAccountWithoutBalanceIsDebit)
 {
     addWorksheetRow(u"199"_s, "10", "12");
     AdjustmentReport report;
-    ASSERT_TRUE(ComputeAdjustmentReport(report));
+    ASSERT_EQ(ComputeAdjustmentReport(report), StateRead::Done);
     EXPECT_EQ(cells(report), QStringList{u"199|Tanımlanmamış Hesap|B|0.00|0.00|12.00|0.00|12.00|0.00"_s});
+}
+
+// Another computer adds 1,000.00 to the opening balance of 253 and
+// raises its adjusted amount by as much in one commit, between the
+// opening balances and the worksheet. Read across the commit, 253 showed
+// the old balance beside the new amount (a difference of 3,500.37 that
+// never existed); it is now read again and shows the state after.
+TEST_F(AdjustmentReportTest, RegressionACommitBetweenBalancesAndWorksheetShowsOneState)
+{
+    addWorkedFixture();
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    other.commitAfterStatement(1, [](db::Database &d) {
+        return d.execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (90, 0, '2004-01-01')"_s)
+               && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
+                            u"VALUES ('253', 90, 0, 10000000, 'X1')"_s)
+               && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
+                            u"VALUES ('100', 90, 1, 10000000, 'X2')"_s)
+               && d.execute(u"UPDATE enf SET sonuc = 135003700 WHERE kod = '253'"_s);
+    });
+    AdjustmentReport report;
+    ASSERT_EQ(ComputeAdjustmentReport(report), StateRead::Done);
+    other.stop();
+    EXPECT_GT(other.statements(), 1);
+    ASSERT_FALSE(report.rows.empty());
+    EXPECT_EQ(cells(report).first(), u"253|HESAP 253|B|11000.00|0.00|13500.37|0.00|2500.37|0.00"_s);
+    EXPECT_EQ(report.totalDebit, amount("9100.37"));
+}
+
+// A report that keeps meeting commits answers Changing and holds nothing.
+TEST_F(AdjustmentReportTest, ReadThatKeepsMeetingCommitsHoldsNothing)
+{
+    addWorkedFixture();
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    other.commitAfterEveryStatement(
+        [](db::Database &d) { return d.execute(u"UPDATE enf SET sonuc = 135003700 WHERE kod = '253'"_s); },
+        [](db::Database &d) { return d.execute(u"UPDATE enf SET sonuc = 125003700 WHERE kod = '253'"_s); });
+    AdjustmentReport report;
+    EXPECT_EQ(ComputeAdjustmentReport(report), StateRead::Changing);
+    other.stop();
+    EXPECT_TRUE(report.rows.empty());
+    EXPECT_EQ(report.totalDebit, Currency());
 }
 
 } // namespace

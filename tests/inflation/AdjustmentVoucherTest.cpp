@@ -9,6 +9,7 @@
 
 #include "AdjustmentFixture.h"
 
+#include "support/OtherComputer.h"
 #include "support/WriteFaults.h"
 
 using namespace Qt::StringLiterals;
@@ -21,7 +22,7 @@ protected:
     static std::vector<AdjustmentDifference> differences()
     {
         AdjustmentReport report;
-        EXPECT_TRUE(ComputeAdjustmentReport(report));
+        EXPECT_EQ(ComputeAdjustmentReport(report), StateRead::Done);
         std::vector<AdjustmentDifference> rows;
         for (const AdjustmentReportRow &r : report.rows)
             rows.push_back({r.kod, r.differenceDebit, r.differenceCredit});
@@ -285,6 +286,33 @@ TEST_F(AdjustmentVoucherTest, ALineRefusedMidwayLeavesNothing)
         EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
     }
     EXPECT_EQ(postIt(input(4)).outcome, AdjustmentPostOutcome::Posted);
+}
+
+// Another computer takes 522 out of the plan and posts a third opening
+// line on it in one commit, between the plan and the opening lines. Read
+// across the commit, the voucher moved all three 522 lines by the plan
+// that no longer held 522; it is now read again and, as the plan after
+// the commit says, moves none.
+TEST_F(AdjustmentVoucherTest, RegressionACommitBetweenPlanAndOpeningLinesPostsByOneState)
+{
+    addWorkedFixture();
+    const AdjustmentVoucherInput in = input(4);
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    other.commitAfterStatement(3, [](db::Database &d) {
+        return d.execute(u"DELETE FROM enfhes WHERE kod = '522'"_s)
+               && d.execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (90, 0, '2004-01-01')"_s)
+               && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
+                            u"VALUES ('522', 90, 0, 500000, 'X1')"_s)
+               && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
+                            u"VALUES ('100', 90, 1, 500000, 'X2')"_s);
+    });
+    const AdjustmentPostResult r = postIt(in);
+    other.stop();
+    ASSERT_EQ(r.outcome, AdjustmentPostOutcome::Posted) << r.message.toStdString();
+    EXPECT_EQ(rowMessages, QStringList{u"320-99 Kodlu Hesap, Hesap Planında Bulunamadı"_s});
+    const QStringList posted = lines(4);
+    EXPECT_FALSE(posted.join(u'\n').contains(u"522"_s)) << posted.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "AdjustmentFixture.h"
 
+#include "support/OtherComputer.h"
 #include "support/WriteFaults.h"
 
 using namespace Qt::StringLiterals;
@@ -144,6 +145,31 @@ TEST_F(SimpleValuationTest, LinesOutsideThePlanAreValuedOnlyWhenAnswered)
     EXPECT_EQ(rows[0].kod, u"159"_s);
     EXPECT_EQ(rows[0].isim, u"Tanımlanmayan Hesap"_s);
     EXPECT_EQ(rows[0].sonuc, amount("100"));
+}
+
+// Another computer takes 153 out of the plan and puts 157 in, in one
+// commit, just after the stock lines were read. The plan was then looked
+// up after the commit: 153 was asked about as outside the plan, 157 not,
+// a plan that never existed beside those lines. Lines and plan are now
+// one statement: the state before, no question.
+TEST_F(SimpleValuationTest, RegressionACommitAfterTheStockLinesAsksByOneState)
+{
+    post(1, 0, QDate(2004, 1, 1), {{"153", 0, "100"}, {"100", 1, "100"}});
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    other.commitAfterStatement(1, [](db::Database &d) {
+        return d.execute(u"DELETE FROM enfhes WHERE kod = '153'"_s)
+               && d.execute(u"INSERT INTO enfhes (kod, ykod, no) VALUES ('157', '698', 99)"_s);
+    });
+    QStringList asked;
+    const SimpleValuationResult r = run(2003, 2.0, [&](const QString &kod) {
+        asked << kod;
+        return false;
+    });
+    other.stop();
+    ASSERT_EQ(r.outcome, SimpleValuationOutcome::Done);
+    EXPECT_EQ(asked, QStringList{});
+    EXPECT_EQ(r.written, 1);
 }
 
 // A write that fails at any point leaves the worksheet as it was.

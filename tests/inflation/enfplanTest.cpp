@@ -16,6 +16,7 @@
 #include "shell/ShellFixture.h"
 #include "shell/ShellState.h"
 #include "shell/WindowRegistry.h"
+#include "support/OtherComputer.h"
 #include "support/WriteFaults.h"
 
 #include <QApplication>
@@ -174,6 +175,55 @@ TEST_F(EnfplanTest, TheOpeningVoucherPlanTakesPostedAccountsOnceWithTheLongestHi
     ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fisgen SET fistip = 1"_s));
     ASSERT_EQ(WriteOpeningVoucherPlan(), PlanOutcome::Done);
     EXPECT_TRUE(plan().isEmpty());
+}
+
+// Another computer opens 698-01 and posts an opening line on 153-01 in
+// one commit, between the chart and the opening lines. Read across the
+// commit, 153-01 went under "698", a chart that no longer held the
+// answer; it is now read again: 153-01 under 698-01.
+TEST_F(EnfplanTest, RegressionACommitBetweenChartAndOpeningLinesPlansByOneState)
+{
+    post(1, 0, {u"170-01"_s});
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    other.commitAfterStatement(1, [](db::Database &d) {
+        return d.execute(u"INSERT INTO hesplan (kod, isim) VALUES ('698-01', 'ENF')"_s)
+               && d.execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (90, 0, '2004-01-01')"_s)
+               && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
+                            u"VALUES ('153-01', 90, 0, 10000, 'X1')"_s);
+    });
+    ASSERT_EQ(WriteOpeningVoucherPlan(), PlanOutcome::Done);
+    other.stop();
+    EXPECT_GT(other.statements(), 1);
+    EXPECT_EQ(plan(), (QStringList{u"153-01|698-01"_s, u"170-01|697"_s}));
+}
+
+// Plan rows are read by one statement in the order of the code index,
+// however many they are (a walk of the table took them in batches).
+TEST_F(EnfplanTest, PlanRowsComeInCodeOrderInOneRead)
+{
+    std::vector<PlanRow> rows;
+    for (int i = 0; i < 300; ++i)
+        rows.push_back({u"%1"_s.arg(999 - i), u"698"_s, 0});
+    rows.push_back({u"ç-1"_s, u"697"_s, 0});
+    rows.push_back({u"c-1"_s, u"697"_s, 0});
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM enfhes"_s));
+    int32_t no = 0;
+    for (const PlanRow &r : rows)
+        ASSERT_TRUE(SavePlanRow(0, r.kod, r.ykod, no));
+    std::vector<PlanRow> read;
+    ASSERT_TRUE(ReadPlanRows(read));
+    ASSERT_EQ(read.size(), rows.size());
+    QStringList walked;
+    ASSERT_TRUE(TrySetIndex(gEnfhesRs, u"kod"_s));
+    ASSERT_TRUE(TryMoveFirst(gEnfhesRs));
+    do
+        walked << ReadField(gEnfhesRs, u"kod"_s).toText();
+    while (TryMoveNext(gEnfhesRs));
+    QStringList got;
+    for (const PlanRow &r : read)
+        got << r.kod;
+    EXPECT_EQ(got, walked);
 }
 
 TEST_F(EnfplanTest, AReplacementCutByAFailedWriteLeavesTheFormerPlan)

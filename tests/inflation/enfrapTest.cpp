@@ -13,6 +13,7 @@
 #include "platform/MessageSeam.h"
 #include "shell/ColorScheme.h"
 #include "shell/ShellState.h"
+#include "support/OtherComputer.h"
 #include "support/ZipEntries.h"
 
 #include <QApplication>
@@ -87,6 +88,24 @@ TEST_F(EnfrapTest, TheReportOfTheWorkedFixture)
     EXPECT_EQ(w->Label2[0]->text(), w->dclist1->Caption(w->dclist1->CurSat(), 0).toText());
     EXPECT_EQ(w->Label2[1]->text(), w->dclist1->Caption(w->dclist1->CurSat(), 1).toText());
     EXPECT_FALSE(w->Label2[0]->text().isEmpty());
+}
+
+// A report that keeps meeting commits of another computer says so, not
+// that the query failed, and lists nothing.
+TEST_F(EnfrapTest, AReportThatKeepsMeetingCommitsSaysSoAndListsNothing)
+{
+    addWorkedFixture();
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    other.commitAfterEveryStatement(
+        [](db::Database &d) { return d.execute(u"UPDATE enf SET sonuc = 135003700 WHERE kod = '253'"_s); },
+        [](db::Database &d) { return d.execute(u"UPDATE enf SET sonuc = 125003700 WHERE kod = '253'"_s); });
+    open();
+    other.stop();
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"Kayıtlar Okunamadı.\nKayıtlar okunurken başka bir bilgisayarda "
+                          u"değiştirildi; işlem tamamlanamadı. Biraz sonra yeniden deneyin."_s});
+    EXPECT_EQ(listRows(), QStringList{});
 }
 
 TEST_F(EnfrapTest, WorkbookWithTotalsAndDifferences)

@@ -12,6 +12,7 @@
 #include "shell/ColorScheme.h"
 #include "shell/ShellFixture.h"
 #include "shell/ShellState.h"
+#include "support/OtherComputer.h"
 #include "support/WriteFaults.h"
 
 #include <QApplication>
@@ -132,6 +133,28 @@ TEST_F(EnfrofmTest, TheDefaultListsTakeThePostedCodesOnceByPrefix)
         EXPECT_EQ(codes(AccountListTableName(c.kind)), c.expected);
         EXPECT_EQ(count, c.expected.size());
     }
+}
+
+// Another computer posts 153-09 and 253-09 in one commit, just after the
+// first prefix was read. One query per prefix took 253-09 without
+// 153-09, a list of no state; the prefixes are now one statement and the
+// list is the state before the commit.
+TEST_F(EnfrofmTest, RegressionACommitBetweenPrefixesListsOneState)
+{
+    post(1, 3, {u"150-01"_s});
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    other.commitAfterStatement(1, [](db::Database &d) {
+        return d.execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (90, 3, '2024-03-02')"_s)
+               && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
+                            u"VALUES ('153-09', 90, 0, 10000, 'X1')"_s)
+               && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
+                            u"VALUES ('253-09', 90, 1, 10000, 'X2')"_s);
+    });
+    ASSERT_EQ(WriteDefaultAccountList(AccountListKind::Rofm), AccountListOutcome::Done);
+    other.stop();
+    EXPECT_GE(other.statements(), 1); // the commit came
+    EXPECT_EQ(codes(u"enfrofm"_s), QStringList{u"150-01"_s});
 }
 
 TEST_F(EnfrofmTest, TheExactCasesOfEachList)

@@ -14,6 +14,7 @@
 #include "statements/StatementScale.h"
 
 #include "StatementsFixture.h"
+#include "support/OtherComputer.h"
 
 using namespace Qt::StringLiterals;
 
@@ -339,6 +340,86 @@ TEST_F(BalanceSheetTest, EditingTakesAmountsTypedUnderTheScale)
     EXPECT_EQ(s.line(152).name, u"YENİ"_s);
     EXPECT_EQ(s.line(15).current, amount("4000"));
     EXPECT_EQ(s.AssetsCurrent, amount("64380"));
+}
+
+// Another computer renames main account 100 and posts 1,000.00 from 500
+// to 100-01 in one commit, between the chart and the amounts. Read
+// across the commit, the table had the old name beside the new amounts;
+// it is now read again and shows the state after the commit, its
+// messages once.
+TEST_F(BalanceSheetTest, RegressionACommitBetweenChartAndAmountsShowsOneState)
+{
+    for (bool autoReflect : {false, true}) {
+        SCOPED_TRACE(autoReflect ? "with the reflection in memory" : "from the vouchers");
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE hesplan SET isim = 'HESAP 100' WHERE kod = '100'"_s));
+        postQuarter();
+        // A code the sums and the table cannot place: its message must
+        // come once however often the table is read.
+        post(8, 3, QDate(2024, 3, 2), {{"1A0", 0, "5"}, {"099", 0, "5"}, {"500", 1, "10"}});
+        writeRules(DefaultReflectionRules(0));
+        dialogs.clear();
+        OtherComputer other;
+        ASSERT_TRUE(other.isOpen());
+        other.commitAfterStatement(1, [](db::Database &d) {
+            return d.execute(u"UPDATE hesplan SET isim = 'KASALAR' WHERE kod = '100'"_s)
+                   && d.execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (90, 3, '2024-03-05')"_s)
+                   && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
+                                u"VALUES ('100-01', 90, 0, 10000000, 'X1')"_s)
+                   && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
+                                u"VALUES ('500', 90, 1, 10000000, 'X2')"_s);
+        });
+        BalanceSheetState s = march(autoReflect);
+        EXPECT_FALSE(ComputeBalanceSheet(s)); // the unplaced codes are told
+        other.stop();
+        EXPECT_GT(other.statements(), 1);
+        EXPECT_TRUE(s.StatementReady);
+        EXPECT_EQ(s.line(100).name, u"KASALAR"_s);
+        EXPECT_EQ(s.line(100).current, amount("48500"));
+        EXPECT_EQ(s.line(500).current, amount("51010"));
+        const QStringList expected =
+            autoReflect ? QStringList{SkippedMainAccountsMessage({u"1A0"_s}),
+                                      u"Ana hesabı 100 ile 599 arasında olmayan kodlar bilançoya alınmadı:\n099"_s}
+                        : QStringList{u"Ana hesabı 100 ile 599 arasında olmayan kodlar bilançoya alınmadı:\n099, 1A0"_s};
+        EXPECT_EQ(dialogs.texts(), expected);
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra WHERE fisno = 90"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen WHERE fisno = 90"_s));
+    }
+}
+
+// A table that keeps meeting commits of another computer ends with the
+// message and shows nothing: every amount zero, not ready.
+TEST_F(BalanceSheetTest, ReadThatKeepsMeetingCommitsShowsNothing)
+{
+    postQuarter();
+    writeRules(DefaultReflectionRules(0));
+    for (bool autoReflect : {false, true}) {
+        SCOPED_TRACE(autoReflect ? "with the reflection in memory" : "from the vouchers");
+        dialogs.clear();
+        OtherComputer other;
+        ASSERT_TRUE(other.isOpen());
+        other.commitAfterEveryStatement(
+            [](db::Database &d) {
+                return d.execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (90, 3, '2024-03-05')"_s)
+                       && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
+                                    u"VALUES ('100-01', 90, 0, 10000000, 'X1')"_s);
+            },
+            [](db::Database &d) {
+                return d.execute(u"DELETE FROM fistra WHERE fisno = 90"_s)
+                       && d.execute(u"DELETE FROM fisgen WHERE fisno = 90"_s);
+            });
+        BalanceSheetState s = march(autoReflect);
+        EXPECT_FALSE(ComputeBalanceSheet(s));
+        other.stop();
+        EXPECT_FALSE(s.StatementReady);
+        EXPECT_EQ(amounts(s), QStringList{});
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{u"Kayıtlar Okunamadı.\nKayıtlar okunurken başka bir bilgisayarda "
+                              u"değiştirildi; işlem tamamlanamadı. Biraz sonra yeniden deneyin."_s});
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra WHERE fisno = 90"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen WHERE fisno = 90"_s));
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "statements/ReflectionRules.h"
 
 #include "StatementsFixture.h"
+#include "support/OtherComputer.h"
 
 #include <QFile>
 
@@ -290,6 +291,70 @@ TEST_F(IncomeStatementTest, FebruaryEndsByTheCalendar)
     gFiscalYear = 2023;
     EXPECT_EQ(IncomeStatementPeriodEnd(2), QDate(2023, 2, 28));
     EXPECT_EQ(IncomeStatementPeriodEnd(4), QDate(2023, 4, 30));
+}
+
+// Another computer posts a reflection voucher on 600 and sets its line
+// type from "credit" (17) to "debit" (16) in one commit, between the
+// reflection sums and the line types. Read across the commit, line 600
+// took the old sums under the new rule (50.00, a state that never
+// existed); it is now read again and shows the state after: 70.00.
+TEST_F(IncomeStatementTest, RegressionACommitBetweenSumsAndLineTypesShowsOneState)
+{
+    post(10, 4, QDate(2024, 3, 31), {{"600-01", 0, "50"}, {"600-02", 1, "300"}});
+    SetAccountTab1(u"600"_s, 17);
+    IncomeStatementModel model;
+    BuildIncomeStatementModel(model);
+    IncomeStatementOptions options;
+    options.month = 3;
+    options.autoReflection = false;
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    other.commitAfterStatement(1, [](db::Database &d) {
+        return d.execute(u"UPDATE hesplan SET tab1 = 16 WHERE kod = '600'"_s)
+               && d.execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (90, 4, '2024-03-31')"_s)
+               && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
+                            u"VALUES ('600-01', 90, 0, 200000, 'X1')"_s);
+    });
+    ComputeIncomeStatement(model, options);
+    other.stop();
+    EXPECT_GT(other.statements(), 1);
+    EXPECT_TRUE(model.computed);
+    EXPECT_EQ(model.line(600).current, amount("70"));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u" | "_s).toStdString();
+}
+
+// A statement that keeps meeting commits of another computer ends with
+// the message, its lines 0 and not computed; the messages of the
+// discarded readings are not shown.
+TEST_F(IncomeStatementTest, ReadThatKeepsMeetingCommitsShowsNothing)
+{
+    postQuarter();
+    writeRules();
+    post(10, 4, QDate(2024, 3, 31), {{"600-01", 0, "50"}, {"600-02", 1, "300"}});
+    // A code in the sums' range that fits no main account: its message
+    // belongs to a reading that is dropped.
+    post(11, 3, QDate(2024, 3, 2), {{"1A0", 0, "5"}, {"500", 1, "5"}});
+    for (bool autoReflection : {false, true}) {
+        SCOPED_TRACE(autoReflection ? "with the reflection in memory" : "from the reflection vouchers");
+        dialogs.clear();
+        IncomeStatementModel model;
+        BuildIncomeStatementModel(model);
+        IncomeStatementOptions options;
+        options.month = 3;
+        options.autoReflection = autoReflection;
+        OtherComputer other;
+        ASSERT_TRUE(other.isOpen());
+        other.commitAfterEveryStatement(
+            [](db::Database &d) { return d.execute(u"UPDATE hesplan SET tab1 = 16 WHERE kod = '600'"_s); },
+            [](db::Database &d) { return d.execute(u"UPDATE hesplan SET tab1 = 17 WHERE kod = '600'"_s); });
+        ComputeIncomeStatement(model, options);
+        other.stop();
+        EXPECT_FALSE(model.computed);
+        EXPECT_EQ(model.line(600).current, Currency());
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{u"Kayıtlar Okunamadı.\nKayıtlar okunurken başka bir bilgisayarda "
+                              u"değiştirildi; işlem tamamlanamadı. Biraz sonra yeniden deneyin."_s});
+    }
 }
 
 } // namespace
