@@ -16,6 +16,7 @@
 #include "accounts/hsplnlist.h"
 #include "books/BookPrint.h"
 #include "books/JournalBook.h"
+#include "controls/excelkont.h"
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
 #include "inflation/enfhaz.h"
@@ -233,6 +234,31 @@ void BM_PrintVoucherForm(benchmark::State &state)
     countQueries(state, before);
 }
 
+// A workbook of a small list (40 rows of 8 cells, the first row bold)
+// written cell by cell and saved into the documents folder, as a list
+// window's export does (the desktop is not asked to open it).
+void BM_WorkbookExport(benchmark::State &state)
+{
+    for (auto _ : state) {
+        excelkont book;
+        if (!book.OpenExcell()) {
+            state.SkipWithError("no workbook");
+            break;
+        }
+        for (int16_t row = 1; row <= 40; ++row)
+            for (int16_t col = 1; col <= 8; ++col)
+                book.SetExcell(row, col,
+                               col % 2 ? QVariant(u"Hesap %1"_s.arg(row)) : QVariant(row * 1.5),
+                               row == 1);
+        book.CloseExcell();
+        QDir docs(gHome->path() + u"/Documents"_s);
+        if (!docs.remove(u"Kitap.xlsx"_s)) {
+            state.SkipWithError(("not saved: " + gResponder.last.toStdString()).c_str());
+            break;
+        }
+    }
+}
+
 // --- Renumbering -------------------------------------------------------------------------
 
 // "Tamam" in the renumbering window with its defaults on a copy of the
@@ -330,6 +356,7 @@ void BM_OpenWindowOnDesktop(benchmark::State &state)
 BENCHMARK(BM_PrintLedgerPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintJournalPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintVoucherForm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkbookExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Renumber)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_OpenWindow, tefe)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_OpenWindow, hesplan)->Unit(benchmark::kMillisecond);
