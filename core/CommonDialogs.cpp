@@ -224,6 +224,7 @@ QString BrowseForFolder(QWidget *owner)
 
 bool ShowPrinterDialog(QWidget *owner, int32_t flags)
 {
+    forgetInstalledPrinters(); // a printer installed meanwhile is listed
     QPrinter &printer = currentPrinter();
     PrinterDialogRequest req;
     req.owner = owner;

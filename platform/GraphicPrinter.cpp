@@ -5,6 +5,7 @@
 #include "platform/OutputFiles.h"
 #include "platform/SafeFile.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,35 @@ QString g_pdfTemp;  // the PDF being written, while a PDF job runs
 QString g_pdfTitle; // its job's title
 QString g_pdfFile;  // the PDF file chosen in the printer dialog
 QString g_pdfTarget; // the chosen file the running job replaces
+
+// The installed printers as the print system last told them. Asking it is
+// a round trip to CUPS, a second or more where it browses the network for
+// printers, and one print job needs the answer several times (the dialog,
+// the job's start and end, the raw sink). So the answer is kept for a
+// while; the printer dialog asks afresh, so a printer installed meanwhile
+// can be chosen at once.
+constexpr int kPrinterListLifetimeMs = 60 * 1000;
+struct PrinterList {
+    QStringList names;
+    QString defaultName;
+    QDeadlineTimer expires{QDeadlineTimer::Forever};
+    bool known = false;
+};
+PrinterList g_printers;
+int g_printerQueries = 0;
+
+const PrinterList &printerList()
+{
+    if (!g_printers.known || g_printers.expires.hasExpired()) {
+        g_printers.names = QPrinterInfo::availablePrinterNames();
+        g_printers.defaultName = g_printers.names.isEmpty() ? QString()
+                                                            : QPrinterInfo::defaultPrinterName();
+        g_printers.expires.setRemainingTime(kPrinterListLifetimeMs);
+        g_printers.known = true;
+        ++g_printerQueries;
+    }
+    return g_printers;
+}
 
 void dropPendingPdf()
 {
@@ -55,7 +85,17 @@ QPrinter &currentPrinter()
 
 QStringList installedPrinterNames()
 {
-    return QPrinterInfo::availablePrinterNames();
+    return printerList().names;
+}
+
+QString defaultPrinterName()
+{
+    return printerList().defaultName;
+}
+
+void forgetInstalledPrinters()
+{
+    g_printers = PrinterList();
 }
 
 bool isPrinterInstalled()
@@ -122,7 +162,7 @@ bool beginGraphicPrint(const QString &title)
     if (isPrinterInstalled()) {
         if (p.outputFormat() != QPrinter::NativeFormat || p.printerName().isEmpty()
             || !installedPrinterNames().contains(p.printerName())) {
-            const QString def = QPrinterInfo::defaultPrinterName();
+            const QString def = defaultPrinterName();
             makePrinterCurrent(def.isEmpty() ? installedPrinterNames().first() : def);
         }
         p.setDocName(title);
@@ -152,7 +192,11 @@ bool endGraphicPrint(bool painted)
     g_pdfTemp.clear();
     g_pdfTitle.clear();
     g_pdfTarget.clear();
-    currentPrinter().setOutputFileName(QString());
+    // Back on the installed printer for the next job. Without one the
+    // printer stays a PDF one (every job names its own file): going back
+    // would ask the print system for a default printer, a slow round trip.
+    if (isPrinterInstalled())
+        currentPrinter().setOutputFileName(QString());
     if (!painted || QFileInfo(temp).size() == 0) {
         QFile::remove(temp);
         MsgBox(QStringLiteral("PDF dosyası yazılamadı."), vbExclamation);
@@ -193,4 +237,14 @@ void resetGraphicPrinter()
     dropPendingPdf();
     g_pdfFile.clear();
     g_printer.reset();
+    forgetInstalledPrinters();
 }
+
+namespace printers::testing {
+
+int systemQueries()
+{
+    return g_printerQueries;
+}
+
+} // namespace printers::testing

@@ -22,9 +22,15 @@ class QPrinter;
 // printer (or for PDF output when there is none).
 QPrinter &currentPrinter();
 
-// The names of the installed printers; empty when there are none.
+// The names of the installed printers; empty when there are none. The
+// print system's answer is kept for a minute: asking it again is slow.
 QStringList installedPrinterNames();
 bool isPrinterInstalled();
+// The system's default printer, one of installedPrinterNames() or empty.
+QString defaultPrinterName();
+// The next question about the installed printers asks the print system
+// again (the printer dialog does this before it lists them).
+void forgetInstalledPrinters();
 
 // Makes the installed printer name the current printer, keeping the
 // current orientation, paper size and copies. False when no printer of
@@ -54,3 +60,8 @@ bool endGraphicPrint(bool painted = true);
 
 // Back to a fresh printer as at program start; a pending PDF is removed.
 void resetGraphicPrinter();
+
+namespace printers::testing {
+// How many times the print system was asked for its printers.
+int systemQueries();
+} // namespace printers::testing

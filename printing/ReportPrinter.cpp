@@ -170,10 +170,12 @@ uint8_t ReportPrinter::lineprinterStatus()
 {
     if (!rawprint::captureFile().isEmpty())
         return 144;
+    if (!isPrinterInstalled())
+        return 144; // the job goes to the PDF stand-in
     const QPrinter &p = currentPrinter();
     const QString name = p.outputFormat() == QPrinter::NativeFormat && !p.printerName().isEmpty()
                              ? p.printerName()
-                             : QPrinterInfo::defaultPrinterName();
+                             : defaultPrinterName();
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
     if (info.isNull())
         return 144;

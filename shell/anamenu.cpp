@@ -281,6 +281,7 @@ void Desktop::setBackColor(const QColor &color)
 void Desktop::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
+    m_scaled = QPixmap();
     viewport()->update();
 }
 
@@ -292,11 +293,16 @@ void Desktop::paintEvent(QPaintEvent *event)
         if (!m_picture.isNull()) {
             // The picture covers the desktop, cut at its edges, so its look
             // does not depend on the window's size.
+            // Scaled once for each size: every window opened, moved or
+            // closed on the desktop repaints a part of it.
             const QSize area = viewport()->size();
-            const QPixmap scaled = m_picture.scaled(area, Qt::KeepAspectRatioByExpanding,
-                                                    Qt::SmoothTransformation);
-            p.drawPixmap((area.width() - scaled.width()) / 2,
-                         (area.height() - scaled.height()) / 2, scaled);
+            if (m_scaled.isNull() || m_scaledFor != area) {
+                m_scaled = m_picture.scaled(area, Qt::KeepAspectRatioByExpanding,
+                                            Qt::SmoothTransformation);
+                m_scaledFor = area;
+            }
+            p.drawPixmap((area.width() - m_scaled.width()) / 2,
+                         (area.height() - m_scaled.height()) / 2, m_scaled);
         }
     }
     QMdiArea::paintEvent(event);

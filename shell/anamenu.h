@@ -37,6 +37,8 @@ protected:
 private:
     QColor m_color;
     QPixmap m_picture;
+    QPixmap m_scaled; // m_picture covering a viewport of m_scaledFor
+    QSize m_scaledFor;
 };
 
 class anamenu : public QMainWindow {

@@ -4,7 +4,9 @@
 #include "printing/wprint.h"
 
 #include "PrintTestSupport.h"
+#include "core/CommonDialogs.h"
 #include "platform/Codepage1254.h"
+#include "platform/GraphicPrinter.h"
 #include "printing/LinePrinterCodec.h"
 
 #include "support/ZTest.h"
@@ -356,6 +358,36 @@ TEST_F(WprintTest, WithoutALinePrinterTheJobBecomesAPdf)
     for (int i = 1; i <= 3; ++i)
         EXPECT_TRUE(text.contains(QStringLiteral("Şirket %1").arg(i)));
     EXPECT_FALSE(QFileInfo::exists(capture()));
+}
+
+// Asking the print system for its printers is a round trip to CUPS (a
+// second or more where it browses the network); a one-page job asked it
+// seven times. Now one job asks once, the next job not at all, and the
+// printer dialog asks afresh.
+TEST_F(WprintTest, AJobAsksThePrintSystemForItsPrintersOnce)
+{
+    qunsetenv("ZIDURARA_RAW_PRINT_FILE");
+    const auto printPage = [](const QString &title) {
+        wprint w;
+        w.Add(QStringLiteral("a"), QStringLiteral("Kod"), 15, 15, 15, 15, 15, 0, 0);
+        w.Add(QStringLiteral("a"), QStringLiteral("Unvanı"), 35, 35, 35, 35, 35, 0, 0);
+        w.Caption(title);
+        w.OpenPrinter(2);
+        w.Bilgi(0, QStringLiteral("S1"));
+        w.Lprint();
+        w.ClosePrinter();
+    };
+    const int before = printers::testing::systemQueries();
+    printPage(QStringLiteral("BİRİNCİ"));
+    EXPECT_EQ(printers::testing::systemQueries() - before, 1);
+    printPage(QStringLiteral("İKİNCİ"));
+    EXPECT_EQ(printers::testing::systemQueries() - before, 1);
+    EXPECT_TRUE(QFileInfo::exists(documents() + QStringLiteral("BİRİNCİ.pdf")));
+    EXPECT_TRUE(QFileInfo::exists(documents() + QStringLiteral("İKİNCİ.pdf")));
+
+    ShowPrinterDialog(nullptr, 0); // cancelled
+    EXPECT_FALSE(isPrinterInstalled());
+    EXPECT_EQ(printers::testing::systemQueries() - before, 2);
 }
 
 TEST(WprintStatus, StatusBytesGiveTheirMessages)

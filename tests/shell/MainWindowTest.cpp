@@ -367,4 +367,42 @@ TEST_F(MainWindowTest, TheVatProgramGetsTheClipboardAndTheCompanyFolder)
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Program Bulunamıyor...")});
 }
 
+// The desktop's picture is scaled once per size (every window opened on
+// the desktop repaints part of it), so a new picture or a new size must
+// still show the picture covering the whole desktop.
+TEST(DesktopPicture, CoversTheDesktopAfterANewPictureAndANewSize)
+{
+    const auto halves = [](QColor left, QColor right) {
+        QImage image(100, 50, QImage::Format_RGB32);
+        image.fill(left);
+        for (int y = 0; y < 50; ++y)
+            for (int x = 50; x < 100; ++x)
+                image.setPixelColor(x, y, right);
+        return QPixmap::fromImage(image);
+    };
+    const auto at = [](Desktop &d, int x, int y) {
+        return d.viewport()->grab().toImage().pixelColor(x, y);
+    };
+    Desktop d;
+    d.setBackColor(Qt::white);
+    d.resize(400, 200);
+    d.setPicture(halves(Qt::red, Qt::blue));
+    d.show();
+    ASSERT_EQ(d.viewport()->size(), QSize(400, 200));
+    EXPECT_EQ(at(d, 5, 100), QColor(Qt::red));
+    EXPECT_EQ(at(d, 395, 100), QColor(Qt::blue));
+
+    d.setPicture(halves(Qt::green, Qt::yellow));
+    EXPECT_EQ(at(d, 5, 100), QColor(Qt::green));
+    EXPECT_EQ(at(d, 395, 100), QColor(Qt::yellow));
+
+    d.resize(600, 300);
+    ASSERT_EQ(d.viewport()->size(), QSize(600, 300));
+    EXPECT_EQ(at(d, 5, 295), QColor(Qt::green));
+    EXPECT_EQ(at(d, 595, 295), QColor(Qt::yellow));
+
+    d.setPicture(QPixmap());
+    EXPECT_EQ(at(d, 595, 295), QColor(Qt::white));
+}
+
 } // namespace
