@@ -253,7 +253,9 @@ void BM_ViewRedrawAtLastLine(benchmark::State &state)
 BENCHMARK(BM_ViewRedrawAtLastLine)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // The plain journal printed whole as one raw job into a capture file, at
-// 66 lines per page. The book is built outside the timing.
+// 66 lines per page: range(0) 0 a new capture file (the job's spool file
+// renamed into place), 1 one that holds a former job (the job appended to
+// it). The book is built outside the timing.
 void BM_JournalRawPrint(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -273,6 +275,14 @@ void BM_JournalRawPrint(benchmark::State &state)
     const double rssBefore = statusMegabytes("VmRSS:");
     resetPeak();
     for (auto _ : state) {
+        if (state.range(0) == 1) {
+            state.PauseTiming();
+            QFile former(capture);
+            if (!former.open(QIODevice::WriteOnly) || former.write(QByteArray(4096, 'x')) != 4096)
+                state.SkipWithError("former job not written");
+            former.close();
+            state.ResumeTiming();
+        }
         prnx prnx1;
         if (PrintJournalBook(book, prnx1, 2, 1) != BookPrintResult::Printed)
             state.SkipWithError("not printed");
@@ -287,7 +297,7 @@ void BM_JournalRawPrint(benchmark::State &state)
     }
     qunsetenv("ZIDURARA_RAW_PRINT_FILE");
 }
-BENCHMARK(BM_JournalRawPrint)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JournalRawPrint)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -24,32 +24,38 @@ FieldValue dateValue(const QDate &d)
     return d.isValid() ? FieldValue(d) : FieldValue::null();
 }
 
-WorksheetRow rowOf(RecordsetHandle &rs)
+// The columns of enf a row is read from, in the order rowOf takes them.
+constexpr const char *kRowColumns =
+    "enf.oto, enf.kod, enf.tip, enf.uyg, enf.katsayi, enf.tarih, enf.dbasborc, enf.dbasala, "
+    "enf.kredi, enf.tutar, enf.sonuc, enf.tarih2, enf.tarih3, enf.rofmoran, enf.rofmtutar, "
+    "enf.tefe1, enf.tefe2, enf.otkfo, enf.sdhdonbas, enf.sdhdonson, enf.sdhmal, enf.amortisman";
+constexpr size_t kRowColumnCount = 22;
+
+WorksheetRow rowOf(const db::RowValues &v)
 {
     WorksheetRow r;
-    auto f = [&rs](const char *name) { return ReadField(rs, QString::fromLatin1(name)); };
-    r.oto = f("oto").toLong();
-    r.kod = f("kod").toText();
-    r.tip = uint8_t(f("tip").toInt64());
-    r.uyg = uint8_t(f("uyg").toInt64());
-    r.katsayi = f("katsayi").toDouble();
-    r.tarih = f("tarih").toDate();
-    r.dbasborc = f("dbasborc").toCurrency();
-    r.dbasala = f("dbasala").toCurrency();
-    r.kredi = f("kredi").toCurrency();
-    r.tutar = f("tutar").toCurrency();
-    r.sonuc = f("sonuc").toCurrency();
-    r.tarih2 = f("tarih2").toDate();
-    r.tarih3 = f("tarih3").toDate();
-    r.rofmoran = f("rofmoran").toDouble();
-    r.rofmtutar = f("rofmtutar").toCurrency();
-    r.tefe1 = f("tefe1").toDouble();
-    r.tefe2 = f("tefe2").toDouble();
-    r.otkfo = f("otkfo").toDouble();
-    r.sdhdonbas = f("sdhdonbas").toCurrency();
-    r.sdhdonson = f("sdhdonson").toCurrency();
-    r.sdhmal = f("sdhmal").toCurrency();
-    r.amortisman = f("amortisman").toCurrency();
+    r.oto = v[0].toLong();
+    r.kod = v[1].toText();
+    r.tip = uint8_t(v[2].toInt64());
+    r.uyg = uint8_t(v[3].toInt64());
+    r.katsayi = v[4].toDouble();
+    r.tarih = v[5].toDate();
+    r.dbasborc = v[6].toCurrency();
+    r.dbasala = v[7].toCurrency();
+    r.kredi = v[8].toCurrency();
+    r.tutar = v[9].toCurrency();
+    r.sonuc = v[10].toCurrency();
+    r.tarih2 = v[11].toDate();
+    r.tarih3 = v[12].toDate();
+    r.rofmoran = v[13].toDouble();
+    r.rofmtutar = v[14].toCurrency();
+    r.tefe1 = v[15].toDouble();
+    r.tefe2 = v[16].toDouble();
+    r.otkfo = v[17].toDouble();
+    r.sdhdonbas = v[18].toCurrency();
+    r.sdhdonson = v[19].toCurrency();
+    r.sdhmal = v[20].toCurrency();
+    r.amortisman = v[21].toCurrency();
     return r;
 }
 
@@ -58,29 +64,25 @@ WorksheetRow rowOf(RecordsetHandle &rs)
 bool ReadWorksheetRows(std::vector<WorksheetRow> &rows)
 {
     rows.clear();
-    // The names come with the rows in one query rather than one chart
-    // seek per row: a worksheet of many rows opens in one pass.
-    RecordsetHandle rs;
-    if (!TryOpenRecordset(gDatabase, rs,
-                          QStringLiteral("SELECT enf.*, hesplan.isim AS zisim, "
-                                         "hesplan.kod IS NOT NULL AS zknown FROM enf "
-                                         "LEFT JOIN hesplan ON hesplan.kod = enf.kod "
-                                         "WHERE enf.tip = 0 ORDER BY enf.kod, enf.tarih, enf.oto")))
-        return false;
-    const int32_t count = RecordCountOf(rs);
-    if (count < 0)
-        return false;
-    rows.reserve(size_t(count));
-    if (IsEof(rs))
-        return true;
-    do {
-        WorksheetRow r = rowOf(rs);
-        r.name = ReadField(rs, QStringLiteral("zknown")).toInt64() != 0
-                     ? ReadField(rs, QStringLiteral("zisim")).toText()
-                     : QStringLiteral("Bilinmeyen Hesap");
+    // One statement, its rows taken as the engine produces them: the
+    // names come with the rows (no chart seek per row), no copy of the
+    // result is kept, and the rows are one committed state.
+    const QString sql = QStringLiteral("SELECT %1, hesplan.isim AS zisim, "
+                                       "hesplan.kod IS NOT NULL AS zknown FROM enf "
+                                       "LEFT JOIN hesplan ON hesplan.kod = enf.kod "
+                                       "WHERE enf.tip = 0 ORDER BY enf.kod, enf.tarih, enf.oto")
+                            .arg(QLatin1String(kRowColumns));
+    const QString unknown = QStringLiteral("Bilinmeyen Hesap");
+    bool whole = true;
+    const bool read = TryStreamQuery(gDatabase, sql, {}, {}, [&](const db::RowValues &v) {
+        if (v.size() != kRowColumnCount + 2)
+            return whole = false;
+        WorksheetRow r = rowOf(v);
+        r.name = v[kRowColumnCount + 1].toInt64() != 0 ? v[kRowColumnCount].toText() : unknown;
         rows.push_back(std::move(r));
-    } while (TryMoveNext(rs));
-    if (LastMoveFailed(rs)) {
+        return true;
+    });
+    if (!read || !whole) {
         rows.clear();
         return false;
     }

@@ -107,14 +107,56 @@ QString dateText(const QDateTime &dt)
     return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+// The number of the ASCII digits of s from at to at + n, or -1.
+int digitsAt(const QString &s, qsizetype at, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = s[at + i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// "yyyy-MM-dd" and "HH:mm:ss" read by hand, as the engine stores them:
+// the format parser costs more than the rest of a row's read. Anything
+// else (or an impossible date) takes the parser's way.
+QDate isoDate(const QString &s)
+{
+    if (s[4] == u'-' && s[7] == u'-') {
+        const int y = digitsAt(s, 0, 4), m = digitsAt(s, 5, 2), d = digitsAt(s, 8, 2);
+        if (y >= 0 && m >= 0 && d >= 0) {
+            const QDate date(y, m, d);
+            if (date.isValid())
+                return date;
+        }
+    }
+    return QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QTime isoTime(const QString &s)
+{
+    if (s[13] == u':' && s[16] == u':') {
+        const int h = digitsAt(s, 11, 2), m = digitsAt(s, 14, 2), sec = digitsAt(s, 17, 2);
+        if (h >= 0 && m >= 0 && sec >= 0) {
+            const QTime time(h, m, sec);
+            if (time.isValid())
+                return time;
+        }
+    }
+    return QTime::fromString(s.mid(11, 8), QStringLiteral("HH:mm:ss"));
+}
+
 QDateTime parseDateText(const QString &s)
 {
     if (s.size() >= 10) {
-        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QDate d = isoDate(s);
         if (d.isValid()) {
             QTime t(0, 0);
             if (s.size() >= 19)
-                t = QTime::fromString(s.mid(11, 8), QStringLiteral("HH:mm:ss"));
+                t = isoTime(s);
             return QDateTime(d, t.isValid() ? t : QTime(0, 0), Qt::UTC);
         }
     }

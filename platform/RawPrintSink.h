@@ -1,11 +1,12 @@
 // The raw print sink: the one way bytes already formatted for a line
 // printer (control codes, code page chosen by the caller) leave the
-// program. Bytes are collected per job and handed over unchanged when the
-// job closes:
+// program. A job's bytes go to a spool file as they are written (memory
+// holds a small buffer only, whatever the job's size) and are handed over
+// unchanged when the job closes:
 //
 //  - normally as one raw job of the named printer, by running
-//    "lp -o raw -t <title> [-d <printer>]" with an argument list (never a
-//    shell) and the bytes on its standard input;
+//    "lp -o raw -t <title> [-d <printer>] <spool file>" with an argument
+//    list (never a shell);
 //  - when the environment variable ZIDURARA_RAW_PRINT_FILE names a file,
 //    appended to that file instead, each job's bytes exactly as printed,
 //    jobs in the order they closed, nothing between them. One line per
@@ -14,13 +15,17 @@
 //        <byte count> TAB <printer name> TAB <title>
 //
 //    with tabs and line ends of the title and printer name made blanks.
-//    Tests read both back; a user may set the variable to keep a job.
+//    The spool file is then "<that file>.yeni~XXXXXX" beside it: renamed
+//    into place when the file does not exist yet, otherwise appended to
+//    it (cut back to its old end when that fails). Tests read both back;
+//    a user may set the variable to keep a job.
 //  - when neither is possible because no printer is installed, or the
 //    user chose a PDF file in the printer dialog, as a graphic job of the
 //    current printer (a PDF, platform/GraphicPrinter.h): the lines as the
 //    line printer would print them, in a fixed-pitch font sized so the
 //    widest line fits the page, pageLines lines a page (0: as many as
-//    fit). The codes are left out and the Turkish letters read back.
+//    fit). The codes are left out and the Turkish letters read back. The
+//    spool file is read twice: for the widest line, then to paint.
 //
 // One job at a time; pages are the caller's business and put no bytes
 // into the stream.
@@ -51,7 +56,8 @@ void write(const QByteArray &bytes);
 // A job that became a PDF tells the user itself: *error is then empty.
 bool closeJob(QString *error);
 
-// Drops an open job without handing it over.
+// Drops an open job without handing it over: nothing is queued or
+// appended, and its spool file is removed.
 void reset();
 
 } // namespace rawprint

@@ -39,6 +39,13 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
+QString errorText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
 bool writeAll(int fd, const QByteArray &bytes)
 {
     const char *data = bytes.constData();
@@ -56,12 +63,28 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-QString errorText()
+int createTemporaryFor(const QString &path, QString *tempPath)
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    removeWriteLeftovers(path);
+    QByteArray temp = native(path + QStringLiteral(".yeni~XXXXXX"));
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    // The file keeps the permissions of the one it replaces, so another
+    // user sharing the folder can still read and write it.
+    struct stat st;
+    const mode_t mode = ::stat(native(path).constData(), &st) == 0 ? (st.st_mode & 07777)
+                                                                  : newFileMode();
+    if (::fchmod(fd, mode) != 0) {
+        const int saved = errno;
+        ::close(fd);
+        ::unlink(temp.constData());
+        errno = saved;
+        return -1;
+    }
+    *tempPath = QFile::decodeName(temp);
+    return fd;
 }
-
-} // namespace
 
 bool syncFile(int fd, const QString &path)
 {
@@ -177,19 +200,12 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
             *error = why;
         return false;
     };
-    durable::removeWriteLeftovers(path);
-    QByteArray temp = durable::native(path + QStringLiteral(".yeni~XXXXXX"));
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    QString tempPath;
+    const int fd = durable::createTemporaryFor(path, &tempPath);
     if (fd < 0)
         return fail(durable::errorText());
-    const QString tempPath = QFile::decodeName(temp);
-    // The file keeps the permissions of the one it replaces, so another
-    // user sharing the folder can still read and write it.
-    struct stat st;
-    const mode_t mode = ::stat(durable::native(path).constData(), &st) == 0 ? (st.st_mode & 07777)
-                                                                            : durable::newFileMode();
-    if (::fchmod(fd, mode) != 0 || !durable::writeAll(fd, bytes)
-        || !durable::syncFile(fd, tempPath)) {
+    const QByteArray temp = durable::native(tempPath);
+    if (!durable::writeAll(fd, bytes) || !durable::syncFile(fd, tempPath)) {
         const QString why = durable::errorText();
         ::close(fd);
         ::unlink(temp.constData());

@@ -25,6 +25,13 @@ namespace durable {
 
 // Writes the file's data to the disk (fsync). False when it cannot.
 bool syncFile(int fd, const QString &path);
+// Writes all of bytes to fd, going on after interruptions. False on error.
+bool writeAll(int fd, const QByteArray &bytes);
+// Creates the temporary file path + ".yeni~" + six characters for a write
+// of the file at path, with the permissions that file has (a new file's
+// when there is none), after removing leftovers of killed writes. The open
+// descriptor, its name in *tempPath; -1 (errno set) when it cannot.
+int createTemporaryFor(const QString &path, QString *tempPath);
 // Writes the folder's entries to the disk, so that a rename, link or
 // removal in it survives a power cut.
 bool syncFolder(const QString &folder);

@@ -2,7 +2,6 @@
 #include "printing/LineOutput.h"
 
 #include "core/RawPrint.h"
-#include "platform/Codepage1254.h"
 #include "platform/GraphicPrinter.h"
 #include "platform/MessageSeam.h"
 #include "platform/RawPrintSink.h"
@@ -275,6 +274,8 @@ void LineOutput::endLine()
 void LineOutput::sendRawLine()
 {
     m_buffer += lineprinter::kCrLf;
-    RawPrint(cp1254::decode(m_buffer));
-    m_buffer.clear();
+    // The line is bytes of the code page already: straight to the job
+    // (RawPrint would decode and encode them again, unchanged).
+    rawprint::write(m_buffer);
+    m_buffer.resize(0); // keeps its room for the next line
 }

@@ -222,4 +222,36 @@ TEST_F(WorksheetRowsTest, ASourceWithoutAWorksheetTableChangesNothing)
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
 }
 
+// Another computer that renames an account and adds a row to the
+// worksheet in one commit while the rows are read: the rows and their
+// names are the state before that commit or after it, never a mix.
+TEST_F(WorksheetRowsTest, ACommitOfAnotherComputerDuringTheReadShowsOneState)
+{
+    insert(gDatabase, "252-01", 0, QDate(2003, 1, 1), "1", "1");
+    insert(gDatabase, "500-01", 0, QDate(2003, 2, 1), "2", "2");
+    auto other = db::Database::open(gDatabase->path());
+    ASSERT_TRUE(other);
+    int statements = 0;
+    db::testing::setStatementDone([&] {
+        if (++statements != 1)
+            return;
+        ASSERT_TRUE(other->beginTransaction());
+        ASSERT_TRUE(other->execute(u"UPDATE hesplan SET isim = 'YENİ ADI' WHERE kod = '252-01'"_s));
+        ASSERT_TRUE(other->execute(u"INSERT INTO enf (oto, kod, tip, uyg, katsayi, tarih, tutar, sonuc) "
+                                   u"VALUES (99, '253-01', 0, 5, 1, '2003-03-01', 30000, 30000)"_s));
+        ASSERT_TRUE(other->commit());
+    });
+    std::vector<WorksheetRow> rows;
+    const bool read = ReadWorksheetRows(rows);
+    db::testing::setStatementDone({});
+    ASSERT_TRUE(read);
+    EXPECT_GE(statements, 1);
+    QStringList seen;
+    for (const WorksheetRow &r : rows)
+        seen << r.kod + u' ' + r.name;
+    const QStringList before{u"252-01 HESAP 252-01"_s, u"500-01 HESAP 500-01"_s};
+    const QStringList after{u"252-01 YENİ ADI"_s, u"253-01 HESAP 253-01"_s, u"500-01 HESAP 500-01"_s};
+    EXPECT_TRUE(seen == before || seen == after) << seen.join(u", ").toStdString();
+}
+
 } // namespace
