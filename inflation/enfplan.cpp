@@ -105,7 +105,7 @@ void enfplan::FillPlanList()
     for (const PlanRow &r : rows) {
         const int16_t n = dclist1->CreateNewCaption();
         if (n < 0)
-            break;
+            continue; // counted by the full list, told after the feed
         dclist1->Caption(n, kCodeColumn, r.kod);
         dclist1->Caption(n, kNameColumn, nameOf(r.kod));
         dclist1->Caption(n, kReflectionColumn, r.ykod);
@@ -114,6 +114,7 @@ void enfplan::FillPlanList()
     }
     dclist1->CreateNewCaption();
     dclist1->Tazele();
+    dclist1->TellRowsNotShown(-1); // the entry row is no stored row
     if (!read)
         ShowReadFailure();
 }

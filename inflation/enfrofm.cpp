@@ -89,7 +89,7 @@ void AccountListWindow::FillAccountList()
     for (const QString &kod : codes) {
         const int16_t n = dclist1->CreateNewCaption();
         if (n < 0)
-            break;
+            continue; // counted by the full list, told after the feed
         dclist1->Caption(n, kCodeColumn, kod);
         dclist1->Caption(n, kNameColumn,
                          SeekAccount(kod) ? ReadField(gHesplanRs, QStringLiteral("isim")).toText()
@@ -97,6 +97,7 @@ void AccountListWindow::FillAccountList()
     }
     dclist1->CreateNewCaption();
     dclist1->Tazele();
+    dclist1->TellRowsNotShown(-1); // the entry row is no stored row
     if (!read)
         ShowReadFailure();
 }
