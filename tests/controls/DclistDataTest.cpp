@@ -318,6 +318,25 @@ TEST_F(DclistDataTest, AHeadingWiderThanItsColumnIsDrawnSmallerNotCut)
     EXPECT_EQ(TextsThatDoNotFit(h.list->window()), QStringList());
 }
 
+// The text-fit check reads the list's cells too: a line name wider than
+// its column is reported with the room it had; the same name in a column
+// wide enough, and blanks padding a cell, are not.
+TEST_F(DclistDataTest, TextFitReportsACellTextWiderThanItsColumn)
+{
+    const QString name = QStringLiteral("KISA VADELİ YABANCI KAYNAKLAR");
+    DclistHost h;
+    dclist &l = *h.list;
+    l.Add(QStringLiteral("A"), QStringLiteral("ad"), QStringLiteral("Ad"), 120, 0, 0, 0, 0);
+    l.Add(QStringLiteral("A"), QStringLiteral("uzun"), QStringLiteral("Uzun"), 400, 0, 0, 0, 0);
+    h.fill({{FieldValue(name), FieldValue(name + QStringLiteral("          "))}});
+    const QStringList cut = TextsThatDoNotFit(h.list->window());
+    ASSERT_EQ(cut.size(), 1) << cut.join(u'\n').toStdString();
+    EXPECT_TRUE(cut[0].startsWith(QStringLiteral("dclist (dclist): \"") + name + QStringLiteral("\" needs ")))
+        << cut[0].toStdString();
+    EXPECT_TRUE(cut[0].endsWith(QStringLiteral("has %1").arg(l.columnBoxRect(0).width() - 6)))
+        << cut[0].toStdString();
+}
+
 TEST_F(DclistDataTest, GridFontsComeFromTheUserSettings)
 {
     settings::SaveSetting(QStringLiteral("tarvena"), QStringLiteral("quick"),
