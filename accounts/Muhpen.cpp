@@ -178,11 +178,12 @@ void Muhpen::Ara()
     for (const AccountHit &hit : hits) {
         const int16_t r = dclist1->CreateNewCaption();
         if (r < 0)
-            break;
+            continue; // counted by the full list, told after the feed
         dclist1->Caption(r, 0, hit.code);
         dclist1->Caption(r, 1, hit.name);
     }
     dclist1->Tazele();
+    dclist1->TellRowsNotShown();
 }
 
 void Muhpen::Tamam()

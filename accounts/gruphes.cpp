@@ -87,11 +87,12 @@ void gruphes::showGroups(const QList<AccountGroup> &groups)
     for (const AccountGroup &g : groups) {
         const int16_t r = dclist1->CreateNewCaption();
         if (r < 0)
-            break;
+            continue; // counted by the full list, told after the feed
         dclist1->Caption(r, 0, QString::number(g.number));
         dclist1->Caption(r, 1, g.heading);
     }
     dclist1->Tazele();
+    dclist1->TellRowsNotShown();
 }
 
 // A number cell takes a whole number from 10 to 99 and a heading cell any

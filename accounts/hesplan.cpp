@@ -176,15 +176,16 @@ bool hesplan::fill()
     for (const GridRow &row : chart.rows) {
         const int16_t r = dclist1->CreateNewCaption();
         if (r < 0)
-            break;
+            continue; // counted by the full list, told after the feed
         for (int c = 0; c < kGridColumns; ++c)
             dclist1->Caption(r, int16_t(c), row[size_t(c)]);
         m_stamps.insert(row[kColKod], GridRowStamp(row));
     }
-    dclist1->CreateNewCaption();
+    dclist1->CreateNewCaption(); // the entry row
     dclist1->QuickRefresh(true);
     dclist1->Tazele();
     dclist1->UseKeys(kHome, kCtrl);
+    dclist1->TellRowsNotShown(-1); // the entry row is no account
     return true;
 }
 

@@ -277,12 +277,13 @@ void hplnfrm::fillList()
     for (const AccountListRow &row : *rows) {
         const int16_t r = dclist1->CreateNewCaption();
         if (r < 0)
-            break;
+            continue; // counted by the full list, told after the feed
         dclist1->Caption(r, 0, row.kod);
         dclist1->Caption(r, 1, row.isim);
     }
     dclist1->reyaz();
     m_filling = false;
+    dclist1->TellRowsNotShown();
 }
 
 void hplnfrm::codeLeft()

@@ -201,7 +201,8 @@ void hsplnlist::FillChartList()
 
     const int choice = std::max(0, int(OptionButton1[0]->group()->checkedId()));
     const LoadingCursor hourglass;
-    QList<ChartListRow> rows;
+    m_rows.clear();
+    QList<ChartListRow> &rows = m_rows;
     switch (ReadChartList(gDatabase, m_start, m_end, ChartLevelChoice(choice), rows)) {
     case ChartListRead::Ok:
         break;
@@ -216,7 +217,7 @@ void hsplnlist::FillChartList()
     for (const ChartListRow &row : rows) {
         const int16_t r = dclist1->CreateNewCaption();
         if (r < 0)
-            break;
+            continue; // counted by the full list, told after the feed
         const QString *cells[] = {&row.kod, &row.isim, &row.yisim, &row.grup, &row.malbir,
                                   &row.tip, &row.tur, &row.calisma, &row.alt};
         for (int c = 0; c < 9; ++c)
@@ -224,6 +225,7 @@ void hsplnlist::FillChartList()
     }
     dclist1->Tazele();
     dclist1->UseKeys(kKeyHome, 2);
+    dclist1->TellRowsNotShown();
 }
 
 void hsplnlist::OutputChartList(int32_t target)
@@ -234,14 +236,11 @@ void hsplnlist::OutputChartList(int32_t target)
             return;
     }
     wprint1->SelectPrinter(target);
+    // From the rows of the fill, not the list, which may not hold them all.
     QList<ChartPrintRow> rows;
-    rows.reserve(dclist1->ListCount());
-    for (int16_t r = 0; r < dclist1->ListCount(); ++r) {
-        ChartPrintRow row;
-        for (int c = 0; c < int(row.size()); ++c)
-            row[size_t(c)] = dclist1->Caption(r, int16_t(c)).toText();
-        rows.append(row);
-    }
+    rows.reserve(m_rows.size());
+    for (const ChartListRow &a : m_rows)
+        rows.append(ChartPrintRow{a.kod, a.isim, a.yisim, a.grup, a.malbir});
     OutputChartRows(*wprint1, rows);
 }
 

@@ -7,11 +7,13 @@
 // The list is filled when it receives the focus after a bound or the
 // level choice changed (the bounds are then formatted as account codes
 // and written back into their boxes); printing and the workbook take the
-// rows the list shows, so a change not yet applied is not printed.
+// rows the list was filled with, so a change not yet applied is not
+// printed, and rows past what the list can hold are printed too.
 //
 // Not here: the query and the printout's columns (accounts/ChartList.h).
 #pragma once
 
+#include "accounts/ChartList.h"
 #include "controls/FocusWatch.h"
 
 #include <QWidget>
@@ -62,6 +64,7 @@ private:
     void onFocusChanged(QWidget *old, QWidget *now);
 
     QString m_start, m_end;
+    QList<ChartListRow> m_rows; // the rows of the last fill, all of them
     bool m_refreshPending = false;
     bool m_writingBounds = false; // the window writes the formatted bounds back
     bool m_listHasFocus = false;

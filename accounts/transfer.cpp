@@ -315,7 +315,7 @@ void transfer::fillList(const QList<ChartCandidate> &candidates)
     for (const ChartCandidate &c : candidates) {
         const int16_t r = dclist1->CreateNewCaption();
         if (r < 0)
-            break; // the list has said that it is full
+            continue; // counted by the full list, told after the feed
         const AccountTransferRecord &a = c.account;
         dclist1->CaptionByName(r, kStatus, c.registered ? kRegistered : QString());
         dclist1->CaptionByName(r, QStringLiteral("kod"), a.kod);
@@ -326,6 +326,7 @@ void transfer::fillList(const QList<ChartCandidate> &candidates)
         dclist1->CaptionByName(r, QStringLiteral("calisma"), a.calisma);
         dclist1->CaptionByName(r, QStringLiteral("grup"), a.grup);
     }
+    dclist1->TellRowsNotShown();
 }
 
 void transfer::ToggleRowMark(int16_t row)

@@ -373,14 +373,9 @@ int16_t dclist::CreateNewCaption()
 {
     ensureLayout();
     if (m_model.lastRow >= DclistModel::kMaxLastRow) {
-        // Say once that rows are being left out, instead of dropping them
-        // without a word.
-        if (!m_fullWarned) {
-            m_fullWarned = true;
-            MsgBox(QStringLiteral("Liste en fazla 32,752 satır alabilir; sonraki satırlar listeye "
-                                  "eklenmedi."),
-                   vbExclamation | vbOKOnly, QStringLiteral("Tarvena"));
-        }
+        // Counted, and told once after the feed (TellRowsNotShown).
+        if (m_rowsNotShown < std::numeric_limits<int32_t>::max())
+            ++m_rowsNotShown;
         return -1;
     }
     const int r = m_model.appendRow(m_windowLastRow + 1);
@@ -426,13 +421,26 @@ void dclist::CaptionByName(int16_t sat, const QString &secname, const FieldValue
 
 int16_t dclist::ListCount() const { return int16_t(m_model.lastRow + 1); }
 
+void dclist::TellRowsNotShown(int32_t more)
+{
+    const int64_t rows = int64_t(m_rowsNotShown) + more;
+    m_rowsNotShown = 0;
+    if (rows <= 0)
+        return;
+    const QString count = FormatNumberText(QString::number(rows), 0, 3);
+    const QString most = FormatNumberText(QString::number(DclistModel::kMaxLastRow + 1), 0, 3);
+    MsgBox(QStringLiteral("Liste en fazla %1 satır alabilir; %2 satır listede gösterilmiyor.")
+               .arg(most, count),
+           vbExclamation | vbOKOnly, QStringLiteral("Tarvena"));
+}
+
 void dclist::Clear()
 {
     ensureLayout();
     m_model.clearCells(std::max<int>(m_windowLastRow + 1, 1));
     m_windowRow = -1;
     m_model.lastRow = -1;
-    m_fullWarned = false;
+    m_rowsNotShown = 0;
     m_rowDecimals.clear();
     setScrollMax(0);
     Tazele();
@@ -1640,6 +1648,15 @@ void dclist::FindByName(const QString &secname, const QString &srctxt, int16_t S
 void dclist::SendExel(const QString &Baslik, const QString &listtar, const QString &Ack1,
                       const QString &Ack2)
 {
+    const int rows = std::min(m_model.lastRow + 1, m_model.cellRows());
+    SendExel(Baslik, listtar, Ack1, Ack2, rows,
+             [this](int32_t r, int k) { return m_model.cell(k, int(r)); });
+}
+
+void dclist::SendExel(const QString &Baslik, const QString &listtar, const QString &Ack1,
+                      const QString &Ack2, int32_t rows,
+                      const std::function<FieldValue(int32_t, int)> &cell)
+{
     WaitCursor wait;
     Workbook book;
     CellStyle bold;
@@ -1653,9 +1670,9 @@ void dclist::SendExel(const QString &Baslik, const QString &listtar, const QStri
         book.setCell(3, n, Ack2);
     for (int k = 0; k < n; ++k)
         book.setCell(4, k + 1, this->Baslik(int16_t(k)), bold);
-    for (int r = 0; r <= m_model.lastRow && r < m_model.cellRows(); ++r) {
+    for (int32_t r = 0; r < rows; ++r) {
         for (int k = 0; k < n; ++k) {
-            const FieldValue &v = m_model.cell(k, r);
+            const FieldValue v = cell(r, k);
             QVariant out;
             switch (m_model.letter(k).unicode()) {
             case u'N':

@@ -37,6 +37,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QLineEdit;
@@ -86,6 +87,17 @@ public:
     void CaptionByName(int16_t sat, const QString &secname, const FieldValue &txt);
     int16_t ListCount() const;
     void Clear();
+    // A full list (kMaxLastRow) refuses new rows without a word while it
+    // is fed: CreateNewCaption answers -1 and counts the row here, until
+    // Clear. The feeding host keeps going to the end of its rows (so the
+    // count is whole) and then calls TellRowsNotShown, which says once
+    // how many rows the list does not show, adding `more` rows the host
+    // knows of but did not offer (-1 after an empty entry row, which is
+    // no row of the data); nothing when every row fitted. A
+    // window whose print or workbook takes the rows keeps them outside
+    // the list, so those take every row.
+    int32_t RowsNotShown() const { return m_rowsNotShown; }
+    void TellRowsNotShown(int32_t more = 0);
     // The decimals of the number cells of data row sat in place of their
     // columns' (a quantity row among amounts); -1 gives the columns' back.
     // Kept by row number until Clear.
@@ -176,6 +188,12 @@ public:
     void Sorting2(int16_t no);
     void SendExel(const QString &Baslik = QString(), const QString &listtar = QString(),
                   const QString &Ack1 = QString(), const QString &Ack2 = QString());
+    // The same workbook, under this list's columns, of rows the host keeps
+    // itself (more than a full list holds): row r's cell of column k is
+    // cell(r, k), as the host's feed would put it into the list.
+    void SendExel(const QString &Baslik, const QString &listtar, const QString &Ack1,
+                  const QString &Ack2, int32_t rows,
+                  const std::function<FieldValue(int32_t, int)> &cell);
 
     // The list whose column box has the window handle h (what hwnd gave),
     // so that a key can be sent to it; null when there is none.
@@ -289,7 +307,7 @@ private:
     int16_t m_findStart = 0;
     int32_t m_hwnd = 0;
     int32_t m_handle = 0;       // this list's window handle
-    bool m_fullWarned = false;  // the row-limit message was shown
+    int32_t m_rowsNotShown = 0; // rows refused since Clear or the last telling
     QHash<int, uint8_t> m_rowDecimals; // RowOndaHane, by data row
 
     QString m_headerFontName, m_textFontName;

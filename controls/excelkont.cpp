@@ -32,7 +32,7 @@ bool excelkont::OpenExcell()
     return true;
 }
 
-void excelkont::SetExcell(int16_t row, int16_t col, const QVariant &data, bool bold, bool underline,
+void excelkont::SetExcell(int32_t row, int16_t col, const QVariant &data, bool bold, bool underline,
                           bool italic, int32_t color)
 {
     if (!m_book)

@@ -35,7 +35,7 @@ public:
     // colour (32-bit, red in the low byte; 0 black). Ignored when no
     // workbook is open; a cell outside the sheet or an over-long text is
     // refused with a message.
-    void SetExcell(int16_t row, int16_t col, const QVariant &data, bool bold = false,
+    void SetExcell(int32_t row, int16_t col, const QVariant &data, bool bold = false,
                    bool underline = false, bool italic = false, int32_t color = 0);
 
     // Saves the workbook and opens it; a workbook that cannot be saved is

@@ -70,11 +70,12 @@ void CodePicker::load()
     for (const QStringList &row : rows) {
         const int16_t r = dclist1->CreateNewCaption();
         if (r < 0)
-            break;
+            continue; // counted by the full list, told after the feed
         for (qsizetype c = 0; c < row.size(); ++c)
             dclist1->Caption(r, int16_t(c), row[c]);
     }
     dclist1->Tazele();
+    dclist1->TellRowsNotShown();
     if (!read)
         MsgBox(m_design.failure + QStringLiteral("\r\nEbyn Dizin :")
                    + m_path.left(m_path.size() - qsizetype(QStringView(kCodeListFileName).size())),

@@ -177,8 +177,18 @@ void babsrap::showRows()
         dclist1->Caption(row, 3, FieldValue(count));
         dclist1->Caption(row, 4, FieldValue(WholeUnits(amount)));
     };
-    for (const BabsReportRow *r : listing.listed)
+    // The "Limit Altı" line always has its row; rows past what the list
+    // holds are counted and told.
+    const size_t room = size_t(DclistModel::kMaxLastRow);
+    int32_t notShown = 0;
+    for (const BabsReportRow *r : listing.listed) {
+        if (size_t(dclist1->ListCount()) >= room) {
+            ++notShown;
+            continue;
+        }
         line(r->code, r->title, r->taxNo, r->count, r->amount);
+    }
     line(QString(), QStringLiteral("Limit Altı"), QString(), listing.belowCount, listing.belowTotal);
     dclist1->Tazele();
+    dclist1->TellRowsNotShown(notShown);
 }

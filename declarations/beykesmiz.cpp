@@ -161,21 +161,38 @@ bool beykesmiz::ComputeTrialBalanceRows()
     return true;
 }
 
+namespace {
+
+// Column k of the list's row of r.
+FieldValue cellOf(const TrialBalanceRow &r, int k)
+{
+    // The empty side of the balance holds a plain 0.
+    const bool debit = r.debitTotal > r.creditTotal;
+    switch (k) {
+    case 0: return r.code;
+    case 1: return r.name;
+    case 2: return r.debitTotal;
+    case 3: return r.creditTotal;
+    case 4: return debit ? FieldValue(r.debitBalance) : FieldValue::integer(0);
+    case 5: return debit ? FieldValue::integer(0) : FieldValue(r.creditBalance);
+    default: return {};
+    }
+}
+
+} // namespace
+
 void beykesmiz::showRows()
 {
     dclist1->Clear();
     for (const TrialBalanceRow &r : m_rows) {
         const int16_t row = dclist1->CreateNewCaption();
-        dclist1->Caption(row, 0, r.code);
-        dclist1->Caption(row, 1, r.name);
-        dclist1->Caption(row, 2, r.debitTotal);
-        dclist1->Caption(row, 3, r.creditTotal);
-        // The empty side of the balance holds a plain 0.
-        const bool debit = r.debitTotal > r.creditTotal;
-        dclist1->Caption(row, 4, debit ? FieldValue(r.debitBalance) : FieldValue::integer(0));
-        dclist1->Caption(row, 5, debit ? FieldValue::integer(0) : FieldValue(r.creditBalance));
+        if (row < 0)
+            continue; // counted by the full list, told after the feed
+        for (int k = 0; k < 6; ++k)
+            dclist1->Caption(row, int16_t(k), cellOf(r, k));
     }
     dclist1->Tazele();
+    dclist1->TellRowsNotShown();
 }
 
 bool beykesmiz::CheckAccountRules()
@@ -217,10 +234,12 @@ void beykesmiz::Command1_Click(int index)
     }
     switch (index) {
     case 2:
+        // Every row, also those a full list does not show.
         dclist1->SendExel(QStringLiteral("GENEL KESİN MİZAN"),
                           xtext1[0]->Text() + u' ' + xtext1[1]->Text()
                               + QStringLiteral(" tarihler arası"),
-                          QString());
+                          QString(), QString(), int32_t(m_rows.size()),
+                          [this](int32_t r, int k) { return cellOf(m_rows[size_t(r)], k); });
         break;
     case 1:
         SaveFinalTrialBalanceXml(declaration(), this);

@@ -197,7 +197,8 @@ void enfbasit::RunSimpleValuation()
 void enfbasit::LoadSimpleRows()
 {
     dclist1->Clear();
-    std::vector<SimpleValuationRow> rows;
+    m_rows.clear();
+    std::vector<SimpleValuationRow> &rows = m_rows;
     if (!LoadSimpleValuationRows(rows)) {
         MsgBox(QStringLiteral("Sql Rapor Yaratılamıyor"), vbExclamation | vbOKOnly, kTitle);
         dclist1->Tazele();
@@ -206,13 +207,14 @@ void enfbasit::LoadSimpleRows()
     for (const SimpleValuationRow &row : rows) {
         const int16_t r = dclist1->CreateNewCaption();
         if (r < 0)
-            break;
+            continue; // counted by the full list, told after the feed
         dclist1->Caption(r, 0, row.kod);
         dclist1->Caption(r, 1, row.isim);
         dclist1->Caption(r, 2, FieldValue(row.tutar));
         dclist1->Caption(r, 3, FieldValue(row.sonuc));
     }
     dclist1->Tazele();
+    dclist1->TellRowsNotShown();
 }
 
 void enfbasit::ExportSimpleList()
@@ -229,12 +231,13 @@ void enfbasit::ExportSimpleList()
     // The coefficient as the box shows it, five decimals.
     const double coefficient = std::round(xtext1[1]->Value().toDouble() * 100000) / 100000;
     Currency total, valued;
-    int16_t row = 3;
-    for (int16_t i = 0; i < dclist1->ListCount(); ++i, ++row) {
-        const Currency amount = dclist1->Caption(i, 2).toCurrency();
-        const Currency result = dclist1->Caption(i, 3).toCurrency();
-        excelkont1->SetExcell(row, 1, dclist1->Caption(i, 0).toText());
-        excelkont1->SetExcell(row, 2, dclist1->Caption(i, 1).toText());
+    // Every row of the fill, also those a full list does not show.
+    int32_t row = 3;
+    for (const SimpleValuationRow &r : m_rows) {
+        const Currency amount = r.tutar;
+        const Currency result = r.sonuc;
+        excelkont1->SetExcell(row, 1, r.kod);
+        excelkont1->SetExcell(row, 2, r.isim);
         excelkont1->SetExcell(row, 3, amount.toDouble());
         excelkont1->SetExcell(row, 4, coefficient);
         excelkont1->SetExcell(row, 5, result.toDouble());
@@ -243,6 +246,7 @@ void enfbasit::ExportSimpleList()
                    vbExclamation | vbOKOnly, kTitle);
             return;
         }
+        ++row;
     }
     excelkont1->SetExcell(row, 2, QStringLiteral("TOPLAM"), true);
     excelkont1->SetExcell(row, 3, total.toDouble(), true);

@@ -7,10 +7,12 @@
 #pragma once
 
 #include "controls/FocusWatch.h"
+#include "inflation/SimpleValuation.h"
 
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -47,6 +49,7 @@ private:
     void focusChanged(QWidget *old, QWidget *now);
     int yearOfBox() const;
 
+    std::vector<SimpleValuationRow> m_rows; // the rows of the last fill, all of them
     int m_computedYear = -1; // the year the coefficient was last computed for
     bool m_inYearBox = false;
     FocusWatch m_focusWatch; // last: undone before the other members go

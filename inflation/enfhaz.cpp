@@ -47,6 +47,34 @@ constexpr int16_t kKod = 0, kAdi = 1, kTarih = 2, kTutar = 3, kOran = 4, kSonuc 
 constexpr int kKeyF5 = kKeyF1 + 4;
 constexpr int kKeyF7 = kKeyF1 + 6;
 
+// The cells of a stored row, by grid column, as the list shows them.
+std::array<FieldValue, kOmur + 1> worksheetCells(const WorksheetRow &r)
+{
+    auto date = [](const QDate &d) { return d.isValid() ? FieldValue(d) : FieldValue(QString()); };
+    std::array<FieldValue, kOmur + 1> c;
+    c[kKod] = r.kod;
+    c[kAdi] = r.name;
+    c[kTarih] = date(r.tarih);
+    c[kTutar] = FieldValue(r.tutar);
+    c[kOran] = FieldValue(r.katsayi);
+    c[kSonuc] = FieldValue(r.sonuc);
+    c[kOto] = FieldValue(r.oto);
+    c[kSdhdonbas] = FieldValue(r.sdhdonbas);
+    c[kSdhdonson] = FieldValue(r.sdhdonson);
+    c[kSdhmal] = FieldValue(r.sdhmal);
+    c[kRofmoran] = FieldValue(r.rofmoran);
+    c[kRofmtutar] = FieldValue(r.rofmtutar);
+    c[kTefe1] = FieldValue(r.tefe1);
+    c[kTefe2] = FieldValue(r.tefe2);
+    c[kOtkfo] = FieldValue(r.otkfo);
+    c[kKredi] = FieldValue(r.kredi);
+    c[kTarih2] = date(r.tarih2);
+    c[kTarih3] = date(r.tarih3);
+    c[kAmort] = FieldValue(r.amortisman);
+    c[kOmur] = FieldValue::byte(r.uyg);
+    return c;
+}
+
 int twips(int t) { return t / 15; }
 
 void warn(const QString &text) { MsgBox(text, vbExclamation | vbOKOnly, kTitle); }
@@ -374,34 +402,21 @@ void enfhaz::alignCaptions()
 void enfhaz::LoadWorksheetRows()
 {
     dclist1->Clear();
+    m_rowsNotShown.clear();
     std::vector<WorksheetRow> rows;
     if (!ReadWorksheetRows(rows))
         ShowReadFailure();
     for (const WorksheetRow &r : rows) {
         const int16_t n = dclist1->CreateNewCaption();
-        if (n < 0)
-            break;
-        auto date = [](const QDate &d) { return d.isValid() ? FieldValue(d) : FieldValue(QString()); };
-        dclist1->Caption(n, kKod, r.kod);
-        dclist1->Caption(n, kAdi, r.name);
-        dclist1->Caption(n, kTarih, date(r.tarih));
-        dclist1->Caption(n, kTutar, FieldValue(r.tutar));
-        dclist1->Caption(n, kOran, FieldValue(r.katsayi));
-        dclist1->Caption(n, kSonuc, FieldValue(r.sonuc));
-        dclist1->Caption(n, kOto, FieldValue(r.oto));
-        dclist1->Caption(n, kSdhdonbas, FieldValue(r.sdhdonbas));
-        dclist1->Caption(n, kSdhdonson, FieldValue(r.sdhdonson));
-        dclist1->Caption(n, kSdhmal, FieldValue(r.sdhmal));
-        dclist1->Caption(n, kRofmoran, FieldValue(r.rofmoran));
-        dclist1->Caption(n, kRofmtutar, FieldValue(r.rofmtutar));
-        dclist1->Caption(n, kTefe1, FieldValue(r.tefe1));
-        dclist1->Caption(n, kTefe2, FieldValue(r.tefe2));
-        dclist1->Caption(n, kOtkfo, FieldValue(r.otkfo));
-        dclist1->Caption(n, kKredi, FieldValue(r.kredi));
-        dclist1->Caption(n, kTarih2, date(r.tarih2));
-        dclist1->Caption(n, kTarih3, date(r.tarih3));
-        dclist1->Caption(n, kAmort, FieldValue(r.amortisman));
-        dclist1->Caption(n, kOmur, FieldValue::byte(r.uyg));
+        if (n < 0) {
+            // Counted by the full list, told after the feed; kept for the
+            // workbook, which takes every row.
+            m_rowsNotShown.push_back(r);
+            continue;
+        }
+        const auto cells = worksheetCells(r);
+        for (int16_t c = 0; c <= kOmur; ++c)
+            dclist1->Caption(n, c, cells[size_t(c)]);
     }
     dclist1->CreateNewCaption();
     // Ctrl+End to the entry row; a list that is not browsing yet (the
@@ -410,6 +425,7 @@ void enfhaz::LoadWorksheetRows()
     if (!m_goToEntryRow)
         dclist1->UseKeys(kKeyEnd, 2);
     dclist1->Tazele();
+    dclist1->TellRowsNotShown(-1); // the entry row is no stored row
 }
 
 bool enfhaz::storedRowsShown() const
@@ -972,6 +988,9 @@ void enfhaz::deleteAllRows()
         if (key > 0 && key <= INT32_MAX)
             keys.push_back(int32_t(key));
     }
+    for (const WorksheetRow &r : m_rowsNotShown) // all of them, also those not shown
+        if (r.oto > 0)
+            keys.push_back(r.oto);
     if (!DeleteWorksheetRecords(keys)) {
         warn(QStringLiteral("Kayıtlar Silinemedi.\nHazırlık kayıtları olduğu gibi bırakıldı."));
         return;
@@ -997,9 +1016,17 @@ void enfhaz::sendToWorkbook()
                                   u"TUTAR",      u"KATSAYI",   u"TUTAR",      u"AMORTİSMAN", u"ÖMÜR"};
     for (int16_t c = 0; c < 10; ++c)
         excelkont1->SetExcell(3, int16_t(c + 1), QString::fromUtf16(headings[c]), true);
-    int16_t r = 3;
-    for (int16_t i = 0; i < dclist1->ListCount(); ++i) {
-        auto cell = [this, i](int16_t c) { return dclist1->Caption(i, c).toText(); };
+    // The list's rows, then those a full list does not show.
+    int32_t r = 3;
+    const int32_t shown = dclist1->ListCount();
+    const int32_t rows = shown + int32_t(m_rowsNotShown.size());
+    for (int32_t i = 0; i < rows; ++i) {
+        std::array<FieldValue, kOmur + 1> hidden;
+        if (i >= shown)
+            hidden = worksheetCells(m_rowsNotShown[size_t(i - shown)]);
+        auto cell = [&](int16_t c) {
+            return i < shown ? dclist1->Caption(int16_t(i), c).toText() : hidden[size_t(c)].toText();
+        };
         const Currency adjusted = amountOf(cell(kSonuc));
         if (adjusted <= Currency())
             continue;

@@ -12,11 +12,13 @@
 #pragma once
 
 #include "controls/FocusWatch.h"
+#include "inflation/WorksheetRows.h"
 
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class dclist;
 class excelkont;
@@ -95,5 +97,6 @@ private:
     bool m_goToEntryRow = false;
     QString m_checkedValuation;  // the period dates of the last check that
     QString m_checkedPrevious;   // succeeded (at first those of the load)
+    std::vector<WorksheetRow> m_rowsNotShown; // stored rows past what the list holds
     FocusWatch m_focusWatch; // last: undone before the other members go
 };

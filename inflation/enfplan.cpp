@@ -102,7 +102,7 @@ void enfplan::FillPlanList()
         const PlanRow &r = rows[i];
         const int16_t n = dclist1->CreateNewCaption();
         if (n < 0)
-            break;
+            continue; // counted by the full list, told after the feed
         dclist1->Caption(n, kCodeColumn, r.kod);
         dclist1->Caption(n, kNameColumn, names[2 * i].value_or(kUndefined));
         dclist1->Caption(n, kReflectionColumn, r.ykod);
@@ -111,6 +111,7 @@ void enfplan::FillPlanList()
     }
     dclist1->CreateNewCaption();
     dclist1->Tazele();
+    dclist1->TellRowsNotShown(-1); // the entry row is no stored row
     if (!read)
         ShowReadFailure();
 }

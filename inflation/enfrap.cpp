@@ -47,6 +47,22 @@ QString amountText(Currency c)
     return FormatNumberText(c.toText(), gAmountDecimals, 3);
 }
 
+// The six amount cells of r's row (list columns 2 to 7): before, after
+// and difference, debit then credit. The other side of a before or after
+// pair, and a zero difference, hold a plain 0.
+std::array<FieldValue, 6> amountCells(const AdjustmentReportRow &r)
+{
+    const Currency cells[] = {r.beforeDebit, r.beforeCredit,    r.afterDebit,
+                              r.afterCredit, r.differenceDebit, r.differenceCredit};
+    const bool debitColumn[] = {true, false, true, false, true, false};
+    std::array<FieldValue, 6> out;
+    for (int c = 0; c < 6; ++c) {
+        const bool used = c < 4 ? debitColumn[c] == r.debitSide : !cells[c].isZero();
+        out[size_t(c)] = used ? FieldValue(cells[c]) : FieldValue::integer(0);
+    }
+    return out;
+}
+
 } // namespace
 
 enfrap::enfrap(QWidget *parent) : QWidget(parent)
@@ -247,21 +263,16 @@ void enfrap::ComputeAdjustmentReport()
     for (const AdjustmentReportRow &r : m_report.rows) {
         const int16_t row = dclist1->CreateNewCaption();
         if (row < 0)
-            break;
+            continue; // counted by the full list, told after the feed
         dclist1->Caption(row, 0, r.kod);
         dclist1->Caption(row, 1, r.isim);
-        // The other side of a pair holds a plain 0.
-        const Currency cells[] = {r.beforeDebit,  r.beforeCredit,     r.afterDebit,
-                                  r.afterCredit,  r.differenceDebit,  r.differenceCredit};
-        const bool debitColumn[] = {true, false, true, false, true, false};
-        for (int c = 0; c < 6; ++c) {
-            const bool used = c < 4 ? debitColumn[c] == r.debitSide : !cells[c].isZero();
-            dclist1->Caption(row, int16_t(c + 2),
-                             used ? FieldValue(cells[c]) : FieldValue::integer(0));
-        }
+        const std::array<FieldValue, 6> cells = amountCells(r);
+        for (int c = 0; c < 6; ++c)
+            dclist1->Caption(row, int16_t(c + 2), cells[size_t(c)]);
     }
     dclist1->Tazele();
     showTotals();
+    dclist1->TellRowsNotShown();
 }
 
 void enfrap::showTotals()
@@ -291,16 +302,19 @@ void enfrap::ExportReport()
         excelkont1->SetExcell(3, int16_t(c + 1), QStringLiteral("Alacak Tutar"), true);
     }
     // Sheet columns 3 to 10: the list's six amount columns, then the
-    // reflection account's side of each difference.
+    // reflection account's side of each difference. Every row of the
+    // report, also those a full list does not show.
     std::array<Currency, 8> totals{};
-    const int16_t n = dclist1->ListCount();
-    for (int16_t i = 0; i < n; ++i) {
-        const int16_t row = int16_t(i + 4);
-        excelkont1->SetExcell(row, 1, dclist1->Caption(i, 0).toText());
-        excelkont1->SetExcell(row, 2, dclist1->Caption(i, 1).toText());
+    const int32_t n = int32_t(m_report.rows.size());
+    for (int32_t i = 0; i < n; ++i) {
+        const AdjustmentReportRow &r = m_report.rows[size_t(i)];
+        const int32_t row = i + 4;
+        excelkont1->SetExcell(row, 1, r.kod);
+        excelkont1->SetExcell(row, 2, r.isim);
+        const std::array<FieldValue, 6> cells = amountCells(r);
         std::array<Currency, 8> values{};
         for (int c = 0; c < 6; ++c)
-            values[size_t(c)] = dclist1->Caption(i, int16_t(c + 2)).toCurrency();
+            values[size_t(c)] = cells[size_t(c)].toCurrency();
         values[6] = values[5];
         values[7] = values[4];
         for (int c = 0; c < 8; ++c) {
@@ -312,11 +326,11 @@ void enfrap::ExportReport()
             }
         }
     }
-    const int16_t totalRow = int16_t(n + 5);
+    const int32_t totalRow = n + 5;
     excelkont1->SetExcell(totalRow, 2, QStringLiteral("T O P L A M :"), true);
     for (int c = 0; c < 8; ++c)
         excelkont1->SetExcell(totalRow, int16_t(c + 3), totals[size_t(c)].toDouble(), true);
-    const int16_t differenceRow = int16_t(n + 6);
+    const int32_t differenceRow = n + 6;
     excelkont1->SetExcell(differenceRow, 2, QStringLiteral("FARKLAR :"), true);
     // Pairs 3/4, 5/6, 7/8 put a larger debit in the debit column (blue) and
     // anything else in the credit column (green); the reflection pair 9/10
@@ -373,9 +387,11 @@ void enfrap::PostVoucher()
     input.number = int64_t(xtext1[0]->Value().toDouble());
     input.dateText = xtext1[1]->Text();
     input.description = xtext1[2]->Text();
-    for (int16_t i = 0; i < dclist1->ListCount(); ++i)
-        input.rows.push_back({dclist1->Caption(i, 0).toText(), dclist1->Caption(i, 6).toCurrency(),
-                              dclist1->Caption(i, 7).toCurrency()});
+    // Every row of the report, also those a full list does not show.
+    for (const AdjustmentReportRow &r : m_report.rows) {
+        const std::array<FieldValue, 6> cells = amountCells(r);
+        input.rows.push_back({r.kod, cells[4].toCurrency(), cells[5].toCurrency()});
+    }
     AdjustmentVoucherDialogs dialogs;
     dialogs.rowMessage = [](const QString &m) { MsgBox(m, vbExclamation | vbOKOnly, kTitle); };
     dialogs.askAnotherVoucher = [] {

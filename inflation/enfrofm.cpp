@@ -90,12 +90,13 @@ void AccountListWindow::FillAccountList()
     for (qsizetype i = 0; i < codes.size(); ++i) {
         const int16_t n = dclist1->CreateNewCaption();
         if (n < 0)
-            break;
+            continue; // counted by the full list, told after the feed
         dclist1->Caption(n, kCodeColumn, codes[i]);
         dclist1->Caption(n, kNameColumn, names[size_t(i)].value_or(QStringLiteral("Tanımlanmayan Hesap")));
     }
     dclist1->CreateNewCaption();
     dclist1->Tazele();
+    dclist1->TellRowsNotShown(-1); // the entry row is no stored row
     if (!read)
         ShowReadFailure();
 }

@@ -89,12 +89,13 @@ void PriceIndexWindow::LoadIndexList()
     for (const PriceIndexRow &r : rows) {
         const int16_t n = dclist1->CreateNewCaption();
         if (n < 0)
-            break;
+            continue; // counted by the full list, told after the feed
         dclist1->Caption(n, kYearColumn, FieldValue(int32_t(r.year)));
         dclist1->Caption(n, kMonthColumn, FieldValue(int32_t(r.month)));
         dclist1->Caption(n, kRateColumn, FieldValue(r.rate));
     }
     dclist1->Tazele();
+    dclist1->TellRowsNotShown();
     if (!read)
         ShowReadFailure();
 }

@@ -258,7 +258,7 @@ void fistrans::fillList(const QList<VoucherTransferHeader> &rows)
     for (const VoucherTransferHeader &h : rows) {
         const int16_t r = dclist1->CreateNewCaption();
         if (r < 0)
-            break; // the list has said that it is full
+            continue; // counted by the full list, told after the feed
         dclist1->CaptionByName(r, QStringLiteral("tarih"), h.tarih.isValid() ? FieldValue(h.tarih)
                                                                              : FieldValue());
         dclist1->CaptionByName(r, QStringLiteral("fistip"), VoucherTypeName(h.fistip));
@@ -272,6 +272,7 @@ void fistrans::fillList(const QList<VoucherTransferHeader> &rows)
             dclist1->CaptionByName(r, QStringLiteral("sonrec"), FieldValue(h.sonrec));
         }
     }
+    dclist1->TellRowsNotShown();
 }
 
 void fistrans::LoadTransferHeaders(const QString &path)

@@ -86,6 +86,7 @@ sirlist::sirlist(QWidget *parent) : QWidget(parent)
     // A full repaint: the grid colours cleared the list's pictures, the
     // header band with them, and only this paints the headings again.
     dclist1->Tazele();
+    dclist1->TellRowsNotShown();
 
     connect(Command3, &QToolButton::clicked, this, &sirlist::printList);
     connect(Command4, &QToolButton::clicked, this, &sirlist::exportList);

@@ -82,6 +82,7 @@ void sirsil::FillDeletionList()
         dclist1->CaptionByName(r, QStringLiteral("sirketdonem"), row.year);
     }
     dclist1->reyaz();
+    dclist1->TellRowsNotShown();
 }
 
 void sirsil::rowChanged(int16_t row)

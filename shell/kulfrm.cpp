@@ -86,6 +86,7 @@ void kulfrm::FillUserList()
     }
     ReportReadFailure(gKullanRs);
     dclist1->reyaz();
+    dclist1->TellRowsNotShown();
 }
 
 void kulfrm::ClearUserBoxes()

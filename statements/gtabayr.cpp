@@ -118,12 +118,13 @@ void gtabayr::LoadIncomeLineTypes()
     for (const IncomeLineRow &r : rows) {
         const int16_t n = dclist1->CreateNewCaption();
         if (n < 0)
-            break;
+            continue; // counted by the full list, told after the feed
         dclist1->Caption(n, 0, r.code);
         dclist1->Caption(n, 1, r.name);
         dclist1->Caption(n, 2, QString::number(r.type));
     }
     dclist1->Tazele();
+    dclist1->TellRowsNotShown();
     rowChanged(dclist1->CurSat());
 }
 

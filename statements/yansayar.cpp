@@ -174,6 +174,7 @@ void yansayar::LoadReflectionRules()
 void yansayar::fillList(const std::vector<ReflectionRule> &rules)
 {
     dclist1->Clear();
+    m_rulesNotShown.clear();
     QStringList codes;
     for (const ReflectionRule &r : rules)
         codes << r.target << r.source;
@@ -181,8 +182,10 @@ void yansayar::fillList(const std::vector<ReflectionRule> &rules)
     for (size_t i = 0; i < rules.size(); ++i) {
         const ReflectionRule &r = rules[i];
         const int16_t n = dclist1->CreateNewCaption();
-        if (n < 0)
-            break;
+        if (n < 0) {
+            m_rulesNotShown.push_back(r); // counted by the full list, told after the feed
+            continue;
+        }
         if (r.target.trimmed().isEmpty())
             continue; // a separator, or a record without a target: an empty row
         dclist1->Caption(n, kTargetColumn, r.target);
@@ -192,6 +195,7 @@ void yansayar::fillList(const std::vector<ReflectionRule> &rules)
         dclist1->Caption(n, kTypeColumn, QString::number(r.type));
     }
     dclist1->Tazele();
+    dclist1->TellRowsNotShown();
 }
 
 bool yansayar::SaveReflectionRules()
@@ -210,6 +214,7 @@ bool yansayar::SaveReflectionRules()
         const int type = typeOf(dclist1->Caption(row, kTypeColumn).toText());
         rules.push_back(MakeReflectionRule(target, source, uint8_t(std::clamp(type, 0, 255))));
     }
+    rules.insert(rules.end(), m_rulesNotShown.begin(), m_rulesNotShown.end());
     QString error;
     if (!WriteReflectionRules(rules, &error)) {
         warn(error);

@@ -7,6 +7,8 @@
 // (statements/ReflectionRules.h).
 #pragma once
 
+#include "statements/ReflectionRules.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -15,7 +17,6 @@
 class dclist;
 class QLabel;
 class QPushButton;
-struct ReflectionRule;
 
 class yansayar : public QWidget {
     Q_OBJECT
@@ -41,4 +42,8 @@ private:
     void keyDown(int16_t &key, int16_t &shift, int16_t &row);
     void columnEntered(int16_t column);
     void resetToDefaults();
+
+    // Rules of the file past what the list holds: written back after the
+    // list's rows, so saving a full list loses none.
+    std::vector<ReflectionRule> m_rulesNotShown;
 };

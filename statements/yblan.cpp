@@ -30,6 +30,10 @@
 
 namespace {
 
+// Pixels the line-name column (and the window with it) is wider than on
+// the form, so that names are not cut in the grid font.
+constexpr int kNameRoom = 130;
+
 const QString kTitle = QStringLiteral("Tarvena");
 const QString kSummaryCaption = QStringLiteral("İşletme Özet Bilanço");
 const QString kDetailedCaption = QStringLiteral("İşletme Ayrıntılı Bilanço");
@@ -77,7 +81,9 @@ yblan::yblan(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("yblan"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    setFixedSize(791, 494); // 11865 x 7410 twips
+    // 11865 x 7410 twips, widened by the room a line name of 35 capitals
+    // needs in the grid font beyond the form's name column.
+    setFixedSize(791 + kNameRoom, 494);
     if (anamenu *main = MainWindow())
         setWindowIcon(main->windowIcon());
     QFont f = font();
@@ -92,8 +98,8 @@ yblan::yblan(QWidget *parent) : QWidget(parent)
     Label1[0]->setGeometry(8, 8, 50, 20);
     Label1[1]->setGeometry(8, 34, 50, 20);
     Label1[4]->setGeometry(540, 8, 50, 20);
-    Label1[2]->setGeometry(380, 466, 60, 20);
-    Label1[3]->setGeometry(590, 466, 50, 20);
+    Label1[2]->setGeometry(380 + kNameRoom, 466, 60, 20);
+    Label1[3]->setGeometry(590 + kNameRoom, 466, 50, 20);
 
     ComboBox2 = new QComboBox(this);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
@@ -144,7 +150,7 @@ yblan::yblan(QWidget *parent) : QWidget(parent)
 
     dclist1 = new dclist(this);
     dclist1->setObjectName(QStringLiteral("dclist1"));
-    dclist1->setGeometry(8, 64, 775, 396);
+    dclist1->setGeometry(8, 64, 775 + kNameRoom, 396);
     dclist1->Sort(false);
     dclist1->OtoIncrement(true);
     dclist1->FreeWork(true);
@@ -153,7 +159,7 @@ yblan::yblan(QWidget *parent) : QWidget(parent)
     dclist1->Locked(true);
     const int16_t dec = int16_t(amountDecimals());
     dclist1->Add(QStringLiteral("a"), QStringLiteral("kod"), QStringLiteral("Kod"), 60, 15, 6, 0, 0);
-    dclist1->Add(QStringLiteral("a"), QStringLiteral("adi"), QStringLiteral("Hesap İsmi"), 200, 35, 0, 0, 0);
+    dclist1->Add(QStringLiteral("a"), QStringLiteral("adi"), QStringLiteral("Hesap İsmi"), 200 + kNameRoom, 35, 0, 0, 0);
     dclist1->Add(QStringLiteral("n"), QStringLiteral("ömüfredat"), QStringLiteral("Müfredat"), 120,
                  99999999999999.0, 0, dec, 3);
     dclist1->Add(QStringLiteral("b"), QStringLiteral("önceki"), QStringLiteral("Önceki"), 130,
@@ -176,8 +182,8 @@ yblan::yblan(QWidget *parent) : QWidget(parent)
         Label2[size_t(i)]->setFrameShape(QFrame::Box);
         Label2[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    Label2[2]->setGeometry(440, 464, 140, 22);
-    Label2[1]->setGeometry(640, 464, 140, 22);
+    Label2[2]->setGeometry(440 + kNameRoom, 464, 140, 22);
+    Label2[1]->setGeometry(640 + kNameRoom, 464, 140, 22);
 
     excelkont1 = new excelkont(this);
     excelkont1->setObjectName(QStringLiteral("excelkont1"));
@@ -305,6 +311,7 @@ void yblan::ShowBalanceSheetSide(bool labelsOnly)
             putRow(*dclist1, r);
         dclist1->QuickRefresh(true);
         dclist1->Tazele();
+        dclist1->TellRowsNotShown();
         m_shownRows = rows;
     }
     Label2[2]->setText(BalanceSheetAmountText(BalanceSheetShownPreviousTotal(m_state)));

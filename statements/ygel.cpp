@@ -30,6 +30,10 @@
 
 namespace {
 
+// Pixels the line-name column (and the window with it) is wider than on
+// the form, so that names are not cut in the grid font.
+constexpr int kNameRoom = 180;
+
 const QString kTitle = QStringLiteral("Tarvena");
 const QString kSummaryCaption = QStringLiteral("İşletme Özet Gelir Tablosu");
 const QString kDetailedCaption = QStringLiteral("İşletme Ayrıntılı Gelir Tablosu");
@@ -72,7 +76,9 @@ ygel::ygel(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("ygel"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                    | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    setFixedSize(777, 489); // 11655 x 7335 twips
+    // 11655 x 7335 twips, widened by the room a line name of 50 capitals
+    // needs in the grid font beyond the form's name column.
+    setFixedSize(777 + kNameRoom, 489);
     if (anamenu *main = MainWindow())
         setWindowIcon(main->windowIcon());
     QFont f = font();
@@ -140,7 +146,7 @@ ygel::ygel(QWidget *parent) : QWidget(parent)
 
     dclist1 = new dclist(this);
     dclist1->setObjectName(QStringLiteral("dclist1"));
-    dclist1->setGeometry(8, 60, 761, 394);
+    dclist1->setGeometry(8, 60, 761 + kNameRoom, 394);
     dclist1->Sort(false);
     dclist1->OtoIncrement(true);
     dclist1->FreeWork(true);
@@ -152,7 +158,7 @@ ygel::ygel(QWidget *parent) : QWidget(parent)
     // Five: the code cell of an account row shows two blanks before the
     // code, and the editor keeps no more than the maximum of a cell.
     dclist1->Add(QStringLiteral("a"), QStringLiteral("kod"), QStringLiteral("KOD"), 50, 5, 6, 0, 0);
-    dclist1->Add(QStringLiteral("m"), QStringLiteral("ack"), QStringLiteral("AÇIKLAMA"), 220, 50, 0, 0, 0);
+    dclist1->Add(QStringLiteral("m"), QStringLiteral("ack"), QStringLiteral("AÇIKLAMA"), 220 + kNameRoom, 50, 0, 0, 0);
     dclist1->Add(QStringLiteral("n"), QStringLiteral("muf1"), QStringLiteral("Müfredat"), 120,
                  9999999999999.0, 0, dec, 3);
     dclist1->Add(QStringLiteral("b"), QStringLiteral("onceki"), QStringLiteral("ÖNCEKİ"), 120,
@@ -301,6 +307,7 @@ void ygel::showRows()
         putRow(*dclist1, r);
     dclist1->QuickRefresh(true);
     dclist1->Tazele();
+    dclist1->TellRowsNotShown();
 }
 
 void ygel::listFocused()

@@ -650,17 +650,17 @@ void fis::loadVoucherLines()
     Currency debit, credit;
     for (const VoucherLine &l : lines) {
         const int16_t r = dclist1->CreateNewCaption();
-        if (r < 0)
-            break;
-        dclist1->CaptionByName(r, QStringLiteral("kod"), l.account);
-        dclist1->CaptionByName(r, QStringLiteral("borc"), l.debit.toText());
-        dclist1->CaptionByName(r, QStringLiteral("alacak"), l.credit.toText());
-        dclist1->CaptionByName(r, QStringLiteral("oto"), QString(QChar(l.marker)));
-        if (gQuantityTracking)
-            dclist1->CaptionByName(r, QStringLiteral("mik"), QString::number(l.quantity, 'g', 15));
-        dclist1->CaptionByName(r, QStringLiteral("aciklama"), l.description);
-        dclist1->CaptionByName(r, QStringLiteral("babs"), l.babs);
-        dclist1->CaptionByName(r, QStringLiteral("refer"), l.reference);
+        if (r >= 0) { // a full list counts the line, told after the feed
+            dclist1->CaptionByName(r, QStringLiteral("kod"), l.account);
+            dclist1->CaptionByName(r, QStringLiteral("borc"), l.debit.toText());
+            dclist1->CaptionByName(r, QStringLiteral("alacak"), l.credit.toText());
+            dclist1->CaptionByName(r, QStringLiteral("oto"), QString(QChar(l.marker)));
+            if (gQuantityTracking)
+                dclist1->CaptionByName(r, QStringLiteral("mik"), QString::number(l.quantity, 'g', 15));
+            dclist1->CaptionByName(r, QStringLiteral("aciklama"), l.description);
+            dclist1->CaptionByName(r, QStringLiteral("babs"), l.babs);
+            dclist1->CaptionByName(r, QStringLiteral("refer"), l.reference);
+        }
         debit += l.debit;
         credit += l.credit;
     }
@@ -672,6 +672,7 @@ void fis::loadVoucherLines()
     dclist1->Tazele();
     dclist1->CreateNewCaption();
     dclist1->Tazele();
+    dclist1->TellRowsNotShown(-1); // the entry row is no line
 }
 
 void fis::showVoucherTotals()

@@ -244,7 +244,7 @@ void fispen::Ara()
     for (const VoucherHit &h : hits) {
         const int16_t r = dclist1->CreateNewCaption();
         if (r < 0)
-            break;
+            continue; // counted by the full list, told after the feed
         dclist1->Caption(r, 0, VoucherTypeName(h.typeCode));
         dclist1->Caption(r, 1, h.number);
         dclist1->Caption(r, 2, h.date.isValid() ? FieldValue(h.date) : FieldValue(QString()));
@@ -253,6 +253,7 @@ void fispen::Ara()
         dclist1->Caption(r, 5, h.credit);
     }
     dclist1->Tazele();
+    dclist1->TellRowsNotShown();
 }
 
 void fispen::showPanel()

@@ -204,8 +204,11 @@ void muvpen::fillSlice(int rows)
     int added = 0;
     while (added < rows && m_lines.next(&line)) {
         const int16_t r = dclist1->CreateNewCaption();
-        if (r < 0) { // the list is full; it said so
+        if (r < 0) {
+            // The list is full: say how many of the account's lines it
+            // leaves out (the one just refused counted by the list).
             m_lines.finish();
+            dclist1->TellRowsNotShown(m_lines.count() - dclist1->ListCount() - 1);
             break;
         }
         dclist1->Caption(r, 0, FieldValue(line.voucherNumber));

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -366,6 +367,62 @@ TEST_F(HsplnlistTest, AnEmptyChartListsNothing)
     enterList();
     EXPECT_EQ(w->dclist1->ListCount(), 0);
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+// A chart larger than the list holds: the list shows what it can, says
+// once how many accounts it leaves out, and the workbook and the printout
+// still hold every account.
+TEST_F(HsplnlistTest, AChartLargerThanTheListIsToldAndPrintedAndExportedWhole)
+{
+    constexpr int kAccounts = 33000;
+    ASSERT_TRUE(TryExecuteSql(gDatabase,
+                              u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1) "
+                              "INSERT INTO hesplan (kod, isim, yisim, grup, malbir, tur, tip, calisma, alt) "
+                              "SELECT printf('1%02d-01-%03d', i / 1000, i % 1000), 'HESAP ' || i, '', '10', "
+                              "'AD', 'A', 'M', 'S', '' FROM n"_s,
+                              {FieldValue(int32_t(kAccounts))}));
+    open();
+    retype(w->TextBox1, QString());
+    retype(w->TextBox2, u"199"_s);
+    enterList();
+    EXPECT_EQ(w->dclist1->ListCount(), 32752);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"Liste en fazla 32,752 satır alabilir; 248 satır listede gösterilmiyor."_s});
+    const QString last = u"132-01-999"_s;
+    EXPECT_NE(w->dclist1->Caption(32751, 0).toText(), last);
+
+    // The workbook: the headings, then one row per account, the last one too.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    const QString book = documents() + u"HESAP PLANI LİSTESİ.xlsx"_s;
+    const QMap<QString, WorkbookCell> cells = workbookCells(book);
+    ASSERT_FALSE(cells.isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    int headings = 0;
+    for (int r = 2; r < 8 && headings == 0; ++r)
+        if (cells.value(u"A%1"_s.arg(r)).value == u"Kod"_s)
+            headings = r;
+    ASSERT_GT(headings, 0);
+    EXPECT_EQ(cells.value(u"A%1"_s.arg(headings + 1)).value, u"100-01-000"_s);
+    EXPECT_EQ(cells.value(u"A%1"_s.arg(headings + kAccounts)).value, last);
+    EXPECT_EQ(cells.value(u"B%1"_s.arg(headings + kAccounts)).value, u"HESAP 32999"_s);
+    EXPECT_FALSE(cells.contains(u"A%1"_s.arg(headings + kAccounts + 1)));
+
+    // The printout: every account on its pages, the last one on the last.
+    PrinterDialogAnswer answer;
+    answer.printerName = currentPrinter().printerName();
+    dialogs.answerPrinter(answer);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    const QString pdf = documents() + u"HESAP PLANI LİSTESİ.pdf"_s;
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << dialogs.texts().join(u'|').toStdString();
+    const QString text = pdfText(pdf);
+    const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+    const QRegularExpression accountLine(u"^\\s*1\\d\\d-01-\\d\\d\\d\\s"_s);
+    int printed = 0;
+    for (const QString &line : text.split(u'\n'))
+        if (accountLine.match(line).hasMatch())
+            ++printed;
+    EXPECT_EQ(printed, kAccounts);
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_TRUE(pages.last().contains(last)) << pages.last().toStdString();
 }
 
 TEST_F(HsplnlistTest, PictureOfTheWindow)

@@ -184,7 +184,7 @@ TEST_F(DclistDataTest, CaptionChecksItsBoundsAndRepaintsTheRow)
     EXPECT_EQ(h.shown(9, 0), QStringLiteral("1,234.50")); // CaptionByName never repaints
 }
 
-TEST_F(DclistDataTest, CreateNewCaptionStopsAtTheRowLimitWithOneMessage)
+TEST_F(DclistDataTest, AFullListCountsTheRowsItRefusesAndTellsTheirNumberOnceAfterTheFeed)
 {
     DclistHost h;
     dclist &l = *h.list;
@@ -194,12 +194,34 @@ TEST_F(DclistDataTest, CreateNewCaptionStopsAtTheRowLimitWithOneMessage)
     for (int i = 1; i <= 32751; ++i)
         ASSERT_EQ(l.CreateNewCaption(), i);
     EXPECT_EQ(l.DikeyMaxValue(), 32751 - 9);
-    EXPECT_EQ(l.CreateNewCaption(), -1);
-    EXPECT_EQ(l.CreateNewCaption(), -1);
+    // A feed of 34,000 rows: the rest are refused without a message
+    // while the feed runs.
+    for (int i = 32752; i < 34000; ++i)
+        ASSERT_EQ(l.CreateNewCaption(), -1);
     EXPECT_EQ(l.ListCount(), 32752);
+    EXPECT_EQ(l.RowsNotShown(), 34000 - 32752);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    l.TellRowsNotShown();
     ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("Liste en fazla 32,752 satır alabilir; 1,248 satır listede gösterilmiyor."));
     EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Tarvena"));
     EXPECT_EQ(dialogs.shown()[0].icon, vbExclamation);
+    // Told once; rows the host knows of beyond the refused ones add up.
+    l.TellRowsNotShown();
+    EXPECT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(l.CreateNewCaption(), -1);
+    l.TellRowsNotShown(40000);
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown()[1].text,
+              QStringLiteral("Liste en fazla 32,752 satır alabilir; 40,001 satır listede gösterilmiyor."));
+    // A list that was cleared counts afresh; a feed that fits says nothing.
+    EXPECT_EQ(l.CreateNewCaption(), -1);
+    l.Clear();
+    EXPECT_EQ(l.RowsNotShown(), 0);
+    EXPECT_EQ(l.CreateNewCaption(), 0);
+    l.TellRowsNotShown();
+    EXPECT_EQ(dialogs.shown().size(), 2);
 }
 
 TEST_F(DclistDataTest, FindByNameFindsAndRemembersWhereToGoOn)
@@ -294,6 +316,25 @@ TEST_F(DclistDataTest, AHeadingWiderThanItsColumnIsDrawnSmallerNotCut)
               l.columnBoxRect(0).width());
     EXPECT_EQ(l.boxPicture(1).headerFont.pointSizeF(), 10.0);
     EXPECT_EQ(TextsThatDoNotFit(h.list->window()), QStringList());
+}
+
+// The text-fit check reads the list's cells too: a line name wider than
+// its column is reported with the room it had; the same name in a column
+// wide enough, and blanks padding a cell, are not.
+TEST_F(DclistDataTest, TextFitReportsACellTextWiderThanItsColumn)
+{
+    const QString name = QStringLiteral("KISA VADELİ YABANCI KAYNAKLAR");
+    DclistHost h;
+    dclist &l = *h.list;
+    l.Add(QStringLiteral("A"), QStringLiteral("ad"), QStringLiteral("Ad"), 120, 0, 0, 0, 0);
+    l.Add(QStringLiteral("A"), QStringLiteral("uzun"), QStringLiteral("Uzun"), 400, 0, 0, 0, 0);
+    h.fill({{FieldValue(name), FieldValue(name + QStringLiteral("          "))}});
+    const QStringList cut = TextsThatDoNotFit(h.list->window());
+    ASSERT_EQ(cut.size(), 1) << cut.join(u'\n').toStdString();
+    EXPECT_TRUE(cut[0].startsWith(QStringLiteral("dclist (dclist): \"") + name + QStringLiteral("\" needs ")))
+        << cut[0].toStdString();
+    EXPECT_TRUE(cut[0].endsWith(QStringLiteral("has %1").arg(l.columnBoxRect(0).width() - 6)))
+        << cut[0].toStdString();
 }
 
 TEST_F(DclistDataTest, GridFontsComeFromTheUserSettings)

@@ -4,14 +4,20 @@
 // window that its menu opens (each opened through the menu with the
 // mouse and closed with Esc; the diskette transfers close themselves when
 // no file is chosen), a voucher typed with the grid's Alt+S, Ctrl+F and
-// Ctrl+K while the menu's keys are there, and leaving through the menu. Keys and
+// Ctrl+K while the menu's keys are there, a year typed into the TEFE
+// list, the journal book printed with its default settings on a computer
+// without printers, and leaving through the menu. Keys and
 // clicks are real events on the named controls; message boxes are
 // answered by the scripted responder.
 #include "app/ProgramWindows.h"
+#include "books/ydefter.h"
+#include "books/yevrap.h"
+#include "books/ykoniz.h"
 #include "core/CompanyDatabase.h"
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
 #include "platform/SettingsStore.h"
+#include "printing/yzcsetup.h"
 #include "shell/ShellState.h"
 #include "shell/Startup.h"
 #include "shell/WindowRegistry.h"
@@ -35,6 +41,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -312,6 +319,78 @@ TEST_F(EndToEndTest, FirstRunNewCompanyEverySmallWindowAndQuit)
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
     voucher->close();
     // The window, then its frame.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main->desktop()->subWindowList().isEmpty());
+
+    // A year typed straight into the TEFE list's new row is stored whole.
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    dialogs.clear();
+    chooseWithMouse(main, main->menuItem(u"mnutefe"_s));
+    QWidget *tefeWindow = LoadedWindow(u"tefe"_s);
+    ASSERT_NE(tefeWindow, nullptr);
+    auto *tefeList = tefeWindow->findChild<dclist *>(u"dclist1"_s);
+    ASSERT_NE(tefeList, nullptr);
+    if (!tefeList->isAncestorOf(focused()) && focused() != tefeList)
+        click(tefeList);
+    ASSERT_EQ(tefeList->CurrentMode(), 1);
+    for (const QString &cell : {u"2025"_s, u"12"_s, u"7.25"_s}) {
+        typeKeys(cell);
+        press(Qt::Key_Return);
+    }
+    {
+        QueryDefHandle def;
+        RecordsetHandle rs;
+        ASSERT_TRUE(OpenSqlRecordset(gDatabase, def, rs, u"SELECT yilay, yil FROM enftefe"_s));
+        EXPECT_EQ(ReadField(rs, u"yilay"_s).toText(), u"202512"_s);
+        EXPECT_EQ(ReadField(rs, u"yil"_s).toInt64(), 2025);
+        EXPECT_FALSE(TryMoveNext(rs));
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    press(Qt::Key_Escape);
+    if (LoadedWindow(u"tefe"_s))
+        LoadedWindow(u"tefe"_s)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The journal book printed with its default settings ("Dot Matrix (Dos
+    // Mod)") on a computer without printers: a PDF of its pages, the book
+    // left whole to print again.
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    dialogs.clear();
+    chooseWithMouse(main, main->menuItem(u"amnuyevmiye"_s));
+    auto *journalOptions = qobject_cast<ydefter *>(LoadedWindow(u"ydefter"_s));
+    ASSERT_NE(journalOptions, nullptr);
+    click(journalOptions->Command4);
+    auto *settings = journalOptions->findChild<yzcsetup *>();
+    ASSERT_NE(settings, nullptr) << dialogs.texts().join(u'|').toStdString();
+    auto *dotMatrix = settings->findChild<QRadioButton *>(u"Option1(0)"_s);
+    ASSERT_NE(dotMatrix, nullptr);
+    EXPECT_EQ(dotMatrix->text(), u"Dot Matrix (Dos Mod)"_s);
+    EXPECT_TRUE(dotMatrix->isChecked());
+    click(settings->findChild<QPushButton *>(u"Command4"_s));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    yevrap *book = journalOptions->lastBook();
+    ASSERT_NE(book, nullptr) << dialogs.texts().join(u'|').toStdString();
+    const int32_t pages = book->ykoniz1->sayfa();
+    const int32_t lines = book->ykoniz1->ListCount();
+    ASSERT_GE(pages, 1);
+    dialogs.clear();
+    dialogs.answer(vbOK);
+    click(book->CommandButton1);
+    const QString pdf = homeDir() + u"Documents/YEVMİYE DEFTERİ.pdf"_s;
+    ASSERT_GE(dialogs.shown().size(), 2) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.shown().last().text,
+              u"Yüklü yazıcı olmadığından çıktı PDF dosyası olarak kaydedildi:\n"_s + pdf)
+        << dialogs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo(pdf).isFile());
+    EXPECT_EQ(book->ykoniz1->sayfa(), pages);
+    EXPECT_EQ(book->ykoniz1->ListCount(), lines);
+    EXPECT_TRUE(book->Picture1->isEnabled());
+    book->close();
+    journalOptions->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(main->desktop()->subWindowList().isEmpty());

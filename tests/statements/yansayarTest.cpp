@@ -175,6 +175,26 @@ TEST_F(YansayarTest, PartialRecordsAreDroppedAndSeparatorsKeptOnSave)
     EXPECT_EQ(again, withSeparators);
 }
 
+// More rules than the list holds: the list says how many it does not
+// show, and saving writes those back as they were read, not dropped.
+TEST_F(YansayarTest, RulesPastAFullListAreToldAndSavedBackWhole)
+{
+    QByteArray stored;
+    for (int i = 0; i < 33000; ++i)
+        stored += record(QByteArray::number(100 + i % 900).constData(),
+                         QByteArray::number(100 + (i / 900) % 900).constData(), uint8_t(i % 5));
+    writeBytes(ReflectionRulesPath(), stored);
+    open();
+    EXPECT_EQ(w->dclist1->ListCount(), 32752);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"Liste en fazla 32,752 satır alabilir; 248 satır listede gösterilmiyor."_s});
+    dialogs.clear();
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(fileBytes().size(), stored.size());
+    EXPECT_TRUE(fileBytes() == stored);
+}
+
 TEST_F(YansayarTest, AFolderThatCannotBeWrittenIsToldOnceNotRetriedInALoop)
 {
     const QString folder = dataDir() + gCompanyCode;

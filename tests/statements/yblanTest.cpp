@@ -14,9 +14,11 @@
 #include "shell/ShellState.h"
 #include "statements/BalanceSheetFile.h"
 #include "support/FocusAtTeardown.h"
+#include "support/TextFit.h"
 #include "support/ZipEntries.h"
 
 #include "StatementsFixture.h"
+
 
 #include <QApplication>
 #include <QCheckBox>
@@ -413,6 +415,12 @@ TEST_F(YblanTest, PictureOfTheDetailedAssets)
     postQuarter();
     openMarch();
     ASSERT_TRUE(w->grab().save(QDir::currentPath() + u"/screenshot-yblan.png"_s));
+    // The line names are not cut in their column ("KISA VADELİ YABANCI
+    // KAYNA"), on either side.
+    EXPECT_EQ(TextsThatDoNotFit(w), QStringList());
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    ASSERT_EQ(w->Label2[0]->text(), u"P A S İ F"_s);
+    EXPECT_EQ(TextsThatDoNotFit(w), QStringList());
 }
 
 // Deleted with the focus inside: the window stops following the focus in

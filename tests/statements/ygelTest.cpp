@@ -20,10 +20,12 @@
 #include "statements/StatementsWindows.h"
 #include "statements/gtabayr.h"
 #include "support/FocusAtTeardown.h"
+#include "support/TextFit.h"
 #include "support/ModalDriver.h"
 #include "support/ZipEntries.h"
 
 #include "StatementsFixture.h"
+
 
 #include <QApplication>
 #include <QCheckBox>
@@ -360,6 +362,8 @@ TEST_F(YgelTest, PictureOfTheDetailedStatement)
     postQuarter();
     openMarch();
     ASSERT_TRUE(w->grab().save(QDir::currentPath() + u"/screenshot-ygel.png"_s));
+    // The line names are not cut in their column.
+    EXPECT_EQ(TextsThatDoNotFit(w), QStringList());
 }
 
 // Deleted with the focus inside: the window stops following the focus in

@@ -129,6 +129,36 @@ void checkList(QStringList &out, const dclist *list)
         check(out, list, pic.headerText, QFontMetrics(pic.headerFont).horizontalAdvance(pic.headerText),
               room);
     }
+    // The cells: the text as painted against its cell, which leaves six
+    // pixels of the box on the right. Blanks on the side the text is not
+    // aligned to are never seen.
+    for (int i = 0; i < list->columnBoxCount(); ++i) {
+        const DclistBoxPicture &pic = list->boxPicture(i);
+        const int room = list->columnBoxRect(i).width() - 6;
+        if (room <= 0)
+            continue;
+        const QFontMetrics fm(pic.cellFont);
+        for (const DclistPictureCell &c : pic.rows) {
+            if (!c.painted || c.text.trimmed().isEmpty())
+                continue;
+            // A rule drawn with one sign ("*****") across the cell hides
+            // nothing when it is cut.
+            const QString bare = c.text.trimmed();
+            if (!bare[0].isLetterOrNumber() && bare.count(bare[0]) == bare.size())
+                continue;
+            QString text = c.text;
+            if (c.alignment & Qt::AlignRight) {
+                while (text.startsWith(u' '))
+                    text.remove(0, 1);
+            } else if (c.alignment & Qt::AlignHCenter) {
+                text = text.trimmed();
+            } else {
+                while (text.endsWith(u' '))
+                    text.chop(1);
+            }
+            check(out, list, text, fm.horizontalAdvance(text), room);
+        }
+    }
 }
 
 } // namespace

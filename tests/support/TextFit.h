@@ -1,6 +1,6 @@
 // The check that a window's texts fit their controls: every label,
-// button, check box, option button, group box title and list heading
-// shown in the window is measured with its own font
+// button, check box, option button, group box title, list heading and
+// list cell shown in the window is measured with its own font
 // (QFontMetrics::horizontalAdvance) against the room the control gives
 // it. The screenshot tests run it over every window of the program.
 #pragma once
