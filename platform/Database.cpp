@@ -48,6 +48,17 @@ constexpr int kCacheKiB = 2000;                    // page cache, KiB
 constexpr qint64 kMapBytes = qint64(1) << 30;      // mapped part of the file
 
 
+// The column of a name in a map of lower-case names. Names are mostly
+// given in lower case already: they are looked up as given first, sparing
+// a copy per field read.
+int columnNumber(const QHash<QString, int> &columnOf, const QString &name)
+{
+    const auto it = columnOf.constFind(name);
+    if (it != columnOf.constEnd())
+        return *it;
+    return columnOf.value(name.toLower(), -1);
+}
+
 int64_t coarseNowNs()
 {
     timespec t{};
@@ -690,7 +701,7 @@ struct TableInfo {
     QString hashCall;              // zrowhash(...) over every field
     QList<int> identity;           // columns of the unique indexes
 
-    int column(const QString &n) const { return columnOf.value(n.toLower(), -1); }
+    int column(const QString &n) const { return columnNumber(columnOf, n); }
     const IndexInfo *index(const QString &n) const
     {
         for (const IndexInfo &i : indexes)
@@ -1917,7 +1928,7 @@ FieldType Recordset::fieldType(const QString &name, bool *ok) const
             *ok = c >= 0;
         return c >= 0 ? d->info->fields[c].type : FieldType::Text;
     }
-    const int c = d->columnOf.value(name.toLower(), -1);
+    const int c = columnNumber(d->columnOf, name);
     if (ok)
         *ok = c >= 0;
     return c >= 0 ? d->columnTypes[c] : FieldType::Text;
@@ -1930,7 +1941,7 @@ FieldValue Recordset::field(const QString &name, bool *ok)
     if (!isOpen())
         return FieldValue();
     if (!d->table) {
-        const int c = d->columnOf.value(name.toLower(), -1);
+        const int c = columnNumber(d->columnOf, name);
         if (c < 0 || !hasCurrent())
             return FieldValue();
         if (ok)
