@@ -1,7 +1,7 @@
 // The engine layer over SQLite: connections, the schema read back from the
 // file, value conversion between fields and SQLite storage, table cursors
-// that navigate by key with a read-ahead batch, query snapshots,
-// transactions and backup. See Database.h for the storage rules.
+// that navigate by key with a read-ahead batch, query cursors read as
+// they are walked, transactions and backup. See Database.h for the storage rules.
 #include "platform/Database.h"
 
 #include "platform/SafeFile.h"
