@@ -285,9 +285,10 @@ bool OpenSqlRecordset(DatabaseHandle &database, QueryDefHandle &queryDef, Record
                QStringLiteral("Tarvena"));
         return false;
     }
-    if (!TryMoveLast(cursor))
-        return false;
-    return TryMoveFirst(cursor);
+    // Counted whole, as after a move to the last row and back, but the
+    // rows are read as the walk goes.
+    cursor->countAll();
+    return !IsEof(cursor);
 }
 
 bool TryExecuteSql(DatabaseHandle &database, const QString &sql, const SqlParams &params)
