@@ -27,10 +27,6 @@ const QString kTypeNames[] = {QStringLiteral("Açılış"), QStringLiteral("Tahs
                               QStringLiteral("Tediye"), QStringLiteral("Mahsup"),
                               QStringLiteral("Yansıtma"), QStringLiteral("Kapanış")};
 
-// How many voucher numbers one read of the lines covers: the reads go on
-// in number order, and no read holds more than a slice of the lines.
-constexpr int kNumbersPerRead = 2048;
-
 QString voucherText(int32_t number)
 {
     return QStringLiteral("Fiş No:%1").arg(number);
@@ -219,44 +215,46 @@ bool ExportVoucherLines(const QList<int32_t> &numbers, QHash<int32_t, QByteArray
                         QString *problem)
 {
     blocks->clear();
-    QList<int32_t> sorted = numbers;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    const QSet<int32_t> wanted(sorted.begin(), sorted.end());
-    for (qsizetype i = 0; i < sorted.size(); i += kNumbersPerRead) {
-        const int32_t first = sorted[i];
-        const int32_t last = sorted[std::min<qsizetype>(i + kNumbersPerRead, sorted.size()) - 1];
-        RecordsetHandle r;
-        if (!TryOpenRecordset(gDatabase, r,
-                              QStringLiteral("SELECT fisno, kod, aciklama, mik, ba, tutar FROM fistra "
-                                             "WHERE fisno >= ?1 AND fisno <= ?2 "
-                                             "ORDER BY fisno, sira, rowid"),
-                              {FieldValue(first), FieldValue(last)})) {
-            *problem = QStringLiteral("Fiş satırları okunamadı.");
+    if (numbers.isEmpty())
+        return true;
+    // One statement reads one committed state: a commit of another
+    // computer lands wholly before or after the export, never inside it.
+    // The rows are streamed (the file is held only while they come), and
+    // the numbers go in as one bound list.
+    QByteArray list = "[";
+    for (const int32_t number : numbers) {
+        if (list.size() > 1)
+            list += ',';
+        list += QByteArray::number(number);
+    }
+    list += ']';
+    QString error;
+    int32_t failedNumber = 0;
+    const bool read = TryStreamQuery(
+        gDatabase,
+        QStringLiteral("SELECT fisno, kod, aciklama, mik, ba, tutar FROM fistra "
+                       "WHERE fisno IN (SELECT value FROM json_each(?1)) "
+                       "ORDER BY fisno, sira, rowid"),
+        {FieldValue(QString::fromLatin1(list))}, {}, [&](const db::RowValues &v) {
+            const int32_t number = v[0].toLong();
+            VoucherTransferLine l;
+            l.kod = v[1].toText();
+            l.aciklama = v[2].toText();
+            l.mik = v[3].toDouble();
+            l.ba = uint8_t(v[4].toInt64());
+            l.tutar = v[5].toCurrency();
+            if (encodeVoucherTransferLine(l, &(*blocks)[number], &error))
+                return true;
+            failedNumber = number;
             return false;
-        }
-        while (!IsEof(r)) {
-            const int32_t number = ReadField(r, QStringLiteral("fisno")).toLong();
-            if (wanted.contains(number)) {
-                VoucherTransferLine l;
-                l.kod = ReadField(r, QStringLiteral("kod")).toText();
-                l.aciklama = ReadField(r, QStringLiteral("aciklama")).toText();
-                l.mik = ReadField(r, QStringLiteral("mik")).toDouble();
-                l.ba = uint8_t(ReadField(r, QStringLiteral("ba")).toInt64());
-                l.tutar = ReadField(r, QStringLiteral("tutar")).toCurrency();
-                QString error;
-                if (!encodeVoucherTransferLine(l, &(*blocks)[number], &error)) {
-                    *problem = voucherText(number) + QStringLiteral(", ") + error;
-                    return false;
-                }
-            }
-            if (!TryMoveNext(r))
-                break;
-        }
-        if (LastMoveFailed(r)) {
-            *problem = QStringLiteral("Fiş satırları okunamadı.");
-            return false;
-        }
+        });
+    if (failedNumber != 0) {
+        *problem = voucherText(failedNumber) + QStringLiteral(", ") + error;
+        return false;
+    }
+    if (!read) {
+        *problem = QStringLiteral("Fiş satırları okunamadı.");
+        return false;
     }
     return true;
 }
