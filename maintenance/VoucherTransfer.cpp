@@ -176,33 +176,29 @@ HeaderFileRead LoadTransferHeaders(const QString &path, QList<VoucherTransferHea
 bool SelectTransferVouchers(const VoucherSelection &s, QList<VoucherTransferHeader> *rows)
 {
     rows->clear();
-    RecordsetHandle r;
     // Dates compare by the day: the stored text's first ten characters.
-    if (!TryOpenRecordset(gDatabase, r,
-                          QStringLiteral("SELECT fisno, fistip, tarih, ack, borc, alacak FROM fisgen "
-                                         "WHERE fisno >= ?1 AND fisno <= ?2 AND fistip >= ?3 "
-                                         "AND fistip <= ?4 AND substr(tarih, 1, 10) >= ?5 "
-                                         "AND substr(tarih, 1, 10) <= ?6 ORDER BY fisno"),
-                          {FieldValue(s.firstNumber), FieldValue(s.lastNumber),
-                           FieldValue(int32_t(s.firstType)), FieldValue(int32_t(s.lastType)),
-                           FieldValue(s.firstDate.toString(Qt::ISODate)),
-                           FieldValue(s.lastDate.toString(Qt::ISODate))}))
-        return false;
-    while (!IsEof(r)) {
-        VoucherTransferHeader h;
-        h.fisno = ReadField(r, QStringLiteral("fisno")).toLong();
-        h.fistip = uint8_t(std::clamp<int64_t>(ReadField(r, QStringLiteral("fistip")).toInt64(), 0, 255));
-        h.tarih = ReadField(r, QStringLiteral("tarih")).toDate();
-        h.ack = ReadField(r, QStringLiteral("ack")).toText();
-        h.borc = ReadField(r, QStringLiteral("borc")).toCurrency();
-        h.alacak = ReadField(r, QStringLiteral("alacak")).toCurrency();
-        h.basrec = 0;
-        h.sonrec = 0;
-        rows->append(h);
-        if (!TryMoveNext(r))
-            break;
-    }
-    return !LastMoveFailed(r);
+    return TryStreamQuery(
+        gDatabase,
+        QStringLiteral("SELECT fisno, fistip, tarih, ack, borc, alacak FROM fisgen "
+                       "WHERE fisno >= ?1 AND fisno <= ?2 AND fistip >= ?3 "
+                       "AND fistip <= ?4 AND substr(tarih, 1, 10) >= ?5 "
+                       "AND substr(tarih, 1, 10) <= ?6 ORDER BY fisno"),
+        {FieldValue(s.firstNumber), FieldValue(s.lastNumber), FieldValue(int32_t(s.firstType)),
+         FieldValue(int32_t(s.lastType)), FieldValue(s.firstDate.toString(Qt::ISODate)),
+         FieldValue(s.lastDate.toString(Qt::ISODate))},
+        {}, [&](const db::RowValues &v) {
+            VoucherTransferHeader h;
+            h.fisno = v[0].toLong();
+            h.fistip = uint8_t(std::clamp<int64_t>(v[1].toInt64(), 0, 255));
+            h.tarih = v[2].toDate();
+            h.ack = v[3].toText();
+            h.borc = v[4].toCurrency();
+            h.alacak = v[5].toCurrency();
+            h.basrec = 0;
+            h.sonrec = 0;
+            rows->append(h);
+            return true;
+        });
 }
 
 bool TransferPairHoldsRecords(const QString &base)
@@ -211,9 +207,10 @@ bool TransferPairHoldsRecords(const QString &base)
            || QFileInfo(transferLinePath(base)).size() > 0;
 }
 
-bool ExportVoucherLines(const QList<int32_t> &numbers, QHash<int32_t, QByteArray> *blocks,
-                        QString *problem)
+bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
+                        QHash<int32_t, VoucherLineBlock> *blocks, QString *problem)
 {
+    lines->clear();
     blocks->clear();
     if (numbers.isEmpty())
         return true;
@@ -230,6 +227,8 @@ bool ExportVoucherLines(const QList<int32_t> &numbers, QHash<int32_t, QByteArray
     list += ']';
     QString error;
     int32_t failedNumber = 0;
+    VoucherLineBlock *block = nullptr;
+    int32_t blockNumber = 0;
     const bool read = TryStreamQuery(
         gDatabase,
         QStringLiteral("SELECT fisno, kod, aciklama, mik, ba, tutar FROM fistra "
@@ -237,14 +236,21 @@ bool ExportVoucherLines(const QList<int32_t> &numbers, QHash<int32_t, QByteArray
                        "ORDER BY fisno, sira, rowid"),
         {FieldValue(QString::fromLatin1(list))}, {}, [&](const db::RowValues &v) {
             const int32_t number = v[0].toLong();
+            if (!block || number != blockNumber) {
+                blockNumber = number;
+                block = &(*blocks)[number];
+                block->offset = lines->size();
+            }
             VoucherTransferLine l;
             l.kod = v[1].toText();
             l.aciklama = v[2].toText();
             l.mik = v[3].toDouble();
             l.ba = uint8_t(v[4].toInt64());
             l.tutar = v[5].toCurrency();
-            if (encodeVoucherTransferLine(l, &(*blocks)[number], &error))
+            if (encodeVoucherTransferLine(l, lines, &error)) {
+                ++block->count;
                 return true;
+            }
             failedNumber = number;
             return false;
         });
@@ -266,24 +272,40 @@ TransferExportResult ExportVouchers(const QString &base, const QList<VoucherTran
     numbers.reserve(headers.size());
     for (const VoucherTransferHeader &h : headers)
         numbers.append(h.fisno);
-    QHash<int32_t, QByteArray> blocks;
-    if (!ExportVoucherLines(numbers, &blocks, &result.problem))
+    QByteArray allLines;
+    QHash<int32_t, VoucherLineBlock> blocks;
+    if (!ExportVoucherLines(numbers, &allLines, &blocks, &result.problem))
         return result;
 
+    // The line file holds the blocks in the order of the headers given:
+    // the buffer itself when they lie there in that order (a list in
+    // number order), else a copy in that order.
     QByteArray headerBytes, lineBytes;
     headerBytes.reserve(headers.size() * kVoucherTransferHeaderSize);
+    qsizetype lineSize = 0;
+    bool inOrder = true;
+    for (const VoucherTransferHeader &row : headers) {
+        const VoucherLineBlock block = blocks.value(row.fisno);
+        inOrder = inOrder && (block.count == 0 || block.offset == lineSize);
+        lineSize += block.count * kVoucherTransferLineSize;
+    }
+    if (inOrder && lineSize == allLines.size())
+        lineBytes.swap(allLines);
+    else
+        lineBytes.reserve(lineSize);
     int64_t counter = 0;
     for (const VoucherTransferHeader &row : headers) {
         VoucherTransferHeader h = row;
-        const QByteArray block = blocks.value(h.fisno);
-        const int64_t count = block.size() / kVoucherTransferLineSize;
-        if (counter + count > std::numeric_limits<int32_t>::max()) {
+        const VoucherLineBlock block = blocks.value(h.fisno);
+        if (counter + block.count > std::numeric_limits<int32_t>::max()) {
             result.problem = QStringLiteral("Satır dosyası çok büyük.");
             return result;
         }
         h.basrec = int32_t(counter + 1);
-        lineBytes.append(block);
-        counter += count;
+        if (!allLines.isEmpty())
+            lineBytes.append(allLines.constData() + block.offset,
+                             block.count * kVoucherTransferLineSize);
+        counter += block.count;
         h.sonrec = int32_t(counter);
         QString error;
         if (!encodeVoucherTransferHeader(h, &headerBytes, &error)) {
@@ -291,6 +313,7 @@ TransferExportResult ExportVouchers(const QString &base, const QList<VoucherTran
             return result;
         }
     }
+    allLines.clear();
     if (!writeTransferPair(base, headerBytes, lineBytes, &result.problem))
         return result;
     result.ok = true;
