@@ -505,6 +505,15 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
         if (!linesMatchHeader(file, row, &mismatch))
             return importOutcome(TransferImport::BadFile, mismatch);
 
+    // A file names a few codes many times: each is formatted once.
+    QHash<QString, QString> formattedCodes;
+    const auto formatted = [&formattedCodes](const QString &kod) {
+        auto it = formattedCodes.constFind(kod);
+        if (it == formattedCodes.constEnd())
+            it = formattedCodes.insert(kod, FormatAccountCode(kod.trimmed()));
+        return *it;
+    };
+
     // Every check before anything is written.
     QHash<QString, bool> accounts; // formatted code: in the chart
     bool missing = false, checking = true;
@@ -533,7 +542,7 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
                                                 .arg(n));
             if (!checking)
                 continue;
-            const QString code = FormatAccountCode(l.kod.trimmed());
+            const QString code = formatted(l.kod);
             auto it = accounts.constFind(code);
             if (it == accounts.constEnd()) {
                 const bool found = code.size() <= kAccountCodeWidth && SeekAccount(code);
@@ -563,11 +572,9 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
         return importOutcome(TransferImport::Declined);
 
     // One unit of work: every voucher or none.
+    const BulkWriteCache cache(gDatabase);
     Transaction work(gDatabase);
     if (!work.isActive())
-        return importOutcome(TransferImport::WriteFailed);
-    RecordsetHandle lines;
-    if (!TryOpenRecordset(gDatabase, lines, QStringLiteral("fistra")))
         return importOutcome(TransferImport::WriteFailed);
     TransferImportResult result;
     // A taken number gives way to the first after every header and line,
@@ -576,14 +583,34 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
     if (!after)
         return importOutcome(TransferImport::ReadFailed);
     int32_t highest = *after - 1;
+    QList<int32_t> numbers;
+    numbers.reserve(marked.size());
+    for (const VoucherTransferHeader &row : marked)
+        numbers.append(row.fisno);
+    std::optional<QHash<int32_t, VoucherNumberHolder>> holders =
+        HoldersOfVoucherNumbers(gDatabase, numbers);
+    if (!holders)
+        return importOutcome(TransferImport::ReadFailed);
     const uint64_t retriesBefore = gLineReferenceRetries;
     QHash<TotalsKey, TotalsEntry> totals;
+    // Each row a statement prepared once and bound again.
+    const QString insertHeader = QStringLiteral(
+        "INSERT INTO fisgen (fisno, yenino, fistip, tarih, yevno, ack, psw, lastuser, borc, alacak) "
+        "VALUES (?1, ?1, ?2, ?3, 0, ?4, ?5, ?6, ?7, ?8)");
+    const QString insertLine = QStringLiteral(
+        "INSERT INTO fistra (kod, fisno, yenino, ba, oto, mik, tutar, sira, aciklama, refer) "
+        "VALUES (?1, ?2, ?2, ?3, 255, ?4, ?5, ?6, ?7, ?8)");
+    const QString user = gUserName.left(8);
+    QStringList references;
+    qsizetype nextReference = 0;
+    int64_t linesLeft = 0;
+    for (const VoucherTransferHeader &row : marked)
+        linesLeft += int64_t(row.sonrec) - row.basrec + 1;
     for (const VoucherTransferHeader &row : marked) {
         int32_t number = row.fisno;
         const VoucherNumberHolder holder =
-            number < 1 ? VoucherNumberHolder::Voucher : HolderOfVoucherNumber(gDatabase, number);
-        if (holder == VoucherNumberHolder::Unreadable)
-            return importOutcome(TransferImport::ReadFailed);
+            number < 1 ? VoucherNumberHolder::Voucher
+                       : holders->value(number, VoucherNumberHolder::Nobody);
         if (holder != VoucherNumberHolder::Nobody) {
             if (highest == std::numeric_limits<int32_t>::max())
                 return importOutcome(TransferImport::WriteFailed);
@@ -594,6 +621,7 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
             result.renumbered << moved;
         }
         highest = std::max(highest, number);
+        holders->insert(number, VoucherNumberHolder::Voucher);
 
         Currency debit, credit;
         for (int64_t n = row.basrec; n <= row.sonrec; ++n) {
@@ -603,41 +631,31 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
                                      voucherText(row.fisno)
                                          + QStringLiteral(": toplamlar tutar sınırını aşıyor."));
         }
-        if (!TryAddNew(gFisgenRs))
-            return importOutcome(TransferImport::WriteFailed);
-        WriteField(gFisgenRs, QStringLiteral("fisno"), FieldValue(number));
-        WriteField(gFisgenRs, QStringLiteral("yenino"), FieldValue(number));
-        WriteField(gFisgenRs, QStringLiteral("fistip"), FieldValue::byte(row.fistip));
-        WriteField(gFisgenRs, QStringLiteral("tarih"), FieldValue(row.tarih));
-        WriteField(gFisgenRs, QStringLiteral("yevno"), FieldValue(int32_t(0)));
-        WriteField(gFisgenRs, QStringLiteral("ack"), row.ack.left(40));
-        WriteField(gFisgenRs, QStringLiteral("psw"), QString());
-        WriteField(gFisgenRs, QStringLiteral("lastuser"), gUserName.left(8));
-        WriteField(gFisgenRs, QStringLiteral("borc"), FieldValue(debit));
-        WriteField(gFisgenRs, QStringLiteral("alacak"), FieldValue(credit));
-        if (!TryUpdate(gFisgenRs))
+        // Empty texts are stored empty, as a cursor stores them.
+        if (!TryExecuteSql(gDatabase, insertHeader,
+                           {FieldValue(number), FieldValue::byte(row.fistip), FieldValue(row.tarih),
+                            row.ack.left(40), QString(), user, FieldValue(debit),
+                            FieldValue(credit)}))
             return importOutcome(TransferImport::WriteFailed);
 
         int16_t order = 0;
         for (int64_t n = row.basrec; n <= row.sonrec; ++n) {
             const VoucherTransferLine l = file.line(n);
-            const QString code = FormatAccountCode(l.kod.trimmed());
+            const QString code = formatted(l.kod);
             const uint8_t side = l.ba == 0 ? 0 : 1;
-            const QString reference = NewLineReference();
-            if (reference.isEmpty() || !TryAddNew(lines))
-                return importOutcome(TransferImport::WriteFailed);
+            if (nextReference == references.size()) {
+                // References for the lines still to come, a block at a time.
+                references = NewLineReferences(int(std::min<int64_t>(linesLeft, 4096)));
+                nextReference = 0;
+                if (references.isEmpty())
+                    return importOutcome(TransferImport::WriteFailed);
+            }
             ++order;
-            WriteField(lines, QStringLiteral("kod"), code);
-            WriteField(lines, QStringLiteral("fisno"), FieldValue(number));
-            WriteField(lines, QStringLiteral("yenino"), FieldValue(number));
-            WriteField(lines, QStringLiteral("ba"), FieldValue::byte(side));
-            WriteField(lines, QStringLiteral("oto"), FieldValue::byte(255));
-            WriteField(lines, QStringLiteral("mik"), FieldValue(l.mik));
-            WriteField(lines, QStringLiteral("tutar"), FieldValue(l.tutar));
-            WriteField(lines, QStringLiteral("sira"), FieldValue::integer(order));
-            WriteField(lines, QStringLiteral("aciklama"), l.aciklama.left(35));
-            WriteField(lines, QStringLiteral("refer"), reference);
-            if (!TryUpdate(lines))
+            --linesLeft;
+            if (!TryExecuteSql(gDatabase, insertLine,
+                               {code, FieldValue(number), FieldValue::byte(side), FieldValue(l.mik),
+                                FieldValue(l.tutar), FieldValue::integer(order),
+                                l.aciklama.left(35), references[nextReference++]}))
                 return importOutcome(TransferImport::WriteFailed);
             TotalsEntry &t = totals[TotalsKey{code, side, row.tarih.month()}];
             if (!t.date.isValid())
