@@ -100,6 +100,31 @@ std::optional<QString> numberDigits(const QString &field, QString *problem)
     return point ? whole + u'.' + decimals : whole;
 }
 
+// A date as d.M.yyyy. The usual form (one or two digits of day and
+// month, four of year) is read directly, the date parser being slow for
+// a file of a million lines; anything else goes to the parser.
+QDate postingDate(const QString &text)
+{
+    const auto digitsAt = [&text](qsizetype from, qsizetype to, int *value) {
+        *value = 0;
+        for (qsizetype i = from; i < to; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            *value = *value * 10 + (c - u'0');
+        }
+        return to > from;
+    };
+    const qsizetype first = text.indexOf(u'.');
+    const qsizetype second = first < 0 ? -1 : text.indexOf(u'.', first + 1);
+    int day = 0, month = 0, year = 0;
+    if (first >= 1 && first <= 2 && second - first >= 2 && second - first <= 3
+        && text.size() - second == 5 && digitsAt(0, first, &day)
+        && digitsAt(first + 1, second, &month) && digitsAt(second + 1, text.size(), &year))
+        return QDate(year, month, day);
+    return QDate::fromString(text, QStringLiteral("d.M.yyyy"));
+}
+
 } // namespace
 
 std::optional<Currency> ReadImportAmount(const QString &field, QString *problem)
@@ -159,7 +184,7 @@ std::optional<ImportedPosting> ParsePostingLine(const QString &line, int lineNum
     p.voucher = int32_t(whole);
 
     const QString dateText = f[1].trimmed().section(u' ', 0, 0);
-    p.date = QDate::fromString(dateText, QStringLiteral("d.M.yyyy"));
+    p.date = postingDate(dateText);
     if (!p.date.isValid()) {
         *problem = QStringLiteral("tarih hatalı (\"%1\")").arg(f[1]);
         return std::nullopt;
