@@ -8,6 +8,8 @@
 #include "platform/Codepage1254.h"
 #include "platform/TurkishText.h"
 
+#include <QSet>
+
 #include <sodium.h>
 
 #include <cstring>
@@ -43,7 +45,8 @@ char randomReferenceCode()
     return char(64 + int(gReferenceRandom() >> 57));
 }
 
-QString buildLineReference()
+// The time part of a reference: month, day, hour, minute and second.
+QByteArray referenceTimeBytes()
 {
     const QDateTime now = gReferenceClock ? gReferenceClock() : QDateTime::currentDateTime();
     const QDate d = now.date();
@@ -54,9 +57,49 @@ QString buildLineReference()
     bytes.append(char(64 + t.hour()));
     bytes.append(char(64 + t.minute()));
     bytes.append(char(64 + t.second()));
+    return bytes;
+}
+
+QString buildLineReference(QByteArray bytes = referenceTimeBytes())
+{
     for (int i = 0; i < 3; ++i)
         bytes.append(randomReferenceCode());
     return cp1254::decode(bytes);
+}
+
+// A JSON array of the numbers or texts, bound as one parameter
+// (json_each). Texts are line references and codes: only a quote and a
+// backslash need escaping, and a control character.
+QString jsonList(const QList<int32_t> &values)
+{
+    QString json = QStringLiteral("[");
+    for (const int32_t v : values) {
+        if (json.size() > 1)
+            json += u',';
+        json += QString::number(v);
+    }
+    return json + u']';
+}
+
+QString jsonList(const QStringList &values)
+{
+    QString json = QStringLiteral("[");
+    json.reserve(values.size() * 12 + 2);
+    for (const QString &v : values) {
+        if (json.size() > 1)
+            json += u',';
+        json += u'"';
+        for (const QChar c : v) {
+            if (c == u'"' || c == u'\\')
+                json += u'\\';
+            if (c.unicode() < 0x20)
+                json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                json += c;
+        }
+        json += u'"';
+    }
+    return json + u']';
 }
 
 // The field of the first or last record of the cursor in the order of
@@ -155,6 +198,28 @@ VoucherNumberHolder HolderOfVoucherNumber(DatabaseHandle &database, int32_t numb
     if (ReadField(r, QStringLiteral("l")).toInt64() != 0)
         return VoucherNumberHolder::LinesOnly;
     return LastMoveFailed(r) ? VoucherNumberHolder::Unreadable : VoucherNumberHolder::Nobody;
+}
+
+std::optional<QHash<int32_t, VoucherNumberHolder>>
+HoldersOfVoucherNumbers(DatabaseHandle &database, const QList<int32_t> &numbers)
+{
+    QHash<int32_t, VoucherNumberHolder> holders;
+    if (numbers.isEmpty())
+        return holders;
+    // A header outranks lines of the same number.
+    if (!TryStreamQuery(database,
+                        QStringLiteral("SELECT n.value, EXISTS(SELECT 1 FROM fisgen WHERE fisno = n.value), "
+                                       "EXISTS(SELECT 1 FROM fistra WHERE fisno = n.value) "
+                                       "FROM (SELECT DISTINCT value FROM json_each(?1)) AS n"),
+                        {jsonList(numbers)}, {}, [&](const db::RowValues &v) {
+                            if (v[1].toInt64() != 0)
+                                holders.insert(v[0].toLong(), VoucherNumberHolder::Voucher);
+                            else if (v[2].toInt64() != 0)
+                                holders.insert(v[0].toLong(), VoucherNumberHolder::LinesOnly);
+                            return true;
+                        }))
+        return std::nullopt;
+    return holders;
 }
 
 int32_t NextFreeVoucherNumber(int32_t from, bool *failed)
@@ -313,6 +378,75 @@ QString NewLineReference()
     ReportReadFailure(gFistraCheckRs);
     gLastLineReference = reference;
     return reference;
+}
+
+QStringList NewLineReferences(int count)
+{
+    QStringList made;
+    if (count <= 0)
+        return made;
+    const QByteArray time = referenceTimeBytes();
+    QSet<QString> block;
+    QStringList candidates;
+    while (candidates.size() < count) {
+        const QString reference = buildLineReference(time);
+        if (!block.contains(reference)) {
+            block.insert(reference);
+            candidates << reference;
+        } else {
+            ++gLineReferenceRetries;
+        }
+    }
+    // The ones a line holds are made again, and the new ones checked in
+    // turn, until none is held.
+    while (!candidates.isEmpty()) {
+        QSet<QString> held;
+        if (!TryStreamQuery(gDatabase,
+                            QStringLiteral("SELECT refer FROM fistra WHERE refer IN "
+                                           "(SELECT value FROM json_each(?1))"),
+                            {jsonList(candidates)}, {}, [&](const db::RowValues &v) {
+                                held.insert(v[0].toText());
+                                return true;
+                            }))
+            return {};
+        QStringList again;
+        for (const QString &reference : std::as_const(candidates)) {
+            if (!held.contains(reference)) {
+                made << reference;
+                continue;
+            }
+            ++gLineReferenceRetries;
+            QString other;
+            do
+                other = buildLineReference(time);
+            while (block.contains(other));
+            block.insert(other);
+            again << other;
+        }
+        candidates = again;
+    }
+    gLastLineReference = made.back();
+    return made;
+}
+
+BulkWriteCache::BulkWriteCache(DatabaseHandle &database, int kibibytes) : m_database(database)
+{
+    int64_t before = 0;
+    if (!TryStreamQuery(m_database, QStringLiteral("PRAGMA cache_size"), {}, {},
+                        [&](const db::RowValues &v) {
+                            before = v[0].toInt64();
+                            return false;
+                        })
+        || before == 0)
+        return;
+    if (TryExecuteSql(m_database, QStringLiteral("PRAGMA cache_size = -%1").arg(kibibytes)))
+        m_before = before;
+}
+
+BulkWriteCache::~BulkWriteCache()
+{
+    if (m_before)
+        TryExecuteSql(m_database, QStringLiteral("PRAGMA cache_size = %1").arg(*m_before));
 }
 
 void setLineReferenceClock(std::function<QDateTime()> clock)

@@ -25,8 +25,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -64,6 +66,11 @@ enum class VoucherNumberHolder {
     Unreadable, // the company file could not be read
 };
 VoucherNumberHolder HolderOfVoucherNumber(DatabaseHandle &database, int32_t number);
+// The same for many numbers in one read, for bulk writers: an entry for
+// each number a header or lines hold (Nobody is left out); nullopt when
+// the file could not be read.
+std::optional<QHash<int32_t, VoucherNumberHolder>>
+HoldersOfVoucherNumbers(DatabaseHandle &database, const QList<int32_t> &numbers);
 
 // The first number from `from` on that Nobody holds in the open company.
 // *failed tells a file that could not be read; the largest number comes
@@ -114,6 +121,26 @@ QString LastAccountCode();
 // A new line reference that no voucher line has, kept in
 // gLastLineReference. Checked on gFistraCheckRs; gFistraRs is untouched.
 QString NewLineReference();
+// count new references at once for a bulk writer, none held by a line
+// and none twice, the last kept in gLastLineReference: one read checks a
+// whole block. Empty when the lines could not be read.
+QStringList NewLineReferences(int count);
+
+// A larger page cache for the connection while it lives, for a unit of
+// work that writes many rows: with the small everyday cache SQLite spills
+// changed pages to the file again and again before the commit. The
+// cache size before is restored at the end of the scope.
+class BulkWriteCache {
+public:
+    explicit BulkWriteCache(DatabaseHandle &database, int kibibytes = 262144);
+    ~BulkWriteCache();
+    BulkWriteCache(const BulkWriteCache &) = delete;
+    BulkWriteCache &operator=(const BulkWriteCache &) = delete;
+
+private:
+    DatabaseHandle &m_database;
+    std::optional<int64_t> m_before;
+};
 
 // The time and the random source line references are made from. A test
 // pins the clock and seeds the generator; nullptr restores the clock.

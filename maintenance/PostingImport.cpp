@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -99,6 +100,31 @@ std::optional<QString> numberDigits(const QString &field, QString *problem)
     return point ? whole + u'.' + decimals : whole;
 }
 
+// A date as d.M.yyyy. The usual form (one or two digits of day and
+// month, four of year) is read directly, the date parser being slow for
+// a file of a million lines; anything else goes to the parser.
+QDate postingDate(const QString &text)
+{
+    const auto digitsAt = [&text](qsizetype from, qsizetype to, int *value) {
+        *value = 0;
+        for (qsizetype i = from; i < to; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            *value = *value * 10 + (c - u'0');
+        }
+        return to > from;
+    };
+    const qsizetype first = text.indexOf(u'.');
+    const qsizetype second = first < 0 ? -1 : text.indexOf(u'.', first + 1);
+    int day = 0, month = 0, year = 0;
+    if (first >= 1 && first <= 2 && second - first >= 2 && second - first <= 3
+        && text.size() - second == 5 && digitsAt(0, first, &day)
+        && digitsAt(first + 1, second, &month) && digitsAt(second + 1, text.size(), &year))
+        return QDate(year, month, day);
+    return QDate::fromString(text, QStringLiteral("d.M.yyyy"));
+}
+
 } // namespace
 
 std::optional<Currency> ReadImportAmount(const QString &field, QString *problem)
@@ -158,7 +184,7 @@ std::optional<ImportedPosting> ParsePostingLine(const QString &line, int lineNum
     p.voucher = int32_t(whole);
 
     const QString dateText = f[1].trimmed().section(u' ', 0, 0);
-    p.date = QDate::fromString(dateText, QStringLiteral("d.M.yyyy"));
+    p.date = postingDate(dateText);
     if (!p.date.isValid()) {
         *problem = QStringLiteral("tarih hatalı (\"%1\")").arg(f[1]);
         return std::nullopt;
@@ -220,15 +246,20 @@ bool AddImportedAccount(const QString &code, const QString &name)
 
 bool WriteImportedPosting(PostingImportState &state, const ImportedPosting &p)
 {
-    if (!SeekAccount(p.code)) {
-        if (LastMoveFailed(gHesplanRs) || !AddImportedAccount(p.code, p.name))
-            return false;
-        ++state.newAccounts;
+    if (!state.accounts.contains(p.code)) {
+        if (!SeekAccount(p.code)) {
+            if (LastMoveFailed(gHesplanRs) || !AddImportedAccount(p.code, p.name))
+                return false;
+            ++state.newAccounts;
+        }
+        state.accounts.insert(p.code);
     }
     auto it = state.vouchers.find(p.voucher);
     if (it == state.vouchers.end()) {
         PostingImportState::Voucher v;
-        const VoucherNumberHolder holder = HolderOfVoucherNumber(gDatabase, p.voucher);
+        const VoucherNumberHolder holder =
+            state.holders ? state.holders->value(p.voucher, VoucherNumberHolder::Nobody)
+                          : HolderOfVoucherNumber(gDatabase, p.voucher);
         // Lines without a header are never taken into a new one.
         if (holder == VoucherNumberHolder::LinesOnly || holder == VoucherNumberHolder::Unreadable)
             return false;
@@ -240,18 +271,11 @@ bool WriteImportedPosting(PostingImportState &state, const ImportedPosting &p)
                 return false;
             v.lastOrder = int32_t(ReadField(r, QStringLiteral("m")).toInt64());
         } else {
-            if (!TryAddNew(gFisgenRs))
-                return false;
-            WriteField(gFisgenRs, QStringLiteral("fisno"), FieldValue(p.voucher));
-            WriteField(gFisgenRs, QStringLiteral("fistip"), FieldValue::byte(3));
-            WriteField(gFisgenRs, QStringLiteral("tarih"), FieldValue(p.date));
-            WriteField(gFisgenRs, QStringLiteral("yevno"), FieldValue(int32_t(0)));
-            WriteField(gFisgenRs, QStringLiteral("ack"), kImportDescription);
-            WriteField(gFisgenRs, QStringLiteral("psw"), QString());
-            WriteField(gFisgenRs, QStringLiteral("lastuser"), QString());
-            WriteField(gFisgenRs, QStringLiteral("borc"), FieldValue(Currency()));
-            WriteField(gFisgenRs, QStringLiteral("alacak"), FieldValue(Currency()));
-            if (!TryUpdate(gFisgenRs))
+            if (!TryExecuteSql(gDatabase,
+                               QStringLiteral("INSERT INTO fisgen (fisno, fistip, tarih, yevno, ack, "
+                                              "psw, lastuser, borc, alacak) "
+                                              "VALUES (?1, 3, ?2, 0, ?3, '', '', 0, 0)"),
+                               {FieldValue(p.voucher), FieldValue(p.date), kImportDescription}))
                 return false;
             ++state.newVouchers;
         }
@@ -263,20 +287,22 @@ bool WriteImportedPosting(PostingImportState &state, const ImportedPosting &p)
     Currency &sum = debit ? it->debit : it->credit;
     if (!Currency::add(sum, debit ? p.debit : p.credit, &sum))
         return false;
-    const QString reference = NewLineReference();
-    if (reference.isEmpty() || !TryAddNew(gFistraRs))
-        return false;
+    if (state.nextReference == state.references.size()) {
+        // References a block at a time, for the lines still to come.
+        state.references = NewLineReferences(int(std::clamp<int64_t>(state.linesLeft, 1, 4096)));
+        state.nextReference = 0;
+        if (state.references.isEmpty())
+            return false;
+    }
+    --state.linesLeft;
     ++it->lastOrder;
-    WriteField(gFistraRs, QStringLiteral("kod"), p.code);
-    WriteField(gFistraRs, QStringLiteral("fisno"), FieldValue(p.voucher));
-    WriteField(gFistraRs, QStringLiteral("ba"), FieldValue::byte(debit ? 0 : 1));
-    WriteField(gFistraRs, QStringLiteral("tutar"), FieldValue(debit ? p.debit : p.credit));
-    WriteField(gFistraRs, QStringLiteral("oto"), FieldValue::byte(255));
-    WriteField(gFistraRs, QStringLiteral("mik"), FieldValue(0.0));
-    WriteField(gFistraRs, QStringLiteral("sira"), FieldValue::integer(int16_t(it->lastOrder)));
-    WriteField(gFistraRs, QStringLiteral("aciklama"), p.description);
-    WriteField(gFistraRs, QStringLiteral("refer"), reference);
-    return TryUpdate(gFistraRs);
+    return TryExecuteSql(gDatabase,
+                         QStringLiteral("INSERT INTO fistra (kod, fisno, ba, tutar, oto, mik, sira, "
+                                        "aciklama, refer) VALUES (?1, ?2, ?3, ?4, 255, ?5, ?6, ?7, ?8)"),
+                         {p.code, FieldValue(p.voucher), FieldValue::byte(debit ? 0 : 1),
+                          FieldValue(debit ? p.debit : p.credit), FieldValue(0.0),
+                          FieldValue::integer(int16_t(it->lastOrder)), p.description,
+                          state.references[state.nextReference++]});
 }
 
 bool FinishImportedPostings(PostingImportState &state)
@@ -313,20 +339,44 @@ PostingImportResult ImportPostingFile(const QString &path, int startLine)
     const QStringList lines = PostingFileLines(bytes);
 
     // The whole file first: nothing is written while any line is faulty.
-    QList<ImportedPosting> postings;
-    postings.reserve(lines.size());
-    // Why a voucher number takes no line: empty when it may take lines.
-    QHash<int32_t, QString> refusedVoucher;
+    struct Parsed {
+        int index;
+        std::optional<ImportedPosting> posting;
+        QString problem;
+    };
+    QList<Parsed> parsed;
+    parsed.reserve(lines.size());
+    QList<int32_t> numbers;
+    QSet<int32_t> seen;
     for (int i = std::max(startLine, 1) - 1; i < lines.size(); ++i) {
         if (lines[i].isEmpty())
             continue; // a blank line (a file ending in two line ends) holds no posting
-        QString problem;
-        std::optional<ImportedPosting> p = ParsePostingLine(lines[i], i + 1, &problem);
+        Parsed p{i, std::nullopt, QString()};
+        p.posting = ParsePostingLine(lines[i], i + 1, &p.problem);
+        if (p.posting && !seen.contains(p.posting->voucher)) {
+            seen.insert(p.posting->voucher);
+            numbers.append(p.posting->voucher);
+        }
+        parsed.append(std::move(p));
+    }
+    const std::optional<QHash<int32_t, VoucherNumberHolder>> holders =
+        HoldersOfVoucherNumbers(gDatabase, numbers);
+    if (!holders) {
+        result.outcome = PostingImportResult::ReadFailed;
+        return result;
+    }
+    QList<ImportedPosting> postings;
+    postings.reserve(parsed.size());
+    // Why a voucher number takes no line: empty when it may take lines.
+    QHash<int32_t, QString> refusedVoucher;
+    for (Parsed &entry : parsed) {
+        QString &problem = entry.problem;
+        std::optional<ImportedPosting> &p = entry.posting;
         if (p) {
             auto known = refusedVoucher.constFind(p->voucher);
             if (known == refusedVoucher.constEnd()) {
                 QString why;
-                switch (HolderOfVoucherNumber(gDatabase, p->voucher)) {
+                switch (holders->value(p->voucher, VoucherNumberHolder::Nobody)) {
                 case VoucherNumberHolder::Unreadable:
                     result.outcome = PostingImportResult::ReadFailed;
                     return result;
@@ -355,19 +405,26 @@ PostingImportResult ImportPostingFile(const QString &path, int startLine)
                 problem = QStringLiteral("tarih kilitli ayın dışında");
         }
         if (!problem.isEmpty())
-            result.rejected << QStringLiteral("Satır %1: %2").arg(i + 1).arg(problem);
+            result.rejected << QStringLiteral("Satır %1: %2").arg(entry.index + 1).arg(problem);
         else
-            postings.append(*p);
+            postings.append(std::move(*p));
     }
     if (!result.rejected.isEmpty()) {
         result.outcome = PostingImportResult::Rejected;
         return result;
     }
 
+    const BulkWriteCache cache(gDatabase);
     Transaction work(gDatabase);
     if (!work.isActive())
         return result;
     PostingImportState state;
+    // Who holds the numbers cannot change now that the unit of work holds
+    // the file: one read for all.
+    state.holders = HoldersOfVoucherNumbers(gDatabase, numbers);
+    if (!state.holders)
+        return result;
+    state.linesLeft = postings.size();
     for (const ImportedPosting &p : postings)
         if (!WriteImportedPosting(state, p))
             return result;

@@ -26,12 +26,14 @@
 // Not here: the window `import` (maintenance/importwin.h).
 #pragma once
 
+#include "core/RecordHelpers.h" // VoucherNumberHolder
 #include "platform/Currency.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -96,6 +98,16 @@ struct PostingImportState {
     QHash<int32_t, Voucher> vouchers;
     int newVouchers = 0;
     int newAccounts = 0;
+    // Codes known to be in the chart.
+    QSet<QString> accounts;
+    // Who held each number when the unit of work began (nullopt: each is
+    // asked on its own).
+    std::optional<QHash<int32_t, VoucherNumberHolder>> holders;
+    // Line references taken a block at a time, and the lines still to
+    // come (the size of the next block).
+    QStringList references;
+    qsizetype nextReference = 0;
+    int64_t linesLeft = 0;
 };
 
 // Writes one posting into the open company inside the caller's

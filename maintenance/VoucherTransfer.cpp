@@ -27,10 +27,6 @@ const QString kTypeNames[] = {QStringLiteral("Açılış"), QStringLiteral("Tahs
                               QStringLiteral("Tediye"), QStringLiteral("Mahsup"),
                               QStringLiteral("Yansıtma"), QStringLiteral("Kapanış")};
 
-// How many voucher numbers one read of the lines covers: the reads go on
-// in number order, and no read holds more than a slice of the lines.
-constexpr int kNumbersPerRead = 2048;
-
 QString voucherText(int32_t number)
 {
     return QStringLiteral("Fiş No:%1").arg(number);
@@ -180,33 +176,29 @@ HeaderFileRead LoadTransferHeaders(const QString &path, QList<VoucherTransferHea
 bool SelectTransferVouchers(const VoucherSelection &s, QList<VoucherTransferHeader> *rows)
 {
     rows->clear();
-    RecordsetHandle r;
     // Dates compare by the day: the stored text's first ten characters.
-    if (!TryOpenRecordset(gDatabase, r,
-                          QStringLiteral("SELECT fisno, fistip, tarih, ack, borc, alacak FROM fisgen "
-                                         "WHERE fisno >= ?1 AND fisno <= ?2 AND fistip >= ?3 "
-                                         "AND fistip <= ?4 AND substr(tarih, 1, 10) >= ?5 "
-                                         "AND substr(tarih, 1, 10) <= ?6 ORDER BY fisno"),
-                          {FieldValue(s.firstNumber), FieldValue(s.lastNumber),
-                           FieldValue(int32_t(s.firstType)), FieldValue(int32_t(s.lastType)),
-                           FieldValue(s.firstDate.toString(Qt::ISODate)),
-                           FieldValue(s.lastDate.toString(Qt::ISODate))}))
-        return false;
-    while (!IsEof(r)) {
-        VoucherTransferHeader h;
-        h.fisno = ReadField(r, QStringLiteral("fisno")).toLong();
-        h.fistip = uint8_t(std::clamp<int64_t>(ReadField(r, QStringLiteral("fistip")).toInt64(), 0, 255));
-        h.tarih = ReadField(r, QStringLiteral("tarih")).toDate();
-        h.ack = ReadField(r, QStringLiteral("ack")).toText();
-        h.borc = ReadField(r, QStringLiteral("borc")).toCurrency();
-        h.alacak = ReadField(r, QStringLiteral("alacak")).toCurrency();
-        h.basrec = 0;
-        h.sonrec = 0;
-        rows->append(h);
-        if (!TryMoveNext(r))
-            break;
-    }
-    return !LastMoveFailed(r);
+    return TryStreamQuery(
+        gDatabase,
+        QStringLiteral("SELECT fisno, fistip, tarih, ack, borc, alacak FROM fisgen "
+                       "WHERE fisno >= ?1 AND fisno <= ?2 AND fistip >= ?3 "
+                       "AND fistip <= ?4 AND substr(tarih, 1, 10) >= ?5 "
+                       "AND substr(tarih, 1, 10) <= ?6 ORDER BY fisno"),
+        {FieldValue(s.firstNumber), FieldValue(s.lastNumber), FieldValue(int32_t(s.firstType)),
+         FieldValue(int32_t(s.lastType)), FieldValue(s.firstDate.toString(Qt::ISODate)),
+         FieldValue(s.lastDate.toString(Qt::ISODate))},
+        {}, [&](const db::RowValues &v) {
+            VoucherTransferHeader h;
+            h.fisno = v[0].toLong();
+            h.fistip = uint8_t(std::clamp<int64_t>(v[1].toInt64(), 0, 255));
+            h.tarih = v[2].toDate();
+            h.ack = v[3].toText();
+            h.borc = v[4].toCurrency();
+            h.alacak = v[5].toCurrency();
+            h.basrec = 0;
+            h.sonrec = 0;
+            rows->append(h);
+            return true;
+        });
 }
 
 bool TransferPairHoldsRecords(const QString &base)
@@ -215,48 +207,60 @@ bool TransferPairHoldsRecords(const QString &base)
            || QFileInfo(transferLinePath(base)).size() > 0;
 }
 
-bool ExportVoucherLines(const QList<int32_t> &numbers, QHash<int32_t, QByteArray> *blocks,
-                        QString *problem)
+bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
+                        QHash<int32_t, VoucherLineBlock> *blocks, QString *problem)
 {
+    lines->clear();
     blocks->clear();
-    QList<int32_t> sorted = numbers;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    const QSet<int32_t> wanted(sorted.begin(), sorted.end());
-    for (qsizetype i = 0; i < sorted.size(); i += kNumbersPerRead) {
-        const int32_t first = sorted[i];
-        const int32_t last = sorted[std::min<qsizetype>(i + kNumbersPerRead, sorted.size()) - 1];
-        RecordsetHandle r;
-        if (!TryOpenRecordset(gDatabase, r,
-                              QStringLiteral("SELECT fisno, kod, aciklama, mik, ba, tutar FROM fistra "
-                                             "WHERE fisno >= ?1 AND fisno <= ?2 "
-                                             "ORDER BY fisno, sira, rowid"),
-                              {FieldValue(first), FieldValue(last)})) {
-            *problem = QStringLiteral("Fiş satırları okunamadı.");
-            return false;
-        }
-        while (!IsEof(r)) {
-            const int32_t number = ReadField(r, QStringLiteral("fisno")).toLong();
-            if (wanted.contains(number)) {
-                VoucherTransferLine l;
-                l.kod = ReadField(r, QStringLiteral("kod")).toText();
-                l.aciklama = ReadField(r, QStringLiteral("aciklama")).toText();
-                l.mik = ReadField(r, QStringLiteral("mik")).toDouble();
-                l.ba = uint8_t(ReadField(r, QStringLiteral("ba")).toInt64());
-                l.tutar = ReadField(r, QStringLiteral("tutar")).toCurrency();
-                QString error;
-                if (!encodeVoucherTransferLine(l, &(*blocks)[number], &error)) {
-                    *problem = voucherText(number) + QStringLiteral(", ") + error;
-                    return false;
-                }
+    if (numbers.isEmpty())
+        return true;
+    // One statement reads one committed state: a commit of another
+    // computer lands wholly before or after the export, never inside it.
+    // The rows are streamed (the file is held only while they come), and
+    // the numbers go in as one bound list.
+    QByteArray list = "[";
+    for (const int32_t number : numbers) {
+        if (list.size() > 1)
+            list += ',';
+        list += QByteArray::number(number);
+    }
+    list += ']';
+    QString error;
+    int32_t failedNumber = 0;
+    VoucherLineBlock *block = nullptr;
+    int32_t blockNumber = 0;
+    const bool read = TryStreamQuery(
+        gDatabase,
+        QStringLiteral("SELECT fisno, kod, aciklama, mik, ba, tutar FROM fistra "
+                       "WHERE fisno IN (SELECT value FROM json_each(?1)) "
+                       "ORDER BY fisno, sira, rowid"),
+        {FieldValue(QString::fromLatin1(list))}, {}, [&](const db::RowValues &v) {
+            const int32_t number = v[0].toLong();
+            if (!block || number != blockNumber) {
+                blockNumber = number;
+                block = &(*blocks)[number];
+                block->offset = lines->size();
             }
-            if (!TryMoveNext(r))
-                break;
-        }
-        if (LastMoveFailed(r)) {
-            *problem = QStringLiteral("Fiş satırları okunamadı.");
+            VoucherTransferLine l;
+            l.kod = v[1].toText();
+            l.aciklama = v[2].toText();
+            l.mik = v[3].toDouble();
+            l.ba = uint8_t(v[4].toInt64());
+            l.tutar = v[5].toCurrency();
+            if (encodeVoucherTransferLine(l, lines, &error)) {
+                ++block->count;
+                return true;
+            }
+            failedNumber = number;
             return false;
-        }
+        });
+    if (failedNumber != 0) {
+        *problem = voucherText(failedNumber) + QStringLiteral(", ") + error;
+        return false;
+    }
+    if (!read) {
+        *problem = QStringLiteral("Fiş satırları okunamadı.");
+        return false;
     }
     return true;
 }
@@ -268,24 +272,40 @@ TransferExportResult ExportVouchers(const QString &base, const QList<VoucherTran
     numbers.reserve(headers.size());
     for (const VoucherTransferHeader &h : headers)
         numbers.append(h.fisno);
-    QHash<int32_t, QByteArray> blocks;
-    if (!ExportVoucherLines(numbers, &blocks, &result.problem))
+    QByteArray allLines;
+    QHash<int32_t, VoucherLineBlock> blocks;
+    if (!ExportVoucherLines(numbers, &allLines, &blocks, &result.problem))
         return result;
 
+    // The line file holds the blocks in the order of the headers given:
+    // the buffer itself when they lie there in that order (a list in
+    // number order), else a copy in that order.
     QByteArray headerBytes, lineBytes;
     headerBytes.reserve(headers.size() * kVoucherTransferHeaderSize);
+    qsizetype lineSize = 0;
+    bool inOrder = true;
+    for (const VoucherTransferHeader &row : headers) {
+        const VoucherLineBlock block = blocks.value(row.fisno);
+        inOrder = inOrder && (block.count == 0 || block.offset == lineSize);
+        lineSize += block.count * kVoucherTransferLineSize;
+    }
+    if (inOrder && lineSize == allLines.size())
+        lineBytes.swap(allLines);
+    else
+        lineBytes.reserve(lineSize);
     int64_t counter = 0;
     for (const VoucherTransferHeader &row : headers) {
         VoucherTransferHeader h = row;
-        const QByteArray block = blocks.value(h.fisno);
-        const int64_t count = block.size() / kVoucherTransferLineSize;
-        if (counter + count > std::numeric_limits<int32_t>::max()) {
+        const VoucherLineBlock block = blocks.value(h.fisno);
+        if (counter + block.count > std::numeric_limits<int32_t>::max()) {
             result.problem = QStringLiteral("Satır dosyası çok büyük.");
             return result;
         }
         h.basrec = int32_t(counter + 1);
-        lineBytes.append(block);
-        counter += count;
+        if (!allLines.isEmpty())
+            lineBytes.append(allLines.constData() + block.offset,
+                             block.count * kVoucherTransferLineSize);
+        counter += block.count;
         h.sonrec = int32_t(counter);
         QString error;
         if (!encodeVoucherTransferHeader(h, &headerBytes, &error)) {
@@ -293,6 +313,7 @@ TransferExportResult ExportVouchers(const QString &base, const QList<VoucherTran
             return result;
         }
     }
+    allLines.clear();
     if (!writeTransferPair(base, headerBytes, lineBytes, &result.problem))
         return result;
     result.ok = true;
@@ -484,6 +505,15 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
         if (!linesMatchHeader(file, row, &mismatch))
             return importOutcome(TransferImport::BadFile, mismatch);
 
+    // A file names a few codes many times: each is formatted once.
+    QHash<QString, QString> formattedCodes;
+    const auto formatted = [&formattedCodes](const QString &kod) {
+        auto it = formattedCodes.constFind(kod);
+        if (it == formattedCodes.constEnd())
+            it = formattedCodes.insert(kod, FormatAccountCode(kod.trimmed()));
+        return *it;
+    };
+
     // Every check before anything is written.
     QHash<QString, bool> accounts; // formatted code: in the chart
     bool missing = false, checking = true;
@@ -512,7 +542,7 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
                                                 .arg(n));
             if (!checking)
                 continue;
-            const QString code = FormatAccountCode(l.kod.trimmed());
+            const QString code = formatted(l.kod);
             auto it = accounts.constFind(code);
             if (it == accounts.constEnd()) {
                 const bool found = code.size() <= kAccountCodeWidth && SeekAccount(code);
@@ -542,11 +572,9 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
         return importOutcome(TransferImport::Declined);
 
     // One unit of work: every voucher or none.
+    const BulkWriteCache cache(gDatabase);
     Transaction work(gDatabase);
     if (!work.isActive())
-        return importOutcome(TransferImport::WriteFailed);
-    RecordsetHandle lines;
-    if (!TryOpenRecordset(gDatabase, lines, QStringLiteral("fistra")))
         return importOutcome(TransferImport::WriteFailed);
     TransferImportResult result;
     // A taken number gives way to the first after every header and line,
@@ -555,14 +583,34 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
     if (!after)
         return importOutcome(TransferImport::ReadFailed);
     int32_t highest = *after - 1;
+    QList<int32_t> numbers;
+    numbers.reserve(marked.size());
+    for (const VoucherTransferHeader &row : marked)
+        numbers.append(row.fisno);
+    std::optional<QHash<int32_t, VoucherNumberHolder>> holders =
+        HoldersOfVoucherNumbers(gDatabase, numbers);
+    if (!holders)
+        return importOutcome(TransferImport::ReadFailed);
     const uint64_t retriesBefore = gLineReferenceRetries;
     QHash<TotalsKey, TotalsEntry> totals;
+    // Each row a statement prepared once and bound again.
+    const QString insertHeader = QStringLiteral(
+        "INSERT INTO fisgen (fisno, yenino, fistip, tarih, yevno, ack, psw, lastuser, borc, alacak) "
+        "VALUES (?1, ?1, ?2, ?3, 0, ?4, ?5, ?6, ?7, ?8)");
+    const QString insertLine = QStringLiteral(
+        "INSERT INTO fistra (kod, fisno, yenino, ba, oto, mik, tutar, sira, aciklama, refer) "
+        "VALUES (?1, ?2, ?2, ?3, 255, ?4, ?5, ?6, ?7, ?8)");
+    const QString user = gUserName.left(8);
+    QStringList references;
+    qsizetype nextReference = 0;
+    int64_t linesLeft = 0;
+    for (const VoucherTransferHeader &row : marked)
+        linesLeft += int64_t(row.sonrec) - row.basrec + 1;
     for (const VoucherTransferHeader &row : marked) {
         int32_t number = row.fisno;
         const VoucherNumberHolder holder =
-            number < 1 ? VoucherNumberHolder::Voucher : HolderOfVoucherNumber(gDatabase, number);
-        if (holder == VoucherNumberHolder::Unreadable)
-            return importOutcome(TransferImport::ReadFailed);
+            number < 1 ? VoucherNumberHolder::Voucher
+                       : holders->value(number, VoucherNumberHolder::Nobody);
         if (holder != VoucherNumberHolder::Nobody) {
             if (highest == std::numeric_limits<int32_t>::max())
                 return importOutcome(TransferImport::WriteFailed);
@@ -573,6 +621,7 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
             result.renumbered << moved;
         }
         highest = std::max(highest, number);
+        holders->insert(number, VoucherNumberHolder::Voucher);
 
         Currency debit, credit;
         for (int64_t n = row.basrec; n <= row.sonrec; ++n) {
@@ -582,41 +631,31 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
                                      voucherText(row.fisno)
                                          + QStringLiteral(": toplamlar tutar sınırını aşıyor."));
         }
-        if (!TryAddNew(gFisgenRs))
-            return importOutcome(TransferImport::WriteFailed);
-        WriteField(gFisgenRs, QStringLiteral("fisno"), FieldValue(number));
-        WriteField(gFisgenRs, QStringLiteral("yenino"), FieldValue(number));
-        WriteField(gFisgenRs, QStringLiteral("fistip"), FieldValue::byte(row.fistip));
-        WriteField(gFisgenRs, QStringLiteral("tarih"), FieldValue(row.tarih));
-        WriteField(gFisgenRs, QStringLiteral("yevno"), FieldValue(int32_t(0)));
-        WriteField(gFisgenRs, QStringLiteral("ack"), row.ack.left(40));
-        WriteField(gFisgenRs, QStringLiteral("psw"), QString());
-        WriteField(gFisgenRs, QStringLiteral("lastuser"), gUserName.left(8));
-        WriteField(gFisgenRs, QStringLiteral("borc"), FieldValue(debit));
-        WriteField(gFisgenRs, QStringLiteral("alacak"), FieldValue(credit));
-        if (!TryUpdate(gFisgenRs))
+        // Empty texts are stored empty, as a cursor stores them.
+        if (!TryExecuteSql(gDatabase, insertHeader,
+                           {FieldValue(number), FieldValue::byte(row.fistip), FieldValue(row.tarih),
+                            row.ack.left(40), QString(), user, FieldValue(debit),
+                            FieldValue(credit)}))
             return importOutcome(TransferImport::WriteFailed);
 
         int16_t order = 0;
         for (int64_t n = row.basrec; n <= row.sonrec; ++n) {
             const VoucherTransferLine l = file.line(n);
-            const QString code = FormatAccountCode(l.kod.trimmed());
+            const QString code = formatted(l.kod);
             const uint8_t side = l.ba == 0 ? 0 : 1;
-            const QString reference = NewLineReference();
-            if (reference.isEmpty() || !TryAddNew(lines))
-                return importOutcome(TransferImport::WriteFailed);
+            if (nextReference == references.size()) {
+                // References for the lines still to come, a block at a time.
+                references = NewLineReferences(int(std::min<int64_t>(linesLeft, 4096)));
+                nextReference = 0;
+                if (references.isEmpty())
+                    return importOutcome(TransferImport::WriteFailed);
+            }
             ++order;
-            WriteField(lines, QStringLiteral("kod"), code);
-            WriteField(lines, QStringLiteral("fisno"), FieldValue(number));
-            WriteField(lines, QStringLiteral("yenino"), FieldValue(number));
-            WriteField(lines, QStringLiteral("ba"), FieldValue::byte(side));
-            WriteField(lines, QStringLiteral("oto"), FieldValue::byte(255));
-            WriteField(lines, QStringLiteral("mik"), FieldValue(l.mik));
-            WriteField(lines, QStringLiteral("tutar"), FieldValue(l.tutar));
-            WriteField(lines, QStringLiteral("sira"), FieldValue::integer(order));
-            WriteField(lines, QStringLiteral("aciklama"), l.aciklama.left(35));
-            WriteField(lines, QStringLiteral("refer"), reference);
-            if (!TryUpdate(lines))
+            --linesLeft;
+            if (!TryExecuteSql(gDatabase, insertLine,
+                               {code, FieldValue(number), FieldValue::byte(side), FieldValue(l.mik),
+                                FieldValue(l.tutar), FieldValue::integer(order),
+                                l.aciklama.left(35), references[nextReference++]}))
                 return importOutcome(TransferImport::WriteFailed);
             TotalsEntry &t = totals[TotalsKey{code, side, row.tarih.month()}];
             if (!t.date.isValid())

@@ -73,12 +73,18 @@ bool SelectTransferVouchers(const VoucherSelection &selection, QList<VoucherTran
 // True when either file of the pair exists and is not empty.
 bool TransferPairHoldsRecords(const QString &base);
 
-// The lines of the given vouchers encoded as line records, one block per
-// voucher number, each block in `sira` then stored order; read in one
-// pass over the lines in voucher-number order. False with *problem when
-// the lines could not be read or a text cannot be written.
-bool ExportVoucherLines(const QList<int32_t> &numbers, QHash<int32_t, QByteArray> *blocks,
-                        QString *problem);
+// Where one voucher's line records lie in the buffer ExportVoucherLines
+// fills: the byte offset of its first record and the count of records.
+struct VoucherLineBlock {
+    qsizetype offset = 0;
+    qsizetype count = 0;
+};
+// The lines of the given vouchers encoded as line records into *lines, one
+// block per voucher number in number order, each block in `sira` then
+// stored order; read by one statement (one committed state). False with
+// *problem when the lines could not be read or a text cannot be written.
+bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
+                        QHash<int32_t, VoucherLineBlock> *blocks, QString *problem);
 
 struct TransferExportResult {
     bool ok = false;

@@ -45,27 +45,23 @@ bool amountOf(double v, Currency *out)
 
 QString textAt(const QByteArray &bytes, int offset, int size)
 {
-    return cp1254::decode(bytes.mid(offset, size));
+    return cp1254::decode(bytes.constData() + offset, size);
 }
 
-// The text cut at size and padded with blanks, written at offset.
-bool putText(QByteArray &record, int offset, int size, const QString &text, const char *name,
-             QString *error)
+// The text cut at size, written at p (which holds blanks).
+bool putText(char *p, int size, const QString &text, const char *name, QString *error)
 {
-    QByteArray encoded;
-    const QString cut = text.left(size);
-    if (!cp1254::encode(cut, &encoded)) {
+    if (!cp1254::encodeInto(QStringView(text).left(size), p)) {
         if (error)
             *error = QStringLiteral("%1: \"%2\" (yazılamayan karakter)").arg(QString::fromLatin1(name), text);
         return false;
     }
-    record.replace(offset, encoded.size(), encoded.left(size));
     return true;
 }
 
 // The amount as the double nearest it, written at offset; false when the
 // double would not read back as the same amount.
-bool putAmount(QByteArray &record, int offset, Currency amount, const char *name, QString *error)
+bool putAmount(char *p, Currency amount, const char *name, QString *error)
 {
     if (!amount.roundTripsThroughDouble()) {
         if (error)
@@ -73,8 +69,18 @@ bool putAmount(QByteArray &record, int offset, Currency amount, const char *name
                          .arg(QString::fromLatin1(name), amount.toText());
         return false;
     }
-    putDouble(record.data() + offset, amount.toDouble());
+    putDouble(p, amount.toDouble());
     return true;
+}
+
+// Room for one record of size blanks at the end of *out; its start.
+char *appendBlankRecord(QByteArray *out, int size)
+{
+    const qsizetype at = out->size();
+    out->resize(at + size);
+    char *p = out->data() + at;
+    std::memset(p, ' ', size_t(size));
+    return p;
 }
 
 } // namespace
@@ -132,32 +138,32 @@ VoucherTransferLine decodeVoucherTransferLine(const QByteArray &bytes)
 bool encodeVoucherTransferHeader(const VoucherTransferHeader &header, QByteArray *out,
                                  QString *error)
 {
-    QByteArray r(kVoucherTransferHeaderSize, ' ');
-    char *p = r.data();
+    const qsizetype at = out->size();
+    char *p = appendBlankRecord(out, kVoucherTransferHeaderSize);
     p[0] = char(header.fistip);
     qToLittleEndian<qint32>(header.fisno, p + 1);
     putDouble(p + 5, daySerialOf(header.tarih));
-    if (!putText(r, 13, 40, header.ack, "ack", error) || !putAmount(r, 53, header.borc, "borc", error)
-        || !putAmount(r, 61, header.alacak, "alacak", error))
+    if (!putText(p + 13, 40, header.ack, "ack", error) || !putAmount(p + 53, header.borc, "borc", error)
+        || !putAmount(p + 61, header.alacak, "alacak", error)) {
+        out->truncate(at);
         return false;
-    p = r.data();
+    }
     qToLittleEndian<qint32>(header.basrec, p + 69);
     qToLittleEndian<qint32>(header.sonrec, p + 73);
-    out->append(r);
     return true;
 }
 
 bool encodeVoucherTransferLine(const VoucherTransferLine &line, QByteArray *out, QString *error)
 {
-    QByteArray r(kVoucherTransferLineSize, ' ');
-    if (!putText(r, 0, 15, line.kod, "kod", error)
-        || !putText(r, 15, 35, line.aciklama, "aciklama", error)
-        || !putAmount(r, 59, line.tutar, "tutar", error))
+    const qsizetype at = out->size();
+    char *p = appendBlankRecord(out, kVoucherTransferLineSize);
+    if (!putText(p, 15, line.kod, "kod", error) || !putText(p + 15, 35, line.aciklama, "aciklama", error)
+        || !putAmount(p + 59, line.tutar, "tutar", error)) {
+        out->truncate(at);
         return false;
-    char *p = r.data();
+    }
     putDouble(p + 50, line.mik);
     p[58] = char(line.ba);
-    out->append(r);
     return true;
 }
 
@@ -167,7 +173,7 @@ QList<VoucherTransferHeader> decodeVoucherTransferHeaders(const QByteArray &file
     const qsizetype count = file.size() / kVoucherTransferHeaderSize;
     headers.reserve(count);
     for (qsizetype i = 0; i < count; ++i)
-        headers.append(decodeVoucherTransferHeader(
-            file.mid(i * kVoucherTransferHeaderSize, kVoucherTransferHeaderSize)));
+        headers.append(decodeVoucherTransferHeader(QByteArray::fromRawData(
+            file.constData() + i * kVoucherTransferHeaderSize, kVoucherTransferHeaderSize)));
     return headers;
 }

@@ -59,30 +59,41 @@ namespace cp1254 {
 
 QString decode(const QByteArray &bytes)
 {
+    return decode(bytes.constData(), bytes.size());
+}
+
+QString decode(const char *bytes, qsizetype size)
+{
     const Tables &t = tables();
-    QString s;
-    s.resize(bytes.size());
+    QString s(size, Qt::Uninitialized);
     QChar *d = s.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
+    for (qsizetype i = 0; i < size; ++i)
         d[i] = QChar(t.toUnicode[static_cast<unsigned char>(bytes[i])]);
     return s;
 }
 
-bool encode(const QString &text, QByteArray *out, qsizetype *badIndex)
+bool encodeInto(QStringView text, char *out, qsizetype *badIndex)
 {
     const Tables &t = tables();
-    QByteArray r;
-    r.resize(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t c = text[i].unicode();
+        const char16_t c = text[i].unicode();
         if (!t.encodable[c]) {
             if (badIndex)
                 *badIndex = i;
-            if (out)
-                out->clear();
             return false;
         }
-        r[i] = static_cast<char>(t.fromUnicode[c]);
+        out[i] = static_cast<char>(t.fromUnicode[c]);
+    }
+    return true;
+}
+
+bool encode(const QString &text, QByteArray *out, qsizetype *badIndex)
+{
+    QByteArray r(text.size(), Qt::Uninitialized);
+    if (!encodeInto(text, r.data(), badIndex)) {
+        if (out)
+            out->clear();
+        return false;
     }
     if (out)
         *out = r;

@@ -12,6 +12,7 @@
 #include "support/ZTest.h"
 
 #include <QDir>
+#include <QSet>
 
 #include <optional>
 #include <utility>
@@ -293,6 +294,33 @@ TEST_F(RecordHelpersTest, CollidingLineReferenceIsMadeAgainUntilUnused)
     EXPECT_FALSE(SeekEqual(gFistraCheckRs, u"refer"_s, made));
     EXPECT_EQ(gFistraRs->currentIndex(), u"fisno"_s);
     EXPECT_EQ(ReadField(gFistraRs, u"refer"_s).toText(), u"ZZZZZZZZ"_s);
+}
+
+// A bulk writer's block: none held by a line, none twice, the held one
+// (the same draws) made again and counted.
+TEST_F(RecordHelpersTest, ABlockOfLineReferencesPassesOverHeldOnes)
+{
+    openCompany();
+    const QDateTime at(QDate(2024, 6, 1), QTime(10, 0, 0));
+    setLineReferenceClock([at] { return at; });
+    setLineReferenceSeed(42);
+    const QStringList first = NewLineReferences(3);
+    ASSERT_EQ(first.size(), 3);
+    addLine(first[1], 1);
+
+    setLineReferenceSeed(42); // the same draws: the second is held
+    const uint64_t retries = gLineReferenceRetries;
+    const QStringList made = NewLineReferences(500);
+    ASSERT_EQ(made.size(), 500);
+    EXPECT_FALSE(made.contains(first[1]));
+    EXPECT_TRUE(made.contains(first[0]));
+    EXPECT_EQ(QSet<QString>(made.begin(), made.end()).size(), 500);
+    EXPECT_GE(gLineReferenceRetries, retries + 1);
+    EXPECT_EQ(gLastLineReference, made.back());
+    for (const QString &reference : made) {
+        EXPECT_EQ(reference.left(5), first[0].left(5));
+        EXPECT_FALSE(SeekEqual(gFistraCheckRs, u"refer"_s, reference));
+    }
 }
 
 TEST_F(RecordHelpersTest, LineReferencesRoundTripThroughTheDatabase)

@@ -53,6 +53,12 @@ TEST_F(HeaderlessLinesTest, OneCheckTellsWhoHoldsANumber)
     EXPECT_EQ(NumberAfterAllVouchers(gDatabase), std::optional<int32_t>(8));
     EXPECT_EQ(HeaderlessVoucherNumbers(gDatabase, 1), std::optional<QList<int32_t>>(QList<int32_t>{7}));
     EXPECT_EQ(HeaderlessVoucherNumbers(gDatabase, 8), std::optional<QList<int32_t>>(QList<int32_t>{}));
+    // The bulk writers' one read for many numbers answers the same.
+    const auto holders = HoldersOfVoucherNumbers(gDatabase, {5, 6, 7, 8, 7});
+    ASSERT_TRUE(holders);
+    EXPECT_EQ(*holders, (QHash<int32_t, VoucherNumberHolder>{{5, VoucherNumberHolder::Voucher},
+                                                            {6, VoucherNumberHolder::Voucher},
+                                                            {7, VoucherNumberHolder::LinesOnly}}));
 }
 
 // Voucher 5 (D 10 / C 10) and one stray line on 7; each writer tries to

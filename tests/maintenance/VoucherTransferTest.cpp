@@ -255,6 +255,59 @@ TEST_F(VoucherTransferTest, ExportThatCannotReplaceThePairKeepsTheEarlierPair)
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// The lines were read 2,048 voucher numbers per statement. Another
+// computer that moved a line from the first voucher to the last in one
+// commit between two of them gave a pair holding the line twice, a state
+// that never existed; the lines are now one statement, so the pair is the
+// state before the commit.
+TEST_F(VoucherTransferTest, RegressionACommitBetweenLineReadsExportsOneState)
+{
+    const int32_t vouchers = 2100;
+    {
+        Transaction work(gDatabase);
+        for (int32_t n = 1; n <= vouchers; ++n) {
+            for (int side = 0; side < 2; ++side)
+                ASSERT_TRUE(TryExecuteSql(gDatabase,
+                                          u"INSERT INTO fistra (kod, fisno, ba, tutar, sira, refer) "
+                                          u"VALUES (?1, ?2, ?3, 50000, ?4, ?5)"_s,
+                                          {side == 0 ? u"100"_s : u"600"_s, FieldValue(n),
+                                           FieldValue::byte(uint8_t(side)),
+                                           FieldValue::integer(int16_t(side + 1)),
+                                           u"R%1"_s.arg(n * 2 + side)}));
+        }
+        ASSERT_TRUE(work.commit());
+    }
+    QList<VoucherTransferHeader> all(vouchers);
+    for (int32_t n = 1; n <= vouchers; ++n)
+        all[n - 1].fisno = n;
+
+    auto other = db::Database::open(gDatabase->path());
+    ASSERT_TRUE(other);
+    int statements = 0;
+    db::testing::setStatementDone([&] {
+        if (++statements != 1)
+            return;
+        ASSERT_TRUE(other->execute(u"UPDATE fistra SET fisno = ?1, sira = 3 WHERE refer = 'R2'"_s,
+                                   {FieldValue(vouchers)}));
+    });
+    const TransferExportResult r = ExportVouchers(base, all);
+    db::testing::setStatementDone({});
+    ASSERT_TRUE(r.ok) << r.problem.toStdString();
+    EXPECT_EQ(statements, 1);
+
+    // Before the commit: two lines a voucher, the first voucher's debit
+    // line first.
+    EXPECT_EQ(r.lines, 2 * vouchers);
+    const QList<VoucherTransferHeader> back = headerRows();
+    ASSERT_EQ(back.size(), vouchers);
+    EXPECT_EQ(std::pair(back.front().basrec, back.front().sonrec), std::pair(1, 2));
+    EXPECT_EQ(std::pair(back.back().basrec, back.back().sonrec),
+              std::pair(2 * vouchers - 1, 2 * vouchers));
+    const QByteArray lines = readBytes(transferLinePath(base));
+    ASSERT_EQ(lines.size(), 2 * vouchers * kVoucherTransferLineSize);
+    EXPECT_EQ(decodeVoucherTransferLine(lines.left(kVoucherTransferLineSize)).kod.trimmed(), u"100"_s);
+}
+
 TEST_F(VoucherTransferTest, TakenNumbersGoAfterTheHighestAndAFreeNumberIsKept)
 {
     // The description as listed: its 40 characters, blanks included.
