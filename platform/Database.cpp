@@ -28,6 +28,7 @@ namespace db {
 namespace {
 
 constexpr int kBatch = 256;          // rows read ahead by a move
+void tableReadDone();                // see testing::setStatementDone
 constexpr int kBusyTimeoutMs = 5000; // wait for another computer's lock
 constexpr size_t kHeaderMap = 100; // the database header
 constexpr int kHashChunk = 100;      // columns per call of zrowhash()
@@ -1151,6 +1152,7 @@ struct Recordset::Impl {
             conn->setError();
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
+        tableReadDone();
         return rc == SQLITE_DONE ? n : -1;
     }
 
@@ -2168,6 +2170,7 @@ void queryColumns(sqlite3_stmt *st, const ColumnTypes &types, QStringList *names
 }
 
 std::function<void()> gStatementDone; // see testing::setStatementDone
+bool gTableReadsDone = false;
 
 void statementDone()
 {
@@ -2175,11 +2178,18 @@ void statementDone()
         gStatementDone();
 }
 
+void tableReadDone()
+{
+    if (gTableReadsDone)
+        statementDone();
+}
+
 } // namespace
 
-void testing::setStatementDone(std::function<void()> hook)
+void testing::setStatementDone(std::function<void()> hook, bool tableReads)
 {
     gStatementDone = std::move(hook);
+    gTableReadsDone = tableReads && gStatementDone;
 }
 
 std::unique_ptr<Recordset> Database::openQuery(const QString &sql, const SqlParams &params,
