@@ -34,16 +34,36 @@ std::optional<int32_t> highestNumberedVoucher(DatabaseHandle &database)
 
 RenumberDefaults ReadRenumberDefaults(DatabaseHandle &database)
 {
+    // One statement, so that the proposal is one committed state: the
+    // voucher with the last journal number, the first voucher and the
+    // highest journal-numbered voucher of another computer's numbering
+    // run are never mixed with those from before it.
     RenumberDefaults d;
-    const int32_t last = LastJournalNumber();
-    if (last <= 0) {
+    RecordsetHandle r;
+    const QString last = QStringLiteral(
+        "(SELECT %1 FROM fisgen ORDER BY yevno DESC, rowid DESC LIMIT 1)");
+    if (!TryOpenRecordset(database, r,
+                          QStringLiteral("SELECT %1 AS yevno, %2 AS sonfis, "
+                                         "(SELECT fisno FROM fisgen ORDER BY fisno, rowid LIMIT 1) "
+                                         "AS ilkfis, "
+                                         "(SELECT MAX(fisno) FROM fisgen WHERE yevno >= 1) AS yevfis")
+                              .arg(last.arg(QStringLiteral("yevno")),
+                                   last.arg(QStringLiteral("fisno"))))
+        || IsEof(r)) {
+        if (LastOpenFailed(database))
+            ShowReadFailure();
         d.lastNumbered = QStringLiteral("Yok");
-    } else {
-        const int32_t voucher = ReadField(gFisgenRs, QStringLiteral("fisno")).toLong();
-        d.lastNumbered = QStringLiteral("Fiş No:%1 Yev.No:%2").arg(voucher).arg(last);
+        return d;
     }
-    d.firstVoucher = FirstVoucherNumber();
-    const int32_t numbered = highestNumberedVoucher(database).value_or(0);
+    const int32_t lastJournal = ReadField(r, QStringLiteral("yevno")).toLong();
+    if (lastJournal <= 0)
+        d.lastNumbered = QStringLiteral("Yok");
+    else
+        d.lastNumbered = QStringLiteral("Fiş No:%1 Yev.No:%2")
+                             .arg(ReadField(r, QStringLiteral("sonfis")).toLong())
+                             .arg(lastJournal);
+    d.firstVoucher = ReadField(r, QStringLiteral("ilkfis")).toLong();
+    const int32_t numbered = ReadField(r, QStringLiteral("yevfis")).toLong();
     if (numbered > 0 && numbered < kMaxNumber) {
         d.newStart = numbered + 1;
         d.firstVoucher = std::max(d.firstVoucher, numbered + 1);
