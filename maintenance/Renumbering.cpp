@@ -9,6 +9,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordHelpers.h"
 #include "maintenance/JournalCheck.h"
+#include "maintenance/JournalNumbering.h"
 #include "platform/MessageSeam.h"
 
 #include <QHash>
@@ -34,36 +35,20 @@ std::optional<int32_t> highestNumberedVoucher(DatabaseHandle &database)
 
 RenumberDefaults ReadRenumberDefaults(DatabaseHandle &database)
 {
-    // One statement, so that the proposal is one committed state: the
-    // voucher with the last journal number, the first voucher and the
-    // highest journal-numbered voucher of another computer's numbering
-    // run are never mixed with those from before it.
+    // One statement (ReadVoucherEnds), so that the proposal is one
+    // committed state: the voucher with the last journal number, the
+    // first voucher and the highest journal-numbered voucher of another
+    // computer's numbering run are never mixed with those from before it.
     RenumberDefaults d;
-    RecordsetHandle r;
-    const QString last = QStringLiteral(
-        "(SELECT %1 FROM fisgen ORDER BY yevno DESC, rowid DESC LIMIT 1)");
-    if (!TryOpenRecordset(database, r,
-                          QStringLiteral("SELECT %1 AS yevno, %2 AS sonfis, "
-                                         "(SELECT fisno FROM fisgen ORDER BY fisno, rowid LIMIT 1) "
-                                         "AS ilkfis, "
-                                         "(SELECT MAX(fisno) FROM fisgen WHERE yevno >= 1) AS yevfis")
-                              .arg(last.arg(QStringLiteral("yevno")),
-                                   last.arg(QStringLiteral("fisno"))))
-        || IsEof(r)) {
-        if (LastOpenFailed(database))
-            ShowReadFailure();
-        d.lastNumbered = QStringLiteral("Yok");
-        return d;
-    }
-    const int32_t lastJournal = ReadField(r, QStringLiteral("yevno")).toLong();
-    if (lastJournal <= 0)
+    const VoucherEnds ends = ReadVoucherEnds(database).value_or(VoucherEnds());
+    if (ends.lastJournal <= 0)
         d.lastNumbered = QStringLiteral("Yok");
     else
         d.lastNumbered = QStringLiteral("Fiş No:%1 Yev.No:%2")
-                             .arg(ReadField(r, QStringLiteral("sonfis")).toLong())
-                             .arg(lastJournal);
-    d.firstVoucher = ReadField(r, QStringLiteral("ilkfis")).toLong();
-    const int32_t numbered = ReadField(r, QStringLiteral("yevfis")).toLong();
+                             .arg(ends.lastJournalVoucher)
+                             .arg(ends.lastJournal);
+    d.firstVoucher = ends.firstVoucher;
+    const int32_t numbered = ends.highestNumberedVoucher;
     if (numbered > 0 && numbered < kMaxNumber) {
         d.newStart = numbered + 1;
         d.firstVoucher = std::max(d.firstVoucher, numbered + 1);
