@@ -110,12 +110,17 @@ SourceRead readChartCandidates(DatabaseHandle &database, bool lookUp,
                                QList<ChartCandidate> *candidates)
 {
     candidates->clear();
+    // One statement: the chart as one committed state, however long it is
+    // (a table walk reads it in batches, between which another computer
+    // may commit).
     RecordsetHandle rs;
-    if (!TryOpenRecordset(database, rs, QStringLiteral("hesplan")))
+    if (!TryOpenRecordset(database, rs,
+                          QStringLiteral("SELECT kod, isim, grup, tur, tip, calisma, yisim "
+                                         "FROM hesplan ORDER BY kod")))
         return LastOpenFailed(database) ? SourceRead::ReadFailed : SourceRead::Unreadable;
     QList<ChartCandidate> read;
     bool readFailed = false;
-    const bool any = TrySetIndex(rs, QStringLiteral("kod")) && TryMoveFirst(rs);
+    const bool any = TryMoveFirst(rs);
     if (!any && LastMoveFailed(rs))
         readFailed = true;
     for (bool on = any; on && !readFailed; on = TryMoveNext(rs)) {

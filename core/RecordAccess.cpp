@@ -321,11 +321,15 @@ StateRead ReadOneState(DatabaseHandle &database, const std::function<bool()> &re
     return StateRead::Changing;
 }
 
+QString StateChangingText()
+{
+    return QStringLiteral("Kayıtlar Okunamadı.\nKayıtlar okunurken başka bir bilgisayarda "
+                          "değiştirildi; işlem tamamlanamadı. Biraz sonra yeniden deneyin.");
+}
+
 void ShowStateChanging()
 {
-    MsgBox(QStringLiteral("Kayıtlar Okunamadı.\nKayıtlar okunurken başka bir bilgisayarda "
-                          "değiştirildi; işlem tamamlanamadı. Biraz sonra yeniden deneyin."),
-           vbExclamation | vbOKOnly, QStringLiteral("Tarvena"));
+    MsgBox(StateChangingText(), vbExclamation | vbOKOnly, QStringLiteral("Tarvena"));
 }
 
 bool ReportStateRead(StateRead result)

@@ -177,8 +177,10 @@ enum class StateRead {
 constexpr int kStateReadAttempts = 3;
 StateRead ReadOneState(DatabaseHandle &database, const std::function<bool()> &read);
 // Tells the user that the records kept changing on another computer while
-// they were read and the work was not completed.
+// they were read and the work was not completed; the text of its message
+// for a window that reports through its own.
 void ShowStateChanging();
+QString StateChangingText();
 // Shows the message of a ReadFailed or Changing result; true when it did.
 bool ReportStateRead(StateRead result);
 

@@ -10,6 +10,7 @@
 #include "vouchers/VoucherEditor.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <filesystem>
 #include <limits>
@@ -116,6 +117,19 @@ CarryForwardOutcome readClosingLines(std::vector<ClosingLine> &lines, QStringLis
     return LastMoveFailed(rs) ? CarryForwardOutcome::ReadFailed : CarryForwardOutcome::Written;
 }
 
+// The open company's chart as a snapshot in code order, and the place of
+// each code in it.
+CarryForwardOutcome readSourceChart(RecordsetHandle &chart, QHash<QString, int32_t> &places)
+{
+    if (!TryOpenRecordset(gDatabase, chart, QStringLiteral("SELECT * FROM hesplan ORDER BY kod")))
+        return LastOpenFailed(gDatabase) ? CarryForwardOutcome::ReadFailed
+                                         : CarryForwardOutcome::QueryFailed;
+    int32_t place = 0;
+    for (bool on = TryMoveFirst(chart); on; on = TryMoveNext(chart))
+        places.insert(ReadField(chart, kKod).toText(), place++);
+    return CarryForwardOutcome::Written;
+}
+
 } // namespace
 
 QString CheckCarryForwardInput(const QString &pathText, const QString &numberText,
@@ -175,14 +189,13 @@ Currency ConvertAmount(Currency amount, bool convert)
     return Currency::fromRaw(raw < 0 ? -converted : converted);
 }
 
-bool CopyChartToTarget(DatabaseHandle &source, DatabaseHandle &target, int *added)
+bool CopyChartToTarget(RecordsetHandle &from, DatabaseHandle &target, int *added)
 {
-    RecordsetHandle from, to;
-    if (!TryOpenRecordset(source, from, QStringLiteral("SELECT * FROM hesplan ORDER BY kod"))
-        || !TryOpenRecordset(target, to, QStringLiteral("hesplan")))
+    RecordsetHandle to;
+    if (!TryOpenRecordset(target, to, QStringLiteral("hesplan")))
         return false;
-    if (IsEof(from))
-        return true;
+    if (!TryMoveFirst(from))
+        return !LastMoveFailed(from);
     do {
         const QString kod = ReadField(from, kKod).toText();
         if (SeekEqual(to, kKod, kod))
@@ -212,9 +225,27 @@ CarryForwardResult RunCarryForward(const CarryForwardInput &input)
     if (gDatabase && sameFile(input.targetPath, gDatabase->path()))
         return outcome(r, CarryForwardOutcome::OwnFile);
 
-    // The closing lines first: the open company is only read.
+    // The closing lines and the chart first, as one committed state of
+    // the open company, which is only read: the accounts copied are those
+    // of the closing lines' time.
     std::vector<ClosingLine> lines;
-    const CarryForwardOutcome read = readClosingLines(lines, r.missingAccounts);
+    RecordsetHandle sourceChart;
+    QHash<QString, int32_t> sourcePlaces;
+    CarryForwardOutcome read = CarryForwardOutcome::Written;
+    const StateRead state = ReadOneState(gDatabase, [&] {
+        lines.clear();
+        r.missingAccounts.clear();
+        sourcePlaces.clear();
+        TryCloseRecordset(sourceChart);
+        read = readClosingLines(lines, r.missingAccounts);
+        if (read == CarryForwardOutcome::Written)
+            read = readSourceChart(sourceChart, sourcePlaces);
+        return read == CarryForwardOutcome::Written;
+    });
+    if (state == StateRead::ReadFailed)
+        return outcome(r, CarryForwardOutcome::ReadFailed);
+    if (state == StateRead::Changing)
+        return outcome(r, CarryForwardOutcome::SourceChanging);
     if (read != CarryForwardOutcome::Written)
         return outcome(r, read);
     if (!r.missingAccounts.isEmpty())
@@ -230,7 +261,7 @@ CarryForwardResult RunCarryForward(const CarryForwardInput &input)
         ~Closer() { TryCloseDatabase(db); }
     } closer{target};
 
-    RecordsetHandle headers, targetLines, chart, sourceChart;
+    RecordsetHandle headers, targetLines, chart;
     for (auto [cursor, table] : {std::pair{&headers, "fisgen"}, std::pair{&targetLines, "fistra"},
                                  std::pair{&chart, "hesplan"}})
         if (!TryOpenRecordset(target, *cursor, QString::fromLatin1(table)))
@@ -240,9 +271,6 @@ CarryForwardResult RunCarryForward(const CarryForwardInput &input)
         if (!TryOpenRecordset(target, totals, QStringLiteral("hestoplam")))
             return outcome(r, CarryForwardOutcome::TablesMissing);
     }
-    if (!TryOpenRecordset(gDatabase, sourceChart, QStringLiteral("hesplan")))
-        return outcome(r, LastOpenFailed(gDatabase) ? CarryForwardOutcome::ReadFailed
-                                                    : CarryForwardOutcome::QueryFailed);
 
     Transaction work(target);
     if (!work.isActive())
@@ -263,7 +291,7 @@ CarryForwardResult RunCarryForward(const CarryForwardInput &input)
         }
     }
 
-    if (input.copyChart && !CopyChartToTarget(gDatabase, target, &r.accountsAdded))
+    if (input.copyChart && !CopyChartToTarget(sourceChart, target, &r.accountsAdded))
         return outcome(r, CarryForwardOutcome::WriteFailed, kAccountFailed);
     if (lines.empty())
         return work.commit() ? outcome(r, CarryForwardOutcome::ChartOnly)
@@ -275,9 +303,9 @@ CarryForwardResult RunCarryForward(const CarryForwardInput &input)
         if (!SeekEqual(chart, kKod, line.kod)) {
             if (LastMoveFailed(chart))
                 return outcome(r, CarryForwardOutcome::ReadFailed);
-            if (!SeekEqual(sourceChart, kKod, line.kod))
-                return outcome(r, LastMoveFailed(sourceChart) ? CarryForwardOutcome::ReadFailed
-                                                              : CarryForwardOutcome::MissingAccounts);
+            const auto place = sourcePlaces.constFind(line.kod);
+            if (place == sourcePlaces.cend() || !sourceChart->setAbsolutePosition(*place))
+                return outcome(r, CarryForwardOutcome::MissingAccounts);
             if (!addAccountCopy(sourceChart, chart))
                 return outcome(r, CarryForwardOutcome::WriteFailed, kAccountFailed);
             ++r.accountsAdded;
@@ -393,6 +421,9 @@ QString CarryForwardMessage(const CarryForwardResult &result, bool *isError)
         break;
     case CarryForwardOutcome::ReadFailed:
         text = QStringLiteral("Kayıtlar Okunamadı.") + kRolledBack;
+        break;
+    case CarryForwardOutcome::SourceChanging:
+        text = StateChangingText() + kRolledBack;
         break;
     case CarryForwardOutcome::WriteFailed:
         text = result.failure + kRolledBack;

@@ -75,6 +75,7 @@ enum class CarryForwardOutcome {
     Busy,            // the target's write lock could not be had
     QueryFailed,     // "Sql Rapor Yaratılamadı"
     ReadFailed,      // a file could not be read
+    SourceChanging,  // the open company kept changing on another computer while read
     WriteFailed,     // a record could not be written: all rolled back
 };
 
@@ -87,12 +88,12 @@ struct CarryForwardResult {
     QString failure;           // WriteFailed: which record could not be written
 };
 
-// Adds to target's chart every account of source's chart that target
-// lacks, with every field the two tables share; accounts target has stay
-// as they are. Runs inside the caller's transaction. False when a chart
-// could not be read or an account could not be written; *added counts the
-// accounts added.
-bool CopyChartToTarget(DatabaseHandle &source, DatabaseHandle &target, int *added);
+// Adds to target's chart every account of the source chart (a snapshot
+// of "SELECT * FROM hesplan") that target lacks, with every field the two
+// tables share; accounts target has stay as they are. Runs inside the
+// caller's transaction. False when a chart could not be read or an
+// account could not be written; *added counts the accounts added.
+bool CopyChartToTarget(RecordsetHandle &sourceChart, DatabaseHandle &target, int *added);
 
 // Adds one carried line to the target's monthly totals: the update rule
 // of every voucher writer (quantities untouched). Inside the caller's

@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <limits>
 #include <vector>
 
@@ -104,18 +106,48 @@ JournalNumberingPlan makePlan(DatabaseHandle &database, std::optional<int64_t> s
 
 } // namespace
 
+std::optional<VoucherEnds> ReadVoucherEnds(DatabaseHandle &database)
+{
+    // The voucher at the end of the journal number's order, the highest
+    // journal number on the latest row, as the yevno index orders them.
+    const QString last = QStringLiteral(
+        "(SELECT %1 FROM fisgen ORDER BY yevno DESC, rowid DESC LIMIT 1)");
+    RecordsetHandle r;
+    if (!TryOpenRecordset(database, r,
+                          QStringLiteral("SELECT %1 AS yevno, %2 AS sonfis, "
+                                         "(SELECT fisno FROM fisgen ORDER BY fisno, rowid LIMIT 1) "
+                                         "AS ilkfis, "
+                                         "(SELECT MAX(fisno) FROM fisgen WHERE yevno >= 1) AS yevfis")
+                              .arg(last.arg(QStringLiteral("yevno")),
+                                   last.arg(QStringLiteral("fisno"))))
+        || IsEof(r)) {
+        if (LastOpenFailed(database))
+            ShowReadFailure();
+        return std::nullopt;
+    }
+    VoucherEnds e;
+    e.lastJournal = std::max(0, int32_t(ReadField(r, QStringLiteral("yevno")).toLong()));
+    if (e.lastJournal > 0)
+        e.lastJournalVoucher = ReadField(r, QStringLiteral("sonfis")).toLong();
+    e.firstVoucher = ReadField(r, QStringLiteral("ilkfis")).toLong();
+    e.highestNumberedVoucher = ReadField(r, QStringLiteral("yevfis")).toLong();
+    return e;
+}
+
 JournalNumberingDefaults ReadJournalNumberingDefaults()
 {
+    // One statement: the proposal is one committed state, never the last
+    // journal number of one and its voucher of another.
     JournalNumberingDefaults d;
-    const int32_t last = LastJournalNumber();
+    const VoucherEnds ends = ReadVoucherEnds(gDatabase).value_or(VoucherEnds());
+    const int32_t last = ends.lastJournal;
     if (last <= 0) {
         d.lastNumbered = QStringLiteral("Yok");
         d.firstJournal = 1;
-        d.startVoucher = FirstVoucherNumber();
+        d.startVoucher = ends.firstVoucher;
         return d;
     }
-    // LastJournalNumber left the voucher cursor on that voucher.
-    const int32_t voucher = ReadField(gFisgenRs, QStringLiteral("fisno")).toLong();
+    const int32_t voucher = ends.lastJournalVoucher;
     d.lastNumbered = QStringLiteral("Fiş No:%1 Yev.No:%2").arg(voucher).arg(last);
     d.firstJournal = last < std::numeric_limits<int32_t>::max() ? last + 1 : last;
     d.startVoucher = voucher < std::numeric_limits<int32_t>::max() ? voucher + 1 : voucher;

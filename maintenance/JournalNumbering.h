@@ -19,6 +19,19 @@
 #include <cstdint>
 #include <optional>
 
+// The ends of the voucher file that the numbering windows propose from,
+// read in one statement so that they are one committed state: the
+// highest journal number and its voucher (0 and 0 when none), the lowest
+// voucher number and the highest journal-numbered voucher. nullopt when
+// the file could not be read (reported).
+struct VoucherEnds {
+    int32_t lastJournal = 0;
+    int32_t lastJournalVoucher = 0;
+    int32_t firstVoucher = 0;
+    int32_t highestNumberedVoucher = 0;
+};
+std::optional<VoucherEnds> ReadVoucherEnds(DatabaseHandle &database);
+
 // What the window proposes when it opens: after the voucher holding the
 // highest journal number, or from the lowest voucher with journal 1.
 struct JournalNumberingDefaults {

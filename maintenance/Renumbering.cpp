@@ -9,6 +9,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordHelpers.h"
 #include "maintenance/JournalCheck.h"
+#include "maintenance/JournalNumbering.h"
 #include "platform/MessageSeam.h"
 
 #include <QHash>
@@ -34,16 +35,20 @@ std::optional<int32_t> highestNumberedVoucher(DatabaseHandle &database)
 
 RenumberDefaults ReadRenumberDefaults(DatabaseHandle &database)
 {
+    // One statement (ReadVoucherEnds), so that the proposal is one
+    // committed state: the voucher with the last journal number, the
+    // first voucher and the highest journal-numbered voucher of another
+    // computer's numbering run are never mixed with those from before it.
     RenumberDefaults d;
-    const int32_t last = LastJournalNumber();
-    if (last <= 0) {
+    const VoucherEnds ends = ReadVoucherEnds(database).value_or(VoucherEnds());
+    if (ends.lastJournal <= 0)
         d.lastNumbered = QStringLiteral("Yok");
-    } else {
-        const int32_t voucher = ReadField(gFisgenRs, QStringLiteral("fisno")).toLong();
-        d.lastNumbered = QStringLiteral("Fiş No:%1 Yev.No:%2").arg(voucher).arg(last);
-    }
-    d.firstVoucher = FirstVoucherNumber();
-    const int32_t numbered = highestNumberedVoucher(database).value_or(0);
+    else
+        d.lastNumbered = QStringLiteral("Fiş No:%1 Yev.No:%2")
+                             .arg(ends.lastJournalVoucher)
+                             .arg(ends.lastJournal);
+    d.firstVoucher = ends.firstVoucher;
+    const int32_t numbered = ends.highestNumberedVoucher;
     if (numbered > 0 && numbered < kMaxNumber) {
         d.newStart = numbered + 1;
         d.firstVoucher = std::max(d.firstVoucher, numbered + 1);

@@ -716,11 +716,18 @@ struct TableInfo {
 };
 
 std::function<void()> gStatementDone; // see testing::setStatementDone
+bool gTableReadsDone = false;
 
 void statementDone()
 {
     if (gStatementDone)
         gStatementDone();
+}
+
+void tableReadDone()
+{
+    if (gTableReadsDone)
+        statementDone();
 }
 
 int gWritesUntilFailure = 0; // see testing::failNthWrite
@@ -1277,6 +1284,7 @@ struct Recordset::Impl {
             conn->setError();
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
+        tableReadDone();
         return rc == SQLITE_DONE ? n : -1;
     }
 
@@ -2482,9 +2490,10 @@ void queryColumns(sqlite3_stmt *st, const ColumnTypes &types, QStringList *names
 
 } // namespace
 
-void testing::setStatementDone(std::function<void()> hook)
+void testing::setStatementDone(std::function<void()> hook, bool tableReads)
 {
     gStatementDone = std::move(hook);
+    gTableReadsDone = tableReads && gStatementDone;
 }
 
 sqlite3_stmt *Database::startQuery(const QString &sql, const SqlParams &params,

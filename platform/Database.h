@@ -297,9 +297,10 @@ enum class FolderKind { Detect, Local, Network };
 void setFolderKind(FolderKind kind);
 // Called each time a query (openQuery, streamQuery) has finished with its
 // statement and released the file, so a test can commit from another
-// connection between two statements of a read; an empty hook turns it
-// off.
-void setStatementDone(std::function<void()> hook);
+// connection between two statements of a read; with tableReads also after
+// each read of a table cursor (a move's batch, a seek, a record read
+// again). An empty hook turns it off.
+void setStatementDone(std::function<void()> hook, bool tableReads = false);
 } // namespace testing
 
 } // namespace db

@@ -48,8 +48,10 @@ bool OpenLedgerAccounts(DatabaseHandle &database, const LedgerOptions &o, QueryD
                             {o.startCode, o.endCodeBound});
 }
 
-LedgerBuild BuildAccountLedger(DatabaseHandle &database, const LedgerOptions &o,
-                               const QString &code, AccountLedger &ledger)
+namespace {
+
+LedgerBuild buildAccountLedgerOnce(DatabaseHandle &database, const LedgerOptions &o,
+                                   const QString &code, AccountLedger &ledger)
 {
     ledger = AccountLedger();
     ledger.code = code;
@@ -155,6 +157,26 @@ LedgerBuild BuildAccountLedger(DatabaseHandle &database, const LedgerOptions &o,
         return LedgerBuild::TooLarge;
     }
     return LedgerBuild::Built;
+}
+
+} // namespace
+
+// The account's name and its postings are two statements: they are read
+// as one committed state, again when another computer committed between.
+LedgerBuild BuildAccountLedger(DatabaseHandle &database, const LedgerOptions &o,
+                               const QString &code, AccountLedger &ledger)
+{
+    LedgerBuild result = LedgerBuild::Built;
+    const StateRead read = ReadOneState(database, [&] {
+        result = buildAccountLedgerOnce(database, o, code, ledger);
+        return result == LedgerBuild::Built;
+    });
+    if (ReportStateRead(read)) {
+        ledger = AccountLedger();
+        ledger.code = code;
+        return LedgerBuild::ReadFailed;
+    }
+    return result;
 }
 
 std::vector<LedgerColumn> LedgerColumns(const LedgerOptions &o)

@@ -34,7 +34,7 @@ VoucherSelection SelectVouchers(const VoucherListOptions &o)
     return s;
 }
 
-bool ReadVoucherHeader(int32_t fisno, VoucherHeader &header)
+bool ReadVoucherHeader(int32_t fisno, VoucherHeader &header, bool *readFailed)
 {
     header = VoucherHeader();
     header.fisno = fisno;
@@ -52,6 +52,8 @@ bool ReadVoucherHeader(int32_t fisno, VoucherHeader &header)
     const bool failed = !rs || (!any && ReportReadFailure(rs));
     TryCloseRecordset(rs);
     TryCloseQueryDef(query);
+    if (readFailed)
+        *readFailed = failed;
     return any && !failed;
 }
 
@@ -264,4 +266,26 @@ VoucherListPage ClassicVoucherRows(const QVector<VoucherListLine> &lines)
         page.rows.append(r);
     }
     return page;
+}
+
+StateRead ReadShownVoucher(int32_t fisno, bool classic, bool foreignNames, VoucherHeader &header,
+                           VoucherListPage &page)
+{
+    const StateRead read = ReadOneState(gDatabase, [&] {
+        page = VoucherListPage();
+        bool failed = false;
+        ReadVoucherHeader(fisno, header, &failed);
+        QVector<VoucherListLine> lines;
+        if (failed || !ReadVoucherListLines(fisno, lines))
+            return false;
+        page = classic ? ClassicVoucherRows(lines) : PlainVoucherRows(lines, foreignNames);
+        return true;
+    });
+    if (read == StateRead::ReadFailed || read == StateRead::Changing) {
+        header = VoucherHeader();
+        header.fisno = fisno;
+        header.fistip = -1;
+        page = VoucherListPage();
+    }
+    return read;
 }

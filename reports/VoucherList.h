@@ -47,14 +47,15 @@ struct VoucherSelection {
 VoucherSelection SelectVouchers(const VoucherListOptions &options);
 
 // The header of voucher fisno as the labels show it; false when it is
-// gone (another computer deleted it) or could not be read.
+// gone (another computer deleted it) or could not be read (readFailed
+// tells which; the failure has been reported).
 struct VoucherHeader {
     int32_t fisno = 0;
     int fistip = 0;
     QDate tarih;
     QString ack;
 };
-bool ReadVoucherHeader(int32_t fisno, VoucherHeader &header);
+bool ReadVoucherHeader(int32_t fisno, VoucherHeader &header, bool *readFailed = nullptr);
 
 // "Mahsup, " and the other type words of the first label (with comma and
 // blank); empty for an unknown type.
@@ -113,3 +114,11 @@ struct VoucherListPage {
 VoucherListPage PlainVoucherRows(const QVector<VoucherListLine> &lines, bool foreignNames);
 // Classic view: the entries of the roll-up builder (klasfis.h).
 VoucherListPage ClassicVoucherRows(const QVector<VoucherListLine> &lines);
+
+// The shown voucher: its header, its lines and their chart names as one
+// committed state (ReadOneState), rows of the classic or the plain view.
+// Stopped when its header or lines could not be read (reported; the
+// header as far as read, no rows); ReadFailed or Changing (not reported
+// here) leave a header without type or date and no rows.
+StateRead ReadShownVoucher(int32_t fisno, bool classic, bool foreignNames, VoucherHeader &header,
+                           VoucherListPage &page);

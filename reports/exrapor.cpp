@@ -383,15 +383,14 @@ void exrapor::ShowVoucher()
     if (!ReportRecordset)
         return;
     const int32_t number = ReadField(ReportRecordset, QStringLiteral("fisno")).toLong();
-    VoucherHeader h;
-    ReadVoucherHeader(number, h);
-    Label1[0]->setText(VoucherNumberLabel(h.fistip, number));
-    Label1[1]->setText(VoucherDateLabel(h.tarih, h.ack, ListOptions.ShowDescription));
-    gridx1->Clear();
-    QVector<VoucherListLine> lines;
-    ReadVoucherListLines(number, lines);
     const bool classic = ListOptions.ClassicView;
-    ShownPage = classic ? ClassicVoucherRows(lines) : PlainVoucherRows(lines, ListOptions.ForeignNames);
+    VoucherHeader h;
+    const StateRead read = ReadShownVoucher(number, classic, ListOptions.ForeignNames, h, ShownPage);
+    const bool unread = ReportStateRead(read);
+    Label1[0]->setText(VoucherNumberLabel(h.fistip, number));
+    Label1[1]->setText(unread ? QString()
+                              : VoucherDateLabel(h.tarih, h.ack, ListOptions.ShowDescription));
+    gridx1->Clear();
     DebitTotal = ShownPage.debitTotal;
     CreditTotal = ShownPage.creditTotal;
     QuantityTotal = ShownPage.quantityTotal;
@@ -409,7 +408,7 @@ void exrapor::ShowVoucher()
                 gridx1->Add(7, style, r.quantityOut);
         }
     }
-    if (classic || !ShownPage.rows.isEmpty()) {
+    if ((classic && !unread) || !ShownPage.rows.isEmpty()) {
         gridx1->CreateNewRow();
         gridx1->Add(1, 0, QString());
         gridx1->Add(2, 0, QString());

@@ -79,27 +79,45 @@ AccountLines::Status AccountLines::open(DatabaseHandle &database, const QString 
     QueryDefHandle query;
     if (!TryCreateQueryDef(query, database, q.sql, q.params, kTypes))
         return Status::QueryRefused;
-    RecordsetHandle rs;
-    if (!TryOpenQueryRecordset(query, rs)) {
-        TryCloseQueryDef(query);
-        return Status::OpenFailed;
-    }
-    m_count = ReadField(rs, QStringLiteral("satir")).toLong();
-    m_debit = ReadField(rs, QStringLiteral("toplamborc")).toCurrency();
-    m_credit = ReadField(rs, QStringLiteral("toplamalacak")).toCurrency();
-    const bool failed = LastMoveFailed(rs);
-    TryCloseRecordset(rs);
     TryCloseQueryDef(query);
-    if (failed) {
+    // The totals and the first page are one committed state; the data
+    // version they were read at is the one every later page must find.
+    Status status = Status::Open;
+    const StateRead read = ReadOneState(database, [&] {
+        m_lastVoucher = 0;
+        m_lastRow = 0;
+        if (!database->dataVersion(&m_version)) {
+            status = Status::OpenFailed;
+            return false;
+        }
+        RecordsetHandle rs;
+        if (!TryCreateQueryDef(query, database, q.sql, q.params, kTypes)
+            || !TryOpenQueryRecordset(query, rs)) {
+            TryCloseQueryDef(query);
+            status = Status::OpenFailed;
+            return false;
+        }
+        m_count = ReadField(rs, QStringLiteral("satir")).toLong();
+        m_debit = ReadField(rs, QStringLiteral("toplamborc")).toCurrency();
+        m_credit = ReadField(rs, QStringLiteral("toplamalacak")).toCurrency();
+        const bool failed = LastMoveFailed(rs);
+        TryCloseRecordset(rs);
+        TryCloseQueryDef(query);
+        if (failed || !readPage(firstPage)) {
+            status = Status::OpenFailed;
+            return false;
+        }
+        return true;
+    });
+    if (read == StateRead::Changing)
+        status = Status::Changing;
+    else if (read == StateRead::ReadFailed)
+        status = Status::OpenFailed;
+    if (status != Status::Open) {
         close();
-        return Status::OpenFailed;
+        return status;
     }
-    m_lastPage = false;
     m_atEnd = false;
-    if (!readPage(firstPage)) {
-        close();
-        return Status::OpenFailed;
-    }
     return Status::Open;
 }
 
@@ -160,6 +178,8 @@ void AccountLines::close()
     m_count = 0;
     m_debit = m_credit = Currency();
     m_readFailed = false;
+    m_changed = false;
+    m_version = 0;
 }
 
 bool AccountLines::next(AccountLine *line)
@@ -173,6 +193,20 @@ bool AccountLines::next(AccountLine *line)
         }
         if (!readPage(m_pageSize)) {
             m_readFailed = true;
+            finish();
+            return false;
+        }
+        // A page of another state than the totals and the lines before it
+        // is not handed out: the reading must start again.
+        DatabaseHandle database = m_database.lock();
+        int64_t version = 0;
+        if (!database || !database->dataVersion(&version)) {
+            m_readFailed = true;
+            finish();
+            return false;
+        }
+        if (version != m_version) {
+            m_changed = true;
             finish();
             return false;
         }

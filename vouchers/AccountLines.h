@@ -7,7 +7,11 @@
 // each page goes on from the last line read (voucher number, then stored
 // order), so a window shows its first screen without waiting for the
 // rest, and no statement stays open between pages. The totals come from
-// one sum over the same lines, ready before the first row is read.
+// one sum over the same lines, ready before the first row is read. The
+// totals, the first page and every later page are one committed state:
+// the file's data version the first two were read at (ReadOneState) must
+// still hold after each later page, or the reading stops as changed() and
+// has to start again.
 //
 // The account code is bound as a parameter: a code range that the `kod`
 // index serves, and an exact prefix test, so no character of the code
@@ -54,6 +58,7 @@ public:
         Open,           // the query ran; rows may be read
         QueryRefused,   // the statement could not be made
         OpenFailed,     // the statement ran but its rows could not be read
+        Changing,       // another computer kept committing while it was read
     };
 
     // Runs the query of code (a formatted account code) on database: the
@@ -69,6 +74,9 @@ public:
     // failed: readFailed()).
     bool next(AccountLine *line);
     bool readFailed() const { return m_readFailed; }
+    // The lines stopped because another computer committed since the
+    // totals were read; they must be read again from the start.
+    bool changed() const { return m_changed; }
     bool atEnd() const { return m_atEnd; }
 
     int32_t count() const { return m_count; }
@@ -90,4 +98,6 @@ private:
     Currency m_debit, m_credit;
     bool m_atEnd = true;
     bool m_readFailed = false;
+    bool m_changed = false;
+    int64_t m_version = 0; // the data version of the totals
 };

@@ -14,6 +14,7 @@
 #include "shell/WindowLook.h"
 #include "shell/WindowRegistry.h"
 #include "shell/anamenu.h"
+#include "vouchers/QuickPosting.h"
 #include "vouchers/VoucherCommands.h"
 #include "vouchers/VoucherControlPrintJob.h"
 
@@ -77,18 +78,19 @@ QString amountText(Currency c)
     return FormatNumberText(c.toText(4), gAmountDecimals, 3);
 }
 
-Currency amountOfText(const QString &text)
+// An amount cell's text, exactly: as an amount reads, or else its digits
+// and first point alone, as the cell keeps them; never through a double.
+// Empty reads 0; nullopt beyond the amount range.
+std::optional<Currency> amountOfText(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return Currency();
     if (auto c = Currency::fromText(text))
-        return *c;
-    try {
-        return Currency::fromDouble(DigitsToNumber(text));
-    } catch (const CurrencyOverflow &) {
-        return Currency();
-    }
+        return c;
+    return QuickCellAmount(text);
 }
+
+const QString kAmountTooLarge = QStringLiteral("Tutar Çok Büyük.");
 
 } // namespace
 
@@ -774,7 +776,18 @@ void fis::closeEvent(QCloseEvent *event)
 
 // --- The grid -------------------------------------------------------------------------
 
-Currency fis::cellAmount(const QString &key) const { return amountOfText(dclist1->TextByName(key)); }
+std::optional<Currency> fis::cellAmount(const QString &key) const
+{
+    return amountOfText(dclist1->TextByName(key));
+}
+
+std::optional<Currency> fis::editedAmount() const
+{
+    const std::optional<Currency> amount = amountOfText(dclist1->GetTextBox());
+    if (!amount)
+        MsgBox(kAmountTooLarge, vbExclamation | vbOKOnly, kTitle);
+    return amount;
+}
 
 int fis::amountColumn(bool credit) const
 {
@@ -793,8 +806,8 @@ void fis::rowEntered(int16_t row)
     m_currentRow = row;
     Lsirano->setText(QString::number(row + 1));
     showAccountSummary(dclist1->TextByName(QStringLiteral("kod")));
-    m_rememberedDebit = cellAmount(QStringLiteral("borc"));
-    m_rememberedCredit = cellAmount(QStringLiteral("alacak"));
+    m_rememberedDebit = cellAmount(QStringLiteral("borc")).value_or(Currency());
+    m_rememberedCredit = cellAmount(QStringLiteral("alacak")).value_or(Currency());
 }
 
 void fis::showAccountSummary(const QString &typed)
@@ -847,11 +860,13 @@ void fis::validateCell(int16_t col, const QString &, QString &txt)
         return;
     }
     if (col == amountColumn(true)) {
-        if (cellAmount(QStringLiteral("borc")) > Currency()) {
+        if (cellAmount(QStringLiteral("borc")).value_or(Currency()) > Currency()) {
             dclist1->OnKosulReturn(true, QString());
             return;
         }
-        const bool some = amountOfText(txt) > Currency();
+        // An amount beyond the range is some amount: the save refuses it.
+        const std::optional<Currency> typed = amountOfText(txt);
+        const bool some = !typed || *typed > Currency();
         dclist1->OnKosulReturn(some, txt);
     }
 }
@@ -887,8 +902,15 @@ void fis::saveRow(int16_t row)
     line.description = dclist1->TextByName(QStringLiteral("aciklama"));
     if (gQuantityTracking)
         line.quantity = DigitsToNumber(dclist1->TextByName(QStringLiteral("mik")));
-    line.debit = cellAmount(QStringLiteral("borc"));
-    line.credit = cellAmount(QStringLiteral("alacak"));
+    const std::optional<Currency> debit = cellAmount(QStringLiteral("borc"));
+    const std::optional<Currency> credit = cellAmount(QStringLiteral("alacak"));
+    if (!debit || !credit) {
+        MsgBox(kAmountTooLarge + QStringLiteral("\nSatır Kaydedilmedi."), vbExclamation | vbOKOnly,
+               kTitle);
+        return;
+    }
+    line.debit = *debit;
+    line.credit = *credit;
     line.reference = dclist1->TextByName(QStringLiteral("refer"));
     const QString oto = dclist1->TextByName(QStringLiteral("oto"));
     line.marker = oto.isEmpty() ? 255 : uint8_t(std::min<int>(oto.at(0).unicode(), 255));
@@ -1008,7 +1030,10 @@ void fis::vatSplit()
     if (rule.status == VatRuleStatus::NoRule) {
         m_pendingVat.reset();
         m_pendingVatRow = -1;
-        gParameter = PlainNumberText(DigitsToNumber(dclist1->GetTextBox()), 10);
+        const std::optional<Currency> typed = editedAmount();
+        if (!typed)
+            return;
+        gParameter = typed->toText();
         gDialogResult.clear();
         ShowModalWindow(QStringLiteral("kdvayr"), this);
         const QString r = gDialogResult;
@@ -1021,8 +1046,10 @@ void fis::vatSplit()
     // A missing VAT account is said now, while the amount is still whole.
     if (ReportVatSplitRule(rule))
         return;
-    const Currency gross = amountOfText(PlainNumberText(DigitsToNumber(dclist1->GetTextBox()), 10));
-    const std::optional<VatSplit> split = SplitVat(gross, rule.ratePercent, gAmountDecimals);
+    const std::optional<Currency> gross = editedAmount();
+    if (!gross)
+        return;
+    const std::optional<VatSplit> split = SplitVat(*gross, rule.ratePercent, gAmountDecimals);
     if (!split)
         return;
     dclist1->SetTextBox(split->base.toText());
@@ -1193,14 +1220,16 @@ void fis::gridKey(int16_t &key, int16_t &shift, int16_t &)
         }
         key = 0;
     } else if (key == 'S' && shift == kAlt) {
-        gParameter = PlainNumberText(DigitsToNumber(dclist1->GetTextBox()), 10);
-        gDialogResult = QStringLiteral("matrahyap");
-        ShowModalWindow(QStringLiteral("kdvayr"), this);
-        const QString r = gDialogResult == QStringLiteral("matrahyap") ? QString() : gDialogResult;
-        gDialogResult.clear();
-        gParameter.clear();
-        if (!r.isEmpty())
-            dclist1->SetTextBox(r);
+        if (const std::optional<Currency> typed = editedAmount()) {
+            gParameter = typed->toText();
+            gDialogResult = QStringLiteral("matrahyap");
+            ShowModalWindow(QStringLiteral("kdvayr"), this);
+            const QString r = gDialogResult == QStringLiteral("matrahyap") ? QString() : gDialogResult;
+            gDialogResult.clear();
+            gParameter.clear();
+            if (!r.isEmpty())
+                dclist1->SetTextBox(r);
+        }
         key = 0;
     }
     if (self && dclist1->CurrentMode() == 2)

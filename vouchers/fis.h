@@ -101,7 +101,9 @@ private:
     void putAmount(const QString &column, Currency amount);
     bool headerKey(QObject *box, int key, Qt::KeyboardModifiers mods, const QString &text);
     void headerWriteMessage(const VoucherWriteResult &r);
-    Currency cellAmount(const QString &key) const;
+    std::optional<Currency> cellAmount(const QString &key) const; // nullopt: beyond the range
+    // The amount in the cell being edited; beyond the range it says so.
+    std::optional<Currency> editedAmount() const;
     bool pickInto(const QString &window, const QString &mode, const QString &param);
     int amountColumn(bool credit) const;
     VoucherControlSheet controlSheet() const; // F8: the grid as printed

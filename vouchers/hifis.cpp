@@ -476,8 +476,14 @@ void hifis::vatSplit()
     const QString account = dclist1->Baslik(column).mid(2);
     const QDate date = VoucherDateOfText(TextBox2->text());
     const VatSplitRule rule = LookUpVatSplitRule(account, date.isValid() ? date.month() : 1);
+    // The amount being edited, exactly: never through a double.
+    const std::optional<Currency> typed = QuickCellAmount(dclist1->GetTextBox());
+    if (!typed) {
+        MsgBox(QStringLiteral("Tutar Çok Büyük."), vbExclamation | vbOKOnly, kShortTitle);
+        return;
+    }
     if (rule.status == VatRuleStatus::NoRule) {
-        gParameter = PlainNumberText(DigitsToNumber(dclist1->GetTextBox()), 10);
+        gParameter = typed->toText();
         gDialogResult.clear();
         ShowModalWindow(QStringLiteral("kdvayr"), this);
         const QString r = gDialogResult;
@@ -503,8 +509,7 @@ void hifis::vatSplit()
                vbExclamation | vbOKOnly, kShortTitle);
         return;
     }
-    const Currency gross = cellAmount(PlainNumberText(DigitsToNumber(dclist1->GetTextBox()), 10));
-    const std::optional<VatSplit> split = SplitVat(gross, rule.ratePercent, gAmountDecimals);
+    const std::optional<VatSplit> split = SplitVat(*typed, rule.ratePercent, gAmountDecimals);
     if (!split)
         return;
     for (int16_t c : vatColumns)

@@ -165,14 +165,24 @@ muvpen::~muvpen() = default;
 
 void muvpen::LoadLines()
 {
+    loadLines(0);
+}
+
+void muvpen::loadLines(int restarts)
+{
     const QString code = FormatAccountCode(TextBox1[0]->text()).trimmed();
     if (code == m_shownCode)
         return;
     const LoadingCursor hourglass;
     m_lines.close();
     m_filling = false;
+    m_restarts = restarts;
     dclist1->Clear();
-    if (!code.isEmpty() && SeekAccount(code)) {
+    if (restarts >= kStateReadAttempts) {
+        // Another computer kept committing while the lines were read.
+        m_shownCode.clear();
+        ShowStateChanging();
+    } else if (!code.isEmpty() && SeekAccount(code)) {
         TextBox1[0]->setText(code);
         m_shownCode = code;
         TextBox1[1]->setText(ReadField(gHesplanRs, QStringLiteral("isim")).toText());
@@ -182,6 +192,10 @@ void muvpen::LoadLines()
             break;
         case AccountLines::Status::OpenFailed:
             MsgBox(QStringLiteral("Sql Rapor Açılamadı."), vbInformation, title());
+            break;
+        case AccountLines::Status::Changing:
+            m_shownCode.clear();
+            ShowStateChanging();
             break;
         case AccountLines::Status::Open:
             m_filling = true;
@@ -219,6 +233,13 @@ void muvpen::fillSlice(int rows)
         dclist1->Caption(r, int16_t(m_amountColumn), line.credit ? Currency() : line.amount);
         dclist1->Caption(r, int16_t(m_amountColumn + 1), line.credit ? line.amount : Currency());
         ++added;
+    }
+    if (m_lines.changed()) {
+        // Lines of another state than those shown: the list starts again.
+        m_filling = false;
+        m_shownCode.clear();
+        loadLines(m_restarts + 1);
+        return;
     }
     if (m_lines.readFailed())
         ShowReadFailure();

@@ -60,6 +60,7 @@ private:
     void lookUpTypedCode();
     void pickAccount();
     void enterOnRow();
+    void loadLines(int restarts); // restarts: readings given up on another computer's commit
     void fillSlice(int rows); // appends up to rows lines to the list
     void showTotals();
 
@@ -68,6 +69,7 @@ private:
     bool m_standalone = false;
     bool m_listHasFocus = false;
     bool m_filling = false;
+    int m_restarts = 0;
     int m_amountColumn = 3;    // "Borç"; "Alacak" is the next
     int m_quantityColumn = -1; // "Miktar" when quantities are tracked
     FocusWatch m_focusWatch; // last: undone before the other members go

@@ -6,6 +6,7 @@
 
 #include "core/CompanyDatabase.h"
 #include "core/ProgramState.h"
+#include "support/OtherComputer.h"
 #include "support/WriteFaults.h"
 #include "support/ZTest.h"
 
@@ -209,6 +210,44 @@ TEST_F(ChartTransferTest, TheExportWritesTheMarkedAccountsInTheirOrder)
     EXPECT_FALSE(writeChartTransferFile(path, {account(u"700"_s, u"日本"_s)}, &problem));
     EXPECT_TRUE(problem.contains(u"700"_s)) << problem.toStdString();
     EXPECT_EQ(readBytes(path), old);
+}
+
+// The chart to export was walked in batches. Another computer that added
+// an account before the first batch's end and one after it in one commit
+// between two batches gave a list with the second and not the first, a
+// chart that never existed; the list is now one statement and shows the
+// chart before or after the commit.
+TEST_F(ChartTransferTest, RegressionACommitWhileTheChartIsListedShowsOneState)
+{
+    for (int i = 0; i < 300; ++i)
+        addAccount(u"320-%1"_s.arg(i, 3, 10, QLatin1Char('0')), u"SATICI"_s);
+    const auto codes = [] {
+        QList<ChartCandidate> rows;
+        EXPECT_EQ(readChartCandidates(gDatabase, false, &rows), SourceRead::Read);
+        QStringList out;
+        for (const ChartCandidate &c : rows)
+            out << c.account.kod;
+        return out;
+    };
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    const auto addTwo = [](db::Database &d) {
+        return d.execute(u"INSERT INTO hesplan (kod, isim) VALUES ('100', 'KASA'), ('600', 'SATIŞ')"_s);
+    };
+    const QStringList before = codes();
+    ASSERT_EQ(before.size(), 300);
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        other.commitAfterStatement(n, addTwo, true);
+        const QStringList read = codes();
+        other.stop();
+        const bool fired = other.fired();
+        const QStringList after = codes();
+        EXPECT_TRUE(read == before || read == after) << read.size();
+        if (fired)
+            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM hesplan WHERE kod IN ('100', '600')"_s));
+        EXPECT_EQ(codes(), before);
+    }
 }
 
 TEST_F(ChartTransferTest, AMissingPoolFileIsNotCreatedByReadingIt)

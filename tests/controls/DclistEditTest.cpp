@@ -329,6 +329,11 @@ TEST_F(DclistEditTest, ValuesPutIntoTheEditor)
     l.SetTextBox(QStringLiteral("-1,234.5"));
     EXPECT_EQ(l.Text(0), QStringLiteral("1234.5"));
     EXPECT_EQ(l.GetTextBox(), QStringLiteral("1,234.50"));
+    // Every digit of a long amount is kept: it never goes through a double.
+    l.SetTextBox(QStringLiteral("12,345,678,901,234.56"));
+    EXPECT_EQ(l.Text(0), QStringLiteral("12345678901234.56"));
+    l.SetTextBox(QStringLiteral("007.10.5"));
+    EXPECT_EQ(l.Text(0), QStringLiteral("7.1"));
     l.TextByName(QStringLiteral("tutar"), QStringLiteral("77"));
     EXPECT_EQ(l.GetTextBox(), QStringLiteral("77.00"));
     EXPECT_EQ(l.curtext(QStringLiteral("1,234.50"), 0), QString());

@@ -15,6 +15,7 @@
 #include "shell/ShellFixture.h"
 #include "shell/ShellState.h"
 #include "shell/WindowRegistry.h"
+#include "support/OtherComputer.h"
 #include "support/WriteFaults.h"
 
 #include <QApplication>
@@ -299,6 +300,72 @@ TEST_F(CarryForwardTest, EveryClosingVoucherGoesIntoTheOneOpeningVoucher)
               (QStringList{u"1|320|1|20"_s, u"2|500|1|150"_s, u"3|100|0|150"_s, u"4|100|0|20"_s}));
     EXPECT_EQ(targetRows(u"SELECT kod, boca, aoca FROM hestoplam ORDER BY kod"_s),
               (QStringList{u"100|170|0"_s, u"320|0|20"_s, u"500|0|150"_s}));
+}
+
+// The closing lines and the accounts copied with them were separate reads
+// of the open company. Another computer that changed the closing amounts
+// and renamed an account in one commit between them carried the old
+// amounts under the new name, a state that never existed; the carry-
+// forward now takes the state before or after the commit.
+TEST_F(CarryForwardTest, RegressionACommitWhileTheClosingIsReadCarriesOneState)
+{
+    account(gDatabase, u"100"_s, u"KASA"_s);
+    account(gDatabase, u"500"_s, u"SERMAYE"_s);
+    closing(9, {{u"100", 1, 1500000, 0}, {u"500", 0, 1500000, 0}});
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    const auto change = [](db::Database &d) {
+        return d.execute(u"UPDATE hesplan SET isim = 'YENİ KASA' WHERE kod = '100'"_s)
+               && d.execute(u"UPDATE fistra SET tutar = 2000000 WHERE fisno = 9"_s);
+    };
+    const auto undo = [](db::Database &d) {
+        return d.execute(u"UPDATE hesplan SET isim = 'KASA' WHERE kod = '100'"_s)
+               && d.execute(u"UPDATE fistra SET tutar = 1500000 WHERE fisno = 9"_s);
+    };
+    const auto carried = [&] {
+        const QStringList rows = targetRows(u"SELECT t.kod, t.tutar, h.isim FROM fistra t "
+                                            "JOIN hesplan h ON h.kod = t.kod ORDER BY t.kod"_s);
+        DatabaseHandle target = openTarget();
+        for (const char16_t *table : {u"fistra", u"fisgen", u"hesplan", u"hestoplam"})
+            exec(target, u"DELETE FROM "_s + QString::fromUtf16(table));
+        TryCloseDatabase(target);
+        return rows.join(u';');
+    };
+    ASSERT_EQ(RunCarryForward(input()).outcome, CarryForwardOutcome::Written);
+    const QString before = carried();
+    EXPECT_EQ(before, u"100|150|KASA;500|150|SERMAYE"_s);
+    ASSERT_TRUE(other.commit(change));
+    ASSERT_EQ(RunCarryForward(input()).outcome, CarryForwardOutcome::Written);
+    const QString after = carried();
+    ASSERT_TRUE(other.commit(undo));
+    EXPECT_EQ(after, u"100|200|YENİ KASA;500|200|SERMAYE"_s);
+
+    int fired = 0;
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        other.commitAfterStatement(n, change, true);
+        const CarryForwardResult r = RunCarryForward(input());
+        other.stop();
+        EXPECT_EQ(r.outcome, CarryForwardOutcome::Written) << CarryForwardMessage(r).toStdString();
+        const QString read = carried();
+        EXPECT_TRUE(read == before || read == after) << read.toStdString();
+        if (other.fired()) {
+            ++fired;
+            ASSERT_TRUE(other.commit(undo));
+        }
+    }
+    EXPECT_GE(fired, 3);
+
+    // Meeting a commit at every reading, it writes nothing and says so.
+    const QString empty = targetSnapshot();
+    other.commitAfterEveryStatement([](db::Database &d) {
+        return d.execute(u"UPDATE fistra SET mik = mik + 1 WHERE fisno = 9"_s);
+    }, true);
+    const CarryForwardResult r = RunCarryForward(input());
+    other.stop();
+    EXPECT_EQ(r.outcome, CarryForwardOutcome::SourceChanging);
+    EXPECT_TRUE(CarryForwardMessage(r).startsWith(u"Kayıtlar Okunamadı.\nKayıtlar okunurken"_s));
+    EXPECT_EQ(targetSnapshot(), empty);
 }
 
 TEST_F(CarryForwardTest, TheChartCopyAddsOnlyMissingAccountsWithAllTheirFields)

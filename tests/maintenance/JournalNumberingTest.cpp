@@ -5,6 +5,7 @@
 #include "maintenance/yenno.h"
 
 #include "VoucherBooksFixture.h"
+#include "support/OtherComputer.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -62,6 +63,48 @@ TEST_F(JournalNumberingTest, DefaultsFollowTheLastNumberedVoucher)
     EXPECT_EQ(d.lastNumbered, u"Fiş No:120 Yev.No:100"_s);
     EXPECT_EQ(d.firstJournal, 101);
     EXPECT_EQ(d.startVoucher, 121);
+}
+
+// Without a journal-numbered voucher the proposal read the last journal
+// number and then, in a second read, the first voucher. Another computer
+// that deleted voucher 1 and numbered voucher 3 in one commit between the
+// two proposed "Yok" with voucher 2, a state that never existed; the
+// proposal is now one statement and is that of before or of after.
+TEST_F(JournalNumberingTest, RegressionTheProposalIsOneStateWhileAnotherComputerChangesIt)
+{
+    addVoucher(1, kMay);
+    addVoucher(2, kMay);
+    addVoucher(3, kMay);
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    const auto change = [](db::Database &d) {
+        return d.execute(u"DELETE FROM fistra WHERE fisno = 1"_s)
+               && d.execute(u"DELETE FROM fisgen WHERE fisno = 1"_s)
+               && d.execute(u"UPDATE fisgen SET yevno = 1 WHERE fisno = 3"_s);
+    };
+    const auto text = [] {
+        const JournalNumberingDefaults d = ReadJournalNumberingDefaults();
+        return u"%1 %2 %3"_s.arg(d.lastNumbered).arg(d.firstJournal).arg(d.startVoucher);
+    };
+    const QString before = text();
+    EXPECT_EQ(before, u"Yok 1 1"_s);
+    const QString after = u"Fiş No:3 Yev.No:1 2 4"_s;
+    int fired = 0;
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        other.commitAfterStatement(n, change, true);
+        const QString read = text();
+        other.stop();
+        EXPECT_TRUE(read == before || read == after) << read.toStdString();
+        if (other.fired()) {
+            ++fired;
+            EXPECT_EQ(text(), after);
+            ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fisgen SET yevno = 0 WHERE fisno = 3"_s));
+            addVoucher(1, kMay);
+        }
+    }
+    EXPECT_GE(fired, 1);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 TEST_F(JournalNumberingTest, RemovingSetsTheNumbersFromTheStartToZero)

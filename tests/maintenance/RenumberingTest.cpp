@@ -8,6 +8,7 @@
 
 #include "VoucherBooksFixture.h"
 #include "controls/xtext.h"
+#include "support/OtherComputer.h"
 #include "support/CrashChild.h"
 
 #include <QCoreApplication>
@@ -74,6 +75,39 @@ TEST_F(RenumberingTest, VouchersFollowTheirDatesAndTheirLinesFollowThem)
                                           u"3 40.00 3"_s, u"4 50.00 4"_s, u"4 50.00 4"_s,
                                           u"5 30.00 5"_s, u"5 30.00 5"_s, u"6 20.00 6"_s,
                                           u"6 20.00 6"_s, u"99 99.00 3"_s}));
+}
+
+// The window's proposal took the last journal-numbered voucher, the
+// first voucher and the highest journal-numbered one in separate reads.
+// Another computer's journal numbering committed between them proposed
+// "Fiş No:1 Yev.No:1" with a start after voucher 5; the proposal is now
+// one statement and is that of before or of after the numbering.
+TEST_F(RenumberingTest, RegressionTheProposalIsOneStateWhileAnotherComputerNumbers)
+{
+    sixVouchers();
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    const auto number = [](db::Database &d) {
+        return d.execute(u"UPDATE fisgen SET yevno = fisno WHERE fisno BETWEEN 1 AND 5"_s);
+    };
+    const auto text = [](const RenumberDefaults &d) {
+        return u"%1 %2 %3"_s.arg(d.lastNumbered).arg(d.newStart).arg(d.firstVoucher);
+    };
+    const QString before = text(ReadRenumberDefaults(gDatabase));
+    EXPECT_EQ(before, u"Fiş No:1 Yev.No:1 2 2"_s);
+    const QString after = u"Fiş No:5 Yev.No:5 6 6"_s;
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        other.commitAfterStatement(n, number, true);
+        const QString read = text(ReadRenumberDefaults(gDatabase));
+        other.stop();
+        EXPECT_TRUE(read == before || read == after) << read.toStdString();
+        if (other.fired()) {
+            EXPECT_EQ(text(ReadRenumberDefaults(gDatabase)), after);
+            ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fisgen SET yevno = 0 WHERE fisno BETWEEN 2 AND 5"_s));
+        }
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 TEST_F(RenumberingTest, StartChecksRefuseBeforeAnythingRuns)

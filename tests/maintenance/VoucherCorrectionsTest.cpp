@@ -154,6 +154,45 @@ TEST_F(VoucherCorrectionsTest, DateAndTypeChange)
     EXPECT_EQ(rows(u"SELECT fistip FROM fisgen WHERE fisno = 2"_s, {u"fistip"_s}), QStringList{u"3"_s});
 }
 
+// A date or type change is one unit of work: cut at any of its writes it
+// says so and leaves the company as it was, and once it goes through the
+// header holds the new value.
+TEST_F(VoucherCorrectionsTest, ADateOrTypeChangeCutAtAnyWriteLeavesNothing)
+{
+    addVoucher(1, kMarch);
+    addVoucher(2, kMarch);
+    const struct Case {
+        const char *name;
+        std::function<CorrectionResult(const AskUser &)> run;
+        const char16_t *failure;
+        const char16_t *header; // "tip tarih" of voucher 1 afterwards
+    } cases[] = {
+        {"date", [](const AskUser &a) { return ChangeVoucherDate(1, u"20.03.2024"_s, a); },
+         u"Tarih Değişikliği Yapılamadı", u"3 2024-03-20"},
+        {"type", [](const AskUser &a) { return ChangeVoucherType(1, 1, a); },
+         u"Tip Değişikliği Yapılamadı", u"1 2024-03-20"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = snapshot();
+        int n = 1;
+        for (;; ++n) {
+            FailNthWrite fault(n);
+            const CorrectionResult r = c.run(answering({}));
+            if (r.changed)
+                break;
+            EXPECT_EQ(r.message, QString::fromUtf16(c.failure));
+            ASSERT_EQ(snapshot(), before) << "fault at write " << n;
+            ASSERT_LT(n, 10);
+        }
+        EXPECT_GE(n, 2);
+        EXPECT_EQ(rows(u"SELECT fistip, tarih FROM fisgen WHERE fisno = 1"_s, {u"fistip"_s, u"tarih"_s}),
+                  QStringList{QString::fromUtf16(c.header)});
+        EXPECT_EQ(rows(u"SELECT fistip, tarih FROM fisgen WHERE fisno = 2"_s, {u"fistip"_s, u"tarih"_s}),
+                  QStringList{u"3 2024-03-15"_s});
+    }
+}
+
 TEST_F(VoucherCorrectionsTest, AVoucherAnotherComputerChangesDuringTheQuestionIsLeftAsItIs)
 {
     DatabaseHandle other;

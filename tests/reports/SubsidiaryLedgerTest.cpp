@@ -5,6 +5,7 @@
 #include "reports/SubsidiaryLedger.h"
 
 #include "LedgerFixture.h"
+#include "support/OtherComputer.h"
 #include "printing/PrintTestSupport.h"
 #include "printing/GridxModel.h"
 #include "printing/prnx.h"
@@ -135,6 +136,67 @@ TEST_F(SubsidiaryLedgerTest, PostingsCarryTheRunningBalanceAndSixDigitVoucherNum
     EXPECT_EQ(l.rows[4].debit, amount("200"));
     EXPECT_EQ(l.rows[4].credit, amount("250"));
     EXPECT_EQ(l.rows[4].creditBalance, amount("50"));
+}
+
+// The account's name and its postings are read by two statements.
+// Another computer that renamed the account and posted to it in one
+// commit between them gave a ledger of the old name with the new
+// posting, a state that never existed; the ledger now shows the state
+// before or the state after the commit, wherever the commit falls.
+TEST_F(SubsidiaryLedgerTest, RegressionACommitBetweenNameAndPostingsShowsOneState)
+{
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    const auto renameAndPost = [](db::Database &d) {
+        return d.execute(u"UPDATE hesplan SET isim = 'YENİ KASA' WHERE kod = '100'"_s)
+               && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, sira, refer) "
+                            u"VALUES ('100', 42, 0, 4000000, 99, 'R99')"_s);
+    };
+    const auto undo = [](db::Database &d) {
+        return d.execute(u"UPDATE hesplan SET isim = 'KASA' WHERE kod = '100'"_s)
+               && d.execute(u"DELETE FROM fistra WHERE refer = 'R99'"_s);
+    };
+    const auto state = [](const AccountLedger &l) {
+        return std::pair{l.name, l.rows.back().debit};
+    };
+    const auto before = state(ledger(options()));
+    ASSERT_TRUE(other.commit(renameAndPost));
+    const auto after = state(ledger(options()));
+    ASSERT_TRUE(other.commit(undo));
+    EXPECT_EQ(before, std::pair(u"KASA"_s, amount("200")));
+    EXPECT_EQ(after, std::pair(u"YENİ KASA"_s, amount("600")));
+
+    int fired = 0;
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        other.commitAfterStatement(n, renameAndPost, true);
+        const auto read = state(ledger(options()));
+        other.stop();
+        EXPECT_TRUE(read == before || read == after) << read.first.toStdString();
+        if (other.fired()) {
+            ++fired;
+            ASSERT_TRUE(other.commit(undo));
+        }
+    }
+    EXPECT_GE(fired, 2);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+// A ledger that meets a commit at every reading gives up with the message
+// and shows no rows.
+TEST_F(SubsidiaryLedgerTest, ALedgerThatKeepsMeetingCommitsShowsNothing)
+{
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    other.commitAfterEveryStatement([](db::Database &d) {
+        return d.execute(u"UPDATE fistra SET aciklama = aciklama || '.' WHERE fisno = 42"_s);
+    }, true);
+    AccountLedger l;
+    EXPECT_EQ(BuildAccountLedger(gDatabase, options(), u"100"_s, l), LedgerBuild::ReadFailed);
+    other.stop();
+    EXPECT_TRUE(l.rows.empty());
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().front().startsWith(u"Kayıtlar Okunamadı."_s));
 }
 
 TEST_F(SubsidiaryLedgerTest, MonthTotalsKeepTheRunningBalanceAndTheYear)

@@ -5,6 +5,7 @@
 #include "ReportTestSupport.h"
 
 #include "shell/ColorScheme.h"
+#include "support/OtherComputer.h"
 #include "support/ZipEntries.h"
 
 #include <QDir>
@@ -68,6 +69,86 @@ TEST_F(ExraporTest, ShowsTheFirstVoucherAndMovesByButtonsAndKeys)
     QTest::keyClick(w->gridx1, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(!w || !w->isVisible());
+}
+
+// A shown voucher is its header, its lines and their chart names, three
+// statements. Another computer that changed voucher 2's date, lines and
+// an account's name in one commit between them showed a voucher that
+// never existed (the old date over the new lines); it now shows the
+// voucher before or after the commit, in the classic and the plain view.
+TEST_F(ExraporTest, RegressionACommitWhileAVoucherIsReadShowsOneState)
+{
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    const auto change = [](db::Database &d) {
+        return d.execute(u"UPDATE fisgen SET tarih = '2024-01-20', ack = 'DÜZELTİLDİ' "
+                         u"WHERE fisno = 2"_s)
+               && d.execute(u"UPDATE fistra SET tutar = tutar * 2 WHERE fisno = 2"_s)
+               && d.execute(u"UPDATE hesplan SET isim = 'ALİ VELİ A.Ş.' WHERE kod = '120-01'"_s);
+    };
+    const auto undo = [](db::Database &d) {
+        return d.execute(u"UPDATE fisgen SET tarih = '2024-01-15', ack = 'SATIŞ' WHERE fisno = 2"_s)
+               && d.execute(u"UPDATE fistra SET tutar = tutar / 2 WHERE fisno = 2"_s)
+               && d.execute(u"UPDATE hesplan SET isim = 'ALİ A.Ş.' WHERE kod = '120-01'"_s);
+    };
+    for (const bool classic : {true, false}) {
+        SCOPED_TRACE(classic ? "classic" : "plain");
+        fislist options;
+        if (!classic)
+            click(options.CheckBox1[6]);
+        QPointer<exrapor> w = openList(options);
+        ASSERT_TRUE(w);
+        const auto shownSecond = [&] {
+            click(w->image1);
+            click(w->image3);
+            return labels(w) + u'\n' + gridRows(w).join(u'\n');
+        };
+        const QString before = shownSecond();
+        ASSERT_TRUE(other.commit(change));
+        const QString after = shownSecond();
+        ASSERT_TRUE(other.commit(undo));
+        ASSERT_NE(before, after);
+        EXPECT_TRUE(after.startsWith(u"Mahsup, 2/20 Ocak 2024  (DÜZELTİLDİ)"_s)) << after.toStdString();
+
+        int fired = 0;
+        for (int n = 1; n <= 6; ++n) {
+            SCOPED_TRACE(n);
+            click(w->image1);
+            other.commitAfterStatement(n, change, true);
+            click(w->image3);
+            other.stop();
+            const QString shown = labels(w) + u'\n' + gridRows(w).join(u'\n');
+            EXPECT_TRUE(shown == before || shown == after) << shown.toStdString();
+            if (other.fired()) {
+                ++fired;
+                ASSERT_TRUE(other.commit(undo));
+            }
+        }
+        EXPECT_GE(fired, 3);
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+        w->close();
+    }
+}
+
+// A voucher that meets a commit at every reading is not shown: the
+// message, its number alone and an empty grid.
+TEST_F(ExraporTest, AVoucherThatKeepsMeetingCommitsIsNotShown)
+{
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    fislist options;
+    QPointer<exrapor> w = openList(options);
+    ASSERT_TRUE(w);
+    other.commitAfterEveryStatement([](db::Database &d) {
+        return d.execute(u"UPDATE fistra SET aciklama = aciklama || '.' WHERE fisno = 3"_s);
+    }, true);
+    click(w->image3);
+    other.stop();
+    EXPECT_EQ(labels(w), u"2/"_s);
+    EXPECT_TRUE(gridRows(w).isEmpty()) << gridRows(w).join(u'|').toStdString();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(u"Kayıtlar Okunamadı."_s));
+    w->close();
 }
 
 TEST_F(ExraporTest, TwoWindowsFromOneOptionsWindowAreIndependent)

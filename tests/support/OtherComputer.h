@@ -1,9 +1,10 @@
 // Another computer on the same company file, for the reads of one
 // committed state: a second connection that commits a given piece of work
 // when the nth statement of the program's connection has finished, or
-// after every statement (then alternately work and undo), through
-// db::testing::setStatementDone. No race: the commit lands exactly between
-// two statements of the read.
+// after every statement, through db::testing::setStatementDone. No race:
+// the commit lands exactly between two statements of the read. With
+// tableReads, a table cursor's reads (a seek, a move's batch) count as
+// statements too.
 #pragma once
 
 #include "core/CompanyDatabase.h"
@@ -19,36 +20,15 @@ public:
     // A piece of work on the second connection, inside its transaction.
     using Work = std::function<bool(db::Database &)>;
 
-    OtherComputer() : m_db(db::Database::open(gDatabase->path())) {}
+    OtherComputer() : OtherComputer(gDatabase->path()) {}
+    explicit OtherComputer(const QString &path) : m_db(db::Database::open(path)) {}
     ~OtherComputer() { stop(); }
     OtherComputer(const OtherComputer &) = delete;
     OtherComputer &operator=(const OtherComputer &) = delete;
 
     bool isOpen() const { return m_db != nullptr; }
 
-    // Commits work once, after the nth statement from now.
-    void commitAfterStatement(int n, Work work)
-    {
-        m_statements = 0;
-        db::testing::setStatementDone([this, n, work = std::move(work)] {
-            if (++m_statements == n) {
-                EXPECT_TRUE(commit(work));
-            }
-        });
-    }
-    // Commits after every statement: work, then undo, then work again...
-    void commitAfterEveryStatement(Work work, Work undo)
-    {
-        m_statements = 0;
-        db::testing::setStatementDone([this, work = std::move(work), undo = std::move(undo)] {
-            EXPECT_TRUE(commit(++m_statements % 2 ? work : undo));
-        });
-    }
-    void stop() { db::testing::setStatementDone({}); }
-    // Statements of the program's connection since the last commitAfter... call.
-    int statements() const { return m_statements; }
-
-private:
+    // Commits work now, in a transaction of its own.
     bool commit(const Work &work)
     {
         if (!m_db->beginTransaction())
@@ -60,6 +40,54 @@ private:
         return m_db->commit();
     }
 
+    // Commits work once, after the nth statement from now.
+    void commitAfterStatement(int n, Work work, bool tableReads = false)
+    {
+        reset();
+        db::testing::setStatementDone(
+            [this, n, work = std::move(work)] {
+                if (++m_statements == n) {
+                    m_fired = true;
+                    EXPECT_TRUE(commit(work));
+                }
+            },
+            tableReads);
+    }
+    // Commits work after every statement.
+    void commitAfterEveryStatement(Work work, bool tableReads = false)
+    {
+        reset();
+        db::testing::setStatementDone(
+            [this, work = std::move(work)] {
+                ++m_statements;
+                m_fired = true;
+                EXPECT_TRUE(commit(work));
+            },
+            tableReads);
+    }
+    // Commits after every statement: work, then undo, then work again...
+    void commitAfterEveryStatement(Work work, Work undo)
+    {
+        reset();
+        db::testing::setStatementDone([this, work = std::move(work), undo = std::move(undo)] {
+            m_fired = true;
+            EXPECT_TRUE(commit(++m_statements % 2 ? work : undo));
+        });
+    }
+    void stop() { db::testing::setStatementDone({}); }
+    // Statements of the program's connection since the last commitAfter... call.
+    int statements() const { return m_statements; }
+    // Whether a commit was made since the last commitAfter... call.
+    bool fired() const { return m_fired; }
+
+private:
+    void reset()
+    {
+        m_statements = 0;
+        m_fired = false;
+    }
+
     std::shared_ptr<db::Database> m_db;
     int m_statements = 0;
+    bool m_fired = false;
 };

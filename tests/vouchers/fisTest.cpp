@@ -884,6 +884,53 @@ TEST_F(FisTest, CtrlSSplitsTheVatAndTheVatLineFollowsTheRow)
     }
 }
 
+// The amount being edited reached the VAT split and the VAT calculator
+// through a double: a gross of sixteen digits split into lines whose sum
+// was 12,345,678,901,234.5605, not the amount typed. It is now read
+// exactly: the lines add up to the amount typed, and the calculator is
+// handed that amount.
+TEST_F(FisTest, RegressionTheVatSplitTakesTheTypedAmountExactly)
+{
+    ASSERT_TRUE(TryAddNew(gHesplanRs));
+    WriteField(gHesplanRs, u"kod"_s, u"191-03"_s);
+    ASSERT_TRUE(TryUpdate(gHesplanRs));
+    ASSERT_TRUE(TryAddNew(gOtokdvRs));
+    WriteField(gOtokdvRs, u"kod"_s, u"600"_s);
+    WriteField(gOtokdvRs, u"oran"_s, FieldValue::single(18));
+    WriteField(gOtokdvRs, u"ayla"_s, FieldValue::boolean(true));
+    WriteField(gOtokdvRs, u"kdv03"_s, u"191-03"_s);
+    ASSERT_TRUE(TryUpdate(gOtokdvRs));
+    standIn(u"kdvayr"_s);
+
+    fis *w = open();
+    enterGrid(w);
+    ASSERT_TRUE(w->voucherOpen());
+    key(Qt::Key_Return);
+    type(u"600"_s);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    type(u"mal"_s);
+    key(Qt::Key_Return);
+    type(u"12345678901234.56"_s);
+    // Alt+S hands the amount to the calculator as typed.
+    key(Qt::Key_S, Qt::AltModifier);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].window, u"kdvayr"_s);
+    EXPECT_EQ(calls[0].parameter, u"12345678901234.56"_s);
+    key(Qt::Key_S, Qt::ControlModifier);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    RecordsetHandle r;
+    ASSERT_TRUE(TryOpenRecordset(gDatabase, r,
+                                 u"SELECT kod, tutar FROM fistra WHERE fisno = 1 ORDER BY sira"_s));
+    QStringList stored;
+    for (bool on = !IsEof(r); on; on = TryMoveNext(r))
+        stored << ReadField(r, u"kod"_s).toText() + u' ' + ReadField(r, u"tutar"_s).toCurrency().toText();
+    EXPECT_EQ(stored, (QStringList{u"600 10462439746808.95"_s, u"191-03 1883239154425.61"_s}));
+}
+
 TEST_F(FisTest, ASplitIsDroppedWhenItsRowIsLeftUnsaved)
 {
     ASSERT_TRUE(TryAddNew(gHesplanRs));
