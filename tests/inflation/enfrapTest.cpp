@@ -97,7 +97,7 @@ TEST_F(EnfrapTest, AReportThatKeepsMeetingCommitsSaysSoAndListsNothing)
     addWorkedFixture();
     OtherComputer other;
     ASSERT_TRUE(other.isOpen());
-    other.commitAfterEveryStatement(
+    other.commitAlternatelyAfterEveryStatement(
         [](db::Database &d) { return d.execute(u"UPDATE enf SET sonuc = 135003700 WHERE kod = '253'"_s); },
         [](db::Database &d) { return d.execute(u"UPDATE enf SET sonuc = 125003700 WHERE kod = '253'"_s); });
     open();

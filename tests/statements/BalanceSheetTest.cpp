@@ -399,7 +399,7 @@ TEST_F(BalanceSheetTest, ReadThatKeepsMeetingCommitsShowsNothing)
         dialogs.clear();
         OtherComputer other;
         ASSERT_TRUE(other.isOpen());
-        other.commitAfterEveryStatement(
+        other.commitAlternatelyAfterEveryStatement(
             [](db::Database &d) {
                 return d.execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (90, 3, '2024-03-05')"_s)
                        && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "

@@ -344,7 +344,7 @@ TEST_F(IncomeStatementTest, ReadThatKeepsMeetingCommitsShowsNothing)
         options.autoReflection = autoReflection;
         OtherComputer other;
         ASSERT_TRUE(other.isOpen());
-        other.commitAfterEveryStatement(
+        other.commitAlternatelyAfterEveryStatement(
             [](db::Database &d) { return d.execute(u"UPDATE hesplan SET tab1 = 16 WHERE kod = '600'"_s); },
             [](db::Database &d) { return d.execute(u"UPDATE hesplan SET tab1 = 17 WHERE kod = '600'"_s); });
         ComputeIncomeStatement(model, options);

@@ -66,7 +66,7 @@ public:
             tableReads);
     }
     // Commits after every statement: work, then undo, then work again...
-    void commitAfterEveryStatement(Work work, Work undo)
+    void commitAlternatelyAfterEveryStatement(Work work, Work undo)
     {
         reset();
         db::testing::setStatementDone([this, work = std::move(work), undo = std::move(undo)] {
