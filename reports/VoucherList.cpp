@@ -20,11 +20,11 @@ const QString kMonths[12] = {
 
 } // namespace
 
-VoucherSelection SelectVouchers(const VoucherListOptions &o)
+VoucherListQuery SelectVouchers(const VoucherListOptions &o)
 {
     // The end date's whole day: below the next day, so a stored time of
     // day cannot drop a voucher of the last day.
-    VoucherSelection s;
+    VoucherListQuery s;
     s.sql = QStringLiteral(
         "SELECT fisno FROM fisgen"
         " WHERE fistip >= ?1 AND fistip <= ?2 AND fisno >= ?3 AND fisno <= ?4"
@@ -34,9 +34,9 @@ VoucherSelection SelectVouchers(const VoucherListOptions &o)
     return s;
 }
 
-bool ReadVoucherHeader(int32_t fisno, VoucherHeader &header)
+bool ReadVoucherHeader(int32_t fisno, VoucherListHeader &header)
 {
-    header = VoucherHeader();
+    header = VoucherListHeader();
     header.fisno = fisno;
     header.fistip = -1; // no type word for a voucher that is gone
     QueryDefHandle query;

@@ -362,7 +362,7 @@ void exrapor::BuildVoucherList()
     }
     bool any = false;
     if (options && o.StartDate.isValid() && o.EndDate.isValid()) {
-        const VoucherSelection s = SelectVouchers(o);
+        const VoucherListQuery s = SelectVouchers(o);
         ReportSql = s.sql;
         any = OpenSqlRecordset(gDatabase, ReportQuery, ReportRecordset, s.sql, s.params);
         if (!any && ReportRecordset)
@@ -383,7 +383,7 @@ void exrapor::ShowVoucher()
     if (!ReportRecordset)
         return;
     const int32_t number = ReadField(ReportRecordset, QStringLiteral("fisno")).toLong();
-    VoucherHeader h;
+    VoucherListHeader h;
     ReadVoucherHeader(number, h);
     Label1[0]->setText(VoucherNumberLabel(h.fistip, number));
     Label1[1]->setText(VoucherDateLabel(h.tarih, h.ack, ListOptions.ShowDescription));
