@@ -144,7 +144,7 @@ beyparm::beyparm(QWidget *parent) : QWidget(parent)
     LoadButtonPicture(Command2, QStringLiteral("check.ico"));
 
     QWidget *previous = xtext1[0];
-    auto chain = [&previous, this](QWidget *next) {
+    auto chain = [&previous](QWidget *next) {
         setTabOrder(previous, next);
         previous = next;
     };

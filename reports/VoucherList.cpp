@@ -20,11 +20,11 @@ const QString kMonths[12] = {
 
 } // namespace
 
-VoucherSelection SelectVouchers(const VoucherListOptions &o)
+VoucherListQuery SelectVouchers(const VoucherListOptions &o)
 {
     // The end date's whole day: below the next day, so a stored time of
     // day cannot drop a voucher of the last day.
-    VoucherSelection s;
+    VoucherListQuery s;
     s.sql = QStringLiteral(
         "SELECT fisno FROM fisgen"
         " WHERE fistip >= ?1 AND fistip <= ?2 AND fisno >= ?3 AND fisno <= ?4"
@@ -34,9 +34,9 @@ VoucherSelection SelectVouchers(const VoucherListOptions &o)
     return s;
 }
 
-bool ReadVoucherHeader(int32_t fisno, VoucherHeader &header, bool *readFailed)
+bool ReadVoucherHeader(int32_t fisno, VoucherListHeader &header, bool *readFailed)
 {
-    header = VoucherHeader();
+    header = VoucherListHeader();
     header.fisno = fisno;
     header.fistip = -1; // no type word for a voucher that is gone
     QueryDefHandle query;
@@ -268,7 +268,7 @@ VoucherListPage ClassicVoucherRows(const QVector<VoucherListLine> &lines)
     return page;
 }
 
-StateRead ReadShownVoucher(int32_t fisno, bool classic, bool foreignNames, VoucherHeader &header,
+StateRead ReadShownVoucher(int32_t fisno, bool classic, bool foreignNames, VoucherListHeader &header,
                            VoucherListPage &page)
 {
     const StateRead read = ReadOneState(gDatabase, [&] {
@@ -282,7 +282,7 @@ StateRead ReadShownVoucher(int32_t fisno, bool classic, bool foreignNames, Vouch
         return true;
     });
     if (read == StateRead::ReadFailed || read == StateRead::Changing) {
-        header = VoucherHeader();
+        header = VoucherListHeader();
         header.fisno = fisno;
         header.fistip = -1;
         page = VoucherListPage();

@@ -40,22 +40,22 @@ struct VoucherListOptions {
 // The query of the vouchers of a list, in voucher-number order; every
 // value is bound. Only the numbers: a year's list stays small, and the
 // shown voucher's header is read when it is shown.
-struct VoucherSelection {
+struct VoucherListQuery {
     QString sql;
     SqlParams params;
 };
-VoucherSelection SelectVouchers(const VoucherListOptions &options);
+VoucherListQuery SelectVouchers(const VoucherListOptions &options);
 
 // The header of voucher fisno as the labels show it; false when it is
 // gone (another computer deleted it) or could not be read (readFailed
 // tells which; the failure has been reported).
-struct VoucherHeader {
+struct VoucherListHeader {
     int32_t fisno = 0;
     int fistip = 0;
     QDate tarih;
     QString ack;
 };
-bool ReadVoucherHeader(int32_t fisno, VoucherHeader &header, bool *readFailed = nullptr);
+bool ReadVoucherHeader(int32_t fisno, VoucherListHeader &header, bool *readFailed = nullptr);
 
 // "Mahsup, " and the other type words of the first label (with comma and
 // blank); empty for an unknown type.
@@ -120,5 +120,5 @@ VoucherListPage ClassicVoucherRows(const QVector<VoucherListLine> &lines);
 // Stopped when its header or lines could not be read (reported; the
 // header as far as read, no rows); ReadFailed or Changing (not reported
 // here) leave a header without type or date and no rows.
-StateRead ReadShownVoucher(int32_t fisno, bool classic, bool foreignNames, VoucherHeader &header,
+StateRead ReadShownVoucher(int32_t fisno, bool classic, bool foreignNames, VoucherListHeader &header,
                            VoucherListPage &page);

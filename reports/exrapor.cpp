@@ -362,7 +362,7 @@ void exrapor::BuildVoucherList()
     }
     bool any = false;
     if (options && o.StartDate.isValid() && o.EndDate.isValid()) {
-        const VoucherSelection s = SelectVouchers(o);
+        const VoucherListQuery s = SelectVouchers(o);
         ReportSql = s.sql;
         any = OpenSqlRecordset(gDatabase, ReportQuery, ReportRecordset, s.sql, s.params);
         if (!any && ReportRecordset)
@@ -384,7 +384,7 @@ void exrapor::ShowVoucher()
         return;
     const int32_t number = ReadField(ReportRecordset, QStringLiteral("fisno")).toLong();
     const bool classic = ListOptions.ClassicView;
-    VoucherHeader h;
+    VoucherListHeader h;
     const StateRead read = ReadShownVoucher(number, classic, ListOptions.ForeignNames, h, ShownPage);
     const bool unread = ReportStateRead(read);
     Label1[0]->setText(VoucherNumberLabel(h.fistip, number));

@@ -183,7 +183,7 @@ gorun::gorun(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(8700 / 15, 500);
 
-    auto button = [this](QWidget *parent, const char *name, const QString &text, QRect g) {
+    auto button = [](QWidget *parent, const char *name, const QString &text, QRect g) {
         auto *b = new QPushButton(text, parent);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(g);

@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int16_t kEnter = 13, kEsc = 27, kEnd = 35, kF1 = 112, kF2 = 113, kF3 = 114, kF4 = 115,
+constexpr int16_t kEsc = 27, kEnd = 35, kF1 = 112, kF2 = 113, kF3 = 114, kF4 = 115,
                   kF5 = 116, kF7 = 118, kF8 = 119, kF9 = 120, kF10 = 121;
 constexpr int16_t kShift = 1, kCtrl = 2, kAlt = 4;
 
@@ -1087,7 +1087,7 @@ void fis::gridKey(int16_t &key, int16_t &shift, int16_t &)
     const uint8_t mode = dclist1->CurrentMode();
     const int16_t col = dclist1->CurrentCol();
     const bool plain = shift == 0;
-    auto readOnlyNotice = [this] {
+    auto readOnlyNotice = [] {
         MsgBox(VoucherWriteMessage(VoucherWrite::ReadOnly), vbInformation | vbOKOnly, kTitle);
     };
 

@@ -96,7 +96,8 @@ TEST_F(BookSelectionTest, VoucherAndJournalNumbersAbove32767ReachTheBookWhole)
     EXPECT_EQ(headings[0].journalNumber, 40000);
     EXPECT_TRUE(headings[0].text.contains(u"70000"_s)) << headings[0].text.toStdString();
 
-    std::vector<FedLine> fed = fedLedger({u"100"_s, u"102"_s, LedgerRangeKind::VoucherNumber, 65000, 70000});
+    std::vector<FedLine> fed =
+        fedLedger({u"100"_s, u"102"_s, LedgerRangeKind::VoucherNumber, 65000, 70000, {}, {}});
     ASSERT_FALSE(fed.empty());
     EXPECT_EQ(fed.back().line.fisno, 70000);
     EXPECT_EQ(fed.back().line.yevno, 40000);
@@ -136,7 +137,7 @@ TEST_F(BookSelectionTest, LedgerVoucherSummedPerMainAccountOrLineByLine)
                            .arg(f.line.kod, f.line.aciklama, f.line.borc.toText(), f.line.alacak.toText());
         return out;
     };
-    LedgerRange range{u"100"_s, u"320"_s, LedgerRangeKind::VoucherNumber, 11, 11};
+    LedgerRange range{u"100"_s, u"320"_s, LedgerRangeKind::VoucherNumber, 11, 11, {}, {}};
     EXPECT_EQ(inRange(fedLedger(range)),
               (QStringList{u"11|100|Kasa|0|600"_s, u"11|320-01|Birinci|100|0"_s,
                            u"11|320-02|İkinci|200|0"_s, u"11|320-03|Üçüncü|300|0"_s}));
@@ -276,11 +277,11 @@ TEST_F(BookSelectionTest, RegressionBookReadAcrossACommitShowsTheStateBeforeOrAf
     } books[] = {
         {"ledger, line by line",
          [](SelectionResult *r) {
-             return fedLedger({u"100"_s, u"699"_s, LedgerRangeKind::VoucherNumber, 3, 60}, r);
+             return fedLedger({u"100"_s, u"699"_s, LedgerRangeKind::VoucherNumber, 3, 60, {}, {}}, r);
          }},
         {"ledger, per voucher",
          [](SelectionResult *r) {
-             LedgerRange range{u"100"_s, u"699"_s, LedgerRangeKind::VoucherNumber, 3, 60};
+             LedgerRange range{u"100"_s, u"699"_s, LedgerRangeKind::VoucherNumber, 3, 60, {}, {}};
              range.perVoucher = true;
              return fedLedger(range, r);
          }},
@@ -324,7 +325,7 @@ TEST_F(BookSelectionTest, ASelectionThatKeepsMeetingCommitsEndsAsChanging)
     int starts = 0;
     other.commitAfterEveryStatement();
     const SelectionResult r = FeedLedgerSelection(
-        gDatabase, {u"100"_s, u"699"_s, LedgerRangeKind::VoucherNumber, 3, 60},
+        gDatabase, {u"100"_s, u"699"_s, LedgerRangeKind::VoucherNumber, 3, 60, {}, {}},
         [&] {
             ++starts;
             return true;

@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -149,6 +150,37 @@ TEST(LayersTest, EverySourceIsListedInItsFoldersOneCMakeLists)
     EXPECT_GT(checked, 50) << "the source tree was not found at " << ZIDURARA_SOURCE_DIR;
     EXPECT_TRUE(unlisted.isEmpty()) << unlisted.join(u'\n').toStdString();
     EXPECT_TRUE(fragments.isEmpty()) << "CMake fragments: " << fragments.join(u", ").toStdString();
+}
+
+// A struct or class declared in the headers of two folders under one name
+// is one type to the linker: it keeps a single inline constructor for both
+// layouts, and the other folder's objects are built wrong. The voucher
+// list's header once shared its name with the voucher editor's, and a save
+// crashed in a clang build.
+TEST(LayersTest, RegressionNoTwoHeadersDeclareTheSameTypeName)
+{
+    const QRegularExpression opens(QStringLiteral("^namespace\\s+(\\w+)\\s*\\{"));
+    const QRegularExpression closes(QStringLiteral("^\\}\\s*//\\s*namespace"));
+    const QRegularExpression type(QStringLiteral("^(?:struct|class)\\s+(\\w+)\\b[^;]*$"));
+    QMap<QString, QString> declaredIn;
+    for (const QString &layer : kLayers)
+        for (const QString &file : filesUnder(layer, {QStringLiteral(".h")})) {
+            QStringList scope;
+            for (const QString &line : readText(file).split(u'\n')) {
+                if (const auto m = opens.match(line); m.hasMatch())
+                    scope.append(m.captured(1));
+                else if (closes.match(line).hasMatch() && !scope.isEmpty())
+                    scope.removeLast();
+                else if (const auto t = type.match(line); t.hasMatch()) {
+                    const QString name = (scope + QStringList{t.captured(1)}).join(QStringLiteral("::"));
+                    const QString first = declaredIn.value(name);
+                    EXPECT_TRUE(first.isEmpty() || first == file)
+                        << name.toStdString() << " in " << first.toStdString() << " and " << file.toStdString();
+                    declaredIn.insert(name, file);
+                }
+            }
+        }
+    EXPECT_GT(declaredIn.size(), 50);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ class VoucherListTest : public VoucherListTestBase {
 protected:
     static QList<int32_t> selected(const VoucherListOptions &o)
     {
-        const VoucherSelection s = SelectVouchers(o);
+        const VoucherListQuery s = SelectVouchers(o);
         QueryDefHandle q;
         RecordsetHandle rs;
         QList<int32_t> out;

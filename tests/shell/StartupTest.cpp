@@ -175,13 +175,13 @@ TEST_F(StartupTest, TheDataFolderIsMadeOrItsTroubleReported)
         {"a folder that is there already", [](const QString &f) { QDir().mkpath(f); }, made,
          vbInformation, true},
         {"a file in the folder's place",
-         [this](const QString &f) {
+         [](const QString &f) {
              QDir().mkpath(QFileInfo(f).path());
              writeBytes(f, "not a folder");
          },
          cantOpen, vbQuestion, true},
         {"a file in the place of a folder above it",
-         [this](const QString &f) { writeBytes(QFileInfo(f).path(), "not a folder"); }, cantMake,
+         [](const QString &f) { writeBytes(QFileInfo(f).path(), "not a folder"); }, cantMake,
          vbQuestion, false},
     };
     int n = 0;
