@@ -124,10 +124,16 @@ CarryForwardOutcome readSourceChart(RecordsetHandle &chart, QHash<QString, int32
     if (!TryOpenRecordset(gDatabase, chart, QStringLiteral("SELECT * FROM hesplan ORDER BY kod")))
         return LastOpenFailed(gDatabase) ? CarryForwardOutcome::ReadFailed
                                          : CarryForwardOutcome::QueryFailed;
+    // The snapshot is used after the read, by position: keep every row now
+    // (a query cursor walked forward keeps none), and fail the read when
+    // they cannot all be taken.
+    if (!IsEof(chart) && !TryMoveLast(chart))
+        return CarryForwardOutcome::ReadFailed;
     int32_t place = 0;
-    for (bool on = TryMoveFirst(chart); on; on = TryMoveNext(chart))
+    bool on = TryMoveFirst(chart);
+    for (; on; on = TryMoveNext(chart))
         places.insert(ReadField(chart, kKod).toText(), place++);
-    return CarryForwardOutcome::Written;
+    return LastMoveFailed(chart) ? CarryForwardOutcome::ReadFailed : CarryForwardOutcome::Written;
 }
 
 } // namespace

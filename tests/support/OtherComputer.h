@@ -10,6 +10,8 @@
 #include "core/CompanyDatabase.h"
 #include "platform/Database.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,8 +30,16 @@ public:
 
     bool isOpen() const { return m_db != nullptr; }
 
-    // Commits work now, in a transaction of its own.
+    // Commits work now, in a transaction of its own. The program has been
+    // back in its event loop meanwhile, as between any two user actions,
+    // so its cursors hold no statement that would keep the commit waiting.
     bool commit(const Work &work)
+    {
+        QCoreApplication::sendPostedEvents();
+        return commitNow(work);
+    }
+    // The commit itself, also from inside a statement hook.
+    bool commitNow(const Work &work)
     {
         if (!m_db->beginTransaction())
             return false;
@@ -48,7 +58,7 @@ public:
             [this, n, work = std::move(work)] {
                 if (++m_statements == n) {
                     m_fired = true;
-                    EXPECT_TRUE(commit(work));
+                    EXPECT_TRUE(commitNow(work));
                 }
             },
             tableReads);
@@ -61,7 +71,7 @@ public:
             [this, work = std::move(work)] {
                 ++m_statements;
                 m_fired = true;
-                EXPECT_TRUE(commit(work));
+                EXPECT_TRUE(commitNow(work));
             },
             tableReads);
     }
@@ -71,7 +81,7 @@ public:
         reset();
         db::testing::setStatementDone([this, work = std::move(work), undo = std::move(undo)] {
             m_fired = true;
-            EXPECT_TRUE(commit(++m_statements % 2 ? work : undo));
+            EXPECT_TRUE(commitNow(++m_statements % 2 ? work : undo));
         });
     }
     void stop() { db::testing::setStatementDone({}); }
@@ -81,8 +91,11 @@ public:
     bool fired() const { return m_fired; }
 
 private:
+    // The program is idle in its event loop before the read starts, so no
+    // cursor of an earlier action holds a statement.
     void reset()
     {
+        QCoreApplication::sendPostedEvents();
         m_statements = 0;
         m_fired = false;
     }
