@@ -285,10 +285,9 @@ bool OpenSqlRecordset(DatabaseHandle &database, QueryDefHandle &queryDef, Record
                QStringLiteral("Tarvena"));
         return false;
     }
-    // Counted whole, as after a move to the last row and back, but the
-    // rows are read as the walk goes.
-    cursor->countAll();
-    return !IsEof(cursor);
+    if (!TryMoveLast(cursor))
+        return false;
+    return TryMoveFirst(cursor);
 }
 
 bool TryExecuteSql(DatabaseHandle &database, const QString &sql, const SqlParams &params)

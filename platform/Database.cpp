@@ -1,13 +1,12 @@
 // The engine layer over SQLite: connections, the schema read back from the
 // file, value conversion between fields and SQLite storage, table cursors
-// that navigate by key with a read-ahead batch, query cursors read as
-// they are walked, transactions and backup. See Database.h for the storage rules.
+// that navigate by key with a read-ahead batch, query snapshots,
+// transactions and backup. See Database.h for the storage rules.
 #include "platform/Database.h"
 
 #include "platform/SafeFile.h"
 #include "platform/TurkishText.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,7 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/vfs.h>
@@ -33,9 +31,6 @@ constexpr int kBatch = 256;          // rows read ahead by a move
 constexpr int kBusyTimeoutMs = 5000; // wait for another computer's lock
 constexpr size_t kHeaderMap = 100; // the database header
 constexpr int kHashChunk = 100;      // columns per call of zrowhash()
-// Time a walk of a streamed query may spend between its moves, in all,
-// before the cursor reads the rest of the result and lets the file go.
-constexpr int64_t kStreamCallerBudgetNs = 200'000'000;
 
 int gBusyTimeoutMs = kBusyTimeoutMs;                          // testing::setBusyTimeout
 testing::FolderKind gFolderKind = testing::FolderKind::Detect; // testing::setFolderKind
@@ -47,24 +42,6 @@ testing::FolderKind gFolderKind = testing::FolderKind::Detect; // testing::setFo
 constexpr int kCacheKiB = 2000;                    // page cache, KiB
 constexpr qint64 kMapBytes = qint64(1) << 30;      // mapped part of the file
 
-
-// The column of a name in a map of lower-case names. Names are mostly
-// given in lower case already: they are looked up as given first, sparing
-// a copy per field read.
-int columnNumber(const QHash<QString, int> &columnOf, const QString &name)
-{
-    const auto it = columnOf.constFind(name);
-    if (it != columnOf.constEnd())
-        return *it;
-    return columnOf.value(name.toLower(), -1);
-}
-
-int64_t coarseNowNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
 
 QString quoted(const QString &ident)
 {
@@ -130,52 +107,56 @@ QString dateText(const QDateTime &dt)
     return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// Two or four ASCII digits at p as a number; -1 when one is not a digit.
-int digits(const char *p, int n)
+// The number of the ASCII digits of s from at to at + n, or -1.
+int digitsAt(const QString &s, qsizetype at, int n)
 {
     int v = 0;
     for (int i = 0; i < n; ++i) {
-        if (p[i] < '0' || p[i] > '9')
+        const char16_t c = s[at + i].unicode();
+        if (c < u'0' || c > u'9')
             return -1;
-        v = v * 10 + (p[i] - '0');
+        v = v * 10 + (c - u'0');
     }
     return v;
 }
 
-// The stored form "YYYY-MM-DD" (+ " HH:MM:SS") read without the general
-// date parser, which costs more than the rest of a row. False when the
-// text is not exactly that form, or not a valid date; the general parser
-// then decides.
-bool parseIsoDate(const char *p, int n, QDateTime *out)
+// "yyyy-MM-dd" and "HH:mm:ss" read by hand, as the engine stores them:
+// the format parser costs more than the rest of a row's read. Anything
+// else (or an impossible date) takes the parser's way.
+QDate isoDate(const QString &s)
 {
-    if (n < 10 || p[4] != '-' || p[7] != '-')
-        return false;
-    const int y = digits(p, 4), mo = digits(p + 5, 2), d = digits(p + 8, 2);
-    if (y < 0 || mo < 0 || d < 0 || !QDate::isValid(y, mo, d))
-        return false;
-    QTime t(0, 0);
-    if (n >= 19) {
-        const int h = digits(p + 11, 2), mi = digits(p + 14, 2), s = digits(p + 17, 2);
-        if (p[13] != ':' || p[16] != ':' || h < 0 || mi < 0 || s < 0 || !QTime::isValid(h, mi, s))
-            return false;
-        t = QTime(h, mi, s);
+    if (s[4] == u'-' && s[7] == u'-') {
+        const int y = digitsAt(s, 0, 4), m = digitsAt(s, 5, 2), d = digitsAt(s, 8, 2);
+        if (y >= 0 && m >= 0 && d >= 0) {
+            const QDate date(y, m, d);
+            if (date.isValid())
+                return date;
+        }
     }
-    *out = QDateTime(QDate(y, mo, d), t, Qt::UTC);
-    return true;
+    return QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QTime isoTime(const QString &s)
+{
+    if (s[13] == u':' && s[16] == u':') {
+        const int h = digitsAt(s, 11, 2), m = digitsAt(s, 14, 2), sec = digitsAt(s, 17, 2);
+        if (h >= 0 && m >= 0 && sec >= 0) {
+            const QTime time(h, m, sec);
+            if (time.isValid())
+                return time;
+        }
+    }
+    return QTime::fromString(s.mid(11, 8), QStringLiteral("HH:mm:ss"));
 }
 
 QDateTime parseDateText(const QString &s)
 {
-    QDateTime dt;
-    const QByteArray head = s.left(19).toLatin1();
-    if (parseIsoDate(head.constData(), int(head.size()), &dt))
-        return dt;
     if (s.size() >= 10) {
-        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QDate d = isoDate(s);
         if (d.isValid()) {
             QTime t(0, 0);
             if (s.size() >= 19)
-                t = QTime::fromString(s.mid(11, 8), QStringLiteral("HH:mm:ss"));
+                t = isoTime(s);
             return QDateTime(d, t.isValid() ? t : QTime(0, 0), Qt::UTC);
         }
     }
@@ -601,12 +582,8 @@ FieldValue fieldFrom(const View &v, FieldType t, sqlite3_stmt *st, int c)
     case FieldType::Single: return FieldValue::single(float(real()));
     case FieldType::Double: return FieldValue(real());
     case FieldType::Date:
-        if (v.type == SQLITE_TEXT) {
-            QDateTime dt;
-            if (parseIsoDate(v.p, v.n, &dt))
-                return FieldValue(dt);
+        if (v.type == SQLITE_TEXT)
             return FieldValue(parseDateText(QString::fromUtf8(v.p, v.n)));
-        }
         return FieldValue(fromSerial(real()));
     case FieldType::Text:
     case FieldType::Memo:
@@ -705,7 +682,7 @@ struct TableInfo {
     QString hashCall;              // zrowhash(...) over every field
     QList<int> identity;           // columns of the unique indexes
 
-    int column(const QString &n) const { return columnNumber(columnOf, n); }
+    int column(const QString &n) const { return columnOf.value(n.toLower(), -1); }
     const IndexInfo *index(const QString &n) const
     {
         for (const IndexInfo &i : indexes)
@@ -792,23 +769,13 @@ struct Connection {
     QHash<QString, sqlite3_stmt *> statements;
     QHash<QString, std::shared_ptr<TableInfo>> tables; // by lower-case name
     int schemaVersion = -1;
-    // Query cursors whose statement is pending (see Recordset::Impl).
-    std::vector<Recordset::Impl *> streams;
-    bool detachPosted = false;
 
     ~Connection() { close(); }
 
     bool isOpen() const { return db != nullptr; }
 
-    // Every pending query cursor reads the rest of its rows and lets its
-    // statement go: before a write of this connection (a pending read
-    // would see it, or be aborted by a rollback), and before the file is
-    // closed.
-    void detachStreams();
-
     void close()
     {
-        detachStreams();
         for (sqlite3_stmt *st : std::as_const(statements))
             sqlite3_finalize(st);
         statements.clear();
@@ -851,7 +818,6 @@ struct Connection {
     // would otherwise be committed on its own.
     bool writeAllowed()
     {
-        detachStreams();
         noteAbort();
         if (!aborted)
             return true;
@@ -878,27 +844,6 @@ struct Connection {
         }
         statements.insert(sql, st);
         return st;
-    }
-
-    // A cached statement taken out of the cache while a cursor keeps it
-    // pending, so that no other use of the same text resets it under the
-    // cursor; checkIn puts it back, reset.
-    sqlite3_stmt *checkOut(const QString &sql)
-    {
-        sqlite3_stmt *st = prepare(sql);
-        if (st)
-            statements.remove(sql);
-        return st;
-    }
-
-    void checkIn(const QString &sql, sqlite3_stmt *st)
-    {
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        if (db && !statements.contains(sql))
-            statements.insert(sql, st);
-        else
-            sqlite3_finalize(st);
     }
 
     bool exec(const char *sql)
@@ -1164,34 +1109,13 @@ struct Recordset::Impl {
     std::vector<FieldValue> buffer;
     std::vector<bool> dirty;
 
-    // Query cursors. rows holds the result's rows from number base on.
-    // While the result is streamed, stmt is pending and stands on the row
-    // after the last one held (number loaded()), and a move forward from
-    // the last row held takes that row and drops the one before: a walk
-    // forward keeps one row. A move that needs more (backwards, to the
-    // last row, a whole count) reads the rest into rows and lets the
-    // statement go; one to a row already dropped runs the statement again,
-    // when the file holds what it held (see recover()).
+    // Query cursors.
     QStringList columns;
     QHash<QString, int> columnOf;
     QList<FieldType> columnTypes;
-    QList<int> readMode; // per column: -1 by storage class, else a FieldType
-    QString sql;
-    SqlParams params;
     std::vector<std::vector<FieldValue>> rows;
-    qsizetype base = 0;
-    sqlite3_stmt *stmt = nullptr;
-    bool broken = false;       // a step failed: the rows after loaded() cannot be read
-    QString brokenError;
-    bool wholeCount = false;   // recordCount() answers every row (countAll())
-    bool haveBaseline = false; // a row was dropped; baseline tells the file's state then
-    uint64_t baseline = 0;
-    int64_t callerNs = 0;      // time spent outside the cursor while stmt is pending
-    int64_t lastReturnNs = 0;
     qsizetype pos = -1;
     qsizetype maxVisited = -1;
-
-    ~Impl() { endStream(); }
 
     bool alive() const { return open && conn && conn->isOpen(); }
 
@@ -1562,203 +1486,24 @@ struct Recordset::Impl {
     }
 
     // --- query cursors ----------------------------------------------
-    qsizetype loaded() const { return base + qsizetype(rows.size()); }
-
-    void readRow(sqlite3_stmt *st, std::vector<FieldValue> &row) const
-    {
-        const int n = int(readMode.size());
-        row.resize(size_t(n));
-        for (int c = 0; c < n; ++c)
-            row[size_t(c)] = readMode[c] < 0 ? readByStorage(st, c)
-                                             : readAs(st, c, FieldType(readMode[c]));
-    }
-
-    // Keeps stmt, which stands on a row, pending for the walk.
-    void beginStream()
-    {
-        conn->streams.push_back(this);
-        lastReturnNs = coarseNowNs();
-        if (conn->detachPosted || !QCoreApplication::instance())
-            return;
-        // Never pending across the user's work: once control is back in
-        // the event loop, every pending cursor reads the rest of its rows.
-        conn->detachPosted = true;
-        std::weak_ptr<Connection> weak = conn;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [weak] {
-                if (auto c = weak.lock()) {
-                    c->detachPosted = false;
-                    c->detachStreams();
-                }
-            },
-            Qt::QueuedConnection);
-    }
-
-    void endStream()
-    {
-        if (!stmt)
-            return;
-        conn->checkIn(sql, stmt);
-        stmt = nullptr;
-        std::erase(conn->streams, this);
-        statementDone();
-    }
-
-    // Steps the pending statement: true when it stands on a row; else the
-    // statement is let go, and a failure is kept for the next move.
-    bool stepStream()
-    {
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE) {
-            conn->setError();
-            broken = true;
-            brokenError = conn->lastError;
-        }
-        endStream();
-        return false;
-    }
-
-    // Reads every row left into rows and lets the statement go.
-    void materialiseRest()
-    {
-        if (!stmt)
-            return;
-        do {
-            rows.emplace_back();
-            readRow(stmt, rows.back());
-        } while (stepStream());
-    }
-
-    // A forward move from the last row held onto the row stmt stands on:
-    // that row replaces the one before.
-    void advance()
-    {
-        if (!haveBaseline) {
-            // Nothing can have committed while stmt was pending: the
-            // state now is the one the rows come from.
-            haveBaseline = conn->checkDataVersion();
-            baseline = conn->localStamp();
-        }
-        base = loaded();
-        rows.resize(1);
-        readRow(stmt, rows[0]);
-        stepStream();
-    }
-
-    // Rows dropped by a walk forward are wanted again: the statement runs
-    // again and the whole result is kept, but only while the file holds
-    // what it held when they were read (no commit of another connection
-    // and no write of this one since); otherwise the rows read before
-    // cannot be given again and the move fails as a read does.
-    bool recover()
-    {
-        if (!haveBaseline || !conn->isOpen())
-            return false;
-        if (!conn->checkDataVersion())
-            return false;
-        if (conn->localStamp() != baseline) {
-            conn->lastError = QStringLiteral("the records changed since the query read them");
-            conn->lastCode = SQLITE_ABORT;
-            return false;
-        }
-        endStream();
-        sqlite3_stmt *st = conn->checkOut(sql);
-        if (!st)
-            return false;
-        for (int i = 0; i < params.size(); ++i)
-            bindValue(st, i + 1, params[i]);
-        std::vector<std::vector<FieldValue>> all;
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            all.emplace_back();
-            readRow(st, all.back());
-        }
-        if (rc != SQLITE_DONE)
-            conn->setError();
-        conn->checkIn(sql, st);
-        statementDone();
-        if (rc != SQLITE_DONE)
-            return false;
-        rows = std::move(all);
-        base = 0;
-        broken = false;
-        return true;
-    }
-
-    bool failBroken()
-    {
-        readFailed = true;
-        readError = brokenError;
-        return false;
-    }
-
     bool qmove(qsizetype to)
     {
         mode = EditMode::None;
         if (!open)
             return false;
-        clearFailure();
         if (to < 0) {
             pos = -1;
             return false;
         }
-        if (to < base && !recover())
-            return failRead();
-        if (to >= loaded() && stmt) {
-            const int64_t now = coarseNowNs();
-            callerNs += now - lastReturnNs;
-            // A walk that does much between its moves would keep other
-            // computers from committing for longer than a read of the
-            // whole result: past a budget it reads the rest at once.
-            if (to == pos + 1 && pos == loaded() - 1 && callerNs < kStreamCallerBudgetNs)
-                advance();
-            else
-                materialiseRest();
-            lastReturnNs = coarseNowNs();
-        }
-        if (to >= loaded()) {
-            if (broken)
-                return failBroken();
-            pos = loaded();
+        if (to >= qsizetype(rows.size())) {
+            pos = qsizetype(rows.size());
             return false;
         }
         pos = to;
         maxVisited = std::max(maxVisited, pos);
         return true;
     }
-
-    bool qmoveLast()
-    {
-        materialiseRest();
-        if (broken) {
-            mode = EditMode::None;
-            clearFailure();
-            return failBroken();
-        }
-        return qmove(loaded() - 1);
-    }
-
-    int64_t qcount()
-    {
-        if (!wholeCount)
-            return maxVisited + 1;
-        materialiseRest();
-        if (broken) {
-            failBroken();
-            return -1;
-        }
-        return loaded();
-    }
 };
-
-void Connection::detachStreams()
-{
-    while (!streams.empty())
-        streams.back()->materialiseRest();
-}
 
 Recordset::Recordset(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 Recordset::~Recordset() = default;
@@ -1772,9 +1517,7 @@ void Recordset::close()
 {
     d->open = false;
     d->dropBatch();
-    d->endStream();
     d->rows.clear();
-    d->base = 0;
     d->state = Impl::State::Nowhere;
 }
 
@@ -1786,14 +1529,14 @@ bool Recordset::isTable() const
 bool Recordset::bof() const
 {
     if (!d->table)
-        return d->pos < 0 || d->loaded() == 0;
+        return d->pos < 0 || d->rows.empty();
     return d->state == Impl::State::Bof || d->state == Impl::State::Empty;
 }
 
 bool Recordset::eof() const
 {
     if (!d->table)
-        return d->pos >= d->loaded() || d->loaded() == 0;
+        return d->pos >= qsizetype(d->rows.size()) || d->rows.empty();
     return d->state == Impl::State::Eof || d->state == Impl::State::Empty;
 }
 
@@ -1802,7 +1545,7 @@ bool Recordset::hasCurrent() const
     if (!isOpen())
         return false;
     if (!d->table)
-        return d->pos >= d->base && d->pos < d->loaded();
+        return d->pos >= 0 && d->pos < qsizetype(d->rows.size());
     return d->state == Impl::State::OnRow;
 }
 
@@ -1823,13 +1566,13 @@ bool Recordset::moveFirst()
 
 bool Recordset::moveLast()
 {
-    return d->table ? d->moveEnd(false) : d->qmoveLast();
+    return d->table ? d->moveEnd(false) : d->qmove(qsizetype(d->rows.size()) - 1);
 }
 
 bool Recordset::moveNext()
 {
     if (!d->table) {
-        if (!d->open || d->pos >= d->loaded())
+        if (!d->open || d->pos >= qsizetype(d->rows.size()))
             return false;
         return d->qmove(d->pos + 1);
     }
@@ -1851,7 +1594,7 @@ int64_t Recordset::recordCount()
     if (!isOpen())
         return -1;
     if (!d->table)
-        return d->qcount();
+        return d->maxVisited + 1;
     sqlite3_stmt *st = d->conn->prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(d->info->name)));
     if (!st)
         return -1;
@@ -1863,12 +1606,6 @@ int64_t Recordset::recordCount()
         d->conn->setError();
     sqlite3_reset(st);
     return n;
-}
-
-void Recordset::countAll()
-{
-    if (!d->table)
-        d->wholeCount = true;
 }
 
 bool Recordset::setAbsolutePosition(int64_t position)
@@ -1940,7 +1677,7 @@ FieldType Recordset::fieldType(const QString &name, bool *ok) const
             *ok = c >= 0;
         return c >= 0 ? d->info->fields[c].type : FieldType::Text;
     }
-    const int c = columnNumber(d->columnOf, name);
+    const int c = d->columnOf.value(name.toLower(), -1);
     if (ok)
         *ok = c >= 0;
     return c >= 0 ? d->columnTypes[c] : FieldType::Text;
@@ -1953,12 +1690,12 @@ FieldValue Recordset::field(const QString &name, bool *ok)
     if (!isOpen())
         return FieldValue();
     if (!d->table) {
-        const int c = columnNumber(d->columnOf, name);
+        const int c = d->columnOf.value(name.toLower(), -1);
         if (c < 0 || !hasCurrent())
             return FieldValue();
         if (ok)
             *ok = true;
-        return d->rows[size_t(d->pos - d->base)][size_t(c)];
+        return d->rows[size_t(d->pos)][size_t(c)];
     }
     const int c = d->info->column(name);
     if (c < 0)
@@ -2496,9 +2233,8 @@ void testing::setStatementDone(std::function<void()> hook, bool tableReads)
     gTableReadsDone = tableReads && gStatementDone;
 }
 
-sqlite3_stmt *Database::startQuery(const QString &sql, const SqlParams &params,
-                                  const ColumnTypes &types, bool readOnly, QStringList *names,
-                                  QList<int> *modes)
+std::unique_ptr<Recordset> Database::openQuery(const QString &sql, const SqlParams &params,
+                                               const ColumnTypes &types)
 {
     if (!isOpen())
         return nullptr;
@@ -2509,63 +2245,34 @@ sqlite3_stmt *Database::startQuery(const QString &sql, const SqlParams &params,
         m_conn->openReadFailed = isReadFailure(m_conn->lastCode);
         return nullptr;
     }
-    if (!sqlite3_stmt_readonly(st)) {
-        if (readOnly) {
-            m_conn->lastError = QStringLiteral("not a read statement");
-            m_conn->lastCode = SQLITE_MISUSE;
-            return nullptr;
-        }
-        if (!m_conn->writeAllowed())
-            return nullptr;
-    }
-    st = m_conn->checkOut(sql);
+    if (!sqlite3_stmt_readonly(st) && !m_conn->writeAllowed())
+        return nullptr;
     for (int i = 0; i < params.size(); ++i)
         bindValue(st, i + 1, params[i]);
-    queryColumns(st, types, names, modes);
-    return st;
-}
-
-std::unique_ptr<Recordset> Database::openQuery(const QString &sql, const SqlParams &params,
-                                               const ColumnTypes &types)
-{
     auto impl = std::make_unique<Recordset::Impl>();
-    sqlite3_stmt *st = startQuery(sql, params, types, false, &impl->columns, &impl->readMode);
-    if (!st)
-        return nullptr;
     impl->conn = m_conn;
     impl->table = false;
-    impl->sql = sql;
-    impl->params = params;
-    for (int c = 0; c < impl->readMode.size(); ++c) {
+    QList<int> mode;
+    queryColumns(st, types, &impl->columns, &mode);
+    const int n = int(mode.size());
+    for (int c = 0; c < n; ++c) {
         const QString name = impl->columns[c].toLower();
         if (!impl->columnOf.contains(name))
             impl->columnOf.insert(name, c);
-        const int m = impl->readMode[c];
-        impl->columnTypes.append(m < 0 ? FieldType::Memo : FieldType(m));
+        impl->columnTypes.append(mode[c] < 0 ? FieldType::Memo : FieldType(mode[c]));
     }
-    // A read is streamed: the cursor takes its first row and the
-    // statement stays pending on the second. An action statement, and a
-    // result of one row, run to their end at once.
-    int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
-        impl->rows.emplace_back();
-        impl->readRow(st, impl->rows.back());
-        const bool stream = sqlite3_stmt_readonly(st);
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            if (stream) {
-                impl->stmt = st;
-                impl->beginStream();
-                impl->pos = 0;
-                impl->maxVisited = 0;
-                return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
-            }
-            impl->rows.emplace_back();
-            impl->readRow(st, impl->rows.back());
-        }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::vector<FieldValue> row;
+        row.reserve(size_t(n));
+        for (int c = 0; c < n; ++c)
+            row.push_back(mode[c] < 0 ? readByStorage(st, c) : readAs(st, c, FieldType(mode[c])));
+        impl->rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE)
         m_conn->setError();
-    m_conn->checkIn(sql, st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
     statementDone();
     if (rc != SQLITE_DONE) {
         m_conn->openReadFailed = isReadFailure(m_conn->lastCode);
@@ -2579,11 +2286,25 @@ std::unique_ptr<Recordset> Database::openQuery(const QString &sql, const SqlPara
 bool Database::streamQuery(const QString &sql, const SqlParams &params, const ColumnTypes &types,
                            const std::function<bool(const RowValues &)> &row)
 {
+    if (!isOpen())
+        return false;
+    m_conn->openReadFailed = false;
+    m_conn->lastCode = SQLITE_OK;
+    sqlite3_stmt *st = m_conn->prepare(sql);
+    if (!st) {
+        m_conn->openReadFailed = isReadFailure(m_conn->lastCode);
+        return false;
+    }
+    if (!sqlite3_stmt_readonly(st)) {
+        m_conn->lastError = QStringLiteral("not a read statement");
+        m_conn->lastCode = SQLITE_MISUSE;
+        return false;
+    }
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(st, i + 1, params[i]);
     QStringList names;
     QList<int> mode;
-    sqlite3_stmt *st = startQuery(sql, params, types, true, &names, &mode);
-    if (!st)
-        return false;
+    queryColumns(st, types, &names, &mode);
     const int n = int(mode.size());
     RowValues values;
     values.resize(size_t(n));
@@ -2598,7 +2319,8 @@ bool Database::streamQuery(const QString &sql, const SqlParams &params, const Co
     }
     if (rc != SQLITE_DONE)
         m_conn->setError();
-    m_conn->checkIn(sql, st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
     statementDone();
     if (rc != SQLITE_DONE) {
         m_conn->openReadFailed = isReadFailure(m_conn->lastCode);
@@ -2660,7 +2382,6 @@ bool Database::rollback()
 {
     if (!isOpen() || m_conn->depth == 0)
         return false;
-    m_conn->detachStreams();
     m_conn->noteAbort();
     if (m_conn->aborted) {
         // The engine has rolled everything back already; one level less

@@ -30,8 +30,7 @@
 // open between calls (an open read would stop other computers from
 // writing). The batch is served until this connection writes or another
 // connection's commit is seen; on a network folder the engine is asked at
-// every move. A query cursor walked forward reads its rows from its
-// statement as it goes and keeps only the current one; see openQuery.
+// every move. A query cursor holds a snapshot of its result.
 //
 // Invariants of a cursor:
 // - Just opened, it stands on its first record; an empty one is before
@@ -65,7 +64,6 @@
 #include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace db {
 
@@ -148,18 +146,7 @@ public:
 
     // A table cursor with no index set; nullptr when no such table.
     std::unique_ptr<Recordset> openTable(const QString &name);
-    // A query cursor on its first row; nullptr on error. A read is
-    // streamed: the statement stays pending (holding the file's read
-    // lock, so no other computer commits meanwhile) while the cursor is
-    // walked forward, and the cursor keeps only its current row. It reads
-    // the rest of the result at once, and lets the statement go, when it
-    // is moved to its last row or counted whole, when this connection is
-    // about to write, when control returns to the event loop, and when
-    // its walk spends long between moves; the rows are those of one
-    // committed state either way. A move back to a row a walk has passed
-    // runs the statement again while no one has written since, and
-    // otherwise fails as a read does (readFailed()). A failed step is a
-    // failed move, never the end.
+    // A query cursor holding the result's snapshot; nullptr on error.
     std::unique_ptr<Recordset> openQuery(const QString &sql, const SqlParams &params = {},
                                          const ColumnTypes &types = {});
 
@@ -204,13 +191,6 @@ public:
 
 private:
     explicit Database(std::shared_ptr<Connection> c);
-    // The start of openQuery and streamQuery: the statement prepared,
-    // taken out of the statement cache, its parameters bound and its
-    // columns named and typed. nullptr when the engine refuses it (or, with
-    // readOnly, when it is not a read); readFailed() tells a file that
-    // could not be read.
-    sqlite3_stmt *startQuery(const QString &sql, const SqlParams &params, const ColumnTypes &types,
-                             bool readOnly, QStringList *names, QList<int> *modes);
     std::shared_ptr<Connection> m_conn;
 };
 
@@ -244,10 +224,6 @@ public:
     // Table: the records in the table. Query: the rows visited so far,
     // all of them once the cursor has been on its last row.
     int64_t recordCount();
-    // Query cursors: recordCount() answers every row from now on, as
-    // after a move to the last row and back, the rest being read only when
-    // it is asked.
-    void countAll();
     bool setAbsolutePosition(int64_t pos);
 
     // Table cursors.
