@@ -140,16 +140,29 @@ void icmal::chooseAccount()
     if (typed.size() < 3)
         return;
     const QString code = FormatAccountCode(typed);
-    if (code.isEmpty() || !SeekAccount(code)) {
-        if (LastMoveFailed(gHesplanRs))
+    if (code.isEmpty())
+        return;
+    // The name and the sums are two statements: one committed state, so a
+    // rename and postings committed together never show half and half.
+    bool found = false;
+    QString kod, isim;
+    MonthlySummary summary;
+    const StateRead read = ReadOneState(gDatabase, [&] {
+        found = SeekAccount(code);
+        if (!found)
+            return !LastMoveFailed(gHesplanRs);
+        kod = ReadField(gHesplanRs, QStringLiteral("kod")).toText();
+        isim = ReadField(gHesplanRs, QStringLiteral("isim")).toText();
+        summary = MonthlySummary();
+        return ComputeMonthlySummary(gDatabase, kod, gFiscalYear, summary); // a failure has said so
+    });
+    if (ReportStateRead(read))
+        return;
+    if (!found) {
+        if (read == StateRead::Stopped)
             ShowReadFailure();
         return;
     }
-    const QString kod = ReadField(gHesplanRs, QStringLiteral("kod")).toText();
-    const QString isim = ReadField(gHesplanRs, QStringLiteral("isim")).toText();
-
-    MonthlySummary summary;
-    ComputeMonthlySummary(gDatabase, kod, gFiscalYear, summary); // a failure has said so
 
     TextBox1[0]->setText(kod);
     TextBox1[1]->setText(isim);

@@ -13,6 +13,7 @@
 #include "shell/ColorScheme.h"
 #include "shell/ShellFixture.h"
 #include "shell/WindowRegistry.h"
+#include "support/OtherComputer.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -133,6 +134,52 @@ TEST_F(IcmalTest, TheAccountAndItsSubAccountsSummedByMonthOfTheFiscalYear)
     ASSERT_GE(w->dclist1->windowLastRow(), 14);
     for (int r = 0; r < 15; ++r)
         EXPECT_EQ(shown(r), QString::fromUtf16(expected[r])) << "row " << r;
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+// The account's name and its monthly sums are two statements. Another
+// computer that renamed the account and changed its postings in one
+// commit between them showed the old name over the new sums, a state that
+// never existed; the window now shows the state before or after.
+TEST_F(IcmalTest, RegressionACommitBetweenNameAndSumsShowsOneState)
+{
+    addLine(QDate(2003, 1, 15), 1, u"100"_s, 0, "100");
+    open();
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    const auto change = [](db::Database &d) {
+        return d.execute(u"UPDATE hesplan SET isim = 'YENİ KASA' WHERE kod = '100'"_s)
+               && d.execute(u"UPDATE fistra SET tutar = 2000000 WHERE fisno = 1"_s);
+    };
+    const auto undo = [](db::Database &d) {
+        return d.execute(u"UPDATE hesplan SET isim = 'HESAP 100' WHERE kod = '100'"_s)
+               && d.execute(u"UPDATE fistra SET tutar = 1000000 WHERE fisno = 1"_s);
+    };
+    const auto showAccount = [&] {
+        typeCode(u"100"_s);
+        QTest::keyClick(codeBox(), Qt::Key_Return);
+        return w->TextBox1[1]->text() + u'|' + shown(0);
+    };
+    const QString before = showAccount();
+    ASSERT_TRUE(other.commit(change));
+    const QString after = showAccount();
+    ASSERT_TRUE(other.commit(undo));
+    EXPECT_EQ(before, u"HESAP 100|Ocak|100.00||100.00||100.00|"_s);
+    EXPECT_EQ(after, u"YENİ KASA|Ocak|200.00||200.00||200.00|"_s);
+
+    int fired = 0;
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        other.commitAfterStatement(n, change, true);
+        const QString read = showAccount();
+        other.stop();
+        EXPECT_TRUE(read == before || read == after) << read.toStdString();
+        if (other.fired()) {
+            ++fired;
+            ASSERT_TRUE(other.commit(undo));
+        }
+    }
+    EXPECT_GE(fired, 2);
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
 }
 
