@@ -7,6 +7,7 @@
 
 #include "books/BookSelection.h"
 #include "core/RecordHelpers.h"
+#include "support/OtherComputer.h"
 #include "support/WriteFaults.h"
 
 #include <functional>
@@ -173,73 +174,49 @@ protected:
     int m_sira = 0;
 };
 
-// Another computer on the same company file: a second connection that
-// stores or removes a balanced voucher (100-01 debit, 600-01 credit) when
-// a statement of the first connection has finished, so a test can put its
+// Another computer on the same company file that stores or removes a
+// balanced voucher (100-01 debit, 600-01 credit), so a test can put that
 // commit between two statements of a read.
-class OtherComputer {
+class BookWriter : public OtherComputer {
 public:
-    OtherComputer() : m_db(db::Database::open(gDatabase->path())) {}
-    ~OtherComputer() { db::testing::setStatementDone({}); }
-
-    bool isOpen() const { return m_db != nullptr; }
     // Stores voucher fisno (1,000.00 on each side) and, before every
     // range, voucher -fisno (10.00 on each side) in one commit.
-    bool storeVoucher(int32_t fisno)
+    bool storeVoucher(int32_t fisno) { return commitNow(store(fisno)); }
+    bool removeVoucher(int32_t fisno) { return commitNow(remove(fisno)); }
+    // Stores voucher fisno once, when the nth statement of the first
+    // connection from now has finished.
+    void storeAfterStatement(int n, int32_t fisno) { commitAfterStatement(n, store(fisno)); }
+    // Stores and removes voucher 900 by turns after every statement.
+    void commitAfterEveryStatement() { commitAlternatelyAfterEveryStatement(store(900), remove(900)); }
+
+private:
+    static Work store(int32_t fisno)
     {
-        if (!m_db->beginTransaction())
-            return false;
-        bool ok = true;
-        for (const auto &[no, tutar] : {std::pair{fisno, 10000000}, std::pair{-fisno, 100000}}) {
-            ok = ok
-                 && m_db->execute(QStringLiteral("INSERT INTO fisgen (fisno, fistip, tarih, yevno, "
-                                                 "yenino) VALUES (?1, 3, ?2, ?1, ?1)"),
-                                  {FieldValue(no), FieldValue(no > 0 ? u"2005-03-25" : u"2005-01-01")})
-                 && m_db->execute(QStringLiteral("INSERT INTO fistra (kod, fisno, ba, tutar, "
+        return [fisno](db::Database &d) {
+            for (const auto &[no, tutar] : {std::pair{fisno, 10000000}, std::pair{-fisno, 100000}}) {
+                if (!d.execute(QStringLiteral("INSERT INTO fisgen (fisno, fistip, tarih, yevno, "
+                                              "yenino) VALUES (?1, 3, ?2, ?1, ?1)"),
+                               {FieldValue(no), FieldValue(no > 0 ? u"2005-03-25" : u"2005-01-01")})
+                    || !d.execute(QStringLiteral("INSERT INTO fistra (kod, fisno, ba, tutar, "
                                                  "aciklama, sira, refer) VALUES ('100-01', ?1, 0, "
                                                  "?2, 'Araya giren', 1, 'A' || ?1)"),
                                   {FieldValue(no), FieldValue(tutar)})
-                 && m_db->execute(QStringLiteral("INSERT INTO fistra (kod, fisno, ba, tutar, "
+                    || !d.execute(QStringLiteral("INSERT INTO fistra (kod, fisno, ba, tutar, "
                                                  "aciklama, sira, refer) VALUES ('600-01', ?1, 1, "
                                                  "?2, 'Araya giren', 2, 'B' || ?1)"),
-                                  {FieldValue(no), FieldValue(tutar)});
-        }
-        return ok ? m_db->commit() : (m_db->rollback(), false);
-    }
-    bool removeVoucher(int32_t fisno)
-    {
-        return m_db->execute(QStringLiteral("DELETE FROM fistra WHERE fisno IN (?1, -?1)"),
-                             {FieldValue(fisno)})
-               && m_db->execute(QStringLiteral("DELETE FROM fisgen WHERE fisno IN (?1, -?1)"),
-                                {FieldValue(fisno)});
-    }
-    // Stores voucher fisno once, when the nth statement of the first
-    // connection from now has finished.
-    void storeAfterStatement(int n, int32_t fisno)
-    {
-        m_count = 0;
-        m_fired = false;
-        db::testing::setStatementDone([this, n, fisno] {
-            if (++m_count == n) {
-                m_fired = true;
-                EXPECT_TRUE(storeVoucher(fisno));
+                                  {FieldValue(no), FieldValue(tutar)}))
+                    return false;
             }
-        });
+            return true;
+        };
     }
-    // Commits after every statement of the first connection.
-    void commitAfterEveryStatement()
+    static Work remove(int32_t fisno)
     {
-        m_count = 0;
-        db::testing::setStatementDone([this] {
-            ++m_count;
-            EXPECT_TRUE(m_count % 2 ? storeVoucher(900) : removeVoucher(900));
-        });
+        return [fisno](db::Database &d) {
+            return d.execute(QStringLiteral("DELETE FROM fistra WHERE fisno IN (?1, -?1)"),
+                             {FieldValue(fisno)})
+                   && d.execute(QStringLiteral("DELETE FROM fisgen WHERE fisno IN (?1, -?1)"),
+                                {FieldValue(fisno)});
+        };
     }
-    void stop() { db::testing::setStatementDone({}); }
-    bool fired() const { return m_fired; }
-
-private:
-    std::shared_ptr<db::Database> m_db;
-    int m_count = 0;
-    bool m_fired = false;
 };

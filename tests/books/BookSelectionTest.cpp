@@ -260,7 +260,7 @@ TEST_F(BookSelectionLockTest, RewriteParentCodesWhileAnotherComputerWritesChange
 // those of the state before it or after it.
 TEST_F(BookSelectionTest, RegressionBookReadAcrossACommitShowsTheStateBeforeOrAfterIt)
 {
-    OtherComputer other;
+    BookWriter other;
     ASSERT_TRUE(other.isOpen());
     const auto texts = [](const std::vector<FedLine> &fed) {
         QStringList out;
@@ -320,7 +320,7 @@ TEST_F(BookSelectionTest, RegressionBookReadAcrossACommitShowsTheStateBeforeOrAf
 // the selection gives up after a few and hands over no book as done.
 TEST_F(BookSelectionTest, ASelectionThatKeepsMeetingCommitsEndsAsChanging)
 {
-    OtherComputer other;
+    BookWriter other;
     ASSERT_TRUE(other.isOpen());
     int starts = 0;
     other.commitAfterEveryStatement();

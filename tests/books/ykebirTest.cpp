@@ -197,7 +197,7 @@ TEST_F(YkebirTest, ALedgerOfAFileThatKeepsChangingIsNotShown)
     std::unique_ptr<ykebir> w(open());
     w->xtext1[0]->Text(u"100"_s);
     w->xtext1[1]->Text(u"699"_s);
-    OtherComputer other;
+    BookWriter other;
     ASSERT_TRUE(other.isOpen());
     other.commitAfterEveryStatement();
     build(w.get());

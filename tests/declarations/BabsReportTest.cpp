@@ -1,6 +1,7 @@
 // The BA/BS documents and rows of one month: which lines make a document,
 // which side it lands on, what the rows count and sum, the question for a
 // document that does not balance, and the limit's cut.
+#include "support/OtherComputer.h"
 #include "declarations/BabsReport.h"
 
 #include "BabsFixture.h"
@@ -267,31 +268,28 @@ TEST_F(BabsReportTest, RegressionACommitBetweenVouchersAndLinesShowsOneState)
 {
     addSale(7, kMarch, u"120-01-001"_s, "1000.00", "180.00", "1180.00", u"F-7"_s);
     addSale(9, kMarch, u"120-01-001"_s, "1000.00", "180.00", "1180.00", u"F-9"_s);
-    auto other = db::Database::open(gDatabase->path());
-    ASSERT_TRUE(other);
-    int statements = 0;
-    db::testing::setStatementDone([&] {
-        if (++statements != 1)
-            return;
-        ASSERT_TRUE(other->beginTransaction());
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    other.commitAfterStatement(1, [](db::Database &d) {
         for (const int fisno : {8, 10}) {
-            ASSERT_TRUE(other->execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (?1, 1, ?2)"_s,
-                                       {fisno, kMarch}));
-            ASSERT_TRUE(other->execute(
-                u"INSERT INTO fistra (kod, fisno, ba, tutar, babs) VALUES ('120-01-001', ?1, 0, 11800000, ?2)"_s,
-                {fisno, u"F-%1"_s.arg(fisno)}));
-            ASSERT_TRUE(other->execute(
-                u"INSERT INTO fistra (kod, fisno, ba, tutar, babs) VALUES ('600-01', ?1, 1, 10000000, ?2)"_s,
-                {fisno, u"F-%1"_s.arg(fisno)}));
-            ASSERT_TRUE(other->execute(
-                u"INSERT INTO fistra (kod, fisno, ba, tutar, babs) VALUES ('391-01', ?1, 1, 1800000, ?2)"_s,
-                {fisno, u"F-%1"_s.arg(fisno)}));
+            if (!d.execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (?1, 1, ?2)"_s,
+                           {fisno, kMarch})
+                || !d.execute(
+                    u"INSERT INTO fistra (kod, fisno, ba, tutar, babs) VALUES ('120-01-001', ?1, 0, 11800000, ?2)"_s,
+                    {fisno, u"F-%1"_s.arg(fisno)})
+                || !d.execute(
+                    u"INSERT INTO fistra (kod, fisno, ba, tutar, babs) VALUES ('600-01', ?1, 1, 10000000, ?2)"_s,
+                    {fisno, u"F-%1"_s.arg(fisno)})
+                || !d.execute(
+                    u"INSERT INTO fistra (kod, fisno, ba, tutar, babs) VALUES ('391-01', ?1, 1, 1800000, ?2)"_s,
+                    {fisno, u"F-%1"_s.arg(fisno)}))
+                return false;
         }
-        ASSERT_TRUE(other->commit());
+        return true;
     });
     build();
-    db::testing::setStatementDone({});
-    EXPECT_GT(statements, 1);
+    other.stop();
+    EXPECT_GT(other.statements(), 1);
     EXPECT_EQ(bs, QStringList{u"120-01-001|ALICI A.Ş.|1234567890|4|4000"_s});
 }
 

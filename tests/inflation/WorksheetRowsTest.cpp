@@ -5,6 +5,7 @@
 // company's lomb.dat (500 keeps its amount, others take their adjusted
 // amount, stock rows stay behind; a source without enf, a damaged file
 // and the own file change nothing).
+#include "support/OtherComputer.h"
 #include "inflation/WorksheetRows.h"
 
 #include "core/CompanyDatabase.h"
@@ -229,23 +230,18 @@ TEST_F(WorksheetRowsTest, ACommitOfAnotherComputerDuringTheReadShowsOneState)
 {
     insert(gDatabase, "252-01", 0, QDate(2003, 1, 1), "1", "1");
     insert(gDatabase, "500-01", 0, QDate(2003, 2, 1), "2", "2");
-    auto other = db::Database::open(gDatabase->path());
-    ASSERT_TRUE(other);
-    int statements = 0;
-    db::testing::setStatementDone([&] {
-        if (++statements != 1)
-            return;
-        ASSERT_TRUE(other->beginTransaction());
-        ASSERT_TRUE(other->execute(u"UPDATE hesplan SET isim = 'YENİ ADI' WHERE kod = '252-01'"_s));
-        ASSERT_TRUE(other->execute(u"INSERT INTO enf (oto, kod, tip, uyg, katsayi, tarih, tutar, sonuc) "
-                                   u"VALUES (99, '253-01', 0, 5, 1, '2003-03-01', 30000, 30000)"_s));
-        ASSERT_TRUE(other->commit());
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    other.commitAfterStatement(1, [](db::Database &d) {
+        return d.execute(u"UPDATE hesplan SET isim = 'YENİ ADI' WHERE kod = '252-01'"_s)
+               && d.execute(u"INSERT INTO enf (oto, kod, tip, uyg, katsayi, tarih, tutar, sonuc) "
+                            u"VALUES (99, '253-01', 0, 5, 1, '2003-03-01', 30000, 30000)"_s);
     });
     std::vector<WorksheetRow> rows;
     const bool read = ReadWorksheetRows(rows);
-    db::testing::setStatementDone({});
+    other.stop();
     ASSERT_TRUE(read);
-    EXPECT_GE(statements, 1);
+    EXPECT_GE(other.statements(), 1);
     QStringList seen;
     for (const WorksheetRow &r : rows)
         seen << r.kod + u' ' + r.name;

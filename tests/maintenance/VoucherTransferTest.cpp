@@ -3,6 +3,7 @@
 // and the import (numbers taken, totals with quantities, empty ranges, a
 // missing account, ranges outside the line file, the repeat question, a
 // failed write and a child process killed half-way).
+#include "support/OtherComputer.h"
 #include "maintenance/VoucherTransfer.h"
 
 #include "accounts/AccountTotals.h"
@@ -281,19 +282,16 @@ TEST_F(VoucherTransferTest, RegressionACommitBetweenLineReadsExportsOneState)
     for (int32_t n = 1; n <= vouchers; ++n)
         all[n - 1].fisno = n;
 
-    auto other = db::Database::open(gDatabase->path());
-    ASSERT_TRUE(other);
-    int statements = 0;
-    db::testing::setStatementDone([&] {
-        if (++statements != 1)
-            return;
-        ASSERT_TRUE(other->execute(u"UPDATE fistra SET fisno = ?1, sira = 3 WHERE refer = 'R2'"_s,
-                                   {FieldValue(vouchers)}));
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    other.commitAfterStatement(1, [vouchers](db::Database &d) {
+        return d.execute(u"UPDATE fistra SET fisno = ?1, sira = 3 WHERE refer = 'R2'"_s,
+                         {FieldValue(vouchers)});
     });
     const TransferExportResult r = ExportVouchers(base, all);
-    db::testing::setStatementDone({});
+    other.stop();
     ASSERT_TRUE(r.ok) << r.problem.toStdString();
-    EXPECT_EQ(statements, 1);
+    EXPECT_EQ(other.statements(), 1);
 
     // Before the commit: two lines a voucher, the first voucher's debit
     // line first.

@@ -3,6 +3,7 @@
 // shown), period and cumulative sums, the filters by level and balance,
 // the code range, builds that do not share sums, the grand total; and its
 // print: page breaks, the TOPLAM line and the raw bytes.
+#include "support/OtherComputer.h"
 #include "reports/TrialBalance.h"
 
 #include "LedgerFixture.h"
@@ -120,21 +121,16 @@ TEST_F(TrialBalanceTest, APostingBeforeTheStartCountsOnlyCumulatively)
 TEST_F(TrialBalanceTest, RegressionACommitBetweenChartAndSumsShowsOneState)
 {
     chainFixture();
-    auto other = db::Database::open(gDatabase->path());
-    ASSERT_TRUE(other);
-    int statements = 0;
-    db::testing::setStatementDone([&] {
-        if (++statements != 1)
-            return;
-        ASSERT_TRUE(other->beginTransaction());
-        ASSERT_TRUE(other->execute(u"UPDATE hesplan SET isim = 'YENİ KASA' WHERE kod = '100-01-001'"_s));
-        ASSERT_TRUE(other->execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, sira, refer) "
-                                   u"VALUES ('100-01-001', 2, 0, 400000, 99, 'R99')"_s));
-        ASSERT_TRUE(other->commit());
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    other.commitAfterStatement(1, [](db::Database &d) {
+        return d.execute(u"UPDATE hesplan SET isim = 'YENİ KASA' WHERE kod = '100-01-001'"_s)
+               && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, sira, refer) "
+                            u"VALUES ('100-01-001', 2, 0, 400000, 99, 'R99')"_s);
     });
     const MizanReport r = build(options());
-    db::testing::setStatementDone({});
-    EXPECT_GT(statements, 1);
+    other.stop();
+    EXPECT_GT(other.statements(), 1);
     const MizanRow *leaf = find(r, u"100-01-001"_s);
     ASSERT_TRUE(leaf);
     EXPECT_EQ(leaf->name, u"YENİ KASA"_s);

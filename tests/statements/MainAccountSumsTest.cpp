@@ -2,6 +2,7 @@
 // sums by voucher group up to a day, and a table of rule sets applied to
 // small postings (profit, loss, debit and credit totals, separators,
 // closing and later vouchers left out, codes outside the table).
+#include "support/OtherComputer.h"
 #include "statements/MainAccountSums.h"
 
 #include "statements/ReflectionRules.h"
@@ -47,30 +48,27 @@ protected:
 TEST_F(MainAccountSumsTest, RegressionACommitBetweenTwoGroupsShowsOneState)
 {
     postQuarter();
-    auto other = db::Database::open(gDatabase->path());
-    ASSERT_TRUE(other);
-    int statements = 0;
-    db::testing::setStatementDone([&] {
-        if (++statements != 1)
-            return;
-        ASSERT_TRUE(other->beginTransaction());
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    other.commitAfterStatement(1, [](db::Database &d) {
         for (const auto &[fisno, fistip, tarih] :
              {std::tuple{50, 0, u"2024-01-01"_s}, std::tuple{51, 1, u"2024-03-10"_s}}) {
-            ASSERT_TRUE(other->execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (?1, ?2, ?3)"_s,
-                                       {fisno, FieldValue::byte(uint8_t(fistip)), tarih}));
-            ASSERT_TRUE(other->execute(
-                u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) VALUES ('100', ?1, 0, 70000, 'D' || ?1)"_s,
-                {fisno}));
-            ASSERT_TRUE(other->execute(
-                u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) VALUES ('500', ?1, 1, 70000, 'C' || ?1)"_s,
-                {fisno}));
+            if (!d.execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (?1, ?2, ?3)"_s,
+                           {fisno, FieldValue::byte(uint8_t(fistip)), tarih})
+                || !d.execute(
+                    u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) VALUES ('100', ?1, 0, 70000, 'D' || ?1)"_s,
+                    {fisno})
+                || !d.execute(
+                    u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) VALUES ('500', ?1, 1, 70000, 'C' || ?1)"_s,
+                    {fisno}))
+                return false;
         }
-        ASSERT_TRUE(other->commit());
+        return true;
     });
     MainAccountSums t;
     EXPECT_TRUE(LoadMainAccountSums(t, monthEnd()));
-    db::testing::setStatementDone({});
-    EXPECT_GT(statements, 1);
+    other.stop();
+    EXPECT_GT(other.statements(), 1);
     EXPECT_EQ(t[100].OpeningDebit, amount("50007"));
     EXPECT_EQ(t[100].PeriodDebit, amount("7"));
 }
