@@ -7,13 +7,9 @@
 
 #include <cstdio>
 
-class PrintingResponder final : public DialogResponder {
+// Cancels every dialog; what a message box answers is the subclass's.
+class CancellingResponder : public DialogResponder {
 public:
-    int messageBox(const MessageRequest &req) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(req.prompt));
-        return vbOK;
-    }
     bool inputBox(const InputRequest &, QString *text) override
     {
         text->clear();
@@ -26,5 +22,14 @@ public:
     bool printerDialog(const PrinterDialogRequest &, PrinterDialogAnswer *) override
     {
         return false;
+    }
+};
+
+class PrintingResponder final : public CancellingResponder {
+public:
+    int messageBox(const MessageRequest &req) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(req.prompt));
+        return vbOK;
     }
 };

@@ -10,6 +10,7 @@
 // "printer_queries" is how many times the program asked the print system
 // for its printers: where CUPS is slow to answer, that is what a print
 // waits for (see bench/README.md).
+#include "bench/BenchResponder.h"
 #include "bench/CompanyBenchMain.h"
 
 #include "accounts/hesplan.h"
@@ -59,7 +60,7 @@ std::unique_ptr<QTemporaryDir> gHome; // the documents folder of the run
 
 // Says yes to every question and counts the messages; the print's own
 // "saved as PDF" message is its end.
-class YesResponder final : public DialogResponder {
+class YesResponder final : public CancellingResponder {
 public:
     int messages = 0;
     QString last;
@@ -68,19 +69,6 @@ public:
         ++messages;
         last = req.prompt;
         return vbYes;
-    }
-    bool inputBox(const InputRequest &, QString *text) override
-    {
-        text->clear();
-        return false;
-    }
-    bool fileDialog(const FileDialogRequest &, FileDialogAnswer *) override { return false; }
-    bool colorDialog(const ColorDialogRequest &, ColorDialogAnswer *) override { return false; }
-    bool fontDialog(const FontDialogRequest &, FontDialogAnswer *) override { return false; }
-    bool folderDialog(const FolderDialogRequest &, QString *) override { return false; }
-    bool printerDialog(const PrinterDialogRequest &, PrinterDialogAnswer *) override
-    {
-        return false;
     }
 };
 YesResponder gResponder;
