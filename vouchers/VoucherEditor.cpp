@@ -268,9 +268,11 @@ StoredVoucherCheck CheckStoredVoucher(int32_t number, const std::optional<Vouche
     return same ? StoredVoucherCheck::Unchanged : StoredVoucherCheck::Changed;
 }
 
-bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines)
+bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines, Currency *debit,
+                      Currency *credit)
 {
     lines.clear();
+    Currency debitSum, creditSum;
     RecordsetHandle r;
     if (!TryOpenRecordset(gDatabase, r,
                           QStringLiteral("SELECT * FROM fistra WHERE fisno = ?1 "
@@ -282,10 +284,14 @@ bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines)
         VoucherLine l;
         l.account = ReadField(r, QStringLiteral("kod")).toText();
         const Currency amount = ReadField(r, QStringLiteral("tutar")).toCurrency();
-        if (ReadField(r, QStringLiteral("ba")).toLong() == 0)
+        // As StoredVoucherSums counts: a side other than 0 is credit.
+        if (ReadField(r, QStringLiteral("ba")).toLong() == 0) {
             l.debit = RoundAmount(amount);
-        else
+            debitSum += amount;
+        } else {
             l.credit = RoundAmount(amount);
+            creditSum += amount;
+        }
         l.marker = uint8_t(ReadField(r, QStringLiteral("oto")).toLong());
         l.quantity = ReadField(r, QStringLiteral("mik")).toDouble();
         l.description = ReadField(r, QStringLiteral("aciklama")).toText();
@@ -299,7 +305,23 @@ bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines)
         }
     }
     TryCloseRecordset(r);
+    if (ok && debit)
+        *debit = debitSum;
+    if (ok && credit)
+        *credit = creditSum;
     return ok;
+}
+
+StateRead ReadStoredVoucher(int32_t number, StoredVoucher &voucher)
+{
+    bool failed = false;
+    const StateRead read = ReadOneState(gDatabase, [&] {
+        voucher = StoredVoucher();
+        voucher.header = ReadVoucherHeader(number, &failed);
+        failed = failed || !ReadVoucherLines(number, voucher.lines, &voucher.debit, &voucher.credit);
+        return !failed;
+    });
+    return failed ? StateRead::ReadFailed : read;
 }
 
 bool TakeNewVoucherNumber(int32_t number, int32_t *taken)

@@ -26,6 +26,7 @@
 // not update.
 #pragma once
 
+#include "core/RecordAccess.h"
 #include "platform/Currency.h"
 
 #include <QDate>
@@ -125,8 +126,25 @@ struct VoucherLine {
 };
 
 // The lines of voucher number by order, side and account. False when they
-// could not be read (lines then holds those read so far).
-bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines);
+// could not be read (lines then holds those read so far). debit and credit
+// (optional) receive the exact sums of the stored amounts, read by the
+// same statement: a line's cell amounts are rounded for showing.
+bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines, Currency *debit = nullptr,
+                      Currency *credit = nullptr);
+
+// A voucher as stored: its header (nullopt: none under the number), its
+// lines and their exact sums.
+struct StoredVoucher {
+    std::optional<VoucherHeader> header;
+    std::vector<VoucherLine> lines;
+    Currency debit;
+    Currency credit;
+};
+
+// Voucher number's header and lines as one committed state (ReadOneState):
+// a window never shows one computer's header over another state's lines.
+// Done, ReadFailed (the file could not be read) or Changing.
+StateRead ReadStoredVoucher(int32_t number, StoredVoucher &voucher);
 
 // The open voucher of one window.
 struct OpenVoucherState {

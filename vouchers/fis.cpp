@@ -552,18 +552,15 @@ void fis::OpenVoucher()
     const QDate date = VoucherDateOfText(TextBox2->text());
     if (m_typedNumber < 1 || m_open || !date.isValid())
         return;
-    bool readFailed = false;
-    const std::optional<VoucherHeader> header = ReadVoucherHeader(m_typedNumber, &readFailed);
-    if (readFailed) {
-        ShowReadFailure();
+    StoredVoucher stored;
+    if (ReportStateRead(ReadStoredVoucher(m_typedNumber, stored)))
         return;
-    }
-    openHeader(header, date, QString());
+    openHeader(stored, date, QString());
 }
 
-void fis::openHeader(const std::optional<VoucherHeader> &header, const QDate &date,
-                     const QString &passwordPassed)
+void fis::openHeader(const StoredVoucher &stored, const QDate &date, const QString &passwordPassed)
 {
+    const std::optional<VoucherHeader> &header = stored.header;
     m_voucher = OpenVoucherState();
     m_voucher.number = m_typedNumber;
     m_voucher.type = uint8_t(std::max(0, ComboBox1->currentIndex()));
@@ -631,7 +628,7 @@ void fis::openHeader(const std::optional<VoucherHeader> &header, const QDate &da
         dclist1->Editable(true);
     }
     showDateLabels(m_voucher.date);
-    loadVoucherLines();
+    showVoucherLines(stored.lines, stored.debit, stored.credit);
     showVoucherTotals();
     setHeaderEnabled(false);
     dclist1->setFocus(Qt::OtherFocusReason);
@@ -644,12 +641,24 @@ void fis::openHeader(const std::optional<VoucherHeader> &header, const QDate &da
 void fis::loadVoucherLines()
 {
     std::vector<VoucherLine> lines;
-    const bool ok = ReadVoucherLines(m_voucher.number, lines);
-    if (!ok)
+    Currency debit, credit;
+    if (!ReadVoucherLines(m_voucher.number, lines, &debit, &credit)) {
         MsgBox(QStringLiteral("SQL Fiş Listesi aLınamadı"), vbInformation | vbOKOnly, kTitle);
+        // What was read is shown, summed as shown.
+        debit = credit = Currency();
+        for (const VoucherLine &l : lines) {
+            debit += l.debit;
+            credit += l.credit;
+        }
+    }
+    showVoucherLines(lines, debit, credit);
+}
+
+void fis::showVoucherLines(const std::vector<VoucherLine> &lines, const Currency &debit,
+                           const Currency &credit)
+{
     const LoadingCursor hourglass;
     dclist1->Clear();
-    Currency debit, credit;
     for (const VoucherLine &l : lines) {
         const int16_t r = dclist1->CreateNewCaption();
         if (r >= 0) { // a full list counts the line, told after the feed
@@ -663,12 +672,8 @@ void fis::loadVoucherLines()
             dclist1->CaptionByName(r, QStringLiteral("babs"), l.babs);
             dclist1->CaptionByName(r, QStringLiteral("refer"), l.reference);
         }
-        debit += l.debit;
-        credit += l.credit;
     }
     // The stored sums (not the rounded cells) are the totals.
-    if (ok)
-        StoredVoucherSums(m_voucher.number, &debit, &credit);
     m_voucher.debit = debit;
     m_voucher.credit = credit;
     dclist1->Tazele();
@@ -712,15 +717,12 @@ void fis::showStoredVoucher()
     // voucher that another computer put under the number with a password
     // of its own is.
     const QString passed = m_voucher.stored ? m_voucher.stored->password : QString();
-    bool readFailed = false;
-    const std::optional<VoucherHeader> header = ReadVoucherHeader(m_voucher.number, &readFailed);
-    if (readFailed) {
-        ShowReadFailure();
+    StoredVoucher stored;
+    if (ReportStateRead(ReadStoredVoucher(m_voucher.number, stored)))
         return;
-    }
     m_typedNumber = m_voucher.number;
     const QDate date = m_voucher.date; // openHeader starts the state afresh
-    openHeader(header, date, passed);
+    openHeader(stored, date, passed);
 }
 
 bool fis::CloseVoucher(bool windowClosing)

@@ -75,7 +75,10 @@ private:
     void numberChanged();
     void showDateLabels(const QDate &date);
     void setHeaderEnabled(bool on);
+    // Reads the open voucher's lines again (one statement) and shows them.
     void loadVoucherLines();
+    void showVoucherLines(const std::vector<VoucherLine> &lines, const Currency &debit,
+                          const Currency &credit);
     void showVoucherTotals();
     void showAccountSummary(const QString &typed);
     void rowEntered(int16_t row);
@@ -85,11 +88,10 @@ private:
     void deleteRow(int16_t row);
     void gridKey(int16_t &key, int16_t &shift, int16_t &row);
     bool deleteWholeVoucher(); // false: the voucher stays open
-    // Opens the voucher of m_typedNumber from its stored header (nullopt:
-    // a new voucher of date); a password equal to passwordPassed is not
-    // asked again.
-    void openHeader(const std::optional<VoucherHeader> &header, const QDate &date,
-                    const QString &passwordPassed);
+    // Opens the voucher of m_typedNumber as stored (no header: a new
+    // voucher of date), read before any question is asked; a password
+    // equal to passwordPassed is not asked again.
+    void openHeader(const StoredVoucher &stored, const QDate &date, const QString &passwordPassed);
     // Another computer changed or removed the voucher: says so (a deletion
     // when deleting) and shows the voucher as stored now. False for any
     // other outcome.

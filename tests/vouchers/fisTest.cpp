@@ -19,6 +19,7 @@
 #include "shell/WindowRegistry.h"
 #include "support/FocusAtTeardown.h"
 #include "support/ModalDriver.h"
+#include "support/OtherComputer.h"
 #include "support/WriteFaults.h"
 #include "support/ZTest.h"
 #include "vouchers/ChangesMeanwhile.h"
@@ -714,6 +715,86 @@ TEST_F(FisTest, AVoucherAnotherComputerChangedIsNotWrittenOverAndShowsAsStored)
     EXPECT_EQ(dialogs.texts(), QStringList{u"Fiş Başka Bir Bilgisayarda Değiştirilmiş, Kaydedilmedi."_s});
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
     TryCloseDatabase(other);
+}
+
+TEST_F(FisTest, AVoucherOpensWithItsHeaderAndLinesFromOneCommittedState)
+{
+    storeVoucher(2, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
+    // Another computer adds a pair of lines and names the voucher anew in
+    // one unit of work; undo takes both back.
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    const auto change = [](db::Database &d) {
+        return d.execute(u"INSERT INTO fistra (fisno, kod, ba, tutar, sira, oto, aciklama) VALUES "
+                         "(2, '600', 1, 50000, 3, 255, 'x'), (2, '100-01', 0, 50000, 4, 255, 'x')"_s)
+               && d.execute(u"UPDATE fisgen SET ack = 'yeni', borc = 150000, alacak = 150000 WHERE fisno = 2"_s);
+    };
+    const auto undo = [](db::Database &d) {
+        return d.execute(u"DELETE FROM fistra WHERE fisno = 2 AND sira > 2"_s)
+               && d.execute(u"UPDATE fisgen SET ack = 'kira', borc = 100000, alacak = 100000 WHERE fisno = 2"_s);
+    };
+    // Opens voucher 2 and answers its caption, every row of the grid and
+    // the totals; beforeClosing is given them before the window closes.
+    const auto shown = [this](const std::function<void(const QString &)> &beforeClosing) {
+        fis *w = open(u"2"_s);
+        QCoreApplication::processEvents();
+        QString text = u"(kapandı)"_s;
+        if (w) {
+            text = w->windowTitle() + u'|' + w->Label8->text() + u'|' + w->Label9->text();
+            for (int16_t r = 0; r + 1 < w->dclist1->ListCount(); ++r)
+                text += u"|%1 %2 %3"_s.arg(w->dclist1->CaptionByName(r, u"kod"_s).toText(),
+                                            w->dclist1->CaptionByName(r, u"borc"_s).toText(),
+                                            w->dclist1->CaptionByName(r, u"alacak"_s).toText());
+        }
+        beforeClosing(text);
+        if (w)
+            w->close();
+        QCoreApplication::processEvents();
+        return text;
+    };
+    const auto nothing = [](const QString &) {};
+    const QString before = shown(nothing);
+    ASSERT_TRUE(other.commit(change));
+    const QString after = shown(nothing);
+    ASSERT_TRUE(other.commit(undo));
+    ASSERT_NE(before, after);
+    EXPECT_EQ(before, u"Yevmiye Kayıtları (kira)|10.00|10.00|100-01 10 0|320 0 10"_s);
+    EXPECT_EQ(after, u"Yevmiye Kayıtları (yeni)|15.00|15.00|100-01 10 0|320 0 10|600 0 5|100-01 5 0"_s);
+
+    // A commit after each statement of the opening in turn. A window that
+    // shows the voucher as before has the commit undone before it closes,
+    // one that shows it as after, once it closed: closing then finds the
+    // voucher as it was shown.
+    other.commitAfterStatement(10000, change);
+    (void)shown([&](const QString &) { other.stop(); });
+    const int statements = other.statements();
+    ASSERT_GT(statements, 2);
+    dialogs.clear();
+    for (int n = 1; n <= statements; ++n) {
+        SCOPED_TRACE(n);
+        other.commitAfterStatement(n, change);
+        const QString text = shown([&](const QString &text) {
+            other.stop();
+            if (other.fired() && text == before) {
+                ASSERT_TRUE(other.commit(undo));
+            }
+        });
+        EXPECT_TRUE(text == before || text == after) << text.toStdString();
+        if (other.fired() && text == after) {
+            ASSERT_TRUE(other.commit(undo));
+        }
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+
+    // Records that never hold still: the window says so and opens nothing.
+    other.commitAlternatelyAfterEveryStatement(change, undo);
+    fis *w = open(u"2"_s);
+    QCoreApplication::processEvents();
+    other.stop();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->voucherOpen());
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().front().startsWith(u"Kayıtlar Okunamadı."_s));
 }
 
 TEST_F(FisTest, AFailedLineWriteSaysSoAndLeavesTheTotals)
