@@ -130,10 +130,18 @@ QString balanceMessage()
            + QStringLiteral("\nBu Farki Yeni Bir Fişte 580 veya 570 hesaplar ile Kapatınız");
 }
 
+// Only a suggestion: the posting checks the number again inside its unit
+// of work. Its reads are one committed state all the same, so it never
+// proposes a number from a state that never existed.
 int32_t freeNumberProposal()
 {
-    const int32_t last = LastVoucherNumber();
-    return NextFreeVoucherNumber(last == std::numeric_limits<int32_t>::max() ? last : last + 1);
+    int32_t proposal = 0;
+    (void)ReadOneState(gDatabase, [&] {
+        const int32_t last = LastVoucherNumber();
+        proposal = NextFreeVoucherNumber(last == std::numeric_limits<int32_t>::max() ? last : last + 1);
+        return true;
+    });
+    return proposal;
 }
 
 } // namespace
