@@ -196,31 +196,36 @@ bool QueryBabsVouchers(DatabaseHandle &database, int month, int fiscalYear,
     return true;
 }
 
-bool QueryBabsLines(DatabaseHandle &database, int month, int fiscalYear, int32_t first,
-                    int32_t last, RecordsetHandle &lines)
+BabsLinesRead StreamBabsLines(DatabaseHandle &database, int month, int fiscalYear, int32_t first,
+                             int32_t last, BabsDocuments &docs, int64_t *accumulateNs)
 {
-    lines.reset();
     QDate from, next;
     if (!monthRange(month, fiscalYear, from, next))
-        return true;
+        return BabsLinesRead::Done;
     const ColumnTypes types{{QStringLiteral("tutar"), db::FieldType::Currency}};
-    QueryDefHandle query;
-    if (OpenSqlRecordset(database, query, lines, kNotedLines, {from, next, first, last}, types))
-        return true;
-    return emptyOrFailed(lines);
-}
-
-bool AccumulateBabsLines(RecordsetHandle &lines, BabsDocuments &docs)
-{
-    if (!lines || IsEof(lines))
-        return true;
-    const QString fisnoField = QStringLiteral("fisno"), kodField = QStringLiteral("kod"),
-                  tutarField = QStringLiteral("tutar"), babsField = QStringLiteral("babs");
-    do {
-        docs.addLine(ReadField(lines, fisnoField).toLong(), ReadField(lines, babsField).toText(),
-                     ReadField(lines, kodField).toText(), ReadField(lines, tutarField).toCurrency());
-    } while (TryMoveNext(lines));
-    return !ReportReadFailure(lines);
+    bool overflow = false;
+    QElapsedTimer timer;
+    // Read once in order and summed as it comes: no row is kept, and the
+    // sums touch no database, as a streamed row must.
+    const bool read = TryStreamQuery(database, kNotedLines, {from, next, first, last}, types,
+                                     [&](const db::RowValues &v) {
+                                         if (accumulateNs)
+                                             timer.start();
+                                         try {
+                                             docs.addLine(v[0].toLong(), v[3].toText(), v[1].toText(),
+                                                          v[2].toCurrency());
+                                         } catch (const CurrencyOverflow &) {
+                                             overflow = true;
+                                         }
+                                         if (accumulateNs)
+                                             *accumulateNs += timer.nsecsElapsed();
+                                         return !overflow;
+                                     });
+    if (overflow)
+        return BabsLinesRead::TooLarge;
+    if (read)
+        return BabsLinesRead::Done;
+    return LastOpenFailed(database) ? BabsLinesRead::ReadFailed : BabsLinesRead::QueryFailed;
 }
 
 namespace {
@@ -231,23 +236,30 @@ bool readBabsDocumentsOnce(DatabaseHandle &database, int month, int fiscalYear, 
                            BabsReadTimes *times)
 {
     docs.clear();
-    QElapsedTimer total, step;
+    QElapsedTimer total;
     total.start();
-    step.start();
     std::vector<int32_t> fisnos;
     bool ok = QueryBabsVouchers(database, month, fiscalYear, fisnos);
-    int64_t queryNs = step.nsecsElapsed();
+    int64_t accumulateNs = 0;
     for (size_t i = 0; ok && i < fisnos.size(); i += kVoucherWindow) {
         const size_t end = std::min(fisnos.size(), i + kVoucherWindow);
-        RecordsetHandle lines;
-        step.restart();
-        ok = QueryBabsLines(database, month, fiscalYear, fisnos[i], fisnos[end - 1], lines);
-        queryNs += step.nsecsElapsed();
-        try {
-            ok = ok && AccumulateBabsLines(lines, docs);
-        } catch (const CurrencyOverflow &) {
+        switch (StreamBabsLines(database, month, fiscalYear, fisnos[i], fisnos[end - 1], docs,
+                                times ? &accumulateNs : nullptr)) {
+        case BabsLinesRead::Done:
+            break;
+        case BabsLinesRead::QueryFailed:
+            MsgBox(QStringLiteral("Sql Rapor Yaratılamıyor"), vbExclamation | vbOKOnly,
+                   QStringLiteral("Tarvena"));
+            ok = false;
+            break;
+        case BabsLinesRead::ReadFailed:
+            ShowReadFailure();
+            ok = false;
+            break;
+        case BabsLinesRead::TooLarge:
             reportOverflow();
             ok = false;
+            break;
         }
     }
     if (ok)
@@ -255,8 +267,8 @@ bool readBabsDocumentsOnce(DatabaseHandle &database, int month, int fiscalYear, 
     else
         docs.clear();
     if (times) {
-        times->queryNs = queryNs;
-        times->accumulateNs = total.nsecsElapsed() - queryNs;
+        times->accumulateNs = accumulateNs;
+        times->queryNs = total.nsecsElapsed() - accumulateNs;
     }
     return ok;
 }

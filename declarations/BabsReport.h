@@ -125,15 +125,21 @@ struct BabsReadTimes {
 };
 bool ReadBabsDocuments(DatabaseHandle &database, int month, int fiscalYear, BabsDocuments &docs,
                        BabsReadTimes *times = nullptr);
-// Its steps: the month's voucher numbers in order; the noted lines of
-// the month's vouchers numbered first to last, in voucher and line order
-// (the cursor stands on the first; none when there is none); and the
-// accumulation of every line of such a cursor into docs.
+// Its steps: the month's voucher numbers in order; then, window by
+// window, the noted lines of the month's vouchers numbered first to last,
+// in voucher and line order, streamed into docs as the statement makes
+// them (none kept). StreamBabsLines tells nothing itself; accumulateNs,
+// when given, gets the time spent in docs added to it.
 bool QueryBabsVouchers(DatabaseHandle &database, int month, int fiscalYear,
                        std::vector<int32_t> &fisnos);
-bool QueryBabsLines(DatabaseHandle &database, int month, int fiscalYear, int32_t first,
-                    int32_t last, RecordsetHandle &lines);
-bool AccumulateBabsLines(RecordsetHandle &lines, BabsDocuments &docs);
+enum class BabsLinesRead {
+    Done,
+    QueryFailed, // the statement could not be made
+    ReadFailed,  // the file could not be read
+    TooLarge,    // a sum left the range of amounts (docs then partly added)
+};
+BabsLinesRead StreamBabsLines(DatabaseHandle &database, int month, int fiscalYear, int32_t first,
+                              int32_t last, BabsDocuments &docs, int64_t *accumulateNs = nullptr);
 
 // One row of the report: a counterparty account.
 struct BabsReportRow {
