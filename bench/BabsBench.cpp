@@ -10,6 +10,7 @@
 // default 20000,200000,1000000) chooses the size. Figures only.
 #include "bench/BenchResponder.h"
 
+#include "bench/ProcessMemory.h"
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
 #include "core/ProgramState.h"
@@ -27,7 +28,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -176,27 +176,6 @@ bool prepareCompany(const BabsSize &s)
     return true;
 }
 
-// The process's resident and peak resident memory in MB (VmRSS, VmHWM).
-double statusMb(const char *field)
-{
-    std::ifstream in("/proc/self/status");
-    std::string key;
-    while (in >> key) {
-        if (key == field) {
-            double kb = 0;
-            in >> kb;
-            return kb / 1024.0;
-        }
-        std::getline(in, key);
-    }
-    return 0;
-}
-// Starts the peak anew at the present resident size.
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 const auto keepAll = [](const babscls &) { return true; };
 
 // The whole "Hesapla": the queries, the accumulation into documents,
@@ -204,8 +183,8 @@ const auto keepAll = [](const babscls &) { return true; };
 // process's peak memory over the runs.
 void BM_BabsHesapla(benchmark::State &state)
 {
-    const double before = statusMb("VmRSS:");
-    resetPeak();
+    const double before = StatusMegabytes("VmRSS:");
+    ResetPeakMemory();
     size_t documents = 0, rows = 0;
     int64_t queryNs = 0, accumulateNs = 0, listNs = 0;
     double heapMb = 0, fileMb = 0;
@@ -219,8 +198,8 @@ void BM_BabsHesapla(benchmark::State &state)
         }
         // The documents are at their largest here: the heap apart from
         // the pages of the company file the engine maps.
-        heapMb = std::max(heapMb, statusMb("RssAnon:"));
-        fileMb = std::max(fileMb, statusMb("RssFile:"));
+        heapMb = std::max(heapMb, StatusMegabytes("RssAnon:"));
+        fileMb = std::max(fileMb, StatusMegabytes("RssFile:"));
         QElapsedTimer list;
         list.start();
         if (!ListBabsRows(docs, BabsSide::BS, keepAll, out)) {
@@ -242,7 +221,7 @@ void BM_BabsHesapla(benchmark::State &state)
     state.counters["accumulate_ms"] = double(accumulateNs) / 1e6 / runs;
     state.counters["rows_ms"] = double(listNs) / 1e6 / runs;
     state.counters["rss_before_MB"] = before;
-    state.counters["peak_MB"] = statusMb("VmHWM:");
+    state.counters["peak_MB"] = StatusMegabytes("VmHWM:");
     state.counters["heap_MB"] = heapMb;
     state.counters["mapped_MB"] = fileMb;
 }

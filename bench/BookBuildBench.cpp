@@ -8,6 +8,7 @@
 // bench/README.md.
 #include "bench/BenchResponder.h"
 
+#include "bench/ProcessMemory.h"
 #include "books/BookPrint.h"
 #include "books/JournalBook.h"
 #include "books/LedgerBook.h"
@@ -40,26 +41,6 @@ constexpr int kGroupsPerMain = 10; // 100-01 ...
 constexpr int kLeavesPerGroup = 10; // 100-01-001 ...
 
 std::vector<QString> gLeaves; // in code order
-
-// A kibibyte figure of /proc/self/status ("VmRSS", "VmHWM").
-double statusMegabytes(const char *key)
-{
-    QFile f(u"/proc/self/status"_s);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-// Starts a new peak (VmHWM) from the present size.
-void resetPeak()
-{
-    QFile f(u"/proc/self/clear_refs"_s);
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 // A chart of 50 main accounts, 500 group accounts and 5,000 leaves with
 // their parents.
@@ -167,8 +148,8 @@ void feedLedger(LedgerBook &book)
 void report(benchmark::State &state, int32_t bookLines, double rssBefore)
 {
     state.counters["book_lines"] = double(bookLines);
-    state.counters["peak_MB"] = statusMegabytes("VmHWM:");
-    state.counters["growth_MB"] = statusMegabytes("VmRSS:") - rssBefore;
+    state.counters["peak_MB"] = StatusMegabytes("VmHWM:");
+    state.counters["growth_MB"] = StatusMegabytes("VmRSS:") - rssBefore;
     state.counters["lines_per_s"] =
         benchmark::Counter(double(kLines), benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -178,8 +159,8 @@ void report(benchmark::State &state, int32_t bookLines, double rssBefore)
 void BM_JournalBuild(benchmark::State &state)
 {
     int32_t bookLines = 0;
-    const double rssBefore = statusMegabytes("VmRSS:");
-    resetPeak();
+    const double rssBefore = StatusMegabytes("VmRSS:");
+    ResetPeakMemory();
     for (auto _ : state) {
         auto *book = new JournalBook;
         if (!book->YevmiyeRapor(false, state.range(0) == 1, false)) {
@@ -204,8 +185,8 @@ BENCHMARK(BM_JournalBuild)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMill
 void BM_LedgerBuild(benchmark::State &state)
 {
     int32_t bookLines = 0;
-    const double rssBefore = statusMegabytes("VmRSS:");
-    resetPeak();
+    const double rssBefore = StatusMegabytes("VmRSS:");
+    ResetPeakMemory();
     for (auto _ : state) {
         auto *book = new LedgerBook;
         if (!book->KebirRapor(true, false, false)) {
@@ -272,8 +253,8 @@ void BM_JournalRawPrint(benchmark::State &state)
     }
     feedJournal(book);
     book.yevmiyeBitti();
-    const double rssBefore = statusMegabytes("VmRSS:");
-    resetPeak();
+    const double rssBefore = StatusMegabytes("VmRSS:");
+    ResetPeakMemory();
     for (auto _ : state) {
         if (state.range(0) == 1) {
             state.PauseTiming();
@@ -289,8 +270,8 @@ void BM_JournalRawPrint(benchmark::State &state)
         state.PauseTiming();
         state.counters["book_lines"] = double(book.ListCount());
         state.counters["printed_MB"] = double(QFileInfo(capture).size()) / (1024.0 * 1024.0);
-        state.counters["peak_MB"] = statusMegabytes("VmHWM:");
-        state.counters["growth_MB"] = statusMegabytes("VmRSS:") - rssBefore;
+        state.counters["peak_MB"] = StatusMegabytes("VmHWM:");
+        state.counters["growth_MB"] = StatusMegabytes("VmRSS:") - rssBefore;
         QFile::remove(capture);
         QFile::remove(capture + u".jobs"_s);
         state.ResumeTiming();

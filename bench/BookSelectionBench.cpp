@@ -7,6 +7,7 @@
 // nothing changes. Figures only.
 #include "bench/CompanyBenchMain.h"
 
+#include "bench/ProcessMemory.h"
 #include "books/BookSelection.h"
 #include "books/JournalBook.h"
 #include "books/LedgerBook.h"
@@ -14,7 +15,6 @@
 #include "printing/PrintSettings.h"
 
 #include <QApplication>
-#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -24,28 +24,11 @@ namespace {
 
 CompanySize gSize;
 
-double statusMegabytes(const char *key)
-{
-    QFile f(u"/proc/self/status"_s);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile f(u"/proc/self/clear_refs"_s);
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 void reportMemory(benchmark::State &state, double before)
 {
-    state.counters["peak_MB"] = statusMegabytes("VmHWM:");
-    state.counters["grown_MB"] = statusMegabytes("VmRSS:") - before;
+    state.counters["peak_MB"] = StatusMegabytes("VmHWM:");
+    state.counters["grown_MB"] = StatusMegabytes("VmRSS:") - before;
+    state.counters["anon_MB"] = StatusMegabytes("RssAnon:");
 }
 
 // The whole year's journal, by voucher number from the first to the last.
@@ -58,8 +41,8 @@ void BM_JournalFromDatabase(benchmark::State &state)
     Transaction scratch(gDatabase);
     gPrintLinesPerPage = 66;
     int32_t lines = 0;
-    const double before = statusMegabytes("VmRSS:");
-    resetPeak();
+    const double before = StatusMegabytes("VmRSS:");
+    ResetPeakMemory();
     for (auto _ : state) {
         JournalBook book;
         if (grup && RewriteParentCodes(gDatabase) != ParentRewriteResult::Done) {
@@ -98,8 +81,8 @@ void BM_LedgerFromDatabase(benchmark::State &state)
         return;
     gPrintLinesPerPage = 66;
     int32_t lines = 0;
-    const double before = statusMegabytes("VmRSS:");
-    resetPeak();
+    const double before = StatusMegabytes("VmRSS:");
+    ResetPeakMemory();
     for (auto _ : state) {
         LedgerBook book;
         LedgerRange range;

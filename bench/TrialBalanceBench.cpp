@@ -5,41 +5,19 @@
 // bench/README.md (trial_balance.sql).
 #include "bench/CompanyBenchMain.h"
 
+#include "bench/ProcessMemory.h"
 #include "core/CompanyDatabase.h"
 #include "reports/TrialBalance.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 
 namespace {
 
 CompanySize gSize;
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-// The process's own memory now, without the pages of the mapped company
-// file (which the peak counts: the engine reads the file through a
-// mapping); 0 when it cannot be read.
-double anonymousMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("RssAnon:"))
-            return line.mid(8).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 
 void BM_TrialBalance(benchmark::State &state)
 {
@@ -60,8 +38,8 @@ void BM_TrialBalance(benchmark::State &state)
     state.counters["rows"] = double(report.rows.size());
     state.counters["lines_per_s"] =
         benchmark::Counter(double(gSize.lines), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["peak_MB"] = peakMegabytes();
-    state.counters["anon_MB"] = anonymousMegabytes();
+    state.counters["peak_MB"] = StatusMegabytes("VmHWM:");
+    state.counters["anon_MB"] = StatusMegabytes("RssAnon:");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // resident memory. Figures only; the target is in bench/README.md.
 #include "bench/CompanyBenchMain.h"
 
+#include "bench/ProcessMemory.h"
 #include "printing/gridx.h"
 #include "reports/exrapor.h"
 #include "reports/fislist.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -22,18 +22,6 @@
 namespace {
 
 CompanySize gSize;
-
-// Peak resident set of the process in MiB (VmHWM).
-double peakMemoryMiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 
 std::unique_ptr<exrapor> openList(fislist &options, bool classic)
 {
@@ -54,7 +42,7 @@ void BM_VoucherListFirstScreen(benchmark::State &state)
         std::unique_ptr<exrapor> w = openList(options, classic);
         state.counters["grid_rows"] = double(w->gridx1->ListeAdet());
     }
-    state.counters["peak_MiB"] = peakMemoryMiB();
+    state.counters["peak_MiB"] = StatusMegabytes("VmHWM:");
 }
 
 void BM_VoucherListWhole(benchmark::State &state)
@@ -75,7 +63,7 @@ void BM_VoucherListWhole(benchmark::State &state)
         state.counters["vouchers"] = double(vouchers);
         state.counters["max_grid_rows"] = double(maxRows);
     }
-    state.counters["peak_MiB"] = peakMemoryMiB();
+    state.counters["peak_MiB"] = StatusMegabytes("VmHWM:");
 }
 
 } // namespace

@@ -109,26 +109,31 @@ const ColumnTypes &sumTypes()
     return types;
 }
 
-// The conditions of a range on the voucher header g, each with its one
-// bound value: up to the upper bound, before the range, and in it.
+// The conditions of a range on the voucher header g: up to the upper
+// bound (upperValue) and from the first (firstValue) for the lines in it;
+// before, with the lower of the first and the bound past the upper one
+// (beforeValue), for the lines before it. One bound, not two: with two
+// upper bounds on one column the engine may walk its index by the wider.
 struct RangeConditions {
     QString upper;
     FieldValue upperValue;
-    QString before;
     QString inRange;
+    FieldValue firstValue;
+    QString before;
     FieldValue beforeValue;
 };
 
 RangeConditions numberConditions(const QString &column, int64_t first, int64_t last)
 {
-    return {column + QStringLiteral(" <= ?"), bound(last), column + QStringLiteral(" < ?"),
-            column + QStringLiteral(" >= ?"), bound(first)};
+    return {column + QStringLiteral(" <= ?"), bound(last), column + QStringLiteral(" >= ?"),
+            bound(first), column + QStringLiteral(" < ?"), bound(std::min(first, last + 1))};
 }
 
 RangeConditions dateConditions(const QDate &first, const QDate &last)
 {
-    return {QStringLiteral("g.tarih < ?"), isoDay(last.addDays(1)), QStringLiteral("g.tarih < ?"),
-            QStringLiteral("g.tarih >= ?"), isoDay(first)};
+    const QDate pastLast = last.addDays(1);
+    return {QStringLiteral("g.tarih < ?"), isoDay(pastLast), QStringLiteral("g.tarih >= ?"),
+            isoDay(first), QStringLiteral("g.tarih < ?"), isoDay(std::min(first, pastLast))};
 }
 
 // A selection as one read of one committed state: start, then read, run
@@ -178,9 +183,9 @@ SelectionResult FeedJournalSelection(DatabaseHandle &database, const JournalRang
         SelectionResult r = walk(
             database,
             QStringLiteral("SELECT %1 AS borc, %2 AS alacak, COUNT(*) AS n FROM fistra t "
-                           "JOIN fisgen g ON g.fisno = t.fisno WHERE %3 AND %4")
-                .arg(kDebitSum, kCreditSum, rc.upper, rc.before),
-            {rc.upperValue, rc.beforeValue}, sumTypes(), [&](RecordsetHandle &c) {
+                           "JOIN fisgen g ON g.fisno = t.fisno WHERE %3")
+                .arg(kDebitSum, kCreditSum, rc.before),
+            {rc.beforeValue}, sumTypes(), [&](RecordsetHandle &c) {
                 carried.borc = ReadField(c, QStringLiteral("borc")).toCurrency();
                 carried.alacak = ReadField(c, QStringLiteral("alacak")).toCurrency();
                 carriedLines = ReadField(c, QStringLiteral("n")).toLong();
@@ -198,7 +203,7 @@ SelectionResult FeedJournalSelection(DatabaseHandle &database, const JournalRang
                                      "WHERE %2 AND %3 ORDER BY g.tarih, g.yevno, g.fistip, "
                                      "g.fisno, t.ba, t.kod, t.rowid")
                           .arg(kLineColumns, rc.upper, rc.inRange),
-                      {rc.upperValue, rc.beforeValue}, {}, [&](const db::RowValues &v) {
+                      {rc.upperValue, rc.firstValue}, {}, [&](const db::RowValues &v) {
                           readLine(v, 0, line);
                           feed(line, false);
                       });
@@ -254,9 +259,9 @@ SelectionResult FeedLedgerSelection(DatabaseHandle &database, const LedgerRange 
             database,
             QStringLiteral("SELECT substr(t.kod, 1, 3) AS main, %1 AS borc, %2 AS alacak, "
                            "COUNT(*) AS n FROM fisgen g CROSS JOIN fistra t ON g.fisno = t.fisno "
-                           "WHERE t.kod >= ? AND t.kod <= ? AND %3 AND %4 GROUP BY 1 ORDER BY 1")
-                .arg(kDebitSum, kCreditSum, rc.upper, rc.before),
-            {lo, hi, rc.upperValue, rc.beforeValue}, sumTypes(), [&](RecordsetHandle &c) {
+                           "WHERE t.kod >= ? AND t.kod <= ? AND %3 GROUP BY 1 ORDER BY 1")
+                .arg(kDebitSum, kCreditSum, rc.before),
+            {lo, hi, rc.beforeValue}, sumTypes(), [&](RecordsetHandle &c) {
                 BookFeedLine l;
                 l.kod = ReadField(c, QStringLiteral("main")).toText();
                 l.tarih = range.firstDate;
@@ -313,7 +318,7 @@ SelectionResult FeedLedgerSelection(DatabaseHandle &database, const LedgerRange 
                                "WHERE %3 >= ? AND %3 <= ? AND %4 AND %5 "
                                "GROUP BY 1, t.fisno ORDER BY 1, t.fisno")
                     .arg(kDebitSum, kCreditSum, kod, rc.upper, rc.inRange),
-                {lo, hi, rc.upperValue, rc.beforeValue}, sumTypes(), [&](const db::RowValues &v) {
+                {lo, hi, rc.upperValue, rc.firstValue}, sumTypes(), [&](const db::RowValues &v) {
                     const QString main = v[0].toText();
                     enter(main);
                     BookFeedLine l;
@@ -337,7 +342,7 @@ SelectionResult FeedLedgerSelection(DatabaseHandle &database, const LedgerRange 
                                       "WHERE %2 >= ? AND %2 <= ? AND %3 AND %4 "
                                       "ORDER BY 1, t.fisno, t.ba, t.kod, t.rowid")
                            .arg(kLineColumns, kod, rc.upper, rc.inRange),
-                       {lo, hi, rc.upperValue, rc.beforeValue}, {}, [&](const db::RowValues &v) {
+                       {lo, hi, rc.upperValue, rc.firstValue}, {}, [&](const db::RowValues &v) {
                            enter(v[0].toText());
                            readLine(v, 1, line);
                            feed(line, false);
