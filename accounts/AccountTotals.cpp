@@ -112,6 +112,57 @@ bool AddToAccountTotals(DatabaseHandle &database, const QString &kod, uint8_t ba
     return TryUpdate(rs);
 }
 
+bool AccountTotalsAdditions::add(const QString &kod, uint8_t ba, Currency amount, const QDate &date,
+                                 double quantity)
+{
+    if (!date.isValid())
+        return false;
+    Currency magnitude = amount;
+    if (amount.raw() < 0 && !Currency::subtract(Currency(), amount, &magnitude))
+        return false;
+    AccountTotalsRow &row = m_rows[kod];
+    Currency &sum = (ba == 0 ? row.debit : row.credit)[size_t(date.month() - 1)];
+    if (!Currency::add(sum, magnitude, &sum))
+        return false;
+    (ba == 0 ? row.quantityIn : row.quantityOut) += quantity;
+    return true;
+}
+
+bool AccountTotalsAdditions::store(DatabaseHandle &database) const
+{
+    if (m_rows.empty())
+        return true;
+    RecordsetHandle rs;
+    if (!TryOpenRecordset(database, rs, kTable))
+        return false;
+    for (const auto &[kod, added] : m_rows) {
+        AccountTotalsRow row = added;
+        row.kod = kod;
+        if (SeekEqual(rs, kKod, kod)) {
+            for (int m = 1; m <= 12; ++m) {
+                Currency &debit = row.debit[size_t(m - 1)];
+                Currency &credit = row.credit[size_t(m - 1)];
+                if (!Currency::add(ReadField(rs, AccountTotalsColumn(0, m)).toCurrency(), debit, &debit)
+                    || !Currency::add(ReadField(rs, AccountTotalsColumn(1, m)).toCurrency(), credit,
+                                      &credit))
+                    return false;
+            }
+            row.quantityIn += ReadField(rs, kQuantityIn).toDouble();
+            row.quantityOut += ReadField(rs, kQuantityOut).toDouble();
+            if (LastMoveFailed(rs) || !TryEdit(rs))
+                return false;
+        } else {
+            if (LastMoveFailed(rs) || !TryAddNew(rs))
+                return false;
+            WriteField(rs, kKod, kod);
+        }
+        writeSums(rs, row);
+        if (!TryUpdate(rs))
+            return false;
+    }
+    return true;
+}
+
 RebuildResult RebuildAccountTotals(DatabaseHandle &database, const RebuildProgress &progress)
 {
     Transaction work(database);

@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 
 // The amount column of a side (ba 0 debit "b", anything else credit "a")
 // and a month 1 to 12: "boca", "aara" ...; empty outside the months.
@@ -51,6 +52,25 @@ struct AccountTotalsRow {
     std::array<Currency, 12> credit{};
     double quantityIn = 0.0;  // gmik, quantities of debit lines
     double quantityOut = 0.0; // cmik, quantities of credit lines
+};
+
+// The update rule for many lines of one unit of work (an import): the
+// additions are gathered by account and written at the end, each
+// account's row read and written once, to the same totals as
+// AddToAccountTotals line by line in far fewer writes.
+class AccountTotalsAdditions {
+public:
+    // Gathers what AddToAccountTotals would add; false (nothing gathered)
+    // for a date that is not valid or a sum that leaves the amount range.
+    bool add(const QString &kod, uint8_t ba, Currency amount, const QDate &date,
+             double quantity = 0.0);
+    // Adds every gathered sum to its account's row, creating the row with
+    // zeros when there is none, inside the writer's own transaction. False
+    // as AddToAccountTotals; the writer then rolls its unit of work back.
+    bool store(DatabaseHandle &database) const;
+
+private:
+    std::map<QString, AccountTotalsRow> m_rows; // by code: the sums to add
 };
 
 enum class RebuildResult {

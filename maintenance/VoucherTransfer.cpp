@@ -461,23 +461,6 @@ bool storedHeaderKeys(QSet<StoredHeaderKey> *keys)
     return !LastMoveFailed(r);
 }
 
-// What the imported lines add to one hestoplam column.
-struct TotalsKey {
-    QString code;
-    uint8_t side;
-    int month;
-    bool operator==(const TotalsKey &) const = default;
-};
-size_t qHash(const TotalsKey &k, size_t seed = 0)
-{
-    return qHashMulti(seed, k.code, k.side, k.month);
-}
-struct TotalsEntry {
-    QDate date; // a date of the month
-    Currency amount;
-    double quantity = 0.0;
-};
-
 TransferImportResult importOutcome(TransferImport outcome, const QString &problem = {})
 {
     TransferImportResult r;
@@ -592,7 +575,7 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
     if (!holders)
         return importOutcome(TransferImport::ReadFailed);
     const uint64_t retriesBefore = gLineReferenceRetries;
-    QHash<TotalsKey, TotalsEntry> totals;
+    AccountTotalsAdditions totals;
     // Each row a statement prepared once and bound again.
     const QString insertHeader = QStringLiteral(
         "INSERT INTO fisgen (fisno, yenino, fistip, tarih, yevno, ack, psw, lastuser, borc, alacak) "
@@ -657,24 +640,17 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
                                 FieldValue(l.tutar), FieldValue::integer(order),
                                 l.aciklama.left(35), references[nextReference++]}))
                 return importOutcome(TransferImport::WriteFailed);
-            TotalsEntry &t = totals[TotalsKey{code, side, row.tarih.month()}];
-            if (!t.date.isValid())
-                t.date = row.tarih;
-            if (!Currency::add(t.amount, l.tutar, &t.amount))
+            if (!totals.add(code, side, l.tutar, row.tarih, l.mik))
                 return importOutcome(TransferImport::WriteFailed);
-            t.quantity += l.mik;
             ++result.lines;
             if (questions.lineWritten)
                 questions.lineWritten(result.lines);
         }
         ++result.vouchers;
     }
-    // The monthly totals by the update rule, one addition per account,
-    // side and month: the same sums as line by line, in far fewer writes.
-    for (auto it = totals.cbegin(); it != totals.cend(); ++it)
-        if (!AddToAccountTotals(gDatabase, it.key().code, it.key().side, it->amount, it->date,
-                                it->quantity))
-            return importOutcome(TransferImport::WriteFailed);
+    // The monthly totals by the update rule, each account's row written once.
+    if (!totals.store(gDatabase))
+        return importOutcome(TransferImport::WriteFailed);
     if (!work.commit())
         return importOutcome(TransferImport::WriteFailed);
     result.outcome = TransferImport::Imported;

@@ -113,6 +113,48 @@ TEST_F(AccountTotalsTest, TheUpdateRuleRefusesWhatItCannotAddAndWritesNothing)
     }
 }
 
+TEST_F(AccountTotalsTest, AdditionsGatheredForManyLinesLandAsTheRuleLineByLine)
+{
+    // The same lines through the rule one by one (kept as text) and
+    // gathered, onto the same stored row and a code without one.
+    const struct {
+        QString kod;
+        uint8_t ba;
+        int64_t amount;
+        QDate date;
+        double quantity;
+    } lines[] = {
+        {u"320-01"_s, 1, 40, QDate(2003, 5, 17), 0},  {u"320-01"_s, 1, 2, QDate(2003, 5, 1), 3.5},
+        {u"320-01"_s, 0, -7, QDate(1999, 12, 31), 1}, {u"600"_s, 1, 15, QDate(2003, 1, 2), 2},
+        {u"600"_s, 0, 5, QDate(2003, 2, 2), 0},       {u"600"_s, 1, 15, QDate(2003, 1, 31), 0.5},
+    };
+    ASSERT_TRUE(AddToAccountTotals(gDatabase, u"320-01"_s, 1, Currency::fromUnits(100),
+                                   QDate(2003, 5, 3), 1));
+    {
+        Transaction scratch(gDatabase); // rolled back
+        for (const auto &l : lines)
+            ASSERT_TRUE(AddToAccountTotals(gDatabase, l.kod, l.ba, Currency::fromUnits(l.amount),
+                                           l.date, l.quantity));
+        const QStringList byRule{row(u"320-01"_s), row(u"600"_s)};
+        EXPECT_EQ(byRule, (QStringList{u"bara=7 amay=142 gmik=1 cmik=4.5"_s,
+                                       u"bsub=5 aoca=30 cmik=2.5"_s}));
+        scratch.rollback();
+        AccountTotalsAdditions gathered;
+        for (const auto &l : lines)
+            ASSERT_TRUE(gathered.add(l.kod, l.ba, Currency::fromUnits(l.amount), l.date, l.quantity));
+        ASSERT_TRUE(gathered.store(gDatabase));
+        EXPECT_EQ((QStringList{row(u"320-01"_s), row(u"600"_s)}), byRule);
+    }
+
+    // What the rule refuses is refused when gathered or when stored.
+    AccountTotalsAdditions undated;
+    EXPECT_FALSE(undated.add(u"100"_s, 0, Currency::fromUnits(1), QDate()));
+    AccountTotalsAdditions beyond;
+    ASSERT_TRUE(beyond.add(u"320-01"_s, 1, Currency::fromRaw(INT64_MAX - 5), QDate(2003, 5, 1)));
+    EXPECT_FALSE(beyond.add(u"320-01"_s, 1, Currency::fromRaw(10), QDate(2003, 5, 2)));
+    EXPECT_FALSE(beyond.store(gDatabase)); // 100 stored in May already
+}
+
 TEST_F(AccountTotalsTest, TheRebuildSumsTheLinesOfEveryChartAccountByVoucherMonth)
 {
     for (const char *kod : {"100", "100-01", "102", "320", "999", "999-01", "050"})
