@@ -67,9 +67,7 @@ QString buildLineReference(QByteArray bytes = referenceTimeBytes())
     return cp1254::decode(bytes);
 }
 
-// A JSON array of the numbers or texts, bound as one parameter
-// (json_each). Texts are line references and codes: only a quote and a
-// backslash need escaping, and a control character.
+// A JSON array of the numbers, bound as one parameter (json_each).
 QString jsonList(const QList<int32_t> &values)
 {
     QString json = QStringLiteral("[");
@@ -77,27 +75,6 @@ QString jsonList(const QList<int32_t> &values)
         if (json.size() > 1)
             json += u',';
         json += QString::number(v);
-    }
-    return json + u']';
-}
-
-QString jsonList(const QStringList &values)
-{
-    QString json = QStringLiteral("[");
-    json.reserve(values.size() * 12 + 2);
-    for (const QString &v : values) {
-        if (json.size() > 1)
-            json += u',';
-        json += u'"';
-        for (const QChar c : v) {
-            if (c == u'"' || c == u'\\')
-                json += u'\\';
-            if (c.unicode() < 0x20)
-                json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                json += c;
-        }
-        json += u'"';
     }
     return json + u']';
 }
@@ -380,50 +357,38 @@ QString NewLineReference()
     return reference;
 }
 
-QStringList NewLineReferences(int count)
+QStringList LineReferenceBlocks::take(int count)
 {
     QStringList made;
     if (count <= 0)
         return made;
     const QByteArray time = referenceTimeBytes();
-    QSet<QString> block;
-    QStringList candidates;
-    while (candidates.size() < count) {
-        const QString reference = buildLineReference(time);
-        if (!block.contains(reference)) {
-            block.insert(reference);
-            candidates << reference;
-        } else {
-            ++gLineReferenceRetries;
-        }
-    }
-    // The ones a line holds are made again, and the new ones checked in
-    // turn, until none is held.
-    while (!candidates.isEmpty()) {
+    if (time != m_time || m_time.isEmpty()) {
+        // Every reference of this second sorts from the time part up to
+        // the same part with its last byte one higher (binary order).
+        QByteArray past = time;
+        past[past.size() - 1] = char(past.back() + 1);
         QSet<QString> held;
         if (!TryStreamQuery(gDatabase,
-                            QStringLiteral("SELECT refer FROM fistra WHERE refer IN "
-                                           "(SELECT value FROM json_each(?1))"),
-                            {jsonList(candidates)}, {}, [&](const db::RowValues &v) {
+                            QStringLiteral("SELECT refer FROM fistra WHERE refer >= ?1 AND refer < ?2"),
+                            {cp1254::decode(time), cp1254::decode(past)}, {},
+                            [&](const db::RowValues &v) {
                                 held.insert(v[0].toText());
                                 return true;
                             }))
             return {};
-        QStringList again;
-        for (const QString &reference : std::as_const(candidates)) {
-            if (!held.contains(reference)) {
-                made << reference;
-                continue;
-            }
+        m_time = time;
+        m_held = std::move(held);
+    }
+    made.reserve(count);
+    while (made.size() < count) {
+        const QString reference = buildLineReference(time);
+        if (m_held.contains(reference)) {
             ++gLineReferenceRetries;
-            QString other;
-            do
-                other = buildLineReference(time);
-            while (block.contains(other));
-            block.insert(other);
-            again << other;
+            continue;
         }
-        candidates = again;
+        m_held.insert(reference);
+        made << reference;
     }
     gLastLineReference = made.back();
     return made;

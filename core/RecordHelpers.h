@@ -27,6 +27,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -121,10 +122,22 @@ QString LastAccountCode();
 // A new line reference that no voucher line has, kept in
 // gLastLineReference. Checked on gFistraCheckRs; gFistraRs is untouched.
 QString NewLineReference();
-// count new references at once for a bulk writer, none held by a line
-// and none twice, the last kept in gLastLineReference: one read checks a
-// whole block. Empty when the lines could not be read.
-QStringList NewLineReferences(int count);
+// New line references for the many lines a bulk writer adds inside its
+// unit of work, a block at a time: none held by a line and none twice,
+// the last kept in gLastLineReference. While the writer's transaction
+// lasts no other computer writes, so the references that lines hold under
+// the present second (the time part) are read once, as one range of the
+// reference index, and kept with those made since: a block reads nothing
+// until the second changes.
+class LineReferenceBlocks {
+public:
+    // count references; empty when the lines could not be read.
+    QStringList take(int count);
+
+private:
+    QByteArray m_time;    // the time part m_held is for
+    QSet<QString> m_held; // held by lines under m_time, or made already
+};
 
 // A larger page cache for the connection while it lives, for a unit of
 // work that writes many rows: with the small everyday cache SQLite spills

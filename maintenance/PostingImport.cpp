@@ -289,7 +289,7 @@ bool WriteImportedPosting(PostingImportState &state, const ImportedPosting &p)
         return false;
     if (state.nextReference == state.references.size()) {
         // References a block at a time, for the lines still to come.
-        state.references = NewLineReferences(int(std::clamp<int64_t>(state.linesLeft, 1, 4096)));
+        state.references = state.referenceBlocks.take(int(std::clamp<int64_t>(state.linesLeft, 1, 4096)));
         state.nextReference = 0;
         if (state.references.isEmpty())
             return false;

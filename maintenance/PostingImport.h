@@ -105,6 +105,7 @@ struct PostingImportState {
     std::optional<QHash<int32_t, VoucherNumberHolder>> holders;
     // Line references taken a block at a time, and the lines still to
     // come (the size of the next block).
+    LineReferenceBlocks referenceBlocks;
     QStringList references;
     qsizetype nextReference = 0;
     int64_t linesLeft = 0;

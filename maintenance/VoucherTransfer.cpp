@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <limits>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -584,6 +585,8 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
         "INSERT INTO fistra (kod, fisno, yenino, ba, oto, mik, tutar, sira, aciklama, refer) "
         "VALUES (?1, ?2, ?2, ?3, 255, ?4, ?5, ?6, ?7, ?8)");
     const QString user = gUserName.left(8);
+    LineReferenceBlocks referenceBlocks;
+    std::vector<VoucherTransferLine> lines; // of the voucher being written
     QStringList references;
     qsizetype nextReference = 0;
     int64_t linesLeft = 0;
@@ -606,9 +609,11 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
         highest = std::max(highest, number);
         holders->insert(number, VoucherNumberHolder::Voucher);
 
+        // Each line decoded once: summed for the header, then written.
         Currency debit, credit;
+        lines.clear();
         for (int64_t n = row.basrec; n <= row.sonrec; ++n) {
-            const VoucherTransferLine l = file.line(n);
+            const VoucherTransferLine &l = lines.emplace_back(file.line(n));
             if (!Currency::add(l.ba == 0 ? debit : credit, l.tutar, l.ba == 0 ? &debit : &credit))
                 return importOutcome(TransferImport::BadFile,
                                      voucherText(row.fisno)
@@ -622,13 +627,12 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
             return importOutcome(TransferImport::WriteFailed);
 
         int16_t order = 0;
-        for (int64_t n = row.basrec; n <= row.sonrec; ++n) {
-            const VoucherTransferLine l = file.line(n);
+        for (const VoucherTransferLine &l : lines) {
             const QString code = formatted(l.kod);
             const uint8_t side = l.ba == 0 ? 0 : 1;
             if (nextReference == references.size()) {
                 // References for the lines still to come, a block at a time.
-                references = NewLineReferences(int(std::min<int64_t>(linesLeft, 4096)));
+                references = referenceBlocks.take(int(std::min<int64_t>(linesLeft, 4096)));
                 nextReference = 0;
                 if (references.isEmpty())
                     return importOutcome(TransferImport::WriteFailed);

@@ -296,31 +296,50 @@ TEST_F(RecordHelpersTest, CollidingLineReferenceIsMadeAgainUntilUnused)
     EXPECT_EQ(ReadField(gFistraRs, u"refer"_s).toText(), u"ZZZZZZZZ"_s);
 }
 
-// A bulk writer's block: none held by a line, none twice, the held one
-// (the same draws) made again and counted.
-TEST_F(RecordHelpersTest, ABlockOfLineReferencesPassesOverHeldOnes)
+// A bulk writer's blocks: none held by a line, none twice, a held one
+// (the same draws) made again and counted; blocks of one writer never
+// repeat each other, in one second or after the clock comes back to it.
+TEST_F(RecordHelpersTest, BlocksOfLineReferencesPassOverHeldOnes)
 {
     openCompany();
-    const QDateTime at(QDate(2024, 6, 1), QTime(10, 0, 0));
-    setLineReferenceClock([at] { return at; });
+    QDateTime at(QDate(2024, 6, 1), QTime(10, 0, 0));
+    setLineReferenceClock([&at] { return at; });
     setLineReferenceSeed(42);
-    const QStringList first = NewLineReferences(3);
+    const QStringList first = LineReferenceBlocks().take(3);
     ASSERT_EQ(first.size(), 3);
     addLine(first[1], 1);
+    // Held under another second: not in the way, and not read.
+    addLine(u"ZZZZZ"_s + first[0].mid(5), 2);
 
     setLineReferenceSeed(42); // the same draws: the second is held
     const uint64_t retries = gLineReferenceRetries;
-    const QStringList made = NewLineReferences(500);
-    ASSERT_EQ(made.size(), 500);
+    LineReferenceBlocks blocks;
+    QStringList made;
+    // A block's references are written before the next block is taken.
+    const auto take = [&](int count) {
+        const QStringList block = blocks.take(count);
+        EXPECT_EQ(block.size(), count);
+        for (const QString &reference : block) {
+            EXPECT_FALSE(SeekEqual(gFistraCheckRs, u"refer"_s, reference));
+            addLine(reference, 3);
+        }
+        made += block;
+    };
+    take(500);
     EXPECT_FALSE(made.contains(first[1]));
     EXPECT_TRUE(made.contains(first[0]));
-    EXPECT_EQ(QSet<QString>(made.begin(), made.end()).size(), 500);
     EXPECT_GE(gLineReferenceRetries, retries + 1);
     EXPECT_EQ(gLastLineReference, made.back());
-    for (const QString &reference : made) {
-        EXPECT_EQ(reference.left(5), first[0].left(5));
-        EXPECT_FALSE(SeekEqual(gFistraCheckRs, u"refer"_s, reference));
-    }
+    setLineReferenceSeed(42); // the same draws again: all were made
+    take(300);
+    at = at.addSecs(1);
+    take(200);
+    at = at.addSecs(-1);
+    setLineReferenceSeed(42);
+    take(100);
+    ASSERT_EQ(made.size(), 1100);
+    EXPECT_EQ(QSet<QString>(made.begin(), made.end()).size(), 1100);
+    EXPECT_EQ(made.mid(800, 200).first().left(5), first[0].left(4) + QChar(first[0][4].unicode() + 1));
 }
 
 TEST_F(RecordHelpersTest, LineReferencesRoundTripThroughTheDatabase)
