@@ -77,8 +77,9 @@ TEST_F(BookSelectionTest, RegressionBeforeRangeVoucherDatedInsideTheRangeIsCarri
             shown[size_t(l.page - 1)] += l.debit;
     for (size_t p = 0; p < totals.size(); ++p) {
         EXPECT_EQ(totals[p].debit, carried[p].debit + shown[p]) << "page " << p + 1;
-        if (p > 0)
+        if (p > 0) {
             EXPECT_EQ(carried[p].debit, totals[p - 1].debit) << "page " << p + 1;
+        }
     }
     EXPECT_EQ(totals.back().debit, debitsOf([](const FixtureLine &l) { return l.fisno <= 9; }));
 }
@@ -309,8 +310,9 @@ TEST_F(BookSelectionTest, RegressionBookReadAcrossACommitShowsTheStateBeforeOrAf
             EXPECT_EQ(r, SelectionResult::Done);
             EXPECT_TRUE(read == before || read == after) << read.join(u'\n').toStdString();
             // The voucher is back out for the next case.
-            if (other.fired())
+            if (other.fired()) {
                 ASSERT_TRUE(other.removeVoucher(50));
+            }
         }
         EXPECT_GE(fired, 2); // the commit fell between statements of the read
     }
