@@ -2233,58 +2233,9 @@ void testing::setStatementDone(std::function<void()> hook, bool tableReads)
     gTableReadsDone = tableReads && gStatementDone;
 }
 
-std::unique_ptr<Recordset> Database::openQuery(const QString &sql, const SqlParams &params,
-                                               const ColumnTypes &types)
-{
-    if (!isOpen())
-        return nullptr;
-    m_conn->openReadFailed = false;
-    m_conn->lastCode = SQLITE_OK;
-    sqlite3_stmt *st = m_conn->prepare(sql);
-    if (!st) {
-        m_conn->openReadFailed = isReadFailure(m_conn->lastCode);
-        return nullptr;
-    }
-    if (!sqlite3_stmt_readonly(st) && !m_conn->writeAllowed())
-        return nullptr;
-    for (int i = 0; i < params.size(); ++i)
-        bindValue(st, i + 1, params[i]);
-    auto impl = std::make_unique<Recordset::Impl>();
-    impl->conn = m_conn;
-    impl->table = false;
-    QList<int> mode;
-    queryColumns(st, types, &impl->columns, &mode);
-    const int n = int(mode.size());
-    for (int c = 0; c < n; ++c) {
-        const QString name = impl->columns[c].toLower();
-        if (!impl->columnOf.contains(name))
-            impl->columnOf.insert(name, c);
-        impl->columnTypes.append(mode[c] < 0 ? FieldType::Memo : FieldType(mode[c]));
-    }
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        std::vector<FieldValue> row;
-        row.reserve(size_t(n));
-        for (int c = 0; c < n; ++c)
-            row.push_back(mode[c] < 0 ? readByStorage(st, c) : readAs(st, c, FieldType(mode[c])));
-        impl->rows.push_back(std::move(row));
-    }
-    if (rc != SQLITE_DONE)
-        m_conn->setError();
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    statementDone();
-    if (rc != SQLITE_DONE) {
-        m_conn->openReadFailed = isReadFailure(m_conn->lastCode);
-        return nullptr;
-    }
-    impl->pos = impl->rows.empty() ? -1 : 0;
-    impl->maxVisited = impl->pos;
-    return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
-}
-
-bool Database::streamQuery(const QString &sql, const SqlParams &params, const ColumnTypes &types,
-                           const std::function<bool(const RowValues &)> &row)
+bool Database::runQuery(const QString &sql, const SqlParams &params, const ColumnTypes &types,
+                        bool readsOnly, QStringList *names, QList<int> *modes,
+                        const std::function<bool(RowValues &)> &row)
 {
     if (!isOpen())
         return false;
@@ -2296,20 +2247,23 @@ bool Database::streamQuery(const QString &sql, const SqlParams &params, const Co
         return false;
     }
     if (!sqlite3_stmt_readonly(st)) {
-        m_conn->lastError = QStringLiteral("not a read statement");
-        m_conn->lastCode = SQLITE_MISUSE;
-        return false;
+        if (readsOnly) {
+            m_conn->lastError = QStringLiteral("not a read statement");
+            m_conn->lastCode = SQLITE_MISUSE;
+            return false;
+        }
+        if (!m_conn->writeAllowed())
+            return false;
     }
     for (int i = 0; i < params.size(); ++i)
         bindValue(st, i + 1, params[i]);
-    QStringList names;
-    QList<int> mode;
-    queryColumns(st, types, &names, &mode);
+    queryColumns(st, types, names, modes);
+    const QList<int> &mode = *modes;
     const int n = int(mode.size());
     RowValues values;
-    values.resize(size_t(n));
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        values.resize(size_t(n));
         for (int c = 0; c < n; ++c)
             values[size_t(c)] = mode[c] < 0 ? readByStorage(st, c) : readAs(st, c, FieldType(mode[c]));
         if (!row(values)) {
@@ -2327,6 +2281,38 @@ bool Database::streamQuery(const QString &sql, const SqlParams &params, const Co
         return false;
     }
     return true;
+}
+
+std::unique_ptr<Recordset> Database::openQuery(const QString &sql, const SqlParams &params,
+                                               const ColumnTypes &types)
+{
+    auto impl = std::make_unique<Recordset::Impl>();
+    QList<int> mode;
+    if (!runQuery(sql, params, types, false, &impl->columns, &mode, [&](RowValues &values) {
+            impl->rows.push_back(std::move(values));
+            return true;
+        }))
+        return nullptr;
+    impl->conn = m_conn;
+    impl->table = false;
+    for (int c = 0; c < int(mode.size()); ++c) {
+        const QString name = impl->columns[c].toLower();
+        if (!impl->columnOf.contains(name))
+            impl->columnOf.insert(name, c);
+        impl->columnTypes.append(mode[c] < 0 ? FieldType::Memo : FieldType(mode[c]));
+    }
+    impl->pos = impl->rows.empty() ? -1 : 0;
+    impl->maxVisited = impl->pos;
+    return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
+}
+
+bool Database::streamQuery(const QString &sql, const SqlParams &params, const ColumnTypes &types,
+                           const std::function<bool(const RowValues &)> &row)
+{
+    QStringList names;
+    QList<int> mode;
+    return runQuery(sql, params, types, true, &names, &mode,
+                    [&](RowValues &values) { return row(values); });
 }
 
 bool Database::dataVersion(int64_t *version)

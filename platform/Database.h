@@ -191,6 +191,17 @@ public:
 
 private:
     explicit Database(std::shared_ptr<Connection> c);
+    // The one way a query runs, for openQuery and streamQuery: prepared
+    // (from the statement cache), its parameters bound, its columns named
+    // and typed (names, modes: a FieldType, or -1 for what SQLite holds),
+    // each row read into values and handed to row (false stops; row may
+    // take the values), the statement reset. A statement that is not a
+    // read runs only when readsOnly is false and this connection may
+    // write. False when it could not run or failed mid-result;
+    // readFailed() then tells a file that could not be read.
+    bool runQuery(const QString &sql, const SqlParams &params, const ColumnTypes &types,
+                  bool readsOnly, QStringList *names, QList<int> *modes,
+                  const std::function<bool(RowValues &)> &row);
     std::shared_ptr<Connection> m_conn;
 };
 

@@ -133,8 +133,9 @@ TEST_F(RecordAccessCursorTest, SeekWithAKeyLongerThanTheFieldComparesTheWholeKey
     for (const auto &c : cases) {
         const bool ok = c.seek(rs, QStringLiteral("kod"), c.key);
         EXPECT_EQ(ok, c.found != 0) << c.what;
-        if (ok)
+        if (ok) {
             EXPECT_EQ(ReadField(rs, QStringLiteral("no")).toLong(), c.found) << c.what;
+        }
     }
 }
 

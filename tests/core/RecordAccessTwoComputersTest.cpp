@@ -105,8 +105,9 @@ TEST_F(RecordAccessTwoComputersTest, EditOrDeleteOfARecordTheOtherComputerChange
             ASSERT_TRUE(TryOpenDatabase(other, path()));
             ASSERT_EQ(sqlite3_exec(other->handle(), c.sql, nullptr, nullptr, nullptr), 0) << label;
             const QString before = storedRow(other, 3) + storedRow(other, 9);
-            if (c.writeHereMeanwhile)
+            if (c.writeHereMeanwhile) {
                 ASSERT_TRUE(TryExecuteSql(database, QStringLiteral("UPDATE sayac SET n = n + 1")));
+            }
 
             bool done = false;
             switch (action) {
