@@ -659,8 +659,10 @@ void fis::showVoucherLines(const std::vector<VoucherLine> &lines, const Currency
 {
     const LoadingCursor hourglass;
     dclist1->Clear();
+    m_linesNotShown = 0;
     for (const VoucherLine &l : lines) {
         const int16_t r = dclist1->CreateNewCaption();
+        m_linesNotShown += r < 0;
         if (r >= 0) { // a full list counts the line, told after the feed
             dclist1->CaptionByName(r, QStringLiteral("kod"), l.account);
             dclist1->CaptionByName(r, QStringLiteral("borc"), l.debit.toText());
@@ -755,6 +757,7 @@ bool fis::CloseVoucher(bool windowClosing)
     m_pendingVat.reset();
     m_pendingVatRow = -1;
     dclist1->Clear();
+    m_linesNotShown = 0;
     dclist1->Editable(false);
     m_voucher = OpenVoucherState();
     showVoucherTotals();
@@ -1067,6 +1070,22 @@ VoucherControlSheet fis::controlSheet() const
     sheet.description = m_voucher.description;
     sheet.printDate = QDate::currentDate();
     sheet.quantityTracking = gQuantityTracking;
+    std::vector<VoucherLine> lines;
+    if (m_linesNotShown > 0 && ReadVoucherLines(m_voucher.number, lines)) {
+        // The grid holds only the first lines: the sheet takes them all,
+        // in the grid's order and texts.
+        for (const VoucherLine &l : lines) {
+            VoucherControlRow row;
+            row.account = l.account;
+            row.description = l.description;
+            if (gQuantityTracking)
+                row.quantity = QString::number(l.quantity, 'g', 15);
+            row.debit = l.debit.toText();
+            row.credit = l.credit.toText();
+            sheet.rows.push_back(row);
+        }
+        return sheet;
+    }
     const int16_t amounts = gQuantityTracking ? 4 : 3;
     for (int16_t r = 0; r < dclist1->ListCount(); ++r) {
         VoucherControlRow row;

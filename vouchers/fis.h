@@ -60,6 +60,10 @@ public:
     bool voucherOpen() const { return m_open; }
     const OpenVoucherState &voucher() const { return m_voucher; }
 
+    // F8's sheet: the grid's rows; every stored line when the grid could
+    // not hold them all.
+    VoucherControlSheet controlSheet() const;
+
     void OpenVoucher();
     // False when the voucher stays open (an unbalanced voucher kept).
     bool CloseVoucher(bool windowClosing);
@@ -108,7 +112,6 @@ private:
     std::optional<Currency> editedAmount() const;
     bool pickInto(const QString &window, const QString &mode, const QString &param);
     int amountColumn(bool credit) const;
-    VoucherControlSheet controlSheet() const; // F8: the grid as printed
 
     OpenVoucherState m_voucher;
     bool m_open = false;
@@ -119,6 +122,7 @@ private:
     int16_t m_currentRow = -1;
     std::optional<PendingVat> m_pendingVat;
     int16_t m_pendingVatRow = -1;
+    int32_t m_linesNotShown = 0; // stored lines the full grid refused
     Currency m_accountDebit, m_accountCredit;
     bool m_closing = false;
     FocusWatch m_focusWatch; // last: undone before the other members go

@@ -797,6 +797,28 @@ TEST_F(FisTest, AVoucherOpensWithItsHeaderAndLinesFromOneCommittedState)
     EXPECT_TRUE(dialogs.texts().front().startsWith(u"Kayıtlar Okunamadı."_s));
 }
 
+TEST_F(FisTest, AVoucherLargerThanTheGridIsToldAndItsSheetTakesEveryLine)
+{
+    // 32,760 lines: eight more than the grid holds.
+    storeVoucher(2, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
+    ASSERT_TRUE(TryExecuteSql(
+        gDatabase,
+        u"WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 32760) "
+        "INSERT INTO fistra (fisno, kod, ba, tutar, sira, oto, aciklama, refer) "
+        "SELECT 2, '600', i % 2, 10000, i, 255, 'satır ' || i, 'R' || i FROM n"_s));
+    dialogs.clear();
+    fis *w = open(u"2"_s);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->voucherOpen());
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"Liste en fazla 32,752 satır alabilir; 8 satır listede gösterilmiyor."_s});
+    const VoucherControlSheet sheet = w->controlSheet();
+    ASSERT_EQ(sheet.rows.size(), 32760u);
+    EXPECT_EQ(sheet.rows.front().account, u"100-01"_s);
+    EXPECT_EQ(sheet.rows.back().description, u"satır 32760"_s);
+    EXPECT_EQ(sheet.rows.back().debit, u"1"_s);
+}
+
 TEST_F(FisTest, AFailedLineWriteSaysSoAndLeavesTheTotals)
 {
     fis *w = open();
