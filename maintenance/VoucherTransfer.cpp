@@ -343,12 +343,15 @@ public:
         return true;
     }
     int64_t count() const { return m_count; }
-    // Record n, counted from 1 (inside the file).
-    VoucherTransferLine line(int64_t n) const
+    // Record n, counted from 1 (inside the file); without its texts when
+    // only its amounts are wanted.
+    VoucherTransferLine line(int64_t n, bool withTexts = true) const
     {
-        return decodeVoucherTransferLine(QByteArray::fromRawData(
-            reinterpret_cast<const char *>(m_data) + (n - 1) * kVoucherTransferLineSize,
-            kVoucherTransferLineSize));
+        return decodeVoucherTransferLine(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(m_data)
+                                        + (n - 1) * kVoucherTransferLineSize,
+                                    kVoucherTransferLineSize),
+            withTexts);
     }
 
 private:
@@ -370,7 +373,7 @@ bool linesMatchHeader(const LineFile &file, const VoucherTransferHeader &h, QStr
     }
     Currency debit, credit;
     for (int64_t n = h.basrec; n <= h.sonrec; ++n) {
-        const VoucherTransferLine l = file.line(n);
+        const VoucherTransferLine l = file.line(n, false);
         if (!l.valid) {
             *problem = name + QStringLiteral(": %1. satır kaydının tutarı veya miktarı geçersiz.").arg(n);
             return false;
@@ -518,7 +521,7 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
         if (!row.tarih.isValid())
             return importOutcome(TransferImport::BadFile, name + QStringLiteral(": tarih geçersiz."));
         for (int64_t n = row.basrec; n <= row.sonrec; ++n) {
-            const VoucherTransferLine l = file.line(n);
+            const VoucherTransferLine l = file.line(n, checking);
             if (!l.valid || l.tutar < Currency())
                 return importOutcome(TransferImport::BadFile,
                                      name + QStringLiteral(": %1. satır kaydının tutarı veya "

@@ -123,12 +123,14 @@ VoucherTransferHeader decodeVoucherTransferHeader(const QByteArray &bytes)
     return h;
 }
 
-VoucherTransferLine decodeVoucherTransferLine(const QByteArray &bytes)
+VoucherTransferLine decodeVoucherTransferLine(const QByteArray &bytes, bool withTexts)
 {
     VoucherTransferLine l;
     const char *p = bytes.constData();
-    l.kod = textAt(bytes, 0, 15);
-    l.aciklama = textAt(bytes, 15, 35);
+    if (withTexts) {
+        l.kod = textAt(bytes, 0, 15);
+        l.aciklama = textAt(bytes, 15, 35);
+    }
     l.mik = readDouble(p + 50);
     l.ba = uint8_t(p[58]);
     l.valid = amountOf(readDouble(p + 59), &l.tutar) && std::isfinite(l.mik);

@@ -89,7 +89,9 @@ QString transferLinePath(const QString &base);
 
 // The record in the first bytes of bytes (which must hold a whole record).
 VoucherTransferHeader decodeVoucherTransferHeader(const QByteArray &bytes);
-VoucherTransferLine decodeVoucherTransferLine(const QByteArray &bytes);
+// withTexts false leaves kod and aciklama empty: for a pass that only
+// sums the amounts.
+VoucherTransferLine decodeVoucherTransferLine(const QByteArray &bytes, bool withTexts = true);
 
 // Appends the record's bytes to *out. False (nothing appended) when a text
 // holds a character code page 1254 cannot write or an amount would not
