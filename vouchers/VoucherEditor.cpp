@@ -284,14 +284,13 @@ bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines, Currency 
         VoucherLine l;
         l.account = ReadField(r, QStringLiteral("kod")).toText();
         const Currency amount = ReadField(r, QStringLiteral("tutar")).toCurrency();
-        // As StoredVoucherSums counts: a side other than 0 is credit.
-        if (ReadField(r, QStringLiteral("ba")).toLong() == 0) {
-            l.debit = RoundAmount(amount);
-            debitSum += amount;
-        } else {
-            l.credit = RoundAmount(amount);
-            creditSum += amount;
-        }
+        // As StoredVoucherSums counts: a side other than 0 is credit. A sum
+        // beyond the amount range is no sum: the read fails.
+        const bool debitSide = ReadField(r, QStringLiteral("ba")).toLong() == 0;
+        (debitSide ? l.debit : l.credit) = RoundAmount(amount);
+        Currency &sum = debitSide ? debitSum : creditSum;
+        if (!Currency::add(sum, amount, &sum))
+            ok = false;
         l.marker = uint8_t(ReadField(r, QStringLiteral("oto")).toLong());
         l.quantity = ReadField(r, QStringLiteral("mik")).toDouble();
         l.description = ReadField(r, QStringLiteral("aciklama")).toText();
@@ -300,7 +299,7 @@ bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines, Currency 
         l.order = int16_t(ReadField(r, QStringLiteral("sira")).toLong());
         lines.push_back(l);
         if (!TryMoveNext(r)) {
-            ok = !LastMoveFailed(r);
+            ok = ok && !LastMoveFailed(r);
             break;
         }
     }

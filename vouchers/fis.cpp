@@ -644,12 +644,11 @@ void fis::loadVoucherLines()
     Currency debit, credit;
     if (!ReadVoucherLines(m_voucher.number, lines, &debit, &credit)) {
         MsgBox(QStringLiteral("SQL Fiş Listesi aLınamadı"), vbInformation | vbOKOnly, kTitle);
-        // What was read is shown, summed as shown.
+        // What was read is shown, summed as shown (as far as the sums go).
         debit = credit = Currency();
-        for (const VoucherLine &l : lines) {
-            debit += l.debit;
-            credit += l.credit;
-        }
+        for (const VoucherLine &l : lines)
+            if (!Currency::add(debit, l.debit, &debit) || !Currency::add(credit, l.credit, &credit))
+                break;
     }
     showVoucherLines(lines, debit, credit);
 }

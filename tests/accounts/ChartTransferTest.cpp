@@ -244,8 +244,9 @@ TEST_F(ChartTransferTest, RegressionACommitWhileTheChartIsListedShowsOneState)
         const bool fired = other.fired();
         const QStringList after = codes();
         EXPECT_TRUE(read == before || read == after) << read.size();
-        if (fired)
+        if (fired) {
             ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM hesplan WHERE kod IN ('100', '600')"_s));
+        }
         EXPECT_EQ(codes(), before);
     }
 }
