@@ -38,8 +38,9 @@ TEST(Currency, ReadsAmountTexts)
     for (const Case &c : cases) {
         const auto v = Currency::fromText(QString::fromUtf8(c.text));
         ASSERT_EQ(v.has_value(), c.raw.has_value()) << c.text;
-        if (v)
+        if (v) {
             EXPECT_EQ(v->raw(), *c.raw) << c.text;
+        }
     }
 }
 
