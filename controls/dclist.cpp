@@ -39,32 +39,6 @@ constexpr int kBarThickness = 16;
 constexpr int kHorizontalLargeStep = 50;
 const QColor kSurfaceColor(145, 168, 138);
 
-// The number the digits and first point of text make (DigitsToNumber's
-// reading), as plain text made from those digits themselves: never
-// through a double, so an amount of any length keeps every digit.
-// "-1,234.50" gives "1234.5", "007" gives "7", "" gives "0".
-QString digitsNumberText(const QString &text)
-{
-    QString whole, fraction;
-    bool point = false;
-    for (const QChar c : text) {
-        if (c == u'.') {
-            if (point)
-                break;
-            point = true;
-        } else if (c >= u'0' && c <= u'9') {
-            (point ? fraction : whole) += c;
-        }
-    }
-    while (whole.size() > 1 && whole.front() == u'0')
-        whole.remove(0, 1);
-    while (fraction.endsWith(u'0'))
-        fraction.chop(1);
-    if (whole.isEmpty())
-        whole = QStringLiteral("0");
-    return fraction.isEmpty() ? whole : whole + u'.' + fraction;
-}
-
 // Window handles of the lists, for fromHwnd.
 QHash<int32_t, QPointer<dclist>> &handleTable()
 {
@@ -1273,7 +1247,7 @@ void dclist::SetTextBox(const QString &txtbx)
     if (col < 0 || col >= m_model.columnCount() || col >= int(m_model.buffer.size()))
         return;
     if (m_model.isNumberColumn(col)) {
-        m_model.buffer[size_t(col)] = digitsNumberText(txtbx);
+        m_model.buffer[size_t(col)] = DigitsNumberText(txtbx);
         showNumberEntry();
     } else {
         m_editor->setText(txtbx);

@@ -249,6 +249,28 @@ double DigitsToNumber(const QString &text)
     return LeadingNumber(kept);
 }
 
+QString DigitsNumberText(const QString &text)
+{
+    QString whole, fraction;
+    bool point = false;
+    for (const QChar c : text) {
+        if (c == u'.') {
+            if (point)
+                break;
+            point = true;
+        } else if (isDigit(c)) {
+            (point ? fraction : whole) += c;
+        }
+    }
+    while (whole.size() > 1 && whole.front() == u'0')
+        whole.remove(0, 1);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    return fraction.isEmpty() ? whole : whole + u'.' + fraction;
+}
+
 double NumberFromText(const QString &text)
 {
     // A sign, digits with "," anywhere after the first, a point with

@@ -125,6 +125,10 @@ QString FormatNumberText(const QString &text, int decimals, int grouping);
 // second point: "-1,234.50" gives 1234.5, "1.2.3" gives 1.2, "" gives 0.
 // (The number at the start of a text is LeadingNumber, core/LeadingNumber.h.)
 double DigitsToNumber(const QString &text);
+// The same number as plain text made from those digits themselves, never
+// through a double, so an amount of any length keeps every digit:
+// "-1,234.50" gives "1234.5", "007" gives "7", "" and "." give "0".
+QString DigitsNumberText(const QString &text);
 
 // The number in text ("1,234.5", " -12 ", "1e3"); 0 for an empty or
 // blank text and for anything that is not a number.

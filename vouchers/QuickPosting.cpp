@@ -67,21 +67,7 @@ bool writeLine(const QuickLine &line, int32_t number, int32_t order, const QDate
 
 std::optional<Currency> QuickCellAmount(const QString &text)
 {
-    QString digits;
-    bool point = false;
-    for (const QChar c : text) {
-        if (c == u'.') {
-            if (point)
-                break;
-            point = true;
-            digits += c;
-        } else if (c >= u'0' && c <= u'9') {
-            digits += c;
-        }
-    }
-    if (digits.isEmpty() || digits == u".")
-        return Currency();
-    return Currency::fromText(digits);
+    return Currency::fromText(DigitsNumberText(text));
 }
 
 bool PlanQuickLines(const QuickVoucherType &type, const QuickGrid &grid,
