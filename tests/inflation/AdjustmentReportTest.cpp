@@ -110,11 +110,8 @@ TEST_F(AdjustmentReportTest, RegressionACommitBetweenBalancesAndWorksheetShowsOn
     OtherComputer other;
     ASSERT_TRUE(other.isOpen());
     other.commitAfterStatement(1, [](db::Database &d) {
-        return d.execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (90, 0, '2004-01-01')"_s)
-               && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
-                            u"VALUES ('253', 90, 0, 10000000, 'X1')"_s)
-               && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
-                            u"VALUES ('100', 90, 1, 10000000, 'X2')"_s)
+        return OtherComputer::postVoucher(d, 90, 0, u"2004-01-01"_s,
+                                          {{u"253", 0, 10000000}, {u"100", 1, 10000000}})
                && d.execute(u"UPDATE enf SET sonuc = 135003700 WHERE kod = '253'"_s);
     });
     AdjustmentReport report;

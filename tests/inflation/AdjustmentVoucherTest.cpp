@@ -301,11 +301,8 @@ TEST_F(AdjustmentVoucherTest, RegressionACommitBetweenPlanAndOpeningLinesPostsBy
     ASSERT_TRUE(other.isOpen());
     other.commitAfterStatement(3, [](db::Database &d) {
         return d.execute(u"DELETE FROM enfhes WHERE kod = '522'"_s)
-               && d.execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (90, 0, '2004-01-01')"_s)
-               && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
-                            u"VALUES ('522', 90, 0, 500000, 'X1')"_s)
-               && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
-                            u"VALUES ('100', 90, 1, 500000, 'X2')"_s);
+               && OtherComputer::postVoucher(d, 90, 0, u"2004-01-01"_s,
+                                             {{u"522", 0, 500000}, {u"100", 1, 500000}});
     });
     const AdjustmentPostResult r = postIt(in);
     other.stop();

@@ -188,9 +188,7 @@ TEST_F(EnfplanTest, RegressionACommitBetweenChartAndOpeningLinesPlansByOneState)
     ASSERT_TRUE(other.isOpen());
     other.commitAfterStatement(1, [](db::Database &d) {
         return d.execute(u"INSERT INTO hesplan (kod, isim) VALUES ('698-01', 'ENF')"_s)
-               && d.execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (90, 0, '2004-01-01')"_s)
-               && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
-                            u"VALUES ('153-01', 90, 0, 10000, 'X1')"_s);
+               && OtherComputer::postVoucher(d, 90, 0, u"2004-01-01"_s, {{u"153-01", 0, 10000}});
     });
     ASSERT_EQ(WriteOpeningVoucherPlan(), PlanOutcome::Done);
     other.stop();

@@ -145,11 +145,8 @@ TEST_F(EnfrofmTest, RegressionACommitBetweenPrefixesListsOneState)
     OtherComputer other;
     ASSERT_TRUE(other.isOpen());
     other.commitAfterStatement(1, [](db::Database &d) {
-        return d.execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (90, 3, '2024-03-02')"_s)
-               && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
-                            u"VALUES ('153-09', 90, 0, 10000, 'X1')"_s)
-               && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
-                            u"VALUES ('253-09', 90, 1, 10000, 'X2')"_s);
+        return OtherComputer::postVoucher(d, 90, 3, u"2024-03-02"_s,
+                                          {{u"153-09", 0, 10000}, {u"253-09", 1, 10000}});
     });
     ASSERT_EQ(WriteDefaultAccountList(AccountListKind::Rofm), AccountListOutcome::Done);
     other.stop();

@@ -364,11 +364,8 @@ TEST_F(BalanceSheetTest, RegressionACommitBetweenChartAndAmountsShowsOneState)
         ASSERT_TRUE(other.isOpen());
         other.commitAfterStatement(1, [](db::Database &d) {
             return d.execute(u"UPDATE hesplan SET isim = 'KASALAR' WHERE kod = '100'"_s)
-                   && d.execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (90, 3, '2024-03-05')"_s)
-                   && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
-                                u"VALUES ('100-01', 90, 0, 10000000, 'X1')"_s)
-                   && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
-                                u"VALUES ('500', 90, 1, 10000000, 'X2')"_s);
+                   && OtherComputer::postVoucher(d, 90, 3, u"2024-03-05"_s,
+                                                 {{u"100-01", 0, 10000000}, {u"500", 1, 10000000}});
         });
         BalanceSheetState s = march(autoReflect);
         EXPECT_FALSE(ComputeBalanceSheet(s)); // the unplaced codes are told
@@ -401,9 +398,7 @@ TEST_F(BalanceSheetTest, ReadThatKeepsMeetingCommitsShowsNothing)
         ASSERT_TRUE(other.isOpen());
         other.commitAlternatelyAfterEveryStatement(
             [](db::Database &d) {
-                return d.execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (90, 3, '2024-03-05')"_s)
-                       && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
-                                    u"VALUES ('100-01', 90, 0, 10000000, 'X1')"_s);
+                return OtherComputer::postVoucher(d, 90, 3, u"2024-03-05"_s, {{u"100-01", 0, 10000000}});
             },
             [](db::Database &d) {
                 return d.execute(u"DELETE FROM fistra WHERE fisno = 90"_s)

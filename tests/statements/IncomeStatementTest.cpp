@@ -311,9 +311,7 @@ TEST_F(IncomeStatementTest, RegressionACommitBetweenSumsAndLineTypesShowsOneStat
     ASSERT_TRUE(other.isOpen());
     other.commitAfterStatement(1, [](db::Database &d) {
         return d.execute(u"UPDATE hesplan SET tab1 = 16 WHERE kod = '600'"_s)
-               && d.execute(u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (90, 4, '2024-03-31')"_s)
-               && d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
-                            u"VALUES ('600-01', 90, 0, 200000, 'X1')"_s);
+               && OtherComputer::postVoucher(d, 90, 4, u"2024-03-31"_s, {{u"600-01", 0, 200000}});
     });
     ComputeIncomeStatement(model, options);
     other.stop();

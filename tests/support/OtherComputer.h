@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/CompanyDatabase.h"
+#include "platform/Currency.h"
 #include "platform/Database.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class OtherComputer {
@@ -29,6 +31,31 @@ public:
     OtherComputer &operator=(const OtherComputer &) = delete;
 
     bool isOpen() const { return m_db != nullptr; }
+
+    // One line of a voucher the other computer posts: code, side (0
+    // debit), amount as stored (ten-thousandths).
+    struct Line {
+        const char16_t *kod;
+        int ba;
+        int64_t tutar;
+    };
+    // Posts voucher fisno of type fistip dated isoDate ("2024-03-05") with
+    // its lines, their references X1, X2, ...; for use inside a Work.
+    static bool postVoucher(db::Database &d, int32_t fisno, int fistip, const QString &isoDate,
+                            std::initializer_list<Line> lines)
+    {
+        if (!d.execute(QStringLiteral("INSERT INTO fisgen (fisno, fistip, tarih) VALUES (?1, ?2, ?3)"),
+                       {FieldValue(fisno), FieldValue::byte(uint8_t(fistip)), isoDate}))
+            return false;
+        int n = 0;
+        for (const Line &l : lines)
+            if (!d.execute(QStringLiteral("INSERT INTO fistra (kod, fisno, ba, tutar, refer) "
+                                          "VALUES (?1, ?2, ?3, ?4, ?5)"),
+                           {QString::fromUtf16(l.kod), FieldValue(fisno), FieldValue::byte(uint8_t(l.ba)),
+                            Currency::fromRaw(l.tutar), QStringLiteral("X%1").arg(++n)}))
+                return false;
+        return true;
+    }
 
     // Commits work now, in a transaction of its own. The program has been
     // back in its event loop meanwhile, as between any two user actions,
