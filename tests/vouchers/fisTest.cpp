@@ -137,10 +137,9 @@ protected:
                 QTest::sendKeyEvent(QTest::Click, target(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
         }
     }
-    // Types one row from the account cell to the end: Enter opens the
-    // current row, each value is typed and left with Enter.
-    static void typeRow(const QString &kod, const QString &description, const QString &debit,
-                        const QString &credit)
+    // Types one row up to its debit: Enter opens the current row, each
+    // value is typed and left with Enter; the debit stays in its cell.
+    static void typeUpToDebit(const QString &kod, const QString &description, const QString &debit)
     {
         key(Qt::Key_Return);
         type(kod);
@@ -149,6 +148,12 @@ protected:
         type(description);
         key(Qt::Key_Return);
         type(debit);
+    }
+    // Types one row from the account cell to the end.
+    static void typeRow(const QString &kod, const QString &description, const QString &debit,
+                        const QString &credit)
+    {
+        typeUpToDebit(kod, description, debit);
         key(Qt::Key_Return);
         type(credit);
         key(Qt::Key_Return);
@@ -259,15 +264,7 @@ TEST_F(FisTest, ACreditOnARowWithADebitIsDiscardedAndARowWithoutAmountsCannotBeF
 {
     fis *w = open();
     enterGrid(w);
-    key(Qt::Key_Return);
-    type(u"600"_s);
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);
-    type(u"100"_s);
-    key(Qt::Key_Return);
-    type(u"40"_s);
-    key(Qt::Key_Return);
+    typeRow(u"600"_s, QString(), u"100"_s, u"40"_s);
     EXPECT_EQ(lines(), QStringList{u"1 600 0 100.00 1 255 "_s});
     // Neither amount: Enter on the credit goes back to the debit.
     key(Qt::Key_Return);
@@ -955,13 +952,7 @@ TEST_F(FisTest, CtrlSSplitsTheVatAndTheVatLineFollowsTheRow)
         fis *w = open(QString(), QString::fromUtf16(c.date));
         enterGrid(w);
         ASSERT_TRUE(w->voucherOpen()) << c.name;
-        key(Qt::Key_Return);
-        type(u"600"_s);
-        key(Qt::Key_Return);
-        key(Qt::Key_Return);
-        type(u"mal"_s);
-        key(Qt::Key_Return);
-        type(u"118"_s);
+        typeUpToDebit(u"600"_s, u"mal"_s, u"118"_s);
         key(Qt::Key_S, Qt::ControlModifier);
         key(Qt::Key_Return);
         key(Qt::Key_Return);
@@ -1008,13 +999,7 @@ TEST_F(FisTest, RegressionTheVatSplitTakesTheTypedAmountExactly)
     fis *w = open();
     enterGrid(w);
     ASSERT_TRUE(w->voucherOpen());
-    key(Qt::Key_Return);
-    type(u"600"_s);
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);
-    type(u"mal"_s);
-    key(Qt::Key_Return);
-    type(u"12345678901234.56"_s);
+    typeUpToDebit(u"600"_s, u"mal"_s, u"12345678901234.56"_s);
     // Alt+S hands the amount to the calculator as typed.
     key(Qt::Key_S, Qt::AltModifier);
     ASSERT_EQ(calls.size(), 1);
@@ -1048,12 +1033,7 @@ TEST_F(FisTest, ASplitIsDroppedWhenItsRowIsLeftUnsaved)
     enterGrid(w);
     typeRow(u"10001"_s, u"a"_s, u"10"_s, QString());
     // The split on the second row, which is then left without saving.
-    key(Qt::Key_Return);
-    type(u"600"_s);
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);
-    type(u"118"_s);
+    typeUpToDebit(u"600"_s, QString(), u"118"_s);
     key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(w->dclist1->GetTextBox(), u"100.00"_s);
     while (w->dclist1->CurrentMode() == 2)
