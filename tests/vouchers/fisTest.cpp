@@ -191,6 +191,26 @@ protected:
         }
         return out;
     }
+    // The automatic VAT rule of account 600 at 18%: each VAT column with
+    // its account, the accounts named in the chart; monthly ("ayla") or
+    // not.
+    static void addVatRuleOf600(const QList<std::pair<QString, QString>> &columns, bool monthly,
+                                const QStringList &chartAccounts)
+    {
+        for (const QString &kod : chartAccounts) {
+            ASSERT_TRUE(TryAddNew(gHesplanRs));
+            WriteField(gHesplanRs, u"kod"_s, kod);
+            ASSERT_TRUE(TryUpdate(gHesplanRs));
+        }
+        ASSERT_TRUE(TryAddNew(gOtokdvRs));
+        WriteField(gOtokdvRs, u"kod"_s, u"600"_s);
+        WriteField(gOtokdvRs, u"oran"_s, FieldValue::single(18));
+        if (monthly)
+            WriteField(gOtokdvRs, u"ayla"_s, FieldValue::boolean(true));
+        for (const auto &[column, account] : columns)
+            WriteField(gOtokdvRs, column, account);
+        ASSERT_TRUE(TryUpdate(gOtokdvRs));
+    }
     // A stored voucher with its lines (account, debit, credit).
     static void storeVoucher(int32_t number, QDate date, int32_t journal, const QString &password,
                              const QList<std::tuple<QString, int, int>> &rows)
@@ -922,18 +942,7 @@ TEST_F(FisTest, CtrlKFillsTheCashLineThatBalancesTheVoucher)
 
 TEST_F(FisTest, CtrlSSplitsTheVatAndTheVatLineFollowsTheRow)
 {
-    for (const char16_t *kod : {u"191-03"}) {
-        ASSERT_TRUE(TryAddNew(gHesplanRs));
-        WriteField(gHesplanRs, u"kod"_s, QString::fromUtf16(kod));
-        ASSERT_TRUE(TryUpdate(gHesplanRs));
-    }
-    ASSERT_TRUE(TryAddNew(gOtokdvRs));
-    WriteField(gOtokdvRs, u"kod"_s, u"600"_s);
-    WriteField(gOtokdvRs, u"oran"_s, FieldValue::single(18));
-    WriteField(gOtokdvRs, u"ayla"_s, FieldValue::boolean(true));
-    WriteField(gOtokdvRs, u"kdv03"_s, u"191-03"_s);
-    WriteField(gOtokdvRs, u"kdv04"_s, u"191-04"_s);
-    ASSERT_TRUE(TryUpdate(gOtokdvRs));
+    addVatRuleOf600({{u"kdv03"_s, u"191-03"_s}, {u"kdv04"_s, u"191-04"_s}}, true, {u"191-03"_s});
 
     const struct Case {
         const char *name;
@@ -985,15 +994,7 @@ TEST_F(FisTest, CtrlSSplitsTheVatAndTheVatLineFollowsTheRow)
 // handed that amount.
 TEST_F(FisTest, RegressionTheVatSplitTakesTheTypedAmountExactly)
 {
-    ASSERT_TRUE(TryAddNew(gHesplanRs));
-    WriteField(gHesplanRs, u"kod"_s, u"191-03"_s);
-    ASSERT_TRUE(TryUpdate(gHesplanRs));
-    ASSERT_TRUE(TryAddNew(gOtokdvRs));
-    WriteField(gOtokdvRs, u"kod"_s, u"600"_s);
-    WriteField(gOtokdvRs, u"oran"_s, FieldValue::single(18));
-    WriteField(gOtokdvRs, u"ayla"_s, FieldValue::boolean(true));
-    WriteField(gOtokdvRs, u"kdv03"_s, u"191-03"_s);
-    ASSERT_TRUE(TryUpdate(gOtokdvRs));
+    addVatRuleOf600({{u"kdv03"_s, u"191-03"_s}}, true, {u"191-03"_s});
     standIn(u"kdvayr"_s);
 
     fis *w = open();
@@ -1021,14 +1022,7 @@ TEST_F(FisTest, RegressionTheVatSplitTakesTheTypedAmountExactly)
 
 TEST_F(FisTest, ASplitIsDroppedWhenItsRowIsLeftUnsaved)
 {
-    ASSERT_TRUE(TryAddNew(gHesplanRs));
-    WriteField(gHesplanRs, u"kod"_s, u"191"_s);
-    ASSERT_TRUE(TryUpdate(gHesplanRs));
-    ASSERT_TRUE(TryAddNew(gOtokdvRs));
-    WriteField(gOtokdvRs, u"kod"_s, u"600"_s);
-    WriteField(gOtokdvRs, u"oran"_s, FieldValue::single(18));
-    WriteField(gOtokdvRs, u"kdv01"_s, u"191"_s);
-    ASSERT_TRUE(TryUpdate(gOtokdvRs));
+    addVatRuleOf600({{u"kdv01"_s, u"191"_s}}, false, {u"191"_s});
     fis *w = open();
     enterGrid(w);
     typeRow(u"10001"_s, u"a"_s, u"10"_s, QString());
