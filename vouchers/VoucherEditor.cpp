@@ -108,14 +108,22 @@ VoucherWriteResult result(VoucherWrite outcome, int32_t previous = 0)
 }
 
 // The check of a claimed voucher inside a writer's transaction, as the
-// writer's outcome; Saved to go on.
+// writer's outcome; Saved to go on. The header with its totals, then every
+// stored line: the window writes a line from its own copy, so a line
+// another computer changed (a BA/BS note set, a description) would be
+// written over, and one it added would be left out of what the window
+// shows and sums.
 VoucherWrite checkClaimed(const OpenVoucherState &state)
 {
     if (!state.claimed)
         return VoucherWrite::Saved;
     switch (CheckStoredVoucher(state.number, state.stored)) {
-    case StoredVoucherCheck::Unchanged:
-        return VoucherWrite::Saved;
+    case StoredVoucherCheck::Unchanged: {
+        QString stamp;
+        if (!ReadVoucherLinesStamp(state.number, &stamp))
+            return VoucherWrite::Failed;
+        return stamp == state.linesStamp ? VoucherWrite::Saved : VoucherWrite::ChangedElsewhere;
+    }
     case StoredVoucherCheck::Changed:
         return VoucherWrite::ChangedElsewhere;
     case StoredVoucherCheck::Deleted:
@@ -126,13 +134,14 @@ VoucherWrite checkClaimed(const OpenVoucherState &state)
     return VoucherWrite::Failed;
 }
 
-// The header of number as a writer left it, read back inside its
-// transaction: what the window compares with at its next write.
-bool readBack(int32_t number, std::optional<VoucherHeader> *stored)
+// The header and the lines' fingerprint of number as a writer left them,
+// read back inside its transaction: what the window compares with at its
+// next write.
+bool readBack(int32_t number, std::optional<VoucherHeader> *stored, QString *linesStamp)
 {
     bool failed = false;
     *stored = ReadVoucherHeader(number, &failed);
-    return !failed;
+    return !failed && ReadVoucherLinesStamp(number, linesStamp);
 }
 
 } // namespace
@@ -264,7 +273,8 @@ StoredVoucherCheck CheckStoredVoucher(int32_t number, const std::optional<Vouche
                       && now->type == expected->type && now->date == expected->date
                       && now->journal == expected->journal
                       && now->description == expected->description
-                      && now->password == expected->password;
+                      && now->password == expected->password && now->debit == expected->debit
+                      && now->credit == expected->credit;
     return same ? StoredVoucherCheck::Unchanged : StoredVoucherCheck::Changed;
 }
 
@@ -311,13 +321,32 @@ bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines, Currency 
     return ok;
 }
 
+bool ReadVoucherLinesStamp(int32_t number, QString *stamp)
+{
+    // Each line as the hash of its record and every field, in record
+    // order; text, so that no digit of a 64-bit hash is lost on the way.
+    RecordsetHandle r;
+    if (!TryOpenRecordset(gDatabase, r,
+                          QStringLiteral("SELECT COALESCE(group_concat(h, ','), '') AS s FROM "
+                                         "(SELECT printf('%x', zrowhash(0, rowid, kod, fisno, ba, oto, "
+                                         "mik, tutar, sira, aciklama, refer, yenino, babs)) AS h "
+                                         "FROM fistra WHERE fisno = ?1 ORDER BY rowid)"),
+                          {FieldValue(number)})
+        || IsEof(r))
+        return false;
+    *stamp = ReadField(r, QStringLiteral("s")).toText();
+    TryCloseRecordset(r);
+    return true;
+}
+
 StateRead ReadStoredVoucher(int32_t number, StoredVoucher &voucher)
 {
     bool failed = false;
     const StateRead read = ReadOneState(gDatabase, [&] {
         voucher = StoredVoucher();
         voucher.header = ReadVoucherHeader(number, &failed);
-        failed = failed || !ReadVoucherLines(number, voucher.lines, &voucher.debit, &voucher.credit);
+        failed = failed || !ReadVoucherLines(number, voucher.lines, &voucher.debit, &voucher.credit)
+                 || !ReadVoucherLinesStamp(number, &voucher.linesStamp);
         return !failed;
     });
     return failed ? StateRead::ReadFailed : read;
@@ -342,7 +371,8 @@ bool StoredVoucherSums(int32_t number, Currency *debit, Currency *credit)
 }
 
 VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
-                                   const std::optional<PendingVat> &vat)
+                                   const std::optional<PendingVat> &vat,
+                                   std::vector<VoucherLine> *linesAfter)
 {
     if (state.readOnly())
         return result(VoucherWrite::ReadOnly);
@@ -415,8 +445,11 @@ VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
 
     Currency debit, credit;
     std::optional<VoucherHeader> written;
+    QString stamp;
+    std::vector<VoucherLine> after;
     if (!StoredVoucherSums(number, &debit, &credit) || !writeHeader(state, number, debit, credit)
-        || !readBack(number, &written) || !work.commit())
+        || !readBack(number, &written, &stamp) || (linesAfter && !ReadVoucherLines(number, after))
+        || !work.commit())
         return result(VoucherWrite::Failed);
 
     const int32_t previous = state.number;
@@ -425,6 +458,9 @@ VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
     state.credit = credit;
     state.claimed = true;
     state.stored = written;
+    state.linesStamp = stamp;
+    if (linesAfter)
+        *linesAfter = std::move(after);
     line.reference = stored.reference;
     return number != previous ? result(VoucherWrite::Renumbered, previous)
                               : result(VoucherWrite::Saved);
@@ -465,11 +501,13 @@ VoucherWriteResult SaveVoucherHeader(OpenVoucherState &state, bool deleteWhenEmp
         return result(VoucherWrite::Failed);
     }
     std::optional<VoucherHeader> written;
-    if (!readBack(state.number, &written) || !work.commit())
+    QString stamp;
+    if (!readBack(state.number, &written, &stamp) || !work.commit())
         return result(VoucherWrite::Failed);
     state.debit = debit;
     state.credit = credit;
     state.stored = written;
+    state.linesStamp = stamp;
     return result(VoucherWrite::Saved);
 }
 
@@ -495,11 +533,13 @@ VoucherWriteResult DeleteVoucherLine(OpenVoucherState &state, const QString &ref
     if (hasHeader && dateWritable(state.date) && !writeHeader(state, state.number, debit, credit))
         return result(VoucherWrite::Failed);
     std::optional<VoucherHeader> written;
-    if (!readBack(state.number, &written) || !work.commit())
+    QString stamp;
+    if (!readBack(state.number, &written, &stamp) || !work.commit())
         return result(VoucherWrite::Failed);
     state.debit = debit;
     state.credit = credit;
     state.stored = written;
+    state.linesStamp = stamp;
     return result(VoucherWrite::Saved);
 }
 
@@ -541,11 +581,13 @@ VoucherWriteResult DeleteWholeVoucher(OpenVoucherState &state, bool *missingAcco
         }
     }
     std::optional<VoucherHeader> written;
-    if (!readBack(state.number, &written) || !work.commit())
+    QString stamp;
+    if (!readBack(state.number, &written, &stamp) || !work.commit())
         return result(VoucherWrite::Failed);
     state.debit = debit;
     state.credit = credit;
     state.stored = written;
+    state.linesStamp = stamp;
     return result(VoucherWrite::Saved);
 }
 

@@ -14,12 +14,14 @@
 // - a locked month accepts no date: no line or header is written with a
 //   date outside it;
 // - a voucher with a journal number (yevno >= 1) is never written;
-// - a voucher is written only while its stored header is still the one
-//   the window last read or wrote (CheckStoredVoucher, inside the
-//   writer's transaction): a journal number given meanwhile, a date, type,
-//   description or password changed by another computer, a voucher
-//   deleted, moved to another number or renumbered meanwhile is never
-//   written over.
+// - a voucher is written only while its stored header, totals included,
+//   is still the one the window last read or wrote (CheckStoredVoucher,
+//   inside the writer's transaction), and, for the window's writers,
+//   while its stored lines are too (VoucherLinesStamp): a journal number
+//   given meanwhile, a date, type, description or password changed by
+//   another computer, lines added, changed or deleted by another computer,
+//   a voucher deleted, moved to another number or renumbered meanwhile is
+//   never written over.
 //
 // Not here: the grid, the keys and the messages' display (vouchers/fis),
 // and the monthly account totals (hestoplam), which voucher entry does
@@ -96,8 +98,8 @@ std::optional<VoucherHeader> ReadVoucherHeader(int32_t number, bool *readFailed 
 // wrote of it.
 enum class StoredVoucherCheck {
     Unchanged,  // the same record with the same number, type, date, journal
-                // number, description and password (totals and lastuser
-                // may differ: they follow the lines)
+                // number, description, password and totals (lastuser may
+                // differ)
     Changed,    // changed by another computer or window, another voucher
                 // now under the number (renumbered), or one added where
                 // none was expected
@@ -109,7 +111,10 @@ enum class StoredVoucherCheck {
 // The one check every writer of a single voucher makes inside its
 // transaction before it writes: voucher number's header is read again and
 // compared with expected, the header the writer last read or wrote
-// (nullopt: it knew of none). stored (optional) receives the header read.
+// (nullopt: it knew of none). The totals are compared too: lines another
+// computer added or removed change them, and a writer that adds to the
+// voucher would otherwise add to a voucher it has not seen. stored
+// (optional) receives the header read.
 StoredVoucherCheck CheckStoredVoucher(int32_t number, const std::optional<VoucherHeader> &expected,
                                       std::optional<VoucherHeader> *stored = nullptr);
 
@@ -132,13 +137,19 @@ struct VoucherLine {
 bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines, Currency *debit = nullptr,
                       Currency *credit = nullptr);
 
+// A fingerprint of every stored line of voucher number, every field and
+// the record each is in (one statement): equal fingerprints mean the same
+// lines. False when it cannot be read.
+bool ReadVoucherLinesStamp(int32_t number, QString *stamp);
+
 // A voucher as stored: its header (nullopt: none under the number), its
-// lines and their exact sums.
+// lines, their exact sums and the lines' fingerprint.
 struct StoredVoucher {
     std::optional<VoucherHeader> header;
     std::vector<VoucherLine> lines;
     Currency debit;
     Currency credit;
+    QString linesStamp;
 };
 
 // Voucher number's header and lines as one committed state (ReadOneState):
@@ -163,6 +174,11 @@ struct OpenVoucherState {
     // stored). The window's own edits of the fields above are not
     // conflicts; what another computer changed since this was taken is.
     std::optional<VoucherHeader> stored;
+    // The fingerprint of the voucher's lines as this window last read or
+    // wrote them (ReadVoucherLinesStamp): a line another computer added,
+    // changed or deleted since is a change of the voucher, and a line the
+    // window would write from its own older copy is not written over.
+    QString linesStamp;
     bool readOnly() const { return journal >= 1; }
 };
 
@@ -199,10 +215,12 @@ struct VoucherWriteResult {
 };
 
 // The four writers below check a claimed voucher's stored header against
-// state.stored inside their transaction (CheckStoredVoucher) and write
+// state.stored and its lines against state.linesStamp inside their
+// transaction (CheckStoredVoucher, ReadVoucherLinesStamp) and write
 // nothing when another computer changed or removed it meanwhile
-// (ChangedElsewhere, DeletedElsewhere); on success state.stored is the
-// header as they left it.
+// (ChangedElsewhere, DeletedElsewhere); on success state.stored and
+// state.linesStamp are the voucher as they left it, so the window's own
+// writes are never conflicts.
 
 // Writes line (new when its reference is empty or not found, else the line
 // of that reference) under the voucher, the VAT line when vat is given
@@ -210,8 +228,11 @@ struct VoucherWriteResult {
 // the totals of the stored lines, in one transaction. On success line's
 // reference is set and state takes the number, the totals and claimed;
 // on any failure nothing is stored and state and line stay as they were.
+// linesAfter (optional) receives the voucher's lines as the transaction
+// left them, the state the window's fingerprint is of.
 VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
-                                   const std::optional<PendingVat> &vat = std::nullopt);
+                                   const std::optional<PendingVat> &vat = std::nullopt,
+                                   std::vector<VoucherLine> *linesAfter = nullptr);
 
 // Rewrites the header of a claimed voucher with the state and the totals
 // of its stored lines; nothing for an unclaimed voucher whose totals are

@@ -581,6 +581,7 @@ void fis::openHeader(const StoredVoucher &stored, const QDate &date, const QStri
         m_voucher.credit = header->credit;
         m_voucher.claimed = true;
         m_voucher.stored = header;
+        m_voucher.linesStamp = stored.linesStamp;
         if (!header->password.isEmpty() && header->password != passwordPassed) {
             gParameter.clear(); // the prompt is never filled with the password
             gDialogResult.clear();
@@ -636,21 +637,6 @@ void fis::openHeader(const StoredVoucher &stored, const QDate &date, const QStri
     dclist1->ChngSat(0);
     dclist1->ChngMode(1, 0);
     rowEntered(dclist1->CurSat());
-}
-
-void fis::loadVoucherLines()
-{
-    std::vector<VoucherLine> lines;
-    Currency debit, credit;
-    if (!ReadVoucherLines(m_voucher.number, lines, &debit, &credit)) {
-        MsgBox(QStringLiteral("SQL Fiş Listesi aLınamadı"), vbInformation | vbOKOnly, kTitle);
-        // What was read is shown, summed as shown (as far as the sums go).
-        debit = credit = Currency();
-        for (const VoucherLine &l : lines)
-            if (!Currency::add(debit, l.debit, &debit) || !Currency::add(credit, l.credit, &credit))
-                break;
-    }
-    showVoucherLines(lines, debit, credit);
 }
 
 void fis::showVoucherLines(const std::vector<VoucherLine> &lines, const Currency &debit,
@@ -744,8 +730,9 @@ bool fis::CloseVoucher(bool windowClosing)
         return true;
     }
     if (!balanced) {
+        // "Hayır" is the default: Enter keeps an unbalanced voucher open.
         const int answer = MsgBox(QStringLiteral("Fiş Bakiye Veriyor ?\nÇıkmak İstediginize Eminmisiniz?"),
-                                  vbInformation | vbYesNo, kTitle);
+                                  vbInformation | vbYesNo | vbDefaultButton2, kTitle);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (answer != vbYes) {
             dclist1->setFocus(Qt::OtherFocusReason);
@@ -924,7 +911,9 @@ void fis::saveRow(int16_t row)
         vat = m_pendingVat;
 
     const int32_t before = m_voucher.number;
-    const VoucherWriteResult r = SaveVoucherLine(m_voucher, line, vat);
+    // After a VAT line the grid shows the lines as the save left them.
+    std::vector<VoucherLine> after;
+    const VoucherWriteResult r = SaveVoucherLine(m_voucher, line, vat, vat ? &after : nullptr);
     if (writeConflict(r, false))
         return;
     if (!r.saved()) {
@@ -948,7 +937,7 @@ void fis::saveRow(int16_t row)
                vbInformation | vbOKOnly, kTitle);
     }
     if (vat) {
-        loadVoucherLines();
+        showVoucherLines(after, m_voucher.debit, m_voucher.credit);
         showVoucherTotals();
         dclist1->UseKeys(kEnd, kCtrl);
         return;

@@ -80,7 +80,6 @@ private:
     void showDateLabels(const QDate &date);
     void setHeaderEnabled(bool on);
     // Reads the open voucher's lines again (one statement) and shows them.
-    void loadVoucherLines();
     void showVoucherLines(const std::vector<VoucherLine> &lines, const Currency &debit,
                           const Currency &credit);
     void showVoucherTotals();

@@ -328,6 +328,12 @@ TEST_F(QuickPostingTest, AVoucherAnotherComputerChangedAfterTheQuestionIsNotAdde
         ASSERT_TRUE(c.change(other)) << c.name;
         const QString before = DatabaseSnapshot(*gDatabase);
         const QuickPostingResult r = PostQuickVoucher(q);
+        if (c.linesOnly) {
+            // The posting adds lines and replaces none: the voucher's
+            // header and totals are as the user agreed to.
+            EXPECT_TRUE(r.posted()) << c.name;
+            continue;
+        }
         const bool changed = c.outcome == VoucherWrite::ChangedElsewhere;
         EXPECT_EQ(r.outcome, changed ? QuickPostingOutcome::ChangedElsewhere
                                      : QuickPostingOutcome::DeletedElsewhere)

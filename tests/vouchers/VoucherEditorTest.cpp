@@ -253,6 +253,7 @@ TEST_F(VoucherEditorTest, AStoredZeroLineIsRewrittenNotDuplicated)
     v.claimed = true;
     std::vector<VoucherLine> loaded;
     ASSERT_TRUE(ReadVoucherLines(4, loaded));
+    ASSERT_TRUE(ReadVoucherLinesStamp(4, &v.linesStamp));
     ASSERT_EQ(loaded.size(), 1u);
     VoucherLine l = loaded.front();
     l.credit = Currency::fromUnits(50);
@@ -438,6 +439,7 @@ static OpenVoucherState threeVouchersAndAWindowOnTheSecond(VoucherLine *lineOfTw
     w.credit = h->credit;
     w.claimed = true;
     w.stored = h;
+    EXPECT_TRUE(ReadVoucherLinesStamp(2, &w.linesStamp));
     return w;
 }
 
@@ -499,35 +501,47 @@ TEST_F(VoucherEditorTest, AVoucherAnotherComputerChangedMeanwhileIsNotWrittenOve
     TryCloseDatabase(other);
 }
 
-TEST_F(VoucherEditorTest, TheWindowsOwnEditsAndOtherWindowsLinesAreNoConflict)
+TEST_F(VoucherEditorTest, TheWindowsOwnWritesAreNoConflictButAnotherWindowsAre)
 {
     DatabaseHandle other;
     ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
     VoucherLine l;
     OpenVoucherState v = threeVouchersAndAWindowOnTheSecond(&l);
     OpenVoucherState second = v; // another window on the same voucher
-    // The window's own description and password, saved and saved again.
+    // The window's own description and password, saved and saved again,
+    // its own lines written, rewritten and deleted.
     v.description = u"yeni"_s;
     v.password = HashVoucherPassword(u"Gizli"_s);
     ASSERT_EQ(SaveVoucherHeader(v).outcome, VoucherWrite::Saved);
     EXPECT_EQ(ReadVoucherHeader(2)->description, u"yeni"_s);
     l.debit = Currency::fromUnits(25);
     ASSERT_EQ(SaveVoucherLine(v, l).outcome, VoucherWrite::Saved);
-    // Another computer's totals and user (the journal check, a line of
-    // its own) are not the window's to compare.
-    ASSERT_TRUE(TryExecuteSql(other, u"UPDATE fisgen SET borc = 0, lastuser = 'VELI' WHERE fisno = 2"_s));
     VoucherLine m;
     m.account = u"320"_s;
     m.credit = Currency::fromUnits(5);
     m.order = 3;
     ASSERT_EQ(SaveVoucherLine(v, m).outcome, VoucherWrite::Saved);
+    m.babs = u"FATURA 7"_s;
+    ASSERT_EQ(SaveVoucherLine(v, m).outcome, VoucherWrite::Saved);
+    VoucherLine extra;
+    extra.account = u"600"_s;
+    extra.credit = Currency::fromUnits(1);
+    extra.order = 4;
+    ASSERT_EQ(SaveVoucherLine(v, extra).outcome, VoucherWrite::Saved);
+    ASSERT_EQ(DeleteVoucherLine(v, extra.reference).outcome, VoucherWrite::Saved);
+    // Who saved last is no change of the voucher.
+    ASSERT_TRUE(TryExecuteSql(other, u"UPDATE fisgen SET lastuser = 'VELI' WHERE fisno = 2"_s));
+    m.description = u"kira"_s;
+    ASSERT_EQ(SaveVoucherLine(v, m).outcome, VoucherWrite::Saved);
     EXPECT_EQ(headers(), (QStringList{u"1 10.00 10.00"_s, u"2 25.00 25.00"_s, u"3 30.00 30.00"_s}));
-    // The second window read the header before the first window's
-    // description: its save would write the old one back.
+    // The second window read the voucher before the first window's
+    // writes: its save would write the old description back and leave
+    // the first window's lines out of what it shows.
+    const QString before = DatabaseSnapshot(*gDatabase);
     VoucherLine n = m;
     n.reference.clear();
     EXPECT_EQ(SaveVoucherLine(second, n).outcome, VoucherWrite::ChangedElsewhere);
-    EXPECT_EQ(ReadVoucherHeader(2)->description, u"yeni"_s);
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
     TryCloseDatabase(other);
 }
 

@@ -581,6 +581,9 @@ TEST_F(FisTest, F5OnBalancedEmptyAndUnbalancedVouchers)
          u"Fiş Bakiye Veriyor ?\nÇıkmak İstediginize Eminmisiniz?", u"2 10.00 0.00 ALI"},
         {"unbalanced, Yes", u"2", false, vbYes, true,
          u"Fiş Bakiye Veriyor ?\nÇıkmak İstediginize Eminmisiniz?", u"2 10.00 0.00 ALI"},
+        // Enter takes the default answer, which keeps the voucher open.
+        {"unbalanced, the default answer", u"2", false, 0, false,
+         u"Fiş Bakiye Veriyor ?\nÇıkmak İstediginize Eminmisiniz?", u"2 10.00 0.00 ALI"},
         {"every line deleted", u"3", true, 0, true, u"", u""},
     };
     for (const Case &c : cases) {
@@ -731,6 +734,81 @@ TEST_F(FisTest, AVoucherAnotherComputerChangedIsNotWrittenOverAndShowsAsStored)
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs.texts(), QStringList{u"Fiş Başka Bir Bilgisayarda Değiştirilmiş, Kaydedilmedi."_s});
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    TryCloseDatabase(other);
+}
+
+// Two copies of the program on voucher 3: the other adds two lines, then
+// sets a line's BA/BS note, while this window still shows its own copy.
+TEST_F(FisTest, ALineEditedFromAStaleCopyIsRefusedAndNothingOfTheOtherChangeIsLost)
+{
+    storeVoucher(3, QDate(2024, 3, 15), 0, QString(),
+                 {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 6}, {u"600"_s, 0, 4}});
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
+    const auto otherCommits = [&](const QStringList &statements) {
+        Transaction work(other);
+        for (const QString &sql : statements)
+            ASSERT_TRUE(TryExecuteSql(other, sql)) << sql.toStdString();
+        ASSERT_TRUE(work.commit());
+    };
+    // Row row's description replaced by text, the row saved with Enter.
+    const auto editDescription = [](fis *w, int row, const QString &text) {
+        key(Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < row; ++i)
+            key(Qt::Key_Down);
+        ASSERT_EQ(w->dclist1->CurSat(), row);
+        key(Qt::Key_Return); // the account cell
+        key(Qt::Key_Return);
+        key(Qt::Key_Return); // past the BA/BS note
+        w->dclist1->Text1()->selectAll();
+        type(text);
+        for (int i = 0; i < 3; ++i)
+            key(Qt::Key_Return);
+    };
+    const QString refused = u"Fiş Başka Bir Bilgisayarda Değiştirilmiş, Kaydedilmedi.\n"
+                            u"Fişin Güncel Hali Ekrana Getirildi."_s;
+
+    fis *w = open(u"3"_s);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->voucherOpen());
+    ASSERT_EQ(w->dclist1->ListCount(), 4);
+    otherCommits({u"INSERT INTO fistra (kod, fisno, ba, oto, mik, tutar, sira, aciklama, refer, yenino, babs) "
+                  u"VALUES ('600', 3, 1, 255, 0, 200000, 4, 'satış', 'Y1', 3, ''), "
+                  u"('100-01', 3, 0, 255, 0, 200000, 5, 'kasa', 'Y2', 3, '')"_s,
+                  u"UPDATE fisgen SET borc = borc + 200000, alacak = alacak + 200000 WHERE fisno = 3"_s});
+    QString before = DatabaseSnapshot(*gDatabase);
+    dialogs.clear();
+    editDescription(w, 0, u"peşin"_s);
+    EXPECT_EQ(dialogs.texts(), QStringList{refused});
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    // The window shows the five stored lines under their totals.
+    EXPECT_EQ(w->dclist1->ListCount(), 6);
+    EXPECT_EQ(w->Label8->text(), u"30.00"_s);
+    EXPECT_EQ(w->Label9->text(), u"30.00"_s);
+
+    // The other copy sets the note of the line of 320.
+    otherCommits({u"UPDATE fistra SET babs = 'FATURA 12' WHERE fisno = 3 AND kod = '320'"_s});
+    before = DatabaseSnapshot(*gDatabase);
+    dialogs.clear();
+    editDescription(w, 1, u"senet"_s);
+    EXPECT_EQ(dialogs.texts(), QStringList{refused});
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    w->dclist1->ChngSat(1);
+    EXPECT_EQ(w->dclist1->TextByName(u"babs"_s), u"FATURA 12"_s);
+
+    // Edited again over what is shown now, the line goes in with the note.
+    dialogs.clear();
+    editDescription(w, 1, u"senet"_s);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    RecordsetHandle r;
+    ASSERT_TRUE(TryOpenRecordset(gDatabase, r,
+                                 u"SELECT aciklama, babs FROM fistra WHERE fisno = 3 AND kod = '320'"_s));
+    EXPECT_EQ(ReadField(r, u"aciklama"_s).toText(), u"senet"_s);
+    EXPECT_EQ(ReadField(r, u"babs"_s).toText(), u"FATURA 12"_s);
+    EXPECT_EQ(lines().size(), 5);
+    EXPECT_EQ(headers(), QStringList{u"3 30.00 30.00 ALI"_s});
+    w->close();
+    QCoreApplication::processEvents();
     TryCloseDatabase(other);
 }
 
