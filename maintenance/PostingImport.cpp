@@ -443,7 +443,9 @@ PostingImportResult ImportPostingFile(const QString &path, int startLine)
     if (!refusedNow->isEmpty()) {
         for (const ImportedPosting &p : std::as_const(postings))
             if (refusedNow->contains(p.voucher))
-                result.rejected << QStringLiteral("Satır %1: %2").arg(p.lineNumber).arg(refusedNow->value(p.voucher));
+                result.rejected << QStringLiteral("Satır %1: %2")
+                                       .arg(p.lineNumber)
+                                       .arg(refusedNow->value(p.voucher));
         result.outcome = PostingImportResult::Changed;
         return result;
     }
