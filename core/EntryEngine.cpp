@@ -183,7 +183,9 @@ double EntryEngine::value() const
 
 // Whether the number read from text stays within the maximum, compared
 // exactly: the magnitude's digits against the maximum's shortest decimal
-// form.
+// form. Zeros before the first significant digit do not count, however
+// many; a number beyond every double is beyond any finite maximum (its
+// text is empty, as is that of a text without a number, which reads 0).
 bool EntryEngine::withinMaximum(const QString &text) const
 {
     const double maximum = m_options.maximum;
@@ -192,6 +194,8 @@ bool EntryEngine::withinMaximum(const QString &text) const
     if (std::isinf(maximum))
         return true;
     QString number = LeadingNumberText(text);
+    if (number.isEmpty() && !LeadingWholeNumber(text))
+        return false;
     if (number.startsWith(u'-'))
         number.remove(0, 1);
     return compareDecimal(number, maximumText(maximum)) <= 0;

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -13,9 +14,14 @@ namespace {
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// A point further than this from the first digit leaves every double
-// behind (above) or rounds the number to zero (below).
+// A point further than this from the first digit that is not 0 leaves
+// every double behind (above) or rounds the number to zero (below).
 constexpr int64_t kPointReach = 400;
+// An exponent is read up to this value and no further, which keeps the
+// place of the point within 64 bits; beyond it the number has left the
+// reach of a double on either side, however many zeros come before its
+// first significant digit (a text holds fewer than 2^40 characters).
+constexpr int64_t kExponentCap = int64_t(1) << 50;
 // The whole digits of the largest double.
 constexpr qsizetype kDoubleDigits = 309;
 
@@ -87,11 +93,18 @@ bool readNumber(const QString &text, Number *n)
         int64_t exponent = 0;
         const qsizetype start = j;
         for (; j < size && isDigit(t[j]); ++j)
-            if (exponent <= 10 * kPointReach)
-                exponent = exponent * 10 + (t[j].unicode() - u'0');
+            exponent = std::min(exponent * 10 + (t[j].unicode() - u'0'), kExponentCap);
         if (j > start)
             n->point += minus ? -exponent : exponent;
     }
+    // Zeros before the first significant digit change nothing: without
+    // them the point's reach is measured from that digit, so a number
+    // typed after 401 zeros is still that number ("000...05" is 5).
+    qsizetype zeros = 0;
+    while (zeros < n->digits.size() && n->digits[zeros] == u'0')
+        ++zeros;
+    n->digits.remove(0, zeros);
+    n->point = n->digits.isEmpty() ? 0 : n->point - zeros;
     return true;
 }
 

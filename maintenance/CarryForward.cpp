@@ -63,6 +63,13 @@ bool sameFile(const QString &a, const QString &b)
     return !error && same;
 }
 
+// Opens the target as the run does: only an existing file, so that a
+// name typed into the box never makes a new database.
+bool openTarget(DatabaseHandle &target, const QString &path)
+{
+    return QFileInfo(path).isFile() && TryOpenDatabase(target, path);
+}
+
 // Copies the current account of from into a new account of to: every
 // field both tables have, nulls included. False when it cannot be stored
 // or could not be read again.
@@ -158,6 +165,18 @@ QString CheckCarryForwardInput(const QString &pathText, const QString &numberTex
 int TargetFiscalYear(const QString &targetPath)
 {
     return ReadFiscalYear(QFileInfo(targetPath.trimmed()).absolutePath() + QStringLiteral("/firma.ini"));
+}
+
+bool IsCarryForwardTarget(const QString &targetPath)
+{
+    const QString path = targetPath.trimmed();
+    if (path.isEmpty() || (gDatabase && sameFile(path, gDatabase->path())))
+        return false;
+    DatabaseHandle target;
+    if (!openTarget(target, path))
+        return false;
+    TryCloseDatabase(target);
+    return true;
 }
 
 QString OpeningDateText(int year)
@@ -260,7 +279,7 @@ CarryForwardResult RunCarryForward(const CarryForwardInput &input)
         return outcome(r, CarryForwardOutcome::NothingToCarry);
 
     DatabaseHandle target;
-    if (!QFileInfo(input.targetPath).isFile() || !TryOpenDatabase(target, input.targetPath))
+    if (!openTarget(target, input.targetPath))
         return outcome(r, CarryForwardOutcome::CannotOpen);
     struct Closer {
         DatabaseHandle &db;

@@ -50,6 +50,11 @@ QString CheckCarryForwardInput(const QString &pathText, const QString &numberTex
 // The fiscal year of the company whose database is at targetPath, from
 // the firma.ini beside it; the opening voucher's date belongs in it.
 int TargetFiscalYear(const QString &targetPath);
+// Whether targetPath names a database the run could carry into: a file
+// that opens as a database and is not the open company's own. Only such a
+// target's fiscal year is proposed or asked about; a name that opens
+// nothing leaves the proposed date as it was.
+bool IsCarryForwardTarget(const QString &targetPath);
 // The date the window proposes for the opening voucher: 1 January of year.
 QString OpeningDateText(int year);
 // The question asked before an opening voucher is written with a date

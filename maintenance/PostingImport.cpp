@@ -125,6 +125,41 @@ QDate postingDate(const QString &text)
     return QDate::fromString(text, QStringLiteral("d.M.yyyy"));
 }
 
+// Why a voucher number of the file takes no line, for each number that
+// is held (holders as HoldersOfVoucherNumbers gives them): a header made
+// here would take in lines without a header, and a voucher with a journal
+// number is closed to new lines. nullopt when the file could not be read.
+// The import asks it before its unit of work, to name the lines, and
+// again inside it, where what it finds is what the writes meet.
+std::optional<QHash<int32_t, QString>>
+refusedVouchers(const QHash<int32_t, VoucherNumberHolder> &holders)
+{
+    QHash<int32_t, QString> refused;
+    for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
+        switch (it.value()) {
+        case VoucherNumberHolder::Unreadable:
+            return std::nullopt;
+        case VoucherNumberHolder::Nobody:
+            break;
+        case VoucherNumberHolder::LinesOnly:
+            refused.insert(it.key(), QStringLiteral("%1 numaralı fiş açılmamış: bu numarada başlığı "
+                                                    "olmayan satırlar var")
+                                         .arg(it.key()));
+            break;
+        case VoucherNumberHolder::Voucher:
+            if (!SeekVoucher(it.key()))
+                return std::nullopt;
+            if (ReadField(gFisgenRs, QStringLiteral("yevno")).toInt64() >= 1)
+                refused.insert(it.key(),
+                               QStringLiteral("%1 numaralı fişin yevmiye numarası var").arg(it.key()));
+            if (LastMoveFailed(gFisgenRs))
+                return std::nullopt;
+            break;
+        }
+    }
+    return refused;
+}
+
 } // namespace
 
 std::optional<Currency> ReadImportAmount(const QString &field, QString *problem)
@@ -361,47 +396,21 @@ PostingImportResult ImportPostingFile(const QString &path, int startLine)
     }
     const std::optional<QHash<int32_t, VoucherNumberHolder>> holders =
         HoldersOfVoucherNumbers(gDatabase, numbers);
-    if (!holders) {
+    const std::optional<QHash<int32_t, QString>> refused =
+        holders ? refusedVouchers(*holders) : std::nullopt;
+    if (!refused) {
         result.outcome = PostingImportResult::ReadFailed;
         return result;
     }
     QList<ImportedPosting> postings;
     postings.reserve(parsed.size());
-    // Why a voucher number takes no line: empty when it may take lines.
-    QHash<int32_t, QString> refusedVoucher;
     for (Parsed &entry : parsed) {
         QString &problem = entry.problem;
         std::optional<ImportedPosting> &p = entry.posting;
         if (p) {
-            auto known = refusedVoucher.constFind(p->voucher);
-            if (known == refusedVoucher.constEnd()) {
-                QString why;
-                switch (holders->value(p->voucher, VoucherNumberHolder::Nobody)) {
-                case VoucherNumberHolder::Unreadable:
-                    result.outcome = PostingImportResult::ReadFailed;
-                    return result;
-                case VoucherNumberHolder::Nobody:
-                    break;
-                case VoucherNumberHolder::LinesOnly:
-                    // A header made here would take those lines in.
-                    why = QStringLiteral("%1 numaralı fiş açılmamış: bu numarada başlığı olmayan "
-                                         "satırlar var")
-                              .arg(p->voucher);
-                    break;
-                case VoucherNumberHolder::Voucher:
-                    if (!SeekVoucher(p->voucher)) {
-                        result.outcome = PostingImportResult::ReadFailed;
-                        return result;
-                    }
-                    if (ReadField(gFisgenRs, QStringLiteral("yevno")).toInt64() >= 1)
-                        why = QStringLiteral("%1 numaralı fişin yevmiye numarası var").arg(p->voucher);
-                    break;
-                }
-                known = refusedVoucher.insert(p->voucher, why);
-            }
-            if (!known->isEmpty())
-                problem = *known;
-            else if (gLockedMonth >= 1 && gLockedMonth <= 12 && p->date.month() != gLockedMonth)
+            problem = refused->value(p->voucher);
+            if (problem.isEmpty() && gLockedMonth >= 1 && gLockedMonth <= 12
+                && p->date.month() != gLockedMonth)
                 problem = QStringLiteral("tarih kilitli ayın dışında");
         }
         if (!problem.isEmpty())
@@ -420,10 +429,26 @@ PostingImportResult ImportPostingFile(const QString &path, int startLine)
         return result;
     PostingImportState state;
     // Who holds the numbers cannot change now that the unit of work holds
-    // the file: one read for all.
+    // the file, but another computer may have changed it since the lines
+    // were checked: a journal number given, a header made or deleted,
+    // lines without a header posted. What the writes meet is checked
+    // again here; a line that would be refused now writes nothing at all.
     state.holders = HoldersOfVoucherNumbers(gDatabase, numbers);
-    if (!state.holders)
+    const std::optional<QHash<int32_t, QString>> refusedNow =
+        state.holders ? refusedVouchers(*state.holders) : std::nullopt;
+    if (!refusedNow) {
+        result.outcome = PostingImportResult::ReadFailed;
         return result;
+    }
+    if (!refusedNow->isEmpty()) {
+        for (const ImportedPosting &p : std::as_const(postings))
+            if (refusedNow->contains(p.voucher))
+                result.rejected << QStringLiteral("Satır %1: %2")
+                                       .arg(p.lineNumber)
+                                       .arg(refusedNow->value(p.voucher));
+        result.outcome = PostingImportResult::Changed;
+        return result;
+    }
     state.linesLeft = postings.size();
     for (const ImportedPosting &p : postings)
         if (!WriteImportedPosting(state, p))

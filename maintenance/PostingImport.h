@@ -20,7 +20,9 @@
 //   totals rise by the lines added to it; no line is added to a voucher
 //   with a journal number, and no header is made on a number that lines
 //   without a header hold (the line is refused: the header would take
-//   them in);
+//   them in); these checks are made again inside the unit of work, so a
+//   journal number or lines another computer gave a voucher after the
+//   file was checked stop the import before it writes anything;
 // - amounts are read as exact decimals, never through a double.
 //
 // Not here: the window `import` (maintenance/importwin.h).
@@ -74,11 +76,14 @@ struct PostingImportResult {
     enum Outcome {
         Imported,    // committed
         Rejected,    // some lines are faulty; nothing written
+        Changed,     // another computer changed a voucher of the file after
+                     // the check: its lines would be refused now; nothing
+                     // written
         Unreadable,  // the file could not be read
         ReadFailed,  // the company file could not be read
         WriteFailed, // a write or the commit failed; nothing stored
     } outcome = WriteFailed;
-    QStringList rejected; // "Satır 4: ..." for each faulty line
+    QStringList rejected; // "Satır 4: ..." for each faulty (Rejected) or now refused (Changed) line
     int lines = 0;
     int vouchers = 0; // new headers
     int accounts = 0; // new accounts

@@ -158,6 +158,11 @@ void devir::targetChanged()
     const QString path = TextBox1[3]->text().trimmed();
     if (path.isEmpty() || TextBox1[1]->text() != m_proposedDate)
         return; // a date the user typed stays
+    // A name that opens no database (a company name typed in, a missing
+    // file) or the open company's own file has no year of its own to
+    // propose: the date stays, and Başla says what is wrong with it.
+    if (!IsCarryForwardTarget(path))
+        return;
     m_proposedDate = OpeningDateText(TargetFiscalYear(path));
     TextBox1[1]->setText(m_proposedDate);
 }
@@ -173,10 +178,15 @@ void devir::Basla()
         MsgBox(refused, vbExclamation | vbOKOnly, kTitle);
         return;
     }
-    const int fiscalYear = TargetFiscalYear(input.targetPath);
-    if (input.date.year() != fiscalYear
-        && MsgBox(OpeningDateQuestion(input.date, fiscalYear), vbQuestion | vbYesNo, kTitle) != vbYes)
-        return; // "Hayır": nothing is written
+    // Only a target that opens has a fiscal year to ask about; for any
+    // other the run says why it cannot carry into it.
+    if (IsCarryForwardTarget(input.targetPath)) {
+        const int fiscalYear = TargetFiscalYear(input.targetPath);
+        if (input.date.year() != fiscalYear
+            && MsgBox(OpeningDateQuestion(input.date, fiscalYear), vbQuestion | vbYesNo, kTitle)
+                   != vbYes)
+            return; // "Hayır": nothing is written
+    }
     input.description = TextBox1[2]->text();
     input.copyChart = CheckBox1->isChecked();
     input.convert = CheckBox2->isChecked();

@@ -240,12 +240,16 @@ void import_::Start()
                    .arg(result.accounts),
                vbOKOnly);
         break;
-    case PostingImportResult::Rejected: {
+    case PostingImportResult::Rejected:
+    case PostingImportResult::Changed: {
         QStringList shown = result.rejected.mid(0, kRejectedShown);
         if (result.rejected.size() > kRejectedShown)
             shown << QStringLiteral("... ve %1 satır daha").arg(result.rejected.size() - kRejectedShown);
-        MsgBox(QStringLiteral("Hatalı Satırlar Var; Hiçbir Kayıt Aktarılmadı.\n") + shown.join(u'\n'),
-               vbExclamation | vbOKOnly);
+        const QString why = result.outcome == PostingImportResult::Changed
+                                ? QStringLiteral("Fişler Dosya Denetlendikten Sonra Başka Bir "
+                                                 "Bilgisayarda Değiştirildi; Hiçbir Kayıt Aktarılmadı.\n")
+                                : QStringLiteral("Hatalı Satırlar Var; Hiçbir Kayıt Aktarılmadı.\n");
+        MsgBox(why + shown.join(u'\n'), vbExclamation | vbOKOnly);
         break;
     }
     case PostingImportResult::Unreadable:

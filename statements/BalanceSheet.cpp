@@ -212,18 +212,27 @@ QDate BalanceSheetPeriodEnd(int fiscalYear, int month)
 
 namespace {
 
-// One reading of the whole table, with the messages it gives; false on an
-// amount beyond the range (told, amounts zero, *overflow set).
-bool computeBalanceSheetOnce(BalanceSheetState &state, bool *overflow)
+// How one reading of the table ended.
+enum class TableRead {
+    Whole,    // every read done; nothing told
+    Told,     // every read done; codes that fit no line were named
+    Stopped,  // a read failed or an amount left the range (told): not kept
+};
+
+// One reading of the whole table, with the messages it gives. A read
+// that fails ends it at once: a column of sums that were never read must
+// not pass for a column of zeros.
+TableRead computeBalanceSheetOnce(BalanceSheetState &state)
 {
-    bool ok = resetLines(state);
+    if (!resetLines(state))
+        return TableRead::Stopped;
     const QString dayText = BalanceSheetPeriodEnd(gFiscalYear, state.month).toString(Qt::ISODate);
     QStringList unplaced;
     try {
         if (state.autoReflect) {
             state.sums.clear();
             if (!LoadMainAccountSums(state.sums, BalanceSheetPeriodEnd(gFiscalYear, state.month)))
-                ok = false;
+                return TableRead::Stopped;
             // No rules: it tells the user and the sums stay as loaded.
             ApplyReflectionRulesInMemory(state.sums);
             for (int n = 100; n <= 599; ++n) {
@@ -232,31 +241,29 @@ bool computeBalanceSheetOnce(BalanceSheetState &state, bool *overflow)
                                                        : t.TotalCredit - t.TotalDebit;
             }
             if (!addColumns(state, kOpeningSql, {}, false, unplaced))
-                ok = false;
+                return TableRead::Stopped;
             // Below "100" the sums never look; codes from "100" up that fit
             // no main account are named by LoadMainAccountSums itself.
             QStringList low;
             if (!addColumns(state, kLowCodesSql, {dayText}, true, low))
-                ok = false;
+                return TableRead::Stopped;
             for (const QString &c : low)
                 if (!unplaced.contains(c))
                     unplaced << c;
         } else if (!addColumns(state, kBothColumnsSql, {dayText}, true, unplaced)) {
-            ok = false;
+            return TableRead::Stopped;
         }
         SumBalanceSheetTotals(state);
     } catch (const CurrencyOverflow &) {
-        zeroAmounts(state);
         MsgBox(QStringLiteral("Tutar sınırı aşıldı: bilanço hesaplanamadı."), vbExclamation | vbOKOnly);
-        *overflow = true;
-        return false;
+        return TableRead::Stopped;
     }
     if (!unplaced.isEmpty()) {
         unplaced.sort();
         MsgBox(unplacedCodesMessage(unplaced), vbExclamation | vbOKOnly);
-        ok = false;
+        return TableRead::Told;
     }
-    return ok;
+    return TableRead::Whole;
 }
 
 } // namespace
@@ -269,17 +276,18 @@ bool ComputeBalanceSheet(BalanceSheetState &state)
     state.StatementReady = false;
     const BalanceSheetState given = state;
     HeldMessages held;
-    bool ok = true;
-    bool overflow = false;
+    TableRead table = TableRead::Whole;
     const StateRead read = ReadOneState(gDatabase, [&] {
         held.drop();
         state = given;
-        overflow = false;
-        ok = computeBalanceSheetOnce(state, &overflow);
-        return !overflow;
+        table = computeBalanceSheetOnce(state);
+        return table != TableRead::Stopped;
     });
-    if (read == StateRead::ReadFailed || read == StateRead::Changing) {
-        held.drop();
+    if (read != StateRead::Done) {
+        // A reading that stopped keeps its own message; the others are
+        // told by ReportStateRead.
+        if (read != StateRead::Stopped)
+            held.drop();
         held.show();
         state = given;
         zeroAmounts(state);
@@ -287,10 +295,8 @@ bool ComputeBalanceSheet(BalanceSheetState &state)
         return false;
     }
     held.show();
-    if (overflow)
-        return false;
     state.StatementReady = true;
-    return ok;
+    return table == TableRead::Whole;
 }
 
 void SumBalanceSheetTotals(BalanceSheetState &state)

@@ -125,14 +125,14 @@ QDate BalanceSheetPeriodEnd(int fiscalYear, int month);
 // empty) and the vouchers, for state.month of gFiscalYear, then sums the
 // totals and sets StatementReady. The current column comes from the
 // voucher lines, or with autoReflect from state.sums after
-// LoadMainAccountSums and ApplyReflectionRulesInMemory. A query that fails
-// is reported and its column stays zero; codes that fit no line are named
-// in one message. False when something was reported (the table is still
-// whole and ready). On an amount beyond the Currency range it reports
-// that, leaves every amount zero and StatementReady false. The reads are
-// one committed state (ReadOneState); when another computer kept
-// committing meanwhile it says so and leaves every amount zero and
-// StatementReady false. Its messages come once the reading is kept.
+// LoadMainAccountSums and ApplyReflectionRulesInMemory. Codes that fit no
+// line are named in one message; it answers false then, the table still
+// whole and ready. A read that fails ("Kayıtlar Okunamadı.") or an amount
+// beyond the Currency range is reported and computes nothing: every amount
+// zero, StatementReady false. The reads are one committed state
+// (ReadOneState); when another computer kept committing meanwhile it says
+// so and leaves every amount zero and StatementReady false. Its messages
+// come once the reading is kept.
 bool ComputeBalanceSheet(BalanceSheetState &state);
 
 // Recomputes lines 1..99 and the four side totals from the account lines.

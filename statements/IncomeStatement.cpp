@@ -70,10 +70,9 @@ std::map<int, int> readLineTypes(bool *ok)
     return types;
 }
 
-// The reflection sums (voucher type 4) of the main accounts 600 to 699
-// up to day, as LoadMainAccountSums keeps them: without the rules in
-// memory nothing else of the table is read.
-void loadReflectionSums(MainAccountSums &sums, const QDate &day)
+// The reflection sums (voucher type 4) per main account 600 to 699 up to
+// the day bound as ?1, of the current company and of the previous one.
+const QString &reflectionSumsSql()
 {
     static const QString sql = QStringLiteral(
         "SELECT substr(t.kod, 1, 3) AS ana, SUM(CASE WHEN %1 THEN t.tutar ELSE 0 END) AS btop, "
@@ -81,15 +80,28 @@ void loadReflectionSums(MainAccountSums &sums, const QDate &day)
         "FROM fisgen g CROSS JOIN fistra t ON t.fisno = g.fisno "
         "WHERE g.fistip = 4 AND g.tarih <= ?1 AND t.kod >= '600' AND t.kod <= '699zzzzzzzzzz' "
         "GROUP BY substr(t.kod, 1, 3)").arg(DebitSideSql(QStringLiteral("t.ba")), CreditSideSql(QStringLiteral("t.ba")));
-    const ColumnTypes columns{{QStringLiteral("ana"), db::FieldType::Text},
-                              {QStringLiteral("btop"), db::FieldType::Currency},
-                              {QStringLiteral("atop"), db::FieldType::Currency}};
+    return sql;
+}
+const ColumnTypes kReflectionSumsColumns{{QStringLiteral("ana"), db::FieldType::Text},
+                                         {QStringLiteral("btop"), db::FieldType::Currency},
+                                         {QStringLiteral("atop"), db::FieldType::Currency}};
+
+// The reflection sums (voucher type 4) of the main accounts 600 to 699
+// up to day, as LoadMainAccountSums keeps them: without the rules in
+// memory nothing else of the table is read. False when the file could not
+// be read (told).
+bool loadReflectionSums(MainAccountSums &sums, const QDate &day)
+{
+    const QString &sql = reflectionSumsSql();
+    const ColumnTypes &columns = kReflectionSumsColumns;
     QueryDefHandle query;
     RecordsetHandle rows;
     if (!OpenSqlRecordset(gDatabase, query, rows, sql, {day.toString(Qt::ISODate)}, columns)) {
-        if (LastOpenFailed(gDatabase))
+        if (LastOpenFailed(gDatabase)) {
             ShowReadFailure();
-        return;
+            return false;
+        }
+        return true;
     }
     for (;;) {
         const int main = MainAccountOf(ReadField(rows, QStringLiteral("ana")).toText());
@@ -101,7 +113,7 @@ void loadReflectionSums(MainAccountSums &sums, const QDate &day)
         if (!TryMoveNext(rows))
             break;
     }
-    ReportReadFailure(rows);
+    return !ReportReadFailure(rows);
 }
 
 // The previous column: the reflection sums of the previous company per
@@ -117,15 +129,8 @@ void computePreviousColumn(IncomeStatementModel &model, const QString &path, con
     WriteIniString(QStringLiteral("Tablolar"), QStringLiteral("Gelir"), CompanyParametersPath(), path);
     // Summed per main account, as the current column is: sub-accounts of
     // one main account meet the line type together.
-    static const QString sql = QStringLiteral(
-        "SELECT substr(t.kod, 1, 3) AS ana, SUM(CASE WHEN %1 THEN t.tutar ELSE 0 END) AS btop, "
-        "SUM(CASE WHEN %2 THEN t.tutar ELSE 0 END) AS atop "
-        "FROM fisgen g CROSS JOIN fistra t ON t.fisno = g.fisno "
-        "WHERE g.fistip = 4 AND g.tarih <= ?1 AND t.kod >= '600' AND t.kod <= '699zzzzzzzzzz' "
-        "GROUP BY substr(t.kod, 1, 3)").arg(DebitSideSql(QStringLiteral("t.ba")), CreditSideSql(QStringLiteral("t.ba")));
-    const ColumnTypes columns{{QStringLiteral("ana"), db::FieldType::Text},
-                              {QStringLiteral("btop"), db::FieldType::Currency},
-                              {QStringLiteral("atop"), db::FieldType::Currency}};
+    const QString &sql = reflectionSumsSql();
+    const ColumnTypes &columns = kReflectionSumsColumns;
     {
         QueryDefHandle query;
         RecordsetHandle rows;
@@ -257,8 +262,10 @@ void BuildIncomeStatementModel(IncomeStatementModel &model)
     ReportReadFailure(rows);
 }
 
-Currency NonDeductibleAmount(const QDate &day)
+Currency NonDeductibleAmount(const QDate &day, bool *ok)
 {
+    if (ok)
+        *ok = true;
     // The few accounts of class 7 whose names match are found first; their
     // lines come through the kod index and their headers through fisno.
     static const QString sql = QStringLiteral(
@@ -276,11 +283,20 @@ Currency NonDeductibleAmount(const QDate &day)
                            turkish::foldForSearch(QStringLiteral("kab")),
                            turkish::foldForSearch(QStringLiteral("ed")), day.toString(Qt::ISODate)},
                           columns)) {
-        if (LastOpenFailed(gDatabase))
+        if (LastOpenFailed(gDatabase)) {
             ShowReadFailure();
+            if (ok)
+                *ok = false;
+        }
         return Currency();
     }
     const Currency amount = ReadField(rows, QStringLiteral("bakiye")).toCurrency();
+    if (LastMoveFailed(rows)) {
+        ShowReadFailure();
+        if (ok)
+            *ok = false;
+        return Currency();
+    }
     return amount > Currency() ? amount : Currency();
 }
 
@@ -306,56 +322,65 @@ void ComputeIncomeStatement(IncomeStatementModel &model, const IncomeStatementOp
     // statements: they are read as one committed state, again when another
     // computer committed in between; the messages of a reading are shown
     // once it is kept.
+    // A read that fails (told where it failed) or an amount beyond the
+    // range stops the reading: nothing is computed, the account lines stay
+    // 0 and the model is not computed, so no figure of sums that were
+    // never read is shown or saved.
     const IncomeStatementModel given = model;
     std::map<int, int> types;
-    bool overflow = false;
     StateRead read = StateRead::Done;
     {
         HeldMessages held;
         read = ReadOneState(gDatabase, [&] {
             held.drop();
             model = given;
-            overflow = false;
             try {
                 MainAccountSums sums;
                 if (options.autoReflection) {
-                    if (LoadMainAccountSums(sums, periodEnd))
-                        ApplyReflectionRulesInMemory(sums);
-                } else {
-                    loadReflectionSums(sums, periodEnd);
+                    if (!LoadMainAccountSums(sums, periodEnd))
+                        return false;
+                    ApplyReflectionRulesInMemory(sums);
+                } else if (!loadReflectionSums(sums, periodEnd)) {
+                    return false;
                 }
                 bool typesRead = false;
                 types = readLineTypes(&typesRead);
+                if (!typesRead)
+                    return false;
                 for (const auto &[n, tab1] : types) {
                     IncomeStatementLine &l = model.line(n);
                     l.current = ApplyIncomeLineType(tab1, l.current, sums[n].ReflectionDebit,
                                                     sums[n].ReflectionCredit);
                 }
-                if (options.month == 12 && model.line(691).current.isZero())
-                    model.nonDeductible = NonDeductibleAmount(periodEnd);
+                if (options.month == 12 && model.line(691).current.isZero()) {
+                    bool amountRead = true;
+                    model.nonDeductible = NonDeductibleAmount(periodEnd, &amountRead);
+                    if (!amountRead)
+                        return false;
+                }
             } catch (const CurrencyOverflow &) {
                 warn(QStringLiteral("Tutar sınırı aşıldı: gelir tablosu hesaplanamadı."));
-                overflow = true;
                 return false;
             }
             return true;
         });
-        if (read == StateRead::ReadFailed || read == StateRead::Changing) {
-            held.drop();
+        if (read != StateRead::Done) {
+            if (read != StateRead::Stopped)
+                held.drop(); // a Stopped reading keeps its own message
             model = given;
             model.computed = false;
         }
     }
-    if (ReportStateRead(read))
+    if (read != StateRead::Done) {
+        ReportStateRead(read);
         return;
+    }
     // The previous company is a file of its own, read by one statement.
-    if (!overflow) {
-        try {
-            if (options.month == 12 && !options.previousPath.trimmed().isEmpty())
-                computePreviousColumn(model, options.previousPath, periodEnd, types);
-        } catch (const CurrencyOverflow &) {
-            warn(QStringLiteral("Tutar sınırı aşıldı: gelir tablosu hesaplanamadı."));
-        }
+    try {
+        if (options.month == 12 && !options.previousPath.trimmed().isEmpty())
+            computePreviousColumn(model, options.previousPath, periodEnd, types);
+    } catch (const CurrencyOverflow &) {
+        warn(QStringLiteral("Tutar sınırı aşıldı: gelir tablosu hesaplanamadı."));
     }
     model.computed = true;
 }

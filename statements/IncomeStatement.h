@@ -130,8 +130,8 @@ void BuildIncomeStatementModel(IncomeStatementModel &model);
 // The debit-minus-credit balance of the lines of voucher types 0 to 4
 // dated up to day on accounts of class 7 whose name holds "kan", "kab"
 // and "ed" (Turkish case folding); 0 when negative or when the query
-// fails (after its message).
-Currency NonDeductibleAmount(const QDate &day);
+// fails (after its message; *ok, when given, is then false).
+Currency NonDeductibleAmount(const QDate &day, bool *ok = nullptr);
 
 // Offers a saved gelir.dat (when options.offerSaved): on Yes the model is
 // loaded from it and nothing is computed (a file that cannot be read is
@@ -141,9 +141,10 @@ Currency NonDeductibleAmount(const QDate &day);
 // at options.previousPath opened read-only and closed again (its path is
 // then stored under "Gelir" of firma.ini). Does not total. The reads of
 // the open company are one committed state (ReadOneState); when another
-// computer kept committing meanwhile it says so, and the account lines
-// stay 0 and the model not computed. Its messages come once the reading
-// is kept.
+// computer kept committing meanwhile, when a read of the open company
+// fails ("Kayıtlar Okunamadı.") or when an amount leaves the range, it
+// says so, and the account lines stay 0 and the model not computed. Its
+// messages come once the reading is kept.
 void ComputeIncomeStatement(IncomeStatementModel &model, const IncomeStatementOptions &options);
 
 // The tax provision of line 691 for a period month: 0 unless line 691

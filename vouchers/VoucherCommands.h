@@ -65,12 +65,15 @@ CashLine CashBalancingLine(Currency debitTotal, Currency creditTotal, Currency r
 BalancingAmount AccountClosingAmount(Currency accountDebit, Currency accountCredit,
                                      Currency rowDebit = {}, Currency rowCredit = {});
 
-// Ctrl+S: a gross amount split at a VAT percent: the divisor 1 + rate / 100
-// taken to four decimals, the quotient gross / divisor to four decimals,
-// then to `decimals` decimals (0 to 4) with a tie to the even digit; the
-// VAT is gross - base. 118 at 18 % gives 100 + 18; 100.35 at 20 %, whose
-// base is 83.625 exactly, gives 83.62 + 16.73. nullopt for a rate not above
-// 0 or a result beyond the Currency range.
+// Ctrl+S: a gross amount split at a VAT percent: the base is the exact
+// quotient gross / (1 + rate / 100), rounded once to `decimals` decimals
+// (0 to 4) with a tie to the even digit; the VAT is gross - base. It is
+// rounded once, as the VAT calculator rounds it, because a quotient first
+// taken to four decimals can make a tie of its own: 1,000.06 at 11 % is
+// 900.954954..., which gives 900.95 + 99.11, where 900.9550 would have gone
+// to 900.96 + 99.10. 118 at 18 % gives 100 + 18; 100.35 at 20 %, whose base
+// is 83.625 exactly, gives 83.62 + 16.73. nullopt for a rate not above 0 or
+// a result beyond the Currency range.
 struct VatSplit {
     Currency base;
     Currency vat;

@@ -10,6 +10,8 @@
 #include <QDate>
 
 #include <array>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -230,4 +232,38 @@ TEST_F(EntryEngineTest, TextBoxDateCompletionWritesTheYearWithFourDigits)
     EntryEngine e = enter(kTextBox, o, QString());
     type(e, "\n");
     EXPECT_EQ(e.text(), QStringLiteral("25.06.0987"));
+}
+
+// Zeros typed before the first significant digit, however many, never
+// open a way past the maximum; the number typed after them is its value.
+TEST_F(EntryEngineTest, TheMaximumHoldsAfterAnyNumberOfLeadingZeros)
+{
+    const std::string zeros401(401, '0');
+    const std::string zeros(500, '0');
+    const std::string largestDouble = "1" + std::string(308, '0');
+    struct Case {
+        const char *name;
+        double maximum;
+        std::string script;
+        int refused;
+        double value;
+    } cases[] = {
+        {"401 zeros then a digit over the maximum", 5, zeros401 + "9", 1, 0},
+        {"401 zeros then a digit within it", 5, zeros401 + "3", 0, 3},
+        {"401 zeros then digits up to it", 99999, zeros401 + "123456", 1, 12345},
+        {"zeros alone", 5, zeros, 0, 0},
+        {"zeros and a point", 5, zeros + ".5", 0, 0.5},
+        {"plain digits within", 999, "123", 0, 123},
+        {"plain digits past it", 999, "1234", 1, 123},
+        {"past every double under the largest maximum", std::numeric_limits<double>::max(),
+         largestDouble + "0", 1, 1e308},
+    };
+    for (const Case &c : cases) {
+        for (const Config config : {kTextBox, kXtext, kListCell}) {
+            SCOPED_TRACE(std::string(c.name) + " in the " + kConfigNames[config]);
+            EntryEngine e = enter(config, optionsOf(config, N, c.maximum, 4, 3), QString());
+            EXPECT_EQ(type(e, c.script.c_str()), c.refused);
+            EXPECT_DOUBLE_EQ(e.value(), c.value);
+        }
+    }
 }

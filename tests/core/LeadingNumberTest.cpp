@@ -78,3 +78,31 @@ TEST_F(LeadingNumberTest, ReadsTheNumberAtTheStartOfAText)
         EXPECT_EQ(LeadingWholeNumber(text), c.whole);
     }
 }
+
+// Zeros before the first significant digit change nothing, however many
+// there are: the reach of a double is measured from that digit.
+TEST_F(LeadingNumberTest, AnyNumberOfLeadingZerosReadsAsTheNumberAfterThem)
+{
+    const QString zeros401(401, u'0');
+    const QString zeros(5000, u'0');
+    struct Case {
+        const char *name;
+        QString text;
+        const char *plain;
+        double number;
+    } cases[] = {
+        {"401 zeros then a digit", zeros401 + QStringLiteral("7"), "7", 7},
+        {"401 zeros, a digit and decimals", zeros401 + QStringLiteral("12.50"), "12.5", 12.5},
+        {"a sign and 5000 zeros before it", QStringLiteral("-") + zeros + QStringLiteral("3"), "-3", -3},
+        {"zeros alone", zeros, "0", 0},
+        {"zeros and an exponent", zeros + QStringLiteral("e999"), "0", 0},
+        {"zeros after the point, brought back by the exponent", QStringLiteral("0.") + zeros + QStringLiteral("1e5000"), "0.1", 0.1},
+        {"a digit after the zeros beyond every double", zeros + QStringLiteral("1e400"), "", 0},
+        {"plain digits", QStringLiteral("42"), "42", 42},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LeadingNumberText(c.text), QString::fromUtf8(c.plain));
+        EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.number);
+    }
+}

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -546,6 +547,59 @@ TEST_F(CarryForwardTest, OpeningDateDefaultsToTheTargetsFiscalYearAndAnotherYear
     EXPECT_EQ(dialogs.texts().size(), 2);
     EXPECT_EQ(dialogs.texts().value(1), u"Açılış Fişi Oluşturuldu."_s);
     EXPECT_EQ(targetRows(u"SELECT fisno, tarih FROM fisgen"_s), QStringList{u"1|31.12.2029"_s});
+}
+
+// A name typed into "Yeni Şirket" that opens no company database (a
+// company's name, a missing file, a file that is no database, the open
+// company's own file) leaves the proposed date as it was when the box is
+// left; Başla then says that the database cannot be opened, asking
+// nothing about a fiscal year first.
+TEST_F(CarryForwardTest, RegressionATargetThatCannotBeOpenedLeavesTheProposedDate)
+{
+    account(gDatabase, u"100"_s, u"KASA"_s);
+    account(gDatabase, u"500"_s, u"SERMAYE"_s);
+    closing(9, {{u"100", 1, 1500000, 0}, {u"500", 0, 1500000, 0}});
+    // A year apart from this one, so that no fallback to today's year can
+    // pass for the proposal.
+    gFiscalYear = int16_t(QDate::currentDate().year() + 5);
+    const QString proposed = OpeningDateText(gFiscalYear + 1);
+    // A folder with a company's firma.ini whose lomb.dat is no database.
+    const QString notADatabase = dataDir() + u"BOZUK/lomb.dat"_s;
+    ASSERT_TRUE(QDir().mkpath(dataDir() + u"BOZUK"_s));
+    writeBytes(notADatabase, "bu bir veri dosyası değil");
+    ASSERT_TRUE(WriteIniString(u"Parametreler"_s, u"firmadonemi"_s, dataDir() + u"BOZUK/firma.ini"_s,
+                               u"2030"_s));
+    const QString before = targetSnapshot();
+    struct Case {
+        const char *name;
+        QString typed;
+    } cases[] = {
+        {"the next company's name", u"YENI"_s},
+        {"a missing file", dataDir() + u"YOK/lomb.dat"_s},
+        {"a file that is no database", notADatabase},
+        {"the open company's own file", dataDir() + u"TEST/lomb.dat"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        ASSERT_EQ(w->TextBox1[1]->text(), proposed);
+        w->TextBox1[3]->setFocus();
+        QTest::keyClicks(w->TextBox1[3], c.typed);
+        QTest::keyClick(w->TextBox1[3], Qt::Key_Tab);
+        EXPECT_FALSE(w->TextBox1[3]->hasFocus());
+        EXPECT_EQ(w->TextBox1[1]->text(), proposed);
+        delete w.data();
+    }
+
+    open();
+    w->TextBox1[3]->setFocus();
+    QTest::keyClicks(w->TextBox1[3], u"YENI"_s);
+    QTest::keyClick(w->TextBox1[3], Qt::Key_Tab);
+    dialogs.clear();
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Yeni Şirket Database Açılamadı"_s});
+    EXPECT_EQ(targetSnapshot(), before);
+    EXPECT_FALSE(QFileInfo::exists(u"YENI"_s));
 }
 
 TEST_F(CarryForwardTest, EscInAnyBoxClosesTheWindow)

@@ -10,6 +10,7 @@
 #include "core/RecordHelpers.h"
 #include "platform/Codepage1254.h"
 #include "shell/ShellFixture.h"
+#include "support/OtherComputer.h"
 #include "support/WriteFaults.h"
 #include "support/ZTest.h"
 
@@ -256,6 +257,61 @@ TEST_F(PostingImportTest, FailedWriteLeavesTheBooksAsTheyWere)
     }
     EXPECT_EQ(ImportPostingFile(path, 1).outcome, PostingImportResult::Imported);
     EXPECT_EQ(ImportPostingFile(tempDir() + u"yok.txt"_s, 1).outcome, PostingImportResult::Unreadable);
+}
+
+// Another computer changes a voucher of the file after the import checked
+// its lines and before the import's unit of work: a journal number given
+// to voucher 5, its header deleted with its lines left, lines without a
+// header posted on the new number 6. The check is made again inside the
+// unit of work; nothing is written and the lines refused now are named.
+TEST_F(PostingImportTest, RegressionAVoucherChangedAfterTheCheckTakesNoLines)
+{
+    struct Case {
+        const char *name;
+        const char *sql;
+        QStringList refused;
+        QStringList header5; // voucher 5's totals afterwards
+    } cases[] = {
+        {"a journal number given to voucher 5", "UPDATE fisgen SET yevno = 7 WHERE fisno = 5",
+         {u"Satır 1: 5 numaralı fişin yevmiye numarası var"_s,
+          u"Satır 2: 5 numaralı fişin yevmiye numarası var"_s},
+         {u"2|2"_s}},
+        {"the header of voucher 5 deleted, its lines left", "DELETE FROM fisgen WHERE fisno = 5",
+         {u"Satır 1: 5 numaralı fiş açılmamış: bu numarada başlığı olmayan satırlar var"_s,
+          u"Satır 2: 5 numaralı fiş açılmamış: bu numarada başlığı olmayan satırlar var"_s},
+         {}},
+        {"lines without a header posted on number 6",
+         "INSERT INTO fistra (kod, fisno, ba, tutar, refer) VALUES ('120', 6, 0, 10000, 'X1')",
+         {u"Satır 3: 6 numaralı fiş açılmamış: bu numarada başlığı olmayan satırlar var"_s,
+          u"Satır 4: 6 numaralı fiş açılmamış: bu numarada başlığı olmayan satırlar var"_s},
+         {u"2|2"_s}},
+    };
+    writeFile({u"5\t01.04.2024\t100\tx\tdosya\t10\t0"_s, u"5\t01.04.2024\t600\tx\tdosya\t0\t10"_s,
+               u"6\t02.04.2024\t100\tx\tdosya\t3\t0"_s, u"6\t02.04.2024\t600\tx\tdosya\t0\t3"_s});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO fisgen (fisno, fistip, tarih, yevno, borc, "
+                                             "alacak) VALUES (5, 3, '2024-04-01', 0, 20000, 20000)"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO fistra (kod, fisno, ba, tutar, sira, refer) "
+                                             "VALUES ('100', 5, 0, 20000, 1, 'A1'), "
+                                             "('600', 5, 1, 20000, 2, 'A2')"_s));
+        OtherComputer other;
+        ASSERT_TRUE(other.isOpen());
+        // The import's first statement asks who holds 5 and 6, its second
+        // reads voucher 5's header; the commit lands after it.
+        other.commitAfterStatement(
+            2, [&c](db::Database &d) { return d.execute(QString::fromUtf8(c.sql)); }, true);
+        const PostingImportResult r = ImportPostingFile(path, 1);
+        other.stop();
+        ASSERT_TRUE(other.fired());
+        EXPECT_EQ(r.outcome, PostingImportResult::Changed);
+        EXPECT_EQ(r.rejected, c.refused);
+        EXPECT_EQ(rows(u"SELECT count(*) FROM fistra WHERE aciklama = 'dosya '"_s), QStringList{u"0"_s});
+        EXPECT_EQ(rows(u"SELECT count(*) FROM fisgen WHERE fisno = 6"_s), QStringList{u"0"_s});
+        EXPECT_EQ(rows(u"SELECT borc, alacak FROM fisgen WHERE fisno = 5"_s), c.header5);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/RecordAccess.h"
 #include "platform/Codepage1254.h"
 #include "shell/ShellFixture.h"
+#include "support/OtherComputer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -172,6 +173,34 @@ TEST_F(ImportWindowTest, PictureAfterHesapla)
     ASSERT_TRUE(w->grab().save(QDir::currentPath() + u"/screenshot-import.png"_s));
     EXPECT_EQ(w->List1->count(), 7);
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// A journal number another computer gives voucher 120 after the file was
+// checked: Başla says that the vouchers changed and imports nothing.
+TEST_F(ImportWindowTest, AVoucherChangedAfterTheCheckIsToldAndNothingIsImported)
+{
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO fisgen (fisno, fistip, tarih, yevno) "
+                                         "VALUES (120, 3, '2024-03-15', 0)"_s));
+    open();
+    w->Text1->setText(path);
+    w->Text3->setText(u"2"_s);
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    ASSERT_TRUE(w->Command5->isEnabled());
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    other.commitAfterStatement(
+        2, [](db::Database &d) { return d.execute(u"UPDATE fisgen SET yevno = 3 WHERE fisno = 120"_s); },
+        true);
+    QTest::mouseClick(w->Command5, Qt::LeftButton);
+    other.stop();
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"Fişler Dosya Denetlendikten Sonra Başka Bir Bilgisayarda Değiştirildi; "
+                          "Hiçbir Kayıt Aktarılmadı.\nSatır 2: 120 numaralı fişin yevmiye numarası var\n"
+                          "Satır 3: 120 numaralı fişin yevmiye numarası var"_s});
+    EXPECT_EQ(count(u"fistra"_s), 0);
+    EXPECT_EQ(count(u"fisgen"_s), 1);
+    EXPECT_EQ(count(u"hesplan"_s), 3);
 }
 
 } // namespace

@@ -417,4 +417,35 @@ TEST_F(BalanceSheetTest, ReadThatKeepsMeetingCommitsShowsNothing)
     }
 }
 
+// A read that fails, at whichever statement of the computation (the
+// chart, the main-account sums, the columns, a data version), computes
+// nothing: "Kayıtlar Okunamadı." once, every amount zero, not ready, so
+// no figure of sums that were never read is shown, saved or printed.
+TEST_F(BalanceSheetTest, RegressionAFailedReadComputesNothing)
+{
+    postQuarter();
+    writeRules(DefaultReflectionRules(0));
+    reopenWithShortBusyTimeout();
+    for (bool autoReflect : {true, false}) {
+        SCOPED_TRACE(autoReflect ? "with the reflection in memory" : "from the vouchers");
+        BalanceSheetState whole = march(autoReflect);
+        const int statements = statementsOf([&] { ComputeBalanceSheet(whole); });
+        ASSERT_TRUE(whole.StatementReady);
+        ASSERT_FALSE(amounts(whole).isEmpty());
+        ASSERT_GE(statements, 2);
+        for (int n = 0; n <= statements; ++n) {
+            SCOPED_TRACE(n);
+            dialogs.clear();
+            BalanceSheetState s = march(autoReflect);
+            {
+                FileHeldThroughOneStatement held(n);
+                EXPECT_FALSE(ComputeBalanceSheet(s));
+            }
+            EXPECT_FALSE(s.StatementReady);
+            EXPECT_EQ(amounts(s), QStringList{});
+            EXPECT_EQ(withoutQueryMessage(dialogs.texts()), QStringList{readFailureText()});
+        }
+    }
+}
+
 } // namespace

@@ -355,4 +355,43 @@ TEST_F(IncomeStatementTest, ReadThatKeepsMeetingCommitsShowsNothing)
     }
 }
 
+// A read of the open company that fails, at whichever statement of the
+// computation (the main-account sums, the reflection sums, the line
+// types, the non-deductible amount, a data version), computes nothing:
+// "Kayıtlar Okunamadı." once, every line 0 and the model not computed, so
+// no figure of sums that were never read is shown or saved.
+TEST_F(IncomeStatementTest, RegressionAFailedReadComputesNothing)
+{
+    postQuarter();
+    writeRules();
+    post(10, 4, QDate(2024, 3, 31), {{"600-01", 0, "50"}, {"600-02", 1, "300"}});
+    reopenWithShortBusyTimeout();
+    for (bool autoReflection : {true, false}) {
+        SCOPED_TRACE(autoReflection ? "with the reflection in memory" : "from the reflection vouchers");
+        IncomeStatementModel built;
+        BuildIncomeStatementModel(built);
+        IncomeStatementOptions options;
+        options.month = 12;
+        options.autoReflection = autoReflection;
+        options.offerSaved = false;
+        IncomeStatementModel whole = built;
+        const int statements = statementsOf([&] { ComputeIncomeStatement(whole, options); });
+        ASSERT_TRUE(whole.computed);
+        ASSERT_FALSE(picture(whole).isEmpty());
+        ASSERT_GE(statements, 2);
+        for (int n = 0; n <= statements; ++n) {
+            SCOPED_TRACE(n);
+            dialogs.clear();
+            IncomeStatementModel model = built;
+            {
+                FileHeldThroughOneStatement held(n);
+                ComputeIncomeStatement(model, options);
+            }
+            EXPECT_FALSE(model.computed);
+            EXPECT_EQ(picture(model), QStringList{});
+            EXPECT_EQ(withoutQueryMessage(dialogs.texts()), QStringList{readFailureText()});
+        }
+    }
+}
+
 } // namespace

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class StatementsTest : public CompanyTest {
@@ -103,4 +104,89 @@ protected:
     }
 
     static QDate monthEnd() { return QDate(2024, 3, 31); }
+
+    // The company's connection opened again with a short busy timeout, so
+    // that a read of a file another computer holds fails at once.
+    static void reopenWithShortBusyTimeout()
+    {
+        db::testing::setBusyTimeout(50);
+        resetCompanySession();
+        const CompanyOpenResult opened = OpenCompanyDatabase();
+        db::testing::setBusyTimeout(0);
+        ASSERT_EQ(opened, CompanyOpenResult::Open);
+        gFiscalYear = 2024;
+    }
+
+    // The statements of the program's connection that run counts.
+    static int statementsOf(const std::function<void()> &run)
+    {
+        int count = 0;
+        db::testing::setStatementDone([&count] { ++count; });
+        run();
+        db::testing::setStatementDone({});
+        return count;
+    }
+
+    // The text of a read that failed.
+    static QString readFailureText()
+    {
+        return QStringLiteral("Kayıtlar Okunamadı.\nVeri dosyası başka bir bilgisayarda kullanılıyor "
+                              "olabilir; işlem tamamlanamadı.");
+    }
+    // The messages shown without the one OpenSqlRecordset shows of its own
+    // for a query it could not open, before its caller tells the failure.
+    static QStringList withoutQueryMessage(QStringList texts)
+    {
+        texts.removeAll(QStringLiteral("Sql Rapor Yaratılamıyor"));
+        return texts;
+    }
+};
+
+// Another computer holds the file (an exclusive lock) through one
+// statement of the program: it takes the lock when the nth statement from
+// now has finished (at once for n 0) and lets it go when the next one has finished, which
+// found the file held past the busy timeout and failed. A read that meets
+// no further statement (the data version read after the last) fails too;
+// the lock then goes at the end of the scope.
+class FileHeldThroughOneStatement {
+public:
+    // n 0: held from now.
+    explicit FileHeldThroughOneStatement(int n)
+    {
+        EXPECT_TRUE(TryOpenDatabase(m_other, gDatabase->path()));
+        if (n == 0) {
+            m_held = TryExecuteSql(m_other, QStringLiteral("BEGIN EXCLUSIVE"));
+            EXPECT_TRUE(m_held);
+        }
+        db::testing::setStatementDone([this, n] {
+            ++m_count;
+            if (m_count == n) {
+                m_held = TryExecuteSql(m_other, QStringLiteral("BEGIN EXCLUSIVE"));
+                EXPECT_TRUE(m_held);
+            } else if (m_count == n + 1 && m_held) {
+                release();
+            }
+        });
+    }
+    ~FileHeldThroughOneStatement()
+    {
+        db::testing::setStatementDone({});
+        release();
+        TryCloseDatabase(m_other);
+    }
+    FileHeldThroughOneStatement(const FileHeldThroughOneStatement &) = delete;
+    FileHeldThroughOneStatement &operator=(const FileHeldThroughOneStatement &) = delete;
+
+private:
+    void release()
+    {
+        if (m_held) {
+            EXPECT_TRUE(TryExecuteSql(m_other, QStringLiteral("ROLLBACK")));
+        }
+        m_held = false;
+    }
+
+    DatabaseHandle m_other;
+    int m_count = 0;
+    bool m_held = false;
 };

@@ -157,6 +157,9 @@ TEST_F(VoucherArithmetic, VatSplitRoundsTheBaseAndKeepsTheRestAsVat)
         // the tie 0.0025 and went down to 0.002.
         {"ExactQuotientIsRoundedOnce, three decimals", "0.003", 18, 3, "0.003", "0"},
         {"ExactQuotientIsRoundedOnce, 8 %", "0.02", 8, 3, "0.019", "0.001"},
+        // 1,000.06 / 1.11 = 900.954954...: taken to four decimals first it
+        // made the tie 900.9550 and went up to 900.96.
+        {"ExactQuotientIsRoundedOnce, 11 %", "1000.06", 11, 2, "900.95", "99.11"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
