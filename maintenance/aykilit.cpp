@@ -2,7 +2,7 @@
 #include "maintenance/aykilit.h"
 
 #include "core/CompanyParameters.h"
-#include "core/IniFiles.h"
+#include "platform/IniProfile.h"
 #include "platform/MessageSeam.h"
 #include "shell/WindowLook.h"
 #include "shell/anamenu.h"
@@ -20,12 +20,18 @@ QStringList LockedMonthNames()
             QStringLiteral("Aralık")};
 }
 
-bool StoreLockedMonth(uint8_t month)
+bool StoreLockedMonth(uint8_t month, durable::Outcome *outcome)
 {
+    if (outcome)
+        *outcome = durable::Outcome::Failed;
     if (month > 12)
         return false;
-    if (!WriteIniString(QStringLiteral("Parametreler"), QStringLiteral("KILITAY"),
-                        CompanyParametersPath(), QString::number(month)))
+    // Once the file holds the month, so does gLockedMonth, durable or not:
+    // the program must not work on with another lock than the file's.
+    if (ini::writeValue(CompanyParametersPath(), QStringLiteral("Parametreler"),
+                        QStringLiteral("KILITAY"), QString::number(month), ini::Encoding::Cp1254,
+                        outcome)
+        != ini::WriteResult::Ok)
         return false;
     gLockedMonth = month;
     return true;
@@ -83,11 +89,17 @@ void aykilit::Tamam()
     const int month = ComboBox1->currentIndex();
     if (month < 0 || month > 12)
         return;
-    if (!StoreLockedMonth(uint8_t(month))) {
+    durable::Outcome outcome = durable::Outcome::Failed;
+    if (!StoreLockedMonth(uint8_t(month), &outcome)) {
         MsgBox(QStringLiteral("Ay Kilidi Kaydedilemedi.\n") + CompanyParametersPath()
                    + QStringLiteral(" Dosyasına Yazılamıyor."),
                vbExclamation | vbOKOnly, QString::fromUtf16(kProgramTitle));
         return;
     }
+    if (outcome == durable::Outcome::NotDurable)
+        MsgBox(QStringLiteral("Ay Kilidi kaydedildi, ancak ") + CompanyParametersPath()
+                   + QStringLiteral(" dosyasının klasörü diske kalıcı olarak yazılamadı; "
+                                    "bir elektrik kesintisinde değişiklik kaybolabilir."),
+               vbExclamation | vbOKOnly, QString::fromUtf16(kProgramTitle));
     accept();
 }

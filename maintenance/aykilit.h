@@ -2,8 +2,12 @@
 // locked month (gLockedMonth; "Yok" for none) and on "Tamam" stores the
 // chosen one under "KILITAY" in the company's firma.ini and then in
 // gLockedMonth, so the voucher window takes only dates of that month from
-// then on. A write that fails is reported and changes neither.
+// then on. A write that fails is reported and changes neither; a write
+// that is in place but whose folder could not be synced changes both and
+// warns that a power cut may still undo it.
 #pragma once
+
+#include "platform/SafeFile.h"
 
 #include <QDialog>
 
@@ -21,8 +25,9 @@ QStringList LockedMonthNames();
 // Writes month (0 none, 1 to 12) as "KILITAY" into section "Parametreler"
 // of the open company's firma.ini and, when that worked, into
 // gLockedMonth. False, changing neither, when the file could not be
-// written.
-bool StoreLockedMonth(uint8_t month);
+// written. *outcome tells a write that is in place but not durable
+// (NotDurable) from a durable one.
+bool StoreLockedMonth(uint8_t month, durable::Outcome *outcome = nullptr);
 
 class aykilit : public QDialog {
     Q_OBJECT

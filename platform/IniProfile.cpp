@@ -109,9 +109,9 @@ QByteArray Document::bytes() const
     return joinLines(m_lines, m_newline);
 }
 
-bool Document::save(const QString &path) const
+bool Document::save(const QString &path, durable::Outcome *outcome) const
 {
-    return writeWholeFile(path, bytes());
+    return writeWholeFile(path, bytes(), nullptr, outcome);
 }
 
 bool Document::isHeader(int i, QString *name) const
@@ -275,14 +275,16 @@ QString readValue(const QString &path, const QString &section, const QString &ke
 }
 
 WriteResult writeValue(const QString &path, const QString &section, const QString &key,
-                       const QString &value, Encoding enc)
+                       const QString &value, Encoding enc, durable::Outcome *outcome)
 {
+    if (outcome)
+        *outcome = durable::Outcome::Failed;
     Document d(enc);
     d.load(path); // a missing file starts empty
     const WriteResult r = d.setValue(section, key, value);
     if (r != WriteResult::Ok)
         return r;
-    return d.save(path) ? WriteResult::Ok : WriteResult::WriteFailed;
+    return d.save(path, outcome) ? WriteResult::Ok : WriteResult::WriteFailed;
 }
 
 } // namespace ini

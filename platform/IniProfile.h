@@ -28,6 +28,8 @@
 // they split and join lines with splitLines and joinLines below.
 #pragma once
 
+#include "platform/SafeFile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -73,8 +75,9 @@ public:
     bool load(const QString &path);
     // Takes bytes as the file's content.
     void setBytes(const QByteArray &bytes);
-    // Writes the document whole to path through a temporary file.
-    bool save(const QString &path) const;
+    // Writes the document whole to path through a temporary file; true
+    // when it is in place, *outcome telling whether durably.
+    bool save(const QString &path, durable::Outcome *outcome = nullptr) const;
 
     // The value of key in section; false when the section or key is absent.
     // Blanks around the names asked for are not part of them.
@@ -118,9 +121,11 @@ QString readValue(const QString &path, const QString &section, const QString &ke
                   const QString &def, Encoding enc = Encoding::Cp1254);
 
 // WritePrivateProfileString: creates the file, the section and the key when
-// missing and replaces an existing value in place.
+// missing and replaces an existing value in place. With Ok, *outcome tells
+// whether the file's folder was synced after (NotDurable when not).
 WriteResult writeValue(const QString &path, const QString &section, const QString &key,
-                       const QString &value, Encoding enc = Encoding::Cp1254);
+                       const QString &value, Encoding enc = Encoding::Cp1254,
+                       durable::Outcome *outcome = nullptr);
 
 // Case-blind comparison of section and key names. Qt's simple case folding
 // keeps ASCII "I"/"i" together as Windows did for these names, whatever

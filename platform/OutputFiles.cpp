@@ -2,6 +2,7 @@
 // finished document to the desktop.
 #include "platform/OutputFiles.h"
 
+#include "platform/MessageSeam.h"
 #include "platform/SafeFile.h"
 
 #include <QDesktopServices>
@@ -17,12 +18,28 @@
 
 namespace output {
 
+namespace {
+
+// The warning for a document saved whose folder could not be synced.
+QString notDurableText(const QString &path)
+{
+    return QStringLiteral("Belge kaydedildi:\n%1\nAncak klasörü diske kalıcı olarak yazılamadı; "
+                          "bir elektrik kesintisinde belge kaybolabilir.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+} // namespace
+
 QString documentsFolder()
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dir.isEmpty())
         dir = QDir::homePath();
-    if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir())
+    // Made durably: a document saved into a folder whose own entry a power
+    // cut can take is lost with it. A folder that could not be synced into
+    // the one above is no place to save into yet.
+    durable::Outcome made = durable::Outcome::Failed;
+    if (!durable::makeFolder(dir, &made) || made != durable::Outcome::Done)
         return QString();
     return dir.endsWith(u'/') ? dir : dir + u'/';
 }
@@ -72,9 +89,14 @@ QString publishDocument(const QString &tempPath, const QString &base, const QStr
         if (QFileInfo::exists(path))
             continue;
         // Never replaces a file that appeared meanwhile; the folder is
-        // synced after the rename.
-        if (durable::renameNew(tempPath, path))
+        // synced after the rename. Once renamed the document is saved,
+        // whether or not that sync worked: it is never removed then.
+        durable::Outcome placed = durable::Outcome::Failed;
+        if (durable::renameNew(tempPath, path, &placed)) {
+            if (placed == durable::Outcome::NotDurable)
+                MsgBox(notDurableText(path), vbExclamation);
             return path;
+        }
         if (!QFileInfo::exists(tempPath) || !QFileInfo::exists(path))
             break; // failed for another reason than the name being taken
     }

@@ -11,8 +11,9 @@
 
 namespace output {
 
-// The user's documents folder, ending in "/", created when missing; the
-// empty text when it cannot be created.
+// The user's documents folder, ending in "/", created when missing (with
+// those above it, each synced into its parent); the empty text when it
+// cannot be created durably.
 QString documentsFolder();
 
 // A plain file name (without extension) made from title: characters that
@@ -32,7 +33,9 @@ QString newTemporaryDocument(const QString &ext, QString *error);
 // taken; never replaces an existing file. The file is synced before it
 // takes its name and the folder after, so a power cut leaves the whole
 // document or none. Returns the final path, or the empty text with *error
-// (the temporary file is then removed).
+// (the temporary file is then removed). A document renamed into place
+// whose folder then could not be synced is saved: its path is returned
+// and the user is warned that a power cut may still take it.
 QString publishDocument(const QString &tempPath, const QString &base, const QString &ext,
                         QString *error);
 

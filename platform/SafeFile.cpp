@@ -1,4 +1,5 @@
-// Whole-file writes and the durable folder changes under them.
+// Whole-file writes and the durable folder changes under them, and the
+// test seam that records them and makes their system calls fail.
 #include "platform/SafeFile.h"
 
 #include <QDateTime>
@@ -19,6 +20,81 @@ namespace {
 
 bool gRecording = false;
 QList<testing::CallRecord> gCalls;
+
+// A failure made for a test: the countdown'th call fails with err.
+struct Fault {
+    int err = 0; // 0: none
+    int countdown = 0;
+    bool onward = false;
+};
+Fault gFaults[int(testing::SystemCall::Fchmod) + 1]; // Fchmod is the last call
+
+// True (errno set) when this call of call is to fail.
+bool injected(testing::SystemCall call)
+{
+    Fault &f = gFaults[int(call)];
+    if (f.err == 0)
+        return false;
+    if (f.countdown > 1) {
+        --f.countdown;
+        return false;
+    }
+    const int err = f.err;
+    if (!f.onward)
+        f = Fault();
+    errno = err;
+    return true;
+}
+
+// The system calls that can fail by the test seam.
+int sysFsync(int fd, testing::SystemCall call)
+{
+    return injected(call) ? -1 : ::fsync(fd);
+}
+
+int sysRename(const char *from, const char *to)
+{
+    return injected(testing::SystemCall::Rename) ? -1 : std::rename(from, to);
+}
+
+int sysRenameNoReplace(const char *from, const char *to)
+{
+    return injected(testing::SystemCall::RenameNoReplace)
+               ? -1
+               : ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+int sysLink(const char *existing, const char *newName)
+{
+    return injected(testing::SystemCall::Link) ? -1 : ::link(existing, newName);
+}
+
+int sysFchmod(int fd, mode_t mode)
+{
+    return injected(testing::SystemCall::Fchmod) ? -1 : ::fchmod(fd, mode);
+}
+
+// errno of a call the file system does not support at all, as opposed to
+// one that failed (FAT and FUSE mounts answer EPERM, ENOSYS or ENOTSUP to
+// chmod and link).
+bool unsupported(int err)
+{
+    return err == EPERM || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP;
+}
+
+void setOutcome(Outcome *outcome, Outcome value)
+{
+    if (outcome)
+        *outcome = value;
+}
+
+// The end of a change that is in place: syncs its folder and tells
+// whether that worked. Always true: the change is made either way.
+bool settle(const QString &folder, Outcome *outcome)
+{
+    setOutcome(outcome, syncFolder(folder) ? Outcome::Done : Outcome::NotDurable);
+    return true;
+}
 
 void record(testing::Call call, const QString &path, const QString &target = QString())
 {
@@ -71,11 +147,13 @@ int createTemporaryFor(const QString &path, QString *tempPath)
     if (fd < 0)
         return -1;
     // The file keeps the permissions of the one it replaces, so another
-    // user sharing the folder can still read and write it.
+    // user sharing the folder can still read and write it. A file system
+    // that has no permissions to set (FAT, some FUSE and network mounts)
+    // gives every file the same ones: the write goes on with those.
     struct stat st;
     const mode_t mode = ::stat(native(path).constData(), &st) == 0 ? (st.st_mode & 07777)
                                                                   : newFileMode();
-    if (::fchmod(fd, mode) != 0) {
+    if (sysFchmod(fd, mode) != 0 && !unsupported(errno)) {
         const int saved = errno;
         ::close(fd);
         ::unlink(temp.constData());
@@ -89,7 +167,7 @@ int createTemporaryFor(const QString &path, QString *tempPath)
 bool syncFile(int fd, const QString &path)
 {
     record(testing::Call::SyncFile, path);
-    return ::fsync(fd) == 0;
+    return sysFsync(fd, testing::SystemCall::Fsync) == 0;
 }
 
 bool syncFolder(const QString &folder)
@@ -100,8 +178,10 @@ bool syncFolder(const QString &folder)
         return false;
     // Some file systems cannot sync a folder (EINVAL); their folder changes
     // are as durable as they get.
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    const bool ok = sysFsync(fd, testing::SystemCall::FolderSync) == 0 || errno == EINVAL;
+    const int saved = errno;
     ::close(fd);
+    errno = saved;
     return ok;
 }
 
@@ -110,71 +190,96 @@ bool syncFolderOf(const QString &path)
     return syncFolder(QFileInfo(path).absolutePath());
 }
 
-bool renameOver(const QString &from, const QString &to)
+bool renameOver(const QString &from, const QString &to, Outcome *outcome)
 {
     record(testing::Call::Rename, from, to);
-    if (std::rename(native(from).constData(), native(to).constData()) != 0)
+    setOutcome(outcome, Outcome::Failed);
+    if (sysRename(native(from).constData(), native(to).constData()) != 0)
         return false;
-    return syncFolderOf(to);
+    return settle(QFileInfo(to).absolutePath(), outcome);
 }
 
-bool renameNew(const QString &from, const QString &to)
+bool renameNew(const QString &from, const QString &to, Outcome *outcome)
 {
     record(testing::Call::Rename, from, to);
+    setOutcome(outcome, Outcome::Failed);
     const QByteArray f = native(from), t = native(to);
-    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) != 0) {
-        if (errno != EINVAL && errno != ENOSYS)
-            return false;
-        // A file system without RENAME_NOREPLACE: a link never replaces.
-        if (::link(f.constData(), t.constData()) != 0)
-            return false;
+    if (sysRenameNoReplace(f.constData(), t.constData()) == 0)
+        return settle(QFileInfo(to).absolutePath(), outcome);
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without RENAME_NOREPLACE: a link never replaces.
+    if (sysLink(f.constData(), t.constData()) == 0) {
         ::unlink(f.constData());
+        return settle(QFileInfo(to).absolutePath(), outcome);
     }
-    return syncFolderOf(to);
+    if (!unsupported(errno))
+        return false;
+    // Nor hard links (FAT): a plain rename when the name is free just
+    // before it.
+    struct stat st;
+    if (::lstat(t.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT || sysRename(f.constData(), t.constData()) != 0)
+        return false;
+    return settle(QFileInfo(to).absolutePath(), outcome);
 }
 
 bool link(const QString &existing, const QString &newName)
 {
     record(testing::Call::Link, existing, newName);
-    return ::link(native(existing).constData(), native(newName).constData()) == 0;
+    return sysLink(native(existing).constData(), native(newName).constData()) == 0;
 }
 
-bool remove(const QString &path)
+bool remove(const QString &path, Outcome *outcome)
 {
     record(testing::Call::Remove, path);
-    if (::unlink(native(path).constData()) != 0)
-        return errno == ENOENT;
-    return syncFolderOf(path);
+    if (::unlink(native(path).constData()) != 0) {
+        const bool gone = errno == ENOENT;
+        setOutcome(outcome, gone ? Outcome::Done : Outcome::Failed);
+        return gone;
+    }
+    return settle(QFileInfo(path).absolutePath(), outcome);
 }
 
-bool makeFolder(const QString &path)
+bool makeFolder(const QString &path, Outcome *outcome)
 {
+    setOutcome(outcome, Outcome::Done);
     const QString clean = QDir::cleanPath(QDir(path).absolutePath());
     if (QFileInfo(clean).isDir())
         return true;
     const QString parent = QFileInfo(clean).absolutePath();
-    if (parent != clean && !makeFolder(parent))
+    Outcome above = Outcome::Done;
+    if (parent != clean && !makeFolder(parent, &above)) {
+        setOutcome(outcome, Outcome::Failed);
         return false;
+    }
     record(testing::Call::MakeFolder, clean);
-    if (::mkdir(native(clean).constData(), 0777) != 0 && errno != EEXIST)
+    if ((::mkdir(native(clean).constData(), 0777) != 0 && errno != EEXIST)
+        || !QFileInfo(clean).isDir()) {
+        setOutcome(outcome, Outcome::Failed);
         return false;
-    if (!QFileInfo(clean).isDir())
-        return false;
-    return syncFolder(parent);
+    }
+    Outcome here = Outcome::Done;
+    settle(parent, &here);
+    setOutcome(outcome, above == Outcome::Done ? here : above);
+    return true;
 }
 
 void removeWriteLeftovers(const QString &path)
 {
     const QFileInfo target(path);
     const QString prefix = target.fileName() + QStringLiteral(".yeni~");
-    const QDir folder = target.absoluteDir();
     const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-60);
-    const QFileInfoList found =
-        folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    // Names are compared, not matched as a pattern: a file name may hold
+    // "[", "*" or "?", and a pattern matches case-blind on some systems.
+    const QFileInfoList found = target.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo &leftover : found) {
-        // The pattern matches case-blind on some systems: the name must be
-        // exactly ours.
-        if (!leftover.fileName().startsWith(prefix) || leftover.lastModified().toUTC() > old)
+        const QString name = leftover.fileName();
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix, Qt::CaseSensitive)
+            || leftover.lastModified().toUTC() > old)
             continue;
         remove(leftover.absoluteFilePath());
     }
@@ -191,13 +296,27 @@ QList<testing::CallRecord> testing::recordedCalls()
     return gCalls;
 }
 
+void testing::failSystemCall(SystemCall call, int err, int nth, bool onward)
+{
+    gFaults[int(call)] = Fault{nth > 0 ? err : 0, nth, onward};
+}
+
+void testing::clearSystemCallFaults()
+{
+    for (Fault &f : gFaults)
+        f = Fault();
+}
+
 } // namespace durable
 
-bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error)
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error,
+                    durable::Outcome *outcome)
 {
     const auto fail = [&](const QString &why) {
         if (error)
             *error = why;
+        if (outcome)
+            *outcome = durable::Outcome::Failed;
         return false;
     };
     QString tempPath;
@@ -216,7 +335,9 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
         ::unlink(temp.constData());
         return fail(why);
     }
-    if (!durable::renameOver(tempPath, path)) {
+    // Once renamed the new file is in place, whether or not its folder
+    // could be synced after.
+    if (!durable::renameOver(tempPath, path, outcome)) {
         const QString why = durable::errorText();
         ::unlink(temp.constData());
         return fail(why);

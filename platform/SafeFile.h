@@ -7,6 +7,17 @@
 // change of the folder may be lost by a power cut, whatever the file
 // holds.
 //
+// A change that is in place but whose folder could not be synced is told
+// apart from one that failed (Outcome): the new file is there and the
+// old one gone, so callers must not report "nothing changed", only that
+// a power cut may still undo it. A sync of a folder that the file system
+// cannot sync (EINVAL) counts as done.
+//
+// Where a file system lacks a feature, the write goes on without it:
+// permissions that cannot be set (FAT, some FUSE and network mounts), and
+// a rename that must not replace on a file system with neither
+// RENAME_NOREPLACE nor hard links.
+//
 // Not here: what the files hold (their codecs) and the database file,
 // which SQLite makes durable itself.
 #pragma once
@@ -15,11 +26,27 @@
 #include <QList>
 #include <QString>
 
-// Replaces the file at path by bytes. False when it could not be written;
-// the old file, if any, is then unchanged. The temporary file is
-// path + ".yeni~" + six characters; such files left by a write that was
-// killed are removed by the next write of the same file.
-bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+namespace durable {
+
+// What a change that puts a file or folder in place (or takes a file
+// away) came to.
+enum class Outcome {
+    Done,       // in place, and the folder holding it synced
+    NotDurable, // in place, but that folder could not be synced: a power
+                // cut may still undo the change
+    Failed,     // nothing changed; errno tells why
+};
+
+} // namespace durable
+
+// Replaces the file at path by bytes. True when the new file is in place;
+// *outcome then tells whether its folder was synced too (NotDurable when
+// not). False when it could not be written, with *error; the old file, if
+// any, is then unchanged. The temporary file is path + ".yeni~" + six
+// characters; such files left by a write that was killed are removed by
+// the next write of the same file.
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                    durable::Outcome *outcome = nullptr);
 
 namespace durable {
 
@@ -29,37 +56,48 @@ bool syncFile(int fd, const QString &path);
 bool writeAll(int fd, const QByteArray &bytes);
 // Creates the temporary file path + ".yeni~" + six characters for a write
 // of the file at path, with the permissions that file has (a new file's
-// when there is none), after removing leftovers of killed writes. The open
-// descriptor, its name in *tempPath; -1 (errno set) when it cannot.
+// when there is none), after removing leftovers of killed writes. On a
+// file system that cannot set permissions (EPERM, ENOSYS, ENOTSUP) the
+// file keeps those it was given. The open descriptor, its name in
+// *tempPath; -1 (errno set) when it cannot.
 int createTemporaryFor(const QString &path, QString *tempPath);
 // Writes the folder's entries to the disk, so that a rename, link or
-// removal in it survives a power cut.
+// removal in it survives a power cut. True also where the file system
+// cannot sync a folder (EINVAL).
 bool syncFolder(const QString &folder);
 bool syncFolderOf(const QString &path);
 
-// Renames from over to (replacing it) and syncs the folder.
-bool renameOver(const QString &from, const QString &to);
-// Renames from to to, which must not exist (never replacing a file that
-// appeared meanwhile), and syncs the folder. False with errno EEXIST when
-// to exists.
-bool renameNew(const QString &from, const QString &to);
+// Renames from over to (replacing it) and syncs the folder. True when the
+// rename was made, *outcome telling whether the folder sync was too;
+// false (nothing changed) when it was not.
+bool renameOver(const QString &from, const QString &to, Outcome *outcome = nullptr);
+// Renames from to to, which must not exist, and syncs the folder; true
+// and *outcome as renameOver. False with errno EEXIST when to exists.
+// RENAME_NOREPLACE first; where the file system lacks it, a hard link
+// and the removal of from; where it has neither (FAT), a plain rename
+// when to is free just before, as QFile::rename does: only a file made in
+// that instant could then be replaced.
+bool renameNew(const QString &from, const QString &to, Outcome *outcome = nullptr);
 // Makes a second name for the file; the folder is not synced (the caller
 // syncs it with what follows).
 bool link(const QString &existing, const QString &newName);
 // Removes the file and syncs its folder; true when it is gone (also when
-// it was not there).
-bool remove(const QString &path);
+// it was not there), *outcome telling whether the folder sync was made.
+bool remove(const QString &path, Outcome *outcome = nullptr);
 // Creates the folder and those above it that are missing, syncing the
-// folder above each one created. False when it is not a folder afterwards.
-bool makeFolder(const QString &path);
+// folder above each one created. False when it is not a folder afterwards;
+// *outcome is NotDurable when one of those syncs failed.
+bool makeFolder(const QString &path, Outcome *outcome = nullptr);
 
 // Removes what a killed write of the file at path left beside it: files
 // named path + ".yeni~" + six characters not changed for a minute (a
-// younger one may be another computer's write in progress).
+// younger one may be another computer's write in progress). Names are
+// compared as they are, so a file name holding "[", "*" or "?" is no
+// pattern.
 void removeWriteLeftovers(const QString &path);
 
 // Test only: records the calls above that reach the file system, in order,
-// while on.
+// while on; and makes chosen system calls fail as a file system would.
 namespace testing {
 enum class Call { SyncFile, SyncFolder, Rename, Link, Remove, MakeFolder };
 struct CallRecord {
@@ -70,6 +108,22 @@ struct CallRecord {
 // Starts recording afresh (true) or stops it (false).
 void recordCalls(bool on);
 QList<CallRecord> recordedCalls();
+
+// The system calls that can be made to fail.
+enum class SystemCall {
+    Fsync,           // of a file (syncFile)
+    FolderSync,      // fsync of a folder (syncFolder)
+    Rename,          // plain rename(2)
+    RenameNoReplace, // renameat2 with RENAME_NOREPLACE
+    Link,
+    Fchmod,
+};
+// Makes the nth call of call from now (1: the next one) fail with errno
+// err without reaching the file system; with onward, every later one too.
+// Faults of different calls hold side by side.
+void failSystemCall(SystemCall call, int err, int nth = 1, bool onward = false);
+// Clears every fault.
+void clearSystemCallFaults();
 } // namespace testing
 
 } // namespace durable

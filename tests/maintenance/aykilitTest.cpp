@@ -11,6 +11,7 @@
 #include "shell/ShellFixture.h"
 #include "shell/ShellState.h"
 #include "shell/WindowRegistry.h"
+#include "support/WriteFaults.h"
 #include "vouchers/VoucherEditor.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -165,6 +167,48 @@ TEST_F(AykilitTest, AFileThatCannotBeWrittenIsReportedAndTheLockStaysAsItWas)
         EXPECT_TRUE(w->isVisible()) << c.why;
         delete w.data();
         QFile::setPermissions(ini(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+TEST_F(AykilitTest, AWriteInPlaceWhoseFolderCannotBeSyncedStoresTheMonthAndWarns)
+{
+    using Call = durable::testing::SystemCall;
+    const QString notDurable = u"Ay Kilidi kaydedildi, ancak "_s + ini()
+                               + u" dosyasının klasörü diske kalıcı olarak yazılamadı; "
+                                 "bir elektrik kesintisinde değişiklik kaybolabilir."_s;
+    const QString failed = u"Ay Kilidi Kaydedilemedi.\n"_s + ini() + u" Dosyasına Yazılamıyor."_s;
+    struct Case {
+        const char *why;
+        Call call;
+        int err;
+        bool stored;
+        QStringList messages;
+    } const cases[] = {
+        {"the folder cannot be synced after the rename", Call::FolderSync, EIO, true, {notDurable}},
+        {"no permissions to set (FAT)", Call::Fchmod, ENOSYS, true, {}},
+        {"the data cannot be synced", Call::Fsync, EIO, false, {failed}},
+        {"the rename fails", Call::Rename, EIO, false, {failed}},
+    };
+    for (const Case &c : cases) {
+        writeBytes(ini(), "[Parametreler]\r\nKILITAY=3\r\n");
+        open();
+        choose(9);
+        dialogs.clear();
+        {
+            FailSystemCalls fault;
+            fault.fail(c.call, c.err);
+            QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+        }
+        EXPECT_EQ(dialogs.texts(), c.messages) << c.why;
+        EXPECT_EQ(readBytes(ini()), c.stored ? QByteArray("[Parametreler]\r\nKILITAY=9\r\n")
+                                             : QByteArray("[Parametreler]\r\nKILITAY=3\r\n"))
+            << c.why;
+        EXPECT_EQ(gLockedMonth, c.stored ? 9 : 3) << c.why;
+        EXPECT_EQ(!w.isNull() && w->isVisible(), !c.stored) << c.why;
+        EXPECT_EQ(QDir(dataDir() + u"TEST"_s).entryList({u"firma.ini*"_s}, QDir::Files | QDir::Hidden),
+                  QStringList{u"firma.ini"_s})
+            << c.why;
+        delete w.data();
     }
 }
 

@@ -2,6 +2,8 @@
 #include "WriteFaults.h"
 
 #include <QFileInfo>
+
+#include <cerrno>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -45,4 +47,11 @@ QStringList RecordFileCalls::calls() const
         }
     }
     return out;
+}
+
+FailSystemCalls &FailSystemCalls::likeFat()
+{
+    return fail(Call::Fchmod, ENOSYS, 1, true)
+        .fail(Call::RenameNoReplace, EINVAL, 1, true)
+        .fail(Call::Link, EPERM, 1, true);
 }

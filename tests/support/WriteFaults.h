@@ -1,7 +1,8 @@
 // Crash-safety helpers of the tests: the engine's write-failure trigger
 // as a scoped guard, a picture of a whole database to compare before
-// and after a unit of work that was cut, and a record of the file-system
-// calls that make a file write durable.
+// and after a unit of work that was cut, a record of the file-system
+// calls that make a file write durable, and failures of those calls as a
+// file system gives them.
 #pragma once
 
 #include "platform/Database.h"
@@ -35,4 +36,27 @@ public:
     RecordFileCalls(const RecordFileCalls &) = delete;
     RecordFileCalls &operator=(const RecordFileCalls &) = delete;
     QStringList calls() const;
+};
+
+// Makes system calls of durable writes (platform/SafeFile.h) fail in its
+// scope, each with the errno a real file system gives; every fault is
+// cleared when it ends.
+class FailSystemCalls {
+public:
+    using Call = durable::testing::SystemCall;
+    FailSystemCalls() = default;
+    ~FailSystemCalls() { durable::testing::clearSystemCallFaults(); }
+    FailSystemCalls(const FailSystemCalls &) = delete;
+    FailSystemCalls &operator=(const FailSystemCalls &) = delete;
+
+    // The nth call of call from now (1: the next) fails with err; with
+    // onward every later one too.
+    FailSystemCalls &fail(Call call, int err, int nth = 1, bool onward = false)
+    {
+        durable::testing::failSystemCall(call, err, nth, onward);
+        return *this;
+    }
+    // A FAT file system through FUSE (fusefat): no permissions to set
+    // (ENOSYS), no RENAME_NOREPLACE (EINVAL) and no hard links (EPERM).
+    FailSystemCalls &likeFat();
 };
