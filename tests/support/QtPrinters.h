@@ -1,5 +1,8 @@
-// Lets GoogleTest print Qt's text types in failure messages.
+// Lets GoogleTest print Qt's text types in failure messages, and lets a
+// test have printers installed without a print system.
 #pragma once
+
+#include "platform/GraphicPrinter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,3 +36,17 @@ inline void PrintTo(const QByteArray &b, std::ostream *os)
     }
     *os << '"';
 }
+
+// The installed printers for the scope: names, default defaultName,
+// answered in place of the print system's (which tests cannot reach).
+// Nothing printed on them arrives anywhere: lp is refused.
+class FakeInstalledPrinters {
+public:
+    explicit FakeInstalledPrinters(const QStringList &names, const QString &defaultName = QString())
+    {
+        printers::testing::fakeInstalledPrinters(names, defaultName);
+    }
+    ~FakeInstalledPrinters() { printers::testing::stopFakingPrinters(); }
+    FakeInstalledPrinters(const FakeInstalledPrinters &) = delete;
+    FakeInstalledPrinters &operator=(const FakeInstalledPrinters &) = delete;
+};
