@@ -5,6 +5,8 @@
 #include "platform/GraphicPrinter.h"
 
 #include <QByteArray>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -35,6 +37,16 @@ inline void PrintTo(const QByteArray &b, std::ostream *os)
         }
     }
     *os << '"';
+}
+
+inline void PrintTo(const QSize &s, std::ostream *os)
+{
+    *os << s.width() << 'x' << s.height();
+}
+
+inline void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
 }
 
 // The installed printers for the scope: names, default defaultName,
