@@ -1,7 +1,8 @@
-// zidurara: the program's entry point. Registers the windows of every
-// folder, runs start-up (shell/Startup.h), which shows the login window,
+// zidurara: the program's entry point. Loads Qt's Turkish texts,
+// registers the windows of every folder, runs start-up (shell/Startup.h), which shows the login window,
 // and then the event loop until the program ends.
 #include "app/ProgramWindows.h"
+#include "app/QtTranslations.h"
 #include "platform/ControlText.h"
 #include "shell/ShellState.h"
 #include "shell/Startup.h"
@@ -15,6 +16,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Tarvena Zidurara"));
     QApplication::setOrganizationName(QStringLiteral("Tarvena"));
     QApplication::setFont(ProgramWindowFont());
+    // Qt's dialogs in Turkish; without the catalogue they stay English.
+    LoadQtTranslations();
     QApplication::setWindowIcon(
         QIcon(QCoreApplication::applicationDirPath() + QStringLiteral("/image/soft/penc.ico")));
     // The program ends when its state says so (EndProgram), not when its

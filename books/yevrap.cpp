@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -22,6 +23,7 @@ namespace {
 constexpr int px(int twips) { return twips / 15; }
 constexpr int kToolBarHeight = px(585);
 constexpr int kMargin = px(100);
+constexpr QSize kDesignedSize(px(11880), px(8000));
 
 } // namespace
 
@@ -33,7 +35,7 @@ yevrap::yevrap(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     if (anamenu *main = MainWindow())
         setWindowIcon(main->windowIcon());
-    resize(px(11880), px(8000));
+    resize(kDesignedSize);
 
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -108,6 +110,14 @@ yevrap::yevrap(QWidget *parent) : QWidget(parent)
 
 yevrap::~yevrap() = default;
 
+QSize yevrap::sizeHint() const
+{
+    // Without it the desktop sizes the window's frame to its title bar,
+    // and that sliver is what the window shrank to whenever it stopped
+    // being maximized.
+    return kDesignedSize;
+}
+
 bool yevrap::confirmPrint()
 {
     return MsgBox(QStringLiteral("Defteri Yazıcıya Yazdırmak İstiyormusunuz ??"),
@@ -126,12 +136,23 @@ void yevrap::printBook()
     }
     const uint8_t kind = gPrintRawMode ? 2 : 1;
     const int32_t startPage = qMax<int32_t>(0, xtext1[0]->Value().toLong());
+    // Disabling the tool bar takes the focus from its button. Left to Qt,
+    // the focus would go to the next control of the main window, in
+    // another window of the desktop: that window would become the active
+    // one (maximized, as this one is) and this one would be restored. The
+    // page view holds the focus meanwhile; the button gets it back.
+    const QPointer<QWidget> focus = focusWidget();
+    const bool toolBarHadFocus = focus && Picture1->isAncestorOf(focus);
+    if (toolBarHadFocus)
+        ykoniz1->setFocus(Qt::OtherFocusReason);
     Picture1->setEnabled(false);
     if (const JournalBook *book = ykoniz1->journalBook())
         PrintJournalBook(*book, *prnx1, kind, startPage);
     else if (const LedgerBook *book = ykoniz1->ledgerBook())
         PrintLedgerBook(*book, *prnx1, kind, startPage);
     Picture1->setEnabled(true);
+    if (toolBarHadFocus && focus)
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 void yevrap::resizeEvent(QResizeEvent *e)

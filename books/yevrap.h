@@ -43,6 +43,10 @@ public:
     // Prints the book from the start page in xtext1(0), without asking.
     void printBook();
 
+    // The designed size: the window's size when it is not maximized (a
+    // desktop's frame around it takes its size from here).
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;

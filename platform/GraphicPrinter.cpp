@@ -11,9 +11,11 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -21,7 +23,10 @@ std::unique_ptr<QPrinter> g_printer;
 QString g_pdfTemp;  // the PDF being written, while a PDF job runs
 QString g_pdfTitle; // its job's title
 QString g_pdfFile;  // the PDF file chosen in the printer dialog
-QString g_pdfTarget; // the chosen file the running job replaces
+QString g_pdfTarget; // the file the running job writes: the chosen one or a new name beside it
+// The files prints to a chosen PDF wrote in this run: none of them is
+// replaced by a later print without asking.
+QSet<QString> g_writtenPdfs;
 
 // The installed printers as the print system last told them. Asking it is
 // a round trip to CUPS, a second or more where it browses the network for
@@ -38,9 +43,13 @@ struct PrinterList {
 };
 PrinterList g_printers;
 int g_printerQueries = 0;
+// Printers a test put in place of the print system's answer.
+std::optional<PrinterList> g_fakePrinters;
 
 const PrinterList &printerList()
 {
+    if (g_fakePrinters)
+        return *g_fakePrinters;
     if (!g_printers.known || g_printers.expires.hasExpired()) {
         g_printers.names = QPrinterInfo::availablePrinterNames();
         g_printers.defaultName = g_printers.names.isEmpty() ? QString()
@@ -72,6 +81,37 @@ QString temporaryBeside(const QString &target, QString *error)
         return QString();
     }
     return file.fileName();
+}
+
+// The first name "<base> (2).pdf", "<base> (3).pdf" ... beside path
+// that no file has.
+QString nextFreeNameBeside(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath() + u'/';
+    const QString base = info.completeBaseName();
+    const QString ext = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidate = folder + QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(ext);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+// The file a print to the chosen PDF writes: the chosen file, unless a
+// print of this run wrote it already and the user does not want it
+// replaced; then a new name beside it, so no printout is lost unasked.
+QString pdfTargetFor(const QString &chosen)
+{
+    if (!g_writtenPdfs.contains(chosen))
+        return chosen;
+    const int answer = MsgBox(
+        QStringLiteral("%1\ndosyasına bu oturumda daha önce çıktı yazıldı.\n"
+                       "Üzerine yazılsın mı?\n\n"
+                       "Hayır: çıktı yanına yeni bir dosyaya yazılır.")
+            .arg(QDir::toNativeSeparators(chosen)),
+        vbYesNo | vbQuestion | vbDefaultButton2);
+    return answer == vbYes ? chosen : nextFreeNameBeside(chosen);
 }
 
 } // namespace
@@ -144,11 +184,12 @@ bool beginGraphicPrint(const QString &title)
     if (!g_pdfFile.isEmpty()) {
         // Painted aside and put in place whole, so the chosen file never
         // holds half a printout.
+        const QString target = pdfTargetFor(g_pdfFile);
         QString error;
-        const QString temp = temporaryBeside(g_pdfFile, &error);
+        const QString temp = temporaryBeside(target, &error);
         if (temp.isEmpty()) {
             MsgBox(QStringLiteral("PDF dosyası oluşturulamadı:\n%1\n%2")
-                       .arg(QDir::toNativeSeparators(g_pdfFile), error),
+                       .arg(QDir::toNativeSeparators(target), error),
                    vbExclamation);
             return false;
         }
@@ -156,7 +197,7 @@ bool beginGraphicPrint(const QString &title)
         p.setOutputFileName(temp);
         g_pdfTemp = temp;
         g_pdfTitle = title;
-        g_pdfTarget = g_pdfFile;
+        g_pdfTarget = target;
         return true;
     }
     if (isPrinterInstalled()) {
@@ -216,6 +257,9 @@ bool endGraphicPrint(bool painted)
                    vbExclamation);
             return false;
         }
+        g_writtenPdfs.insert(target);
+        MsgBox(QStringLiteral("Çıktı PDF dosyasına yazıldı:\n%1").arg(QDir::toNativeSeparators(target)),
+               vbInformation);
         return true;
     }
     QString error;
@@ -236,11 +280,27 @@ void resetGraphicPrinter()
 {
     dropPendingPdf();
     g_pdfFile.clear();
+    g_writtenPdfs.clear();
     g_printer.reset();
+    g_fakePrinters.reset();
     forgetInstalledPrinters();
 }
 
 namespace printers::testing {
+
+void fakeInstalledPrinters(const QStringList &names, const QString &defaultName)
+{
+    PrinterList fake;
+    fake.names = names;
+    fake.defaultName = names.contains(defaultName) ? defaultName : QString();
+    fake.known = true;
+    g_fakePrinters = fake;
+}
+
+void stopFakingPrinters()
+{
+    g_fakePrinters.reset();
+}
 
 int systemQueries()
 {

@@ -7,7 +7,10 @@
 // documents folder instead, named after the job's title and made unique
 // (see output::publishDocument), and the user is told where it went.
 // When the user chose a PDF file in the printer dialog, jobs go to that
-// file instead, whether printers are installed or not.
+// file instead, whether printers are installed or not, and each tells the
+// user the file it wrote. A file a print of this run wrote is not replaced
+// without asking: the user may have it replaced, or the print goes to the
+// next free name beside it ("<name> (2).pdf", ...).
 //
 // A job is: beginGraphicPrint(title), QPainter::begin(&currentPrinter())
 // ... QPainter::end(), endGraphicPrint(). Only one job runs at a time.
@@ -38,23 +41,25 @@ void forgetInstalledPrinters();
 bool makePrinterCurrent(const QString &name);
 
 // Makes the PDF file at path the current printer's output, as the printer
-// dialog's "print to file" does: each later job replaces that file when it
-// is complete. An empty path goes back to the installed printers.
+// dialog's "print to file" does: each later job, graphic or line-printer,
+// writes that file when it is complete (asking first when a job of this
+// run wrote it). An empty path goes back to the installed printers.
 void makePdfFileCurrent(const QString &path);
 // The PDF file chosen for the jobs; empty when they go to a printer or to
 // the PDF stand-in of the documents folder.
 QString currentPdfFile();
 
 // Prepares the current printer for a job titled title: into a temporary
-// file for the chosen PDF file, on the installed printer, or into a
+// file for the chosen PDF file (after asking whether to replace it when a
+// job of this run wrote it), on the installed printer, or into a
 // temporary PDF in the documents folder when none is installed. False,
 // with a message shown, when the PDF cannot be created.
 bool beginGraphicPrint(const QString &title);
 
 // Ends the job begun by beginGraphicPrint after the painter has ended;
 // painted is what QPainter::end answered. For PDF output, gives the file
-// its name (for the PDF stand-in telling the user where it is), or removes
-// it and says so when it could not be written. Returns false when the output was lost (on a
+// its name and tells the user where it is, or removes it and says so when
+// it could not be written. Returns false when the output was lost (on a
 // printer the caller reports that itself).
 bool endGraphicPrint(bool painted = true);
 
@@ -64,4 +69,10 @@ void resetGraphicPrinter();
 namespace printers::testing {
 // How many times the print system was asked for its printers.
 int systemQueries();
+// Answers names (default defaultName) as the installed printers instead
+// of asking the print system, until stopFakingPrinters or
+// resetGraphicPrinter. Nothing can be printed on them: tests use them
+// where a printer is installed but the job goes elsewhere.
+void fakeInstalledPrinters(const QStringList &names, const QString &defaultName = QString());
+void stopFakingPrinters();
 } // namespace printers::testing

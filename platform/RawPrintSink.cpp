@@ -207,11 +207,16 @@ QChar turkishLetter(unsigned char b)
     }
 }
 
-// The lines a dot-matrix printer prints for a stream of bytes, fed in
-// blocks: ESC sequences, SI, DC2 and CR print nothing, LF ends a line.
+// What a dot-matrix printer prints for a stream of bytes, fed in blocks,
+// as lines and page ends: ESC sequences, SI, DC2 and CR print nothing, LF
+// ends a line, FF ends the page (a line begun before it is ended first).
 class PrintedLines {
 public:
-    explicit PrintedLines(std::function<void(const QString &)> line) : m_line(std::move(line))
+    using LineSink = std::function<void(const QString &)>;
+    using PageEndSink = std::function<void()>;
+
+    explicit PrintedLines(LineSink line, PageEndSink pageEnd = {})
+        : m_line(std::move(line)), m_pageEnd(std::move(pageEnd))
     {
         for (int b = 0x20; b < 0x100; ++b) {
             const QChar c = turkishLetter(uchar(b));
@@ -234,6 +239,12 @@ public:
             } else if (b == '\n') {
                 m_line(m_text);
                 m_text.clear();
+            } else if (b == '\f') {
+                if (!m_text.isEmpty())
+                    m_line(m_text);
+                m_text.clear();
+                if (m_pageEnd)
+                    m_pageEnd();
             } else if (b < 0x20 || b == 0x7F) {
                 // SI, DC2, CR: pitch and carriage, nothing printed
             } else {
@@ -252,18 +263,21 @@ public:
 
 private:
     enum Skip { kNone, kAfterEsc, kOneMore };
-    std::function<void(const QString &)> m_line;
+    LineSink m_line;
+    PageEndSink m_pageEnd;
     QString m_char[256]; // what each printable byte prints
     QString m_text;
     Skip m_skip = kNone;
 };
 
-// Hands the spool file's printed lines to line, reading it block by block.
-bool readPrintedLines(int fd, const std::function<void(const QString &)> &line)
+// Hands the spool file's printed lines to line and its page ends to
+// pageEnd, reading it block by block.
+bool readPrintedLines(int fd, const PrintedLines::LineSink &line,
+                      const PrintedLines::PageEndSink &pageEnd = {})
 {
     if (::lseek(fd, 0, SEEK_SET) != 0)
         return false;
-    PrintedLines lines(line);
+    PrintedLines lines(line, pageEnd);
     QByteArray block(kCopyBytes, Qt::Uninitialized);
     for (;;) {
         const ssize_t n = ::read(fd, block.data(), size_t(block.size()));
@@ -280,8 +294,11 @@ bool readPrintedLines(int fd, const std::function<void(const QString &)> &line)
 }
 
 // Paints the job's lines on the current printer, one line-printer page a
-// page: the spool file is read twice, first for the widest line, then to
-// paint. False when that failed; the graphic printer has told the user.
+// page: a page ends after its pageLines lines or at a form feed, whichever
+// comes first; a form feed on a page still empty (right after a full page,
+// or a second one in a row) starts no blank page. The spool file is read
+// twice, first for the widest line, then to paint. False when that failed;
+// the graphic printer has told the user.
 bool submitToGraphic(Job &job)
 {
     qsizetype columns = 80;
@@ -321,14 +338,21 @@ bool submitToGraphic(Job &job)
     const int perPage = job.pageLines > 0 ? job.pageLines
                                           : std::max(1, int(std::floor(page.height() / fm.height())));
     painter.setFont(font);
-    qint64 i = 0;
-    const bool read = readPrintedLines(job.fd, [&](const QString &l) {
-        const int row = int(i % perPage);
-        if (i > 0 && row == 0)
-            printer.newPage();
-        painter.drawText(QPointF(0, row * fm.height() + fm.ascent()), l);
-        ++i;
-    });
+    int row = 0; // lines on the page being painted; perPage: the page has ended
+    const bool read = readPrintedLines(
+        job.fd,
+        [&](const QString &l) {
+            if (row == perPage) {
+                printer.newPage();
+                row = 0;
+            }
+            painter.drawText(QPointF(0, row * fm.height() + fm.ascent()), l);
+            ++row;
+        },
+        [&] {
+            if (row > 0)
+                row = perPage; // the next line begins a new page
+        });
     dropSpool(job);
     if (!read) {
         printer.abort();
@@ -370,10 +394,13 @@ bool openJob(const QString &printer, const QString &title, int pageLines)
 {
     if (g_job.open)
         return false;
+    // A PDF file chosen in the printer dialog takes every job until the
+    // next choice, whatever printer the job names: the printer's name stays
+    // the last one chosen while the PDF is current.
     bool toPdf = false;
     if (captureFile().isEmpty()) {
         const QStringList installed = installedPrinterNames();
-        if (installed.isEmpty() || (printer.isEmpty() && !currentPdfFile().isEmpty()))
+        if (installed.isEmpty() || !currentPdfFile().isEmpty())
             toPdf = true;
         else if (!printer.isEmpty() && !installed.contains(printer))
             return false;

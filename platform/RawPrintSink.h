@@ -19,13 +19,15 @@
 //    into place when the file does not exist yet, otherwise appended to
 //    it (cut back to its old end when that fails). Tests read both back;
 //    a user may set the variable to keep a job.
-//  - when neither is possible because no printer is installed, or the
-//    user chose a PDF file in the printer dialog, as a graphic job of the
-//    current printer (a PDF, platform/GraphicPrinter.h): the lines as the
-//    line printer would print them, in a fixed-pitch font sized so the
-//    widest line fits the page, pageLines lines a page (0: as many as
-//    fit). The codes are left out and the Turkish letters read back. The
-//    spool file is read twice: for the widest line, then to paint.
+//  - without a capture file, when no printer is installed or the user
+//    chose a PDF file in the printer dialog (whatever printer the job
+//    names), as a graphic job of the current printer (a PDF,
+//    platform/GraphicPrinter.h): the lines as the line printer would
+//    print them, in a fixed-pitch font sized so the widest line fits the
+//    page, pageLines lines a page (0: as many as fit); a form feed (0Ch)
+//    ends the page early, as it ejects the paper. The codes are left out
+//    and the Turkish letters read back. The spool file is read twice: for
+//    the widest line, then to paint.
 //
 // One job at a time; pages are the caller's business and put no bytes
 // into the stream.
@@ -41,9 +43,9 @@ QString captureFile();
 
 // Opens a job titled title for printer (empty: the system's default
 // printer) whose pages are pageLines lines long. False when there is no
-// capture file and a printer named is not installed while others are,
-// and while another job is open (close it first, so its bytes are not
-// lost).
+// capture file, no PDF file is chosen and a printer named is not
+// installed while others are, and while another job is open (close it
+// first, so its bytes are not lost).
 bool openJob(const QString &printer, const QString &title, int pageLines = 0);
 
 bool isJobOpen();

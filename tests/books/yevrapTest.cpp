@@ -5,6 +5,8 @@
 
 #include "core/CompanyParameters.h"
 
+#include "books/BookOptions.h"
+#include "books/BookSelection.h"
 #include "books/BooksWindows.h"
 #include "books/yevrap.h"
 #include "books/ykoniz.h"
@@ -15,16 +17,20 @@
 #include "shell/Startup.h"
 #include "shell/WindowLook.h"
 #include "shell/WindowRegistry.h"
+#include "support/ModalDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <map>
 
@@ -270,6 +276,67 @@ TEST_F(YevrapTest, TheJournalInDosModeWithoutAPrinterBecomesAPdfAndKeepsItsPages
         dialogs.clear();
     }
     EXPECT_FALSE(QFileInfo::exists(capture()));
+}
+
+// A book window maximized on the desktop beside its options window stays
+// as it was after a print whose message the user closes with Esc: the
+// print does not hand the focus, and with it the desktop, to the options
+// window. And the book window's own size is its designed one, not a title
+// bar, should it be restored.
+TEST_F(YevrapTest, APrintLeavesTheMaximizedBookWindowAsItWas)
+{
+    qunsetenv("ZIDURARA_RAW_PRINT_FILE"); // no printer: a PDF and its message
+    gPrintTitle = u"YEVMİYE DEFTERİ"_s;
+    QWidget main;
+    auto *desktop = new QMdiArea(&main);
+    (new QVBoxLayout(&main))->addWidget(desktop);
+    main.resize(1200, 900);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    // As the options window opens the book window and builds it.
+    QWidget *options = ShowChildWindow(u"ydefter"_s, &main, QString());
+    ASSERT_NE(options, nullptr);
+    auto *w = qobject_cast<yevrap *>(ShowChildWindow(u"yevrap"_s, &main, QString()));
+    ASSERT_NE(w, nullptr);
+    buildJournalInto(w);
+    ASSERT_TRUE(FinishBookWindow(w, SelectionResult::Done));
+    auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->isMaximized());
+    ASSERT_EQ(desktop->activeSubWindow(), frame);
+    const QRect before = frame->geometry();
+
+    // The real message boxes: OK to the question, Esc to the PDF's message.
+    setDialogResponder(nullptr);
+    int boxes = 0;
+    onNextModal([&boxes](QWidget *question) {
+        ++boxes;
+        QTest::keyClick(question, Qt::Key_Return);
+        onNextModal([&boxes](QWidget *message) {
+            ++boxes;
+            QTest::keyClick(message, Qt::Key_Escape);
+        });
+    });
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    setDialogResponder(&dialogs);
+    EXPECT_EQ(boxes, 2);
+    EXPECT_TRUE(QFileInfo::exists(homeDir() + u"Documents/YEVMİYE DEFTERİ.pdf"_s));
+    // The main window active again, as the window manager makes it when
+    // the message closes.
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QApplication::processEvents();
+
+    EXPECT_EQ(desktop->activeSubWindow(), frame);
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->geometry(), before);
+    EXPECT_FALSE(options->parentWidget()->isMaximized());
+    EXPECT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+
+    // Restored, it takes its designed size.
+    frame->showNormal();
+    EXPECT_EQ(w->size(), QSize(792, 533));
 }
 
 TEST_F(YevrapTest, Pictures)

@@ -5,6 +5,8 @@
 // end leaves no capture, no line of the side file and no spool file.
 #include "platform/RawPrintSink.h"
 
+#include "platform/GraphicPrinter.h"
+#include "printing/PrintTestSupport.h"
 #include "support/WriteFaults.h"
 #include "support/ZTest.h"
 
@@ -180,4 +182,87 @@ TEST_F(RawPrintSinkTest, AJobWhoseCaptureCannotBeWrittenIsReportedAndLeavesNoSpo
     EXPECT_FALSE(rawprint::closeJob(&error));
     EXPECT_EQ(error, u"Yazdırma işi %1 dosyasına yazılamadı."_s.arg(capture()));
     EXPECT_TRUE(folderFiles().isEmpty()) << folderFiles().join(u' ').toStdString();
+}
+
+// A line-printer job while printers are installed goes to the PDF file
+// chosen in the printer dialog, whatever printer it names, until another
+// choice: then to the printer again.
+TEST_F(RawPrintSinkTest, AChosenPdfTakesALinePrinterJobWhilePrintersAreInstalled)
+{
+    qunsetenv("ZIDURARA_RAW_PRINT_FILE");
+    FakeInstalledPrinters installed({u"Ofis"_s, u"Depo"_s}, u"Ofis"_s);
+    const QString chosen = dataDir() + u"defter.pdf"_s;
+    makePdfFileCurrent(chosen);
+    for (const QString &printer : {u"Ofis"_s, QString()}) {
+        SCOPED_TRACE(printer.toStdString());
+        if (printer.isEmpty())
+            dialogs.answer(vbYes); // the second print may replace the first's file
+        ASSERT_TRUE(rawprint::openJob(printer, u"YEVMİYE DEFTERİ"_s, 66));
+        rawprint::write("\x0F\x1B" "EY E V M \x98 Y E   D E F T E R \x98\x1B" "F\x12\r\n"
+                        "100 KASA          1.250,00\r\n");
+        QString error;
+        EXPECT_TRUE(rawprint::closeJob(&error)) << error.toStdString();
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        const QString text = pdfText(chosen);
+        EXPECT_TRUE(text.contains(u"Y E V M İ Y E   D E F T E R İ"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"100 KASA          1.250,00"_s)) << text.toStdString();
+        ASSERT_EQ(dialogs.shown().size(), printer.isEmpty() ? 2 : 1);
+        EXPECT_EQ(dialogs.shown().last().text, u"Çıktı PDF dosyasına yazıldı:\n"_s + chosen);
+        dialogs.clear();
+    }
+
+    // Choosing the printer again: the job goes to the print system (which
+    // the tests cannot reach), the PDF stays as it was.
+    makePdfFileCurrent(QString());
+    const QByteArray before = readBytes(chosen);
+    ASSERT_TRUE(rawprint::openJob(u"Ofis"_s, u"KEBİR DEFTERİ"_s, 66));
+    rawprint::write("600 SATISLAR\r\n");
+    QString error;
+    EXPECT_FALSE(rawprint::closeJob(&error));
+    EXPECT_TRUE(error.startsWith(u"Yazdırma işi yazıcıya gönderilemedi."_s)) << error.toStdString();
+    EXPECT_EQ(readBytes(chosen), before);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+// A form feed ends the PDF page as it ejects the paper: the next line
+// begins a page of its own, and no blank page is made.
+TEST_F(RawPrintSinkTest, AFormFeedStartsANewPdfPage)
+{
+    qunsetenv("ZIDURARA_RAW_PRINT_FILE"); // no printer: the job becomes a PDF
+    struct Case {
+        const char *name;
+        int pageLines;
+        QByteArray bytes;
+        QList<QStringList> pages; // texts each page holds, in order
+    } cases[] = {
+        {"two pages split by a form feed", 66,
+         "BIRINCI SAYFA\r\nKASA 100\r\n\fIKINCI SAYFA\r\nBANKA 102\r\n",
+         {{u"BIRINCI SAYFA"_s, u"KASA 100"_s}, {u"IKINCI SAYFA"_s, u"BANKA 102"_s}}},
+        {"a form feed closing every page, the last one too", 66,
+         "BIRINCI SAYFA\r\n\f\x0FIKINCI SAYFA\x12\r\n\f",
+         {{u"BIRINCI SAYFA"_s}, {u"IKINCI SAYFA"_s}}},
+        {"a form feed after a full page and a second one in a row", 2,
+         "SATIR 1\r\nSATIR 2\r\n\fSATIR 3\r\n\f\fSATIR 4\r\n",
+         {{u"SATIR 1"_s, u"SATIR 2"_s}, {u"SATIR 3"_s}, {u"SATIR 4"_s}}},
+        {"a form feed in the middle of a line", 66, "ONCE\fSONRA\r\n",
+         {{u"ONCE"_s}, {u"SONRA"_s}}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString title = u"Mizan %1"_s.arg(++n);
+        ASSERT_TRUE(rawprint::openJob(QString(), title, c.pageLines));
+        rawprint::write(c.bytes);
+        QString error;
+        ASSERT_TRUE(rawprint::closeJob(&error)) << error.toStdString();
+        const QString pdf = homeDir() + u"Documents/"_s + title + u".pdf"_s;
+        EXPECT_EQ(pdfPageCount(pdf), c.pages.size());
+        const QStringList texts = pdfPageTexts(pdf);
+        ASSERT_EQ(texts.size(), c.pages.size()) << pdfText(pdf).toStdString();
+        for (qsizetype page = 0; page < c.pages.size(); ++page)
+            for (qsizetype other = 0; other < c.pages.size(); ++other)
+                for (const QString &line : c.pages[other])
+                    EXPECT_EQ(texts[page].contains(line), page == other)
+                        << "page " << page + 1 << ": " << line.toStdString();
+    }
 }

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 // The text of a PDF as pdftotext lays it out; empty when it cannot be read.
 inline QString pdfText(const QString &path)
@@ -15,6 +16,28 @@ inline QString pdfText(const QString &path)
     if (!p.waitForFinished() || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The page count pdfinfo gives for a PDF; -1 when it cannot be read.
+inline int pdfPageCount(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    if (!p.waitForFinished() || p.exitCode() != 0)
+        return -1;
+    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)$"),
+                                          QRegularExpression::MultilineOption);
+    const auto m = pages.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The text of each page of a PDF, as pdftotext -layout lays them out.
+inline QStringList pdfPageTexts(const QString &path)
+{
+    QStringList pages = pdfText(path).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast(); // after the last page's form feed
+    return pages;
 }
 
 // A word of a PDF page and its box in points, as pdftotext -bbox finds it.

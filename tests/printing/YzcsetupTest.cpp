@@ -209,9 +209,13 @@ TEST_F(YzcsetupTest, ThePdfFileChosenInThePrinterDialogIsWhereTheJobsGo)
     ASSERT_TRUE(gPrintConfirmed);
     ASSERT_FALSE(gPrintRawMode);
 
-    // A graphic job and then a line-printer job: each replaces the file.
+    // A graphic job and then a line-printer job: each writes the file and
+    // says so; the second replaces the first's after asking.
     for (const uint8_t target : {uint8_t(1), uint8_t(2)}) {
         const QString row = target == 1 ? QStringLiteral("Kasa hesabı") : QStringLiteral("Dos satırı");
+        dialogs.clear();
+        if (target == 2)
+            dialogs.answer(vbYes);
         wprint w;
         w.Add(QStringLiteral("a"), QStringLiteral("Kod"), 15, 15, 15, 15, 15, 0, 0);
         w.Add(QStringLiteral("a"), QStringLiteral("Hesap Adı"), 35, 35, 35, 35, 35, 0, 0);
@@ -225,7 +229,14 @@ TEST_F(YzcsetupTest, ThePdfFileChosenInThePrinterDialogIsWhereTheJobsGo)
         const QString text = pdfText(chosen);
         EXPECT_TRUE(text.contains(QStringLiteral("GENEL MİZAN RAPORU"))) << text.toStdString();
         EXPECT_TRUE(text.contains(row)) << text.toStdString();
-        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+        ASSERT_EQ(dialogs.shown().size(), target == 2 ? 2 : 1)
+            << dialogs.texts().join(u'|').toStdString();
+        if (target == 2) {
+            EXPECT_TRUE(dialogs.shown()[0].text.endsWith(QStringLiteral("Üzerine yazılsın mı?\n\n"
+                                                                      "Hayır: çıktı yanına yeni "
+                                                                      "bir dosyaya yazılır.")));
+        }
+        EXPECT_EQ(dialogs.shown().last().text, QStringLiteral("Çıktı PDF dosyasına yazıldı:\n") + chosen);
     }
     EXPECT_TRUE(!QFileInfo::exists(homeDir() + QStringLiteral("Documents"))
                 || QDir(homeDir() + QStringLiteral("Documents"))
@@ -236,6 +247,6 @@ TEST_F(YzcsetupTest, ThePdfFileChosenInThePrinterDialogIsWhereTheJobsGo)
     // The dialog opens on the chosen file again.
     dialogs.cancelPrinter();
     click(control<QPushButton>(d, "Command1"));
-    ASSERT_EQ(dialogs.printerDialogs().size(), 2);
-    EXPECT_EQ(dialogs.printerDialogs()[1].outputFileName, chosen);
+    ASSERT_EQ(dialogs.printerDialogs().size(), 1); // since the last clear()
+    EXPECT_EQ(dialogs.printerDialogs()[0].outputFileName, chosen);
 }
