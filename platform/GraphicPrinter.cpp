@@ -251,13 +251,16 @@ bool endGraphicPrint(bool painted)
         const bool complete = read && file.error() == QFileDevice::NoError;
         file.close();
         QFile::remove(temp);
-        if (!complete || !writeWholeFile(target, bytes)) {
+        durable::Outcome placed = durable::Outcome::Failed;
+        if (!complete || !writeWholeFile(target, bytes, nullptr, &placed)) {
             MsgBox(QStringLiteral("PDF dosyası kaydedilemedi:\n%1")
                        .arg(QDir::toNativeSeparators(target)),
                    vbExclamation);
             return false;
         }
         g_writtenPdfs.insert(target);
+        if (placed == durable::Outcome::NotDurable)
+            MsgBox(output::notDurableText(target), vbExclamation);
         MsgBox(QStringLiteral("Çıktı PDF dosyasına yazıldı:\n%1").arg(QDir::toNativeSeparators(target)),
                vbInformation);
         return true;

@@ -18,17 +18,12 @@
 
 namespace output {
 
-namespace {
-
-// The warning for a document saved whose folder could not be synced.
 QString notDurableText(const QString &path)
 {
     return QStringLiteral("Belge kaydedildi:\n%1\nAncak klasörü diske kalıcı olarak yazılamadı; "
                           "bir elektrik kesintisinde belge kaybolabilir.")
         .arg(QDir::toNativeSeparators(path));
 }
-
-} // namespace
 
 QString documentsFolder()
 {

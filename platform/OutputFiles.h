@@ -44,4 +44,8 @@ QString publishDocument(const QString &tempPath, const QString &base, const QStr
 // the answer is true). False when no application could open it.
 bool openWithDesktop(const QString &path);
 
+// The warning for a document that is saved but whose folder could not be
+// synced (durable::Outcome::NotDurable): a power cut may still take it.
+QString notDurableText(const QString &path);
+
 } // namespace output

@@ -351,14 +351,31 @@ TEST_F(SafeFileTest, APdfIsSavedOnAFileSystemWithoutPermissionsOrLinks)
     const QString chosen = homeDir() + u"stick/rapor.pdf"_s;
     ASSERT_TRUE(QDir().mkpath(homeDir() + u"stick"_s));
     makePdfFileCurrent(chosen);
+    const QString written = u"Çıktı PDF dosyasına yazıldı:\n"_s;
     {
         FailSystemCalls fault;
         fault.likeFat();
         EXPECT_TRUE(printJob(u"Mizan"_s));
     }
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.texts(), QStringList{written + chosen});
     EXPECT_TRUE(readBytes(chosen).startsWith("%PDF"));
     EXPECT_EQ(filesIn(homeDir() + u"stick"_s), QStringList{u"rapor.pdf"_s});
+    // A folder that cannot be synced after the rename: the file is there,
+    // and the user is told a power cut may still take it.
+    const QString other = homeDir() + u"stick/bilanco.pdf"_s;
+    makePdfFileCurrent(other);
+    dialogs.clear();
+    {
+        FailSystemCalls fault;
+        fault.fail(Call::FolderSync, EIO);
+        EXPECT_TRUE(printJob(u"Bilanço"_s));
+    }
+    EXPECT_EQ(dialogs.texts(), (QStringList{u"Belge kaydedildi:\n"_s + other
+                                                + u"\nAncak klasörü diske kalıcı olarak yazılamadı; "
+                                                  u"bir elektrik kesintisinde belge kaybolabilir."_s,
+                                            written + other}));
+    EXPECT_TRUE(readBytes(other).startsWith("%PDF"));
+    dialogs.clear();
     makePdfFileCurrent(QString());
 
     // Without a printer into the documents folder, on FAT, and where the
