@@ -533,9 +533,9 @@ bool linesMatchHeader(const LineFile &file, const VoucherTransferHeader &h, QStr
 // order are not a pair. A pair torn by an export that stopped half way (a
 // new line file beside the old header file) fails here too. False with
 // *problem naming the first voucher that does not match.
-bool pairMatches(const LineFile &file, const QString &headerPath, QString *problem)
+bool pairMatches(const LineFile &file, const QString &headerPath,
+                 QList<VoucherTransferHeader> &headers, QString *problem)
 {
-    QList<VoucherTransferHeader> headers;
     if (LoadTransferHeaders(headerPath, &headers) != HeaderFileRead::Read) {
         *problem = headerPath + QStringLiteral(" Dosyası Okunamıyor.");
         return false;
@@ -564,6 +564,26 @@ bool pairMatches(const LineFile &file, const QString &headerPath, QString *probl
         return false;
     }
     return true;
+}
+
+// A header record as the list holds it: what an import takes of a row.
+struct ListedHeaderKey {
+    int32_t number, first, last;
+    QString date;
+    int type;
+    QString description;
+    int64_t debit, credit;
+    bool operator==(const ListedHeaderKey &) const = default;
+};
+size_t qHash(const ListedHeaderKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.number, k.first, k.last, k.date, k.type, k.description, k.debit,
+                      k.credit);
+}
+ListedHeaderKey listedKeyOf(const VoucherTransferHeader &h)
+{
+    return {h.fisno, h.basrec, h.sonrec, h.tarih.toString(Qt::ISODate), recordType(h.fistip),
+            recordDescription(h.ack), h.borc.raw(), h.alacak.raw()};
 }
 
 struct StoredHeaderKey {
@@ -629,11 +649,26 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
     // The pair must be one export's: the list's rows and every record of
     // the header file against the lines they name.
     QString mismatch;
-    if (!pairMatches(file, transferHeaderPath(base), &mismatch))
+    QList<VoucherTransferHeader> inFile;
+    if (!pairMatches(file, transferHeaderPath(base), inFile, &mismatch))
         return importOutcome(TransferImport::BadFile, mismatch);
-    for (const VoucherTransferHeader &row : marked)
+    // The list was read from the header file when the window opened; an
+    // export may have replaced the pair since, and a row's range would then
+    // name another voucher's lines (whose totals may well be the same).
+    // Every marked row must still be a record of the header file.
+    QSet<ListedHeaderKey> records;
+    for (const VoucherTransferHeader &h : inFile)
+        records.insert(listedKeyOf(h));
+    for (const VoucherTransferHeader &row : marked) {
+        if (!records.contains(listedKeyOf(row)))
+            return importOutcome(TransferImport::BadFile,
+                                 voucherText(row.fisno)
+                                     + QStringLiteral(": başlık dosyası liste doldurulduktan sonra "
+                                                      "değişmiş; pencereyi yeniden açıp fişleri "
+                                                      "yeniden seçin."));
         if (!linesMatchHeader(file, row, &mismatch))
             return importOutcome(TransferImport::BadFile, mismatch);
+    }
 
     // A file names a few codes many times: each is formatted once.
     QHash<QString, QString> formattedCodes;

@@ -21,7 +21,8 @@
 //   after every check passed: the line file belongs to the header file
 //   (each header's totals are the sums of its lines, the ranges follow
 //   each other from record 1 in header order and end at the line file's
-//   last record), each header's line range lies inside the line
+//   last record), each marked row is still a record of the header file,
+//   each header's line range lies inside the line
 //   file, every record holds readable values, every account is in
 //   the chart and the user did not decline the doubtful vouchers;
 // - an imported voucher's header totals are the sums of its imported

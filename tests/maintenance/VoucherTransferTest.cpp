@@ -460,6 +460,34 @@ TEST_F(VoucherTransferTest, RegressionOverlappingOrMisplacedRangesAreRefusedAndN
     }
 }
 
+// The import window lists the header file when it opens. An export that
+// replaced the pair meanwhile with the same vouchers in another order left
+// each listed row's range on the other voucher's lines, and with equal
+// totals the import wrote voucher 5's header over voucher 6's lines. A
+// marked row must still be a record of the header file.
+TEST_F(VoucherTransferTest, RegressionARowOfAHeaderFileReplacedSinceTheListIsRefused)
+{
+    PairBuilder first;
+    first.voucher(5, QDate(2024, 3, 1), {{u"100", 0, 10, 0, 0, u"kira"}, {u"600", 1, 10}}, u"kira"_s);
+    first.voucher(6, QDate(2024, 3, 2), {{u"120", 0, 10, 0, 0, u"satış"}, {u"600", 1, 10}}, u"satış"_s);
+    first.write(base);
+    const QList<VoucherTransferHeader> listedRows = headerRows();
+    PairBuilder again;
+    again.voucher(6, QDate(2024, 3, 2), {{u"120", 0, 10, 0, 0, u"satış"}, {u"600", 1, 10}}, u"satış"_s);
+    again.voucher(5, QDate(2024, 3, 1), {{u"100", 0, 10, 0, 0, u"kira"}, {u"600", 1, 10}}, u"kira"_s);
+    again.write(base);
+    const QString before = DatabaseSnapshot(*gDatabase);
+    const TransferImportResult r = ImportVouchers(base, listedRows, {});
+    EXPECT_EQ(r.outcome, TransferImport::BadFile);
+    EXPECT_TRUE(r.problem.startsWith(u"Fiş No:5: başlık dosyası liste doldurulduktan sonra değişmiş"_s))
+        << r.problem.toStdString();
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    // Listed again, the rows go in with their own lines.
+    ASSERT_EQ(ImportVouchers(base, headerRows(), {}).outcome, TransferImport::Imported);
+    EXPECT_EQ(rows(u"SELECT fisno, kod FROM fistra WHERE ba = 0 ORDER BY fisno"_s),
+              (QStringList{u"5 100"_s, u"6 120"_s}));
+}
+
 TEST_F(VoucherTransferTest, TakenNumbersGoAfterTheHighestAndAFreeNumberIsKept)
 {
     // The description as listed: its 40 characters, blanks included.
