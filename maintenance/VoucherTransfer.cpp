@@ -56,8 +56,8 @@ QString systemError(const QString &path)
 }
 
 // The names an export writes beside the pair before putting it in place:
-// the new files, and the old line file kept until the new header file is
-// in place.
+// the new files, and the old line file kept aside until the new header file
+// is in place.
 struct PairNames {
     QString headerPath, linePath, headerTemp, lineTemp, lineKept;
     explicit PairNames(const QString &base)
@@ -68,74 +68,114 @@ struct PairNames {
     {}
 };
 
-// Puts back a whole pair where an earlier export stopped half way (killed,
-// or the power cut) and removes what it left. The new header file without
-// the new line file beside it means the new line file is in place and the
-// new header file is not: the old line file goes back (or the new one goes
-// when there was none). False with *problem when that cannot be done.
-bool recoverTransferPair(const PairNames &n, QString *problem)
+bool present(const QString &path)
 {
-    const bool torn = QFileInfo::exists(n.headerTemp) && !QFileInfo::exists(n.lineTemp);
-    if (torn) {
-        const bool back = QFileInfo::exists(n.lineKept) ? durable::renameOver(n.lineKept, n.linePath)
-                                                        : durable::remove(n.linePath);
-        if (!back) {
+    return QFileInfo::exists(path);
+}
+
+// Puts right what an export left that stopped half way (killed, the power
+// cut, or its own failure path cut short), judged by what lies on the disk
+// and nothing else. The old line file lies aside ("2.tmp.eski~") only from
+// the moment both new files are written until the new header file is in
+// place and the kept file is removed:
+// - kept aside while the new header file still waits under its temporary
+//   name: the header file in place is the old one and the line file is
+//   missing or new, a torn pair; the kept file goes back over the line
+//   file, which makes the old pair whole again;
+// - kept aside with no new header file waiting: the new pair was put in
+//   place and only the removal was left; the kept file goes.
+// Then the new files a stopped export left under their temporary names go:
+// without a kept line file they are leftovers and never a sign of a torn
+// pair, so the pair in place is not touched on their account. Every step
+// is one rename or removal, so a stop inside this repair leaves a state
+// it reads the same way the next time. False with *problem when a step
+// cannot be done.
+bool repairTransferPair(const PairNames &n, QString *problem)
+{
+    if (present(n.lineKept)) {
+        const bool done = present(n.headerTemp) ? durable::renameOver(n.lineKept, n.linePath)
+                                                : durable::remove(n.lineKept);
+        if (!done) {
             *problem = systemError(n.linePath);
             return false;
         }
     }
-    for (const QString &leftover : {n.lineKept, n.headerTemp, n.lineTemp})
-        if (QFileInfo::exists(leftover) && !durable::remove(leftover)) {
+    for (const QString &leftover : {n.headerTemp, n.lineTemp})
+        if (present(leftover) && !durable::remove(leftover)) {
             *problem = systemError(leftover);
             return false;
         }
     return true;
 }
 
+// Takes back a failed export's own steps once the pair began to change: a
+// line file it put where there was none goes (this process knows there was
+// none; a later export could not tell it from an old one), then the repair
+// above puts the kept line file back and removes the new files. What the
+// pair's place holds afterwards, by what is on the disk.
+TransferPairLeft undoExport(const PairNames &n, bool hadLines)
+{
+    const bool strayLines = !hadLines && !present(n.lineTemp) && QFileInfo(n.linePath).isFile()
+                            && !durable::remove(n.linePath);
+    QString ignored;
+    repairTransferPair(n, &ignored);
+    return strayLines || (present(n.lineKept) && present(n.headerTemp))
+               ? TransferPairLeft::Unfinished
+               : TransferPairLeft::Earlier;
+}
+
 // Puts the two files of a pair in place together. Both are written under
-// temporary names beside their targets and synced, the old line file is
-// kept under a second name, the folder is synced; then the line file is
-// renamed into place, then the header file, each followed by a sync of the
-// folder, so the steps reach the disk in this order. Two names cannot
-// change in one step: a stop between the two renames leaves the new line
-// file beside the old header file, which the import refuses (their totals
-// and counts disagree) and the next export puts back (above). When the
-// header file cannot be put in place the old line file goes back at once.
+// temporary names beside their targets and synced before anything of the
+// pair in place is touched; then the old line file is renamed aside, the
+// new line file renamed into place, then the new header file, and the kept
+// line file removed, each step followed by a sync of the folder, so the
+// steps reach the disk in this order. A rename keeps the old line file,
+// not a second name: FAT and exFAT, the file systems of USB sticks, have
+// no hard links. Two names cannot change in one step: a stop between the
+// renames leaves the old header file beside no line file or the new one,
+// which the import refuses (a missing file; totals and counts that
+// disagree) and the next export puts back (repairTransferPair). A failure
+// puts the old pair back at once and *left tells whether it could.
 bool writeTransferPair(const QString &base, const QByteArray &headers, const QByteArray &lines,
-                       QString *problem)
+                       QString *problem, TransferPairLeft *left)
 {
     const PairNames n(base);
-    if (!recoverTransferPair(n, problem))
+    *left = TransferPairLeft::Earlier;
+    if (!repairTransferPair(n, problem)) {
+        *left = present(n.lineKept) && present(n.headerTemp) ? TransferPairLeft::Unfinished
+                                                             : TransferPairLeft::Earlier;
         return false;
+    }
     if (!writeNewFile(n.lineTemp, lines, problem))
         return false;
     if (!writeNewFile(n.headerTemp, headers, problem)) {
-        QFile::remove(n.lineTemp);
+        durable::remove(n.lineTemp);
         return false;
     }
+    // From here the pair changes; every failure goes back to the old one.
     const bool hadLines = QFileInfo(n.linePath).isFile();
-    if ((hadLines && !durable::link(n.linePath, n.lineKept)) || !durable::syncFolderOf(n.linePath)) {
-        *problem = systemError(n.linePath);
-        QFile::remove(n.lineKept);
-        QFile::remove(n.lineTemp);
-        QFile::remove(n.headerTemp);
+    const auto fail = [&](const QString &path) {
+        *problem = systemError(path);
+        *left = undoExport(n, hadLines);
         return false;
-    }
-    if (!durable::renameOver(n.lineTemp, n.linePath)) {
-        *problem = systemError(n.linePath);
-        recoverTransferPair(n, problem);
-        return false;
-    }
+    };
+    if (hadLines && !durable::renameOver(n.linePath, n.lineKept))
+        return fail(n.linePath);
+    if (!durable::renameOver(n.lineTemp, n.linePath))
+        return fail(n.linePath);
     if (!durable::renameOver(n.headerTemp, n.headerPath)) {
+        if (present(n.headerTemp))
+            return fail(n.headerPath);
+        // Renamed, but the folder could not be synced: the new pair is in
+        // place and a power cut may yet undo part of it.
         *problem = systemError(n.headerPath);
-        if (QFileInfo::exists(n.headerTemp))
-            recoverTransferPair(n, problem);
+        *left = TransferPairLeft::New;
         return false;
     }
-    if (!durable::remove(n.lineKept)) {
-        *problem = systemError(n.lineKept);
-        return false;
-    }
+    // The new pair is whole and synced; a kept file that cannot go now is
+    // removed by the next export.
+    if (hadLines)
+        durable::remove(n.lineKept);
     return true;
 }
 
@@ -209,16 +249,17 @@ bool TransferPairHoldsRecords(const QString &base)
 }
 
 bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
-                        QHash<int32_t, VoucherLineBlock> *blocks, QString *problem)
+                        QHash<int32_t, ExportedVoucher> *vouchers, QString *problem)
 {
     lines->clear();
-    blocks->clear();
+    vouchers->clear();
     if (numbers.isEmpty())
         return true;
     // One statement reads one committed state: a commit of another
-    // computer lands wholly before or after the export, never inside it.
-    // The rows are streamed (the file is held only while they come), and
-    // the numbers go in as one bound list.
+    // computer lands wholly before or after the export, never inside it,
+    // so each header comes with the lines it had. The rows are streamed
+    // (the file is held only while they come), and the numbers go in as
+    // one bound list. A voucher without lines is one row without a line.
     QByteArray list = "[";
     for (const int32_t number : numbers) {
         if (list.size() > 1)
@@ -228,97 +269,185 @@ bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
     list += ']';
     QString error;
     int32_t failedNumber = 0;
-    VoucherLineBlock *block = nullptr;
-    int32_t blockNumber = 0;
+    ExportedVoucher *voucher = nullptr;
     const bool read = TryStreamQuery(
         gDatabase,
-        QStringLiteral("SELECT fisno, kod, aciklama, mik, ba, tutar FROM fistra "
-                       "WHERE fisno IN (SELECT value FROM json_each(?1)) "
-                       "ORDER BY fisno, sira, rowid"),
+        QStringLiteral("SELECT g.fisno, g.fistip, g.tarih, g.ack, g.borc, g.alacak, t.rowid, "
+                       "t.kod, t.aciklama, t.mik, t.ba, t.tutar "
+                       "FROM fisgen AS g LEFT JOIN fistra AS t ON t.fisno = g.fisno "
+                       "WHERE g.fisno IN (SELECT value FROM json_each(?1)) "
+                       "ORDER BY g.fisno, t.sira, t.rowid"),
         {FieldValue(QString::fromLatin1(list))}, {}, [&](const db::RowValues &v) {
             const int32_t number = v[0].toLong();
-            if (!block || number != blockNumber) {
-                blockNumber = number;
-                block = &(*blocks)[number];
-                block->offset = lines->size();
+            if (!voucher || number != voucher->header.fisno) {
+                voucher = &(*vouchers)[number];
+                VoucherTransferHeader &h = voucher->header;
+                h.fisno = number;
+                h.fistip = uint8_t(std::clamp<int64_t>(v[1].toInt64(), 0, 255));
+                h.tarih = v[2].toDate();
+                h.ack = v[3].toText();
+                h.borc = v[4].toCurrency();
+                h.alacak = v[5].toCurrency();
+                h.basrec = 0;
+                h.sonrec = 0;
+                voucher->offset = lines->size();
             }
+            if (v[6].isNull())
+                return true; // a voucher without lines
             VoucherTransferLine l;
-            l.kod = v[1].toText();
-            l.aciklama = v[2].toText();
-            l.mik = v[3].toDouble();
-            l.ba = uint8_t(v[4].toInt64());
-            l.tutar = v[5].toCurrency();
-            if (encodeVoucherTransferLine(l, lines, &error)) {
-                ++block->count;
-                return true;
+            l.kod = v[7].toText();
+            l.aciklama = v[8].toText();
+            l.mik = v[9].toDouble();
+            l.ba = uint8_t(v[10].toInt64());
+            l.tutar = v[11].toCurrency();
+            if (!encodeVoucherTransferLine(l, lines, &error)) {
+                failedNumber = number;
+                return false;
             }
-            failedNumber = number;
-            return false;
+            ++voucher->count;
+            Currency &sum = l.ba == 0 ? voucher->lineDebit : voucher->lineCredit;
+            if (!Currency::add(sum, l.tutar, &sum))
+                voucher->sumsOverflow = true;
+            return true;
         });
     if (failedNumber != 0) {
         *problem = voucherText(failedNumber) + QStringLiteral(", ") + error;
         return false;
     }
     if (!read) {
-        *problem = QStringLiteral("Fiş satırları okunamadı.");
+        *problem = QStringLiteral("Fişler okunamadı.");
         return false;
     }
     return true;
 }
 
-TransferExportResult ExportVouchers(const QString &base, const QList<VoucherTransferHeader> &headers)
+namespace {
+
+// The type a header record holds for a stored or listed type: the list
+// names any type outside 0 to 4 "Kapanış", which is 5.
+uint8_t recordType(uint8_t type)
+{
+    return VoucherTypeOfName(VoucherTypeName(type));
+}
+
+// A description as the header record holds it: cut at 40, the blanks that
+// pad it aside.
+QString recordDescription(const QString &ack)
+{
+    QString d = ack.left(40);
+    while (d.endsWith(u' '))
+        d.chop(1);
+    return d;
+}
+
+// Why a listed voucher cannot go out as it is stored: gone since the list
+// was filled, changed since (what the header record would hold), or its
+// header totals are not the sums of its lines (the import would refuse the
+// pair). Empty when it can.
+QString refusalOf(const VoucherTransferHeader &row, const ExportedVoucher *stored)
+{
+    const QString again = QStringLiteral(" Fişleri yeniden seçip aktarımı yeniden yapın.");
+    if (!stored)
+        return voucherText(row.fisno) + QStringLiteral(" liste doldurulduktan sonra silinmiş.")
+               + again;
+    const VoucherTransferHeader &h = stored->header;
+    QStringList changed;
+    if (row.tarih != h.tarih)
+        changed << QStringLiteral("tarih");
+    if (recordType(row.fistip) != recordType(h.fistip))
+        changed << QStringLiteral("fiş tipi");
+    if (recordDescription(row.ack) != recordDescription(h.ack))
+        changed << QStringLiteral("açıklama");
+    if (row.borc != h.borc)
+        changed << QStringLiteral("borç");
+    if (row.alacak != h.alacak)
+        changed << QStringLiteral("alacak");
+    if (!changed.isEmpty())
+        return voucherText(row.fisno) + QStringLiteral(" liste doldurulduktan sonra değiştirilmiş (")
+               + changed.join(QStringLiteral(", ")) + QStringLiteral(").") + again;
+    return {};
+}
+
+QString totalsRefusalOf(const ExportedVoucher &v)
+{
+    const VoucherTransferHeader &h = v.header;
+    if (!v.sumsOverflow && v.lineDebit == h.borc && v.lineCredit == h.alacak)
+        return {};
+    return voucherText(h.fisno)
+           + QStringLiteral(": fiş başlığındaki toplamlar (borç %1, alacak %2) satırlarının "
+                            "toplamlarıyla (borç %3, alacak %4) uyuşmuyor; fiş bu haliyle "
+                            "aktarılamaz.")
+                 .arg(h.borc.toText(2), h.alacak.toText(2),
+                      v.sumsOverflow ? QStringLiteral("-") : v.lineDebit.toText(2),
+                      v.sumsOverflow ? QStringLiteral("-") : v.lineCredit.toText(2));
+}
+
+} // namespace
+
+TransferExportResult ExportVouchers(const QString &base, const QList<VoucherTransferHeader> &listed)
 {
     TransferExportResult result;
     QList<int32_t> numbers;
-    numbers.reserve(headers.size());
-    for (const VoucherTransferHeader &h : headers)
+    numbers.reserve(listed.size());
+    for (const VoucherTransferHeader &h : listed)
         numbers.append(h.fisno);
     QByteArray allLines;
-    QHash<int32_t, VoucherLineBlock> blocks;
-    if (!ExportVoucherLines(numbers, &allLines, &blocks, &result.problem))
+    QHash<int32_t, ExportedVoucher> stored;
+    if (!ExportVoucherLines(numbers, &allLines, &stored, &result.problem))
         return result;
+    // Every listed voucher as the list shows it, before anything is built.
+    for (const VoucherTransferHeader &row : listed) {
+        const auto it = stored.constFind(row.fisno);
+        result.problem = refusalOf(row, it == stored.constEnd() ? nullptr : &*it);
+        if (!result.problem.isEmpty())
+            return result;
+    }
 
-    // The line file holds the blocks in the order of the headers given:
+    // The line file holds the blocks in the order of the vouchers listed:
     // the buffer itself when they lie there in that order (a list in
     // number order), else a copy in that order.
     QByteArray headerBytes, lineBytes;
-    headerBytes.reserve(headers.size() * kVoucherTransferHeaderSize);
+    headerBytes.reserve(listed.size() * kVoucherTransferHeaderSize);
     qsizetype lineSize = 0;
     bool inOrder = true;
-    for (const VoucherTransferHeader &row : headers) {
-        const VoucherLineBlock block = blocks.value(row.fisno);
-        inOrder = inOrder && (block.count == 0 || block.offset == lineSize);
-        lineSize += block.count * kVoucherTransferLineSize;
+    for (const VoucherTransferHeader &row : listed) {
+        const ExportedVoucher &v = stored[row.fisno];
+        inOrder = inOrder && (v.count == 0 || v.offset == lineSize);
+        lineSize += v.count * kVoucherTransferLineSize;
     }
     if (inOrder && lineSize == allLines.size())
         lineBytes.swap(allLines);
     else
         lineBytes.reserve(lineSize);
     int64_t counter = 0;
-    for (const VoucherTransferHeader &row : headers) {
-        VoucherTransferHeader h = row;
-        const VoucherLineBlock block = blocks.value(h.fisno);
-        if (counter + block.count > std::numeric_limits<int32_t>::max()) {
+    for (const VoucherTransferHeader &row : listed) {
+        const ExportedVoucher &v = stored[row.fisno];
+        VoucherTransferHeader h = v.header;
+        h.fistip = recordType(h.fistip);
+        if (counter + v.count > std::numeric_limits<int32_t>::max()) {
             result.problem = QStringLiteral("Satır dosyası çok büyük.");
             return result;
         }
         h.basrec = int32_t(counter + 1);
         if (!allLines.isEmpty())
-            lineBytes.append(allLines.constData() + block.offset,
-                             block.count * kVoucherTransferLineSize);
-        counter += block.count;
+            lineBytes.append(allLines.constData() + v.offset, v.count * kVoucherTransferLineSize);
+        counter += v.count;
         h.sonrec = int32_t(counter);
         QString error;
         if (!encodeVoucherTransferHeader(h, &headerBytes, &error)) {
             result.problem = voucherText(h.fisno) + QStringLiteral(", ") + error;
             return result;
         }
+        result.problem = totalsRefusalOf(v);
+        if (!result.problem.isEmpty())
+            return result;
     }
     allLines.clear();
-    if (!writeTransferPair(base, headerBytes, lineBytes, &result.problem))
+    if (!writeTransferPair(base, headerBytes, lineBytes, &result.problem, &result.left))
         return result;
     result.ok = true;
-    result.vouchers = int(headers.size());
+    result.left = TransferPairLeft::New;
+    result.vouchers = int(listed.size());
     result.lines = int(counter);
     return result;
 }
@@ -395,32 +524,66 @@ bool linesMatchHeader(const LineFile &file, const VoucherTransferHeader &h, QStr
     return true;
 }
 
-// Whether the line file belongs to the header file beside it: every header
-// record's totals are the sums of its lines and the headers' ranges cover
-// exactly the records of the line file. A pair torn by an export that
-// stopped half way (a new line file beside the old header file) fails
-// here. False with *problem naming the first voucher that does not match.
-bool pairMatches(const LineFile &file, const QString &headerPath, QString *problem)
+// Whether the line file belongs to the header file beside it, as an export
+// writes a pair: every header record's totals are the sums of its lines,
+// the ranges follow each other in header order from record 1 (each voucher
+// begins after the last line of the one before; a voucher without lines
+// names the empty range there) and the last one ends at the line file's
+// last record. Two headers naming the same lines, a gap or blocks out of
+// order are not a pair. A pair torn by an export that stopped half way (a
+// new line file beside the old header file) fails here too. False with
+// *problem naming the first voucher that does not match.
+bool pairMatches(const LineFile &file, const QString &headerPath,
+                 QList<VoucherTransferHeader> &headers, QString *problem)
 {
-    QList<VoucherTransferHeader> headers;
     if (LoadTransferHeaders(headerPath, &headers) != HeaderFileRead::Read) {
         *problem = headerPath + QStringLiteral(" Dosyası Okunamıyor.");
         return false;
     }
-    int64_t covered = 0;
+    const QString notOurs = QStringLiteral(" Satır dosyası bu başlık dosyasına ait değil; aktarımı "
+                                           "yeniden yapın.");
+    int64_t next = 1; // the record the next voucher's lines begin at
     for (const VoucherTransferHeader &h : headers) {
         if (!linesMatchHeader(file, h, problem))
             return false;
-        covered += int64_t(h.sonrec) - h.basrec + 1;
+        if (h.basrec != next) {
+            *problem = voucherText(h.fisno)
+                       + QStringLiteral(": satır kayıtları %1 - %2; önceki fişin satırlarından "
+                                        "sonra %3. kayıttan başlamalıydı.")
+                             .arg(h.basrec).arg(h.sonrec).arg(next)
+                       + notOurs;
+            return false;
+        }
+        next = int64_t(h.sonrec) + 1;
     }
-    if (covered != file.count()) {
+    if (next - 1 != file.count()) {
         *problem = QStringLiteral("Satır dosyasında %1 kayıt var, başlık dosyasındaki fişlerin "
-                                  "satırları %2 kayıt. Satır dosyası bu başlık dosyasına ait değil; "
-                                  "aktarımı yeniden yapın.")
-                       .arg(file.count()).arg(covered);
+                                  "satırları %2 kayıt.")
+                       .arg(file.count()).arg(next - 1)
+                   + notOurs;
         return false;
     }
     return true;
+}
+
+// A header record as the list holds it: what an import takes of a row.
+struct ListedHeaderKey {
+    int32_t number, first, last;
+    QString date;
+    int type;
+    QString description;
+    int64_t debit, credit;
+    bool operator==(const ListedHeaderKey &) const = default;
+};
+size_t qHash(const ListedHeaderKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.number, k.first, k.last, k.date, k.type, k.description, k.debit,
+                      k.credit);
+}
+ListedHeaderKey listedKeyOf(const VoucherTransferHeader &h)
+{
+    return {h.fisno, h.basrec, h.sonrec, h.tarih.toString(Qt::ISODate), recordType(h.fistip),
+            recordDescription(h.ack), h.borc.raw(), h.alacak.raw()};
 }
 
 struct StoredHeaderKey {
@@ -486,11 +649,26 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
     // The pair must be one export's: the list's rows and every record of
     // the header file against the lines they name.
     QString mismatch;
-    if (!pairMatches(file, transferHeaderPath(base), &mismatch))
+    QList<VoucherTransferHeader> inFile;
+    if (!pairMatches(file, transferHeaderPath(base), inFile, &mismatch))
         return importOutcome(TransferImport::BadFile, mismatch);
-    for (const VoucherTransferHeader &row : marked)
+    // The list was read from the header file when the window opened; an
+    // export may have replaced the pair since, and a row's range would then
+    // name another voucher's lines (whose totals may well be the same).
+    // Every marked row must still be a record of the header file.
+    QSet<ListedHeaderKey> records;
+    for (const VoucherTransferHeader &h : inFile)
+        records.insert(listedKeyOf(h));
+    for (const VoucherTransferHeader &row : marked) {
+        if (!records.contains(listedKeyOf(row)))
+            return importOutcome(TransferImport::BadFile,
+                                 voucherText(row.fisno)
+                                     + QStringLiteral(": başlık dosyası liste doldurulduktan sonra "
+                                                      "değişmiş; pencereyi yeniden açıp fişleri "
+                                                      "yeniden seçin."));
         if (!linesMatchHeader(file, row, &mismatch))
             return importOutcome(TransferImport::BadFile, mismatch);
+    }
 
     // A file names a few codes many times: each is formatted once.
     QHash<QString, QString> formattedCodes;

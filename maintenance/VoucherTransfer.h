@@ -5,14 +5,24 @@
 // window `fistrans` lists, marks and asks, and calls these.
 //
 // Invariants:
+// - an export writes the headers and lines of one committed state of the
+//   company, and only vouchers that are as the list shows them: a listed
+//   voucher that is gone or changed since the list was filled, or whose
+//   header totals are not the sums of its lines, refuses the export;
 // - an export writes both files whole or leaves the pair that was there:
-//   both are written under temporary names and synced, and only then put
-//   in place, lines first; a pair left half replaced by a stopped export
-//   is put back by the next export;
+//   both are written under temporary names and synced before the pair is
+//   touched, then put in place, lines first; the old line file is kept
+//   aside by a rename (no hard link: FAT and exFAT sticks have none) until
+//   the new header file is in place. A pair left half replaced by a
+//   stopped export is put back by the next export; leftovers of a stopped
+//   export are only removed, the pair in place is never taken for torn
+//   on their account;
 // - an import writes every marked voucher or none, in one transaction,
 //   after every check passed: the line file belongs to the header file
-//   (each header's totals are the sums of its lines, the ranges cover the
-//   line file exactly), each header's line range lies inside the line
+//   (each header's totals are the sums of its lines, the ranges follow
+//   each other from record 1 in header order and end at the line file's
+//   last record), each marked row is still a record of the header file,
+//   each header's line range lies inside the line
 //   file, every record holds readable values, every account is in
 //   the chart and the user did not decline the doubtful vouchers;
 // - an imported voucher's header totals are the sums of its imported
@@ -73,30 +83,52 @@ bool SelectTransferVouchers(const VoucherSelection &selection, QList<VoucherTran
 // True when either file of the pair exists and is not empty.
 bool TransferPairHoldsRecords(const QString &base);
 
-// Where one voucher's line records lie in the buffer ExportVoucherLines
-// fills: the byte offset of its first record and the count of records.
-struct VoucherLineBlock {
+// One stored voucher as the export reads it: its header (basrec and sonrec
+// 0), where its line records lie in the buffer ExportVoucherLines fills
+// (the byte offset of its first record and the count of records), and the
+// sums of those lines by the import's rule (side 0 debit, any other
+// credit).
+struct ExportedVoucher {
+    VoucherTransferHeader header;
     qsizetype offset = 0;
     qsizetype count = 0;
+    Currency lineDebit;
+    Currency lineCredit;
+    bool sumsOverflow = false; // the sums passed the amount range
 };
-// The lines of the given vouchers encoded as line records into *lines, one
-// block per voucher number in number order, each block in `sira` then
-// stored order; read by one statement (one committed state). False with
-// *problem when the lines could not be read or a text cannot be written.
+// The stored headers of the given vouchers with their lines encoded as
+// line records into *lines, one block per voucher in number order, each
+// block in `sira` then stored order. Headers and lines are read by one
+// statement, so they are one committed state of the company. A number
+// without a stored header is not in *vouchers. False with *problem when
+// they could not be read or a line's text or amount cannot be written.
 bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
-                        QHash<int32_t, VoucherLineBlock> *blocks, QString *problem);
+                        QHash<int32_t, ExportedVoucher> *vouchers, QString *problem);
+
+// What a failed export left at the pair's place.
+enum class TransferPairLeft {
+    Earlier,    // the pair that was there, as it was (or put back whole)
+    New,        // the new pair is in place, but its folder could not be synced
+    Unfinished, // a pair half replaced that could not be put back: the import
+                // refuses it and the next export puts it right
+};
 
 struct TransferExportResult {
     bool ok = false;
     int vouchers = 0;
     int lines = 0;
     QString problem; // why it failed
+    TransferPairLeft left = TransferPairLeft::Earlier;
 };
-// Writes the headers (in the order given, types as given) and the lines of
-// their vouchers to the pair at base. The header totals are those given;
-// basrec and sonrec are set by the export.
+// Writes the listed vouchers (in the order given) with their lines to the
+// pair at base, from the company as it is stored: the header records hold
+// the stored date, type (outside 0 to 4 written as 5), description and
+// totals; basrec and sonrec are set by the export. A listed voucher that
+// is no longer stored, whose date, type, description or totals are not
+// those listed, or whose header totals are not the sums of its lines,
+// refuses the export naming its number; nothing is written then.
 TransferExportResult ExportVouchers(const QString &base,
-                                    const QList<VoucherTransferHeader> &headers);
+                                    const QList<VoucherTransferHeader> &listed);
 
 // What the import asks its caller.
 struct TransferImportQuestions {

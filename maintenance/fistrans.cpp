@@ -440,8 +440,22 @@ void fistrans::ExportVouchers(const QString &base)
         result = ::ExportVouchers(base, markedRows());
     }
     if (!result.ok) {
-        inform(QStringLiteral("Transfer Yapılamıyor.\n") + result.problem
-               + QStringLiteral("\nÖnceki Transfer Dosyaları Değiştirilmedi."));
+        // What the pair's place holds now, as the export found it on the disk.
+        QString left;
+        switch (result.left) {
+        case TransferPairLeft::Earlier:
+            left = QStringLiteral("Önceki Transfer Dosyaları Değiştirilmedi.");
+            break;
+        case TransferPairLeft::New:
+            left = QStringLiteral("Yeni Transfer Dosyaları Yerine Kondu, Ancak Diske Yazıldıkları "
+                                  "Doğrulanamadı; Aktarımı Yeniden Yapın.");
+            break;
+        case TransferPairLeft::Unfinished:
+            left = QStringLiteral("Transfer Dosyaları Yarım Kaldı ve Kullanılamaz; Aktarımı Yeniden "
+                                  "Yapın.");
+            break;
+        }
+        inform(QStringLiteral("Transfer Yapılamıyor.\n") + result.problem + u'\n' + left);
         return;
     }
     inform(QStringLiteral("Transfer Tamamlandı"));

@@ -21,6 +21,10 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <sys/resource.h>
 
 
 using namespace Qt::StringLiterals;
@@ -146,6 +150,18 @@ protected:
         EXPECT_EQ(LoadTransferHeaders(transferHeaderPath(base), &out), HeaderFileRead::Read);
         return out;
     }
+    // The company's vouchers first..last as the selection lists them.
+    static QList<VoucherTransferHeader> listed(int32_t first, int32_t last)
+    {
+        QList<VoucherTransferHeader> out;
+        VoucherSelection s;
+        s.firstNumber = first;
+        s.lastNumber = last;
+        s.firstDate = QDate(1900, 1, 1);
+        s.lastDate = QDate(2099, 12, 31);
+        EXPECT_TRUE(SelectTransferVouchers(s, &out));
+        return out;
+    }
     TransferImportResult importAll(QStringList *asked = nullptr, bool confirm = true)
     {
         TransferImportQuestions q;
@@ -204,9 +220,10 @@ TEST_F(VoucherTransferTest, ExportFollowsTheListOrderAndReplacesTheEarlierPair)
     addVoucher(13, QDate(2024, 3, 16), {{u"120", 0, 7}});
     writeBytes(transferHeaderPath(base), QByteArray(77 * 5, 'x'));
     writeBytes(transferLinePath(base), QByteArray(67 * 9, 'y'));
-    QList<VoucherTransferHeader> sorted(2);
-    sorted[0].fisno = 13;
-    sorted[1].fisno = 12;
+    // The list sorted by a column: 13 before 12.
+    QList<VoucherTransferHeader> sorted = listed(12, 13);
+    ASSERT_EQ(sorted.size(), 2);
+    std::swap(sorted[0], sorted[1]);
     ASSERT_TRUE(ExportVouchers(base, sorted).ok);
     const QList<VoucherTransferHeader> back = headerRows();
     ASSERT_EQ(back.size(), 2);
@@ -227,8 +244,8 @@ TEST_F(VoucherTransferTest, ExportFollowsTheListOrderAndReplacesTheEarlierPair)
 TEST_F(VoucherTransferTest, ExportThatCannotReplaceThePairKeepsTheEarlierPair)
 {
     addVoucher(12, QDate(2024, 3, 15), {{u"100", 0, 5}, {u"600", 1, 5}});
-    QList<VoucherTransferHeader> one(1);
-    one[0].fisno = 12;
+    const QList<VoucherTransferHeader> one = listed(12, 12);
+    ASSERT_EQ(one.size(), 1);
     const QByteArray oldHeaders(77, 'h'), oldLines(67 * 2, 'l');
 
     // The line file's place is held by a folder: nothing can go there,
@@ -237,7 +254,8 @@ TEST_F(VoucherTransferTest, ExportThatCannotReplaceThePairKeepsTheEarlierPair)
     ASSERT_TRUE(QDir().mkpath(transferLinePath(base) + u"/icerik"_s));
     TransferExportResult r = ExportVouchers(base, one);
     EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.problem.isEmpty());
+    EXPECT_TRUE(r.problem.startsWith(transferLinePath(base))) << r.problem.toStdString();
+    EXPECT_EQ(r.left, TransferPairLeft::Earlier);
     EXPECT_EQ(readBytes(transferHeaderPath(base)), oldHeaders);
     EXPECT_EQ(QDir(tempDir() + u"aktar"_s).entryList(QDir::Files), QStringList{u"fisle1.tmp"_s});
 
@@ -259,14 +277,19 @@ TEST_F(VoucherTransferTest, ExportThatCannotReplaceThePairKeepsTheEarlierPair)
 // The lines were read 2,048 voucher numbers per statement. Another
 // computer that moved a line from the first voucher to the last in one
 // commit between two of them gave a pair holding the line twice, a state
-// that never existed; the lines are now one statement, so the pair is the
-// state before the commit.
+// that never existed; the headers and lines are now one statement, so the
+// pair is the state before the commit, every header with its own lines,
+// and the import takes it.
 TEST_F(VoucherTransferTest, RegressionACommitBetweenLineReadsExportsOneState)
 {
     const int32_t vouchers = 2100;
     {
         Transaction work(gDatabase);
         for (int32_t n = 1; n <= vouchers; ++n) {
+            ASSERT_TRUE(TryExecuteSql(gDatabase,
+                                      u"INSERT INTO fisgen (fisno, fistip, tarih, ack, borc, alacak) "
+                                      u"VALUES (?1, 3, '2024-03-05', 'şube', 50000, 50000)"_s,
+                                      {FieldValue(n)}));
             for (int side = 0; side < 2; ++side)
                 ASSERT_TRUE(TryExecuteSql(gDatabase,
                                           u"INSERT INTO fistra (kod, fisno, ba, tutar, sira, refer) "
@@ -278,15 +301,19 @@ TEST_F(VoucherTransferTest, RegressionACommitBetweenLineReadsExportsOneState)
         }
         ASSERT_TRUE(work.commit());
     }
-    QList<VoucherTransferHeader> all(vouchers);
-    for (int32_t n = 1; n <= vouchers; ++n)
-        all[n - 1].fisno = n;
+    const QList<VoucherTransferHeader> all = listed(1, vouchers);
+    ASSERT_EQ(all.size(), vouchers);
 
+    // The first voucher's lines move to the last, its totals with them.
     OtherComputer other;
     ASSERT_TRUE(other.isOpen());
     other.commitAfterStatement(1, [vouchers](db::Database &d) {
-        return d.execute(u"UPDATE fistra SET fisno = ?1, sira = 3 WHERE refer = 'R2'"_s,
-                         {FieldValue(vouchers)});
+        return d.execute(u"UPDATE fistra SET fisno = ?1, sira = sira + 2 WHERE fisno = 1"_s,
+                         {FieldValue(vouchers)})
+               && d.execute(u"UPDATE fisgen SET borc = borc * 2, alacak = alacak * 2 "
+                            u"WHERE fisno = ?1"_s,
+                            {FieldValue(vouchers)})
+               && d.execute(u"UPDATE fisgen SET borc = 0, alacak = 0 WHERE fisno = 1"_s);
     });
     const TransferExportResult r = ExportVouchers(base, all);
     other.stop();
@@ -294,7 +321,7 @@ TEST_F(VoucherTransferTest, RegressionACommitBetweenLineReadsExportsOneState)
     EXPECT_EQ(other.statements(), 1);
 
     // Before the commit: two lines a voucher, the first voucher's debit
-    // line first.
+    // line first, every header's totals the sums of its lines.
     EXPECT_EQ(r.lines, 2 * vouchers);
     const QList<VoucherTransferHeader> back = headerRows();
     ASSERT_EQ(back.size(), vouchers);
@@ -304,6 +331,161 @@ TEST_F(VoucherTransferTest, RegressionACommitBetweenLineReadsExportsOneState)
     const QByteArray lines = readBytes(transferLinePath(base));
     ASSERT_EQ(lines.size(), 2 * vouchers * kVoucherTransferLineSize);
     EXPECT_EQ(decodeVoucherTransferLine(lines.left(kVoucherTransferLineSize)).kod.trimmed(), u"100"_s);
+    int mismatched = 0;
+    for (const VoucherTransferHeader &h : back) {
+        Currency debit, credit;
+        for (int32_t n = h.basrec; n <= h.sonrec; ++n) {
+            const VoucherTransferLine l = decodeVoucherTransferLine(
+                lines.mid(qsizetype(n - 1) * kVoucherTransferLineSize, kVoucherTransferLineSize));
+            (l.ba == 0 ? debit : credit) += l.tutar;
+        }
+        mismatched += debit != h.borc || credit != h.alacak;
+    }
+    EXPECT_EQ(mismatched, 0);
+}
+
+// The export took each header's date, type, description and totals from
+// the list as it was filled and the lines from the file at export time:
+// after another computer added lines to a listed voucher, it wrote a pair
+// its own import refuses, and a changed date or description went out
+// stale. A listed voucher that is gone or changed since, or whose header
+// totals are not its lines' sums, now refuses the export by number and
+// the earlier pair stays.
+TEST_F(VoucherTransferTest, RegressionAVoucherChangedSinceTheListWasFilledRefusesTheExport)
+{
+    struct Case {
+        const char *name;
+        const char16_t *sql;   // the other computer's commit
+        bool beforeTheList;    // committed before the list is filled
+        const char16_t *problem; // how the message starts
+    } cases[] = {
+        {"lines added", u"INSERT INTO fistra (kod, fisno, ba, tutar, sira, refer) VALUES "
+                        u"('100', 12, 0, 30000, 3, 'Y1'), ('600', 12, 1, 30000, 4, 'Y2'); "
+                        u"UPDATE fisgen SET borc = borc + 30000, alacak = alacak + 30000 WHERE fisno = 12",
+         false, u"Fiş No:12 liste doldurulduktan sonra değiştirilmiş (borç, alacak). Fişleri yeniden "
+                u"seçip aktarımı yeniden yapın."},
+        {"date and description", u"UPDATE fisgen SET tarih = '2024-03-20', ack = 'iade' WHERE fisno = 12",
+         false, u"Fiş No:12 liste doldurulduktan sonra değiştirilmiş (tarih, açıklama)."},
+        {"type", u"UPDATE fisgen SET fistip = 1 WHERE fisno = 12", false,
+         u"Fiş No:12 liste doldurulduktan sonra değiştirilmiş (fiş tipi)."},
+        {"deleted", u"DELETE FROM fisgen WHERE fisno = 12; DELETE FROM fistra WHERE fisno = 12",
+         false, u"Fiş No:12 liste doldurulduktan sonra silinmiş."},
+        {"header totals not its lines' sums", u"UPDATE fisgen SET borc = 70000 WHERE fisno = 12",
+         true, u"Fiş No:12: fiş başlığındaki toplamlar (borç 7.00, alacak 5.00) satırlarının "
+               u"toplamlarıyla (borç 5.00, alacak 5.00) uyuşmuyor"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+        addVoucher(11, QDate(2024, 3, 14), {{u"100", 0, 2}, {u"600", 1, 2}});
+        addVoucher(12, QDate(2024, 3, 15), {{u"100", 0, 5}, {u"600", 1, 5}});
+        const QByteArray oldHeaders(77, 'h'), oldLines(67 * 2, 'l');
+        writeBytes(transferHeaderPath(base), oldHeaders);
+        writeBytes(transferLinePath(base), oldLines);
+        OtherComputer other;
+        ASSERT_TRUE(other.isOpen());
+        const auto change = [&c](db::Database &d) {
+            for (const QString &sql : QString::fromUtf16(c.sql).split(u"; "_s))
+                if (!d.execute(sql))
+                    return false;
+            return true;
+        };
+        if (c.beforeTheList) {
+            ASSERT_TRUE(other.commit(change));
+        }
+        const QList<VoucherTransferHeader> rows = listed(11, 12);
+        ASSERT_EQ(rows.size(), 2);
+        if (!c.beforeTheList) {
+            ASSERT_TRUE(other.commit(change));
+        }
+        const TransferExportResult r = ExportVouchers(base, rows);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.problem.startsWith(QString::fromUtf16(c.problem))) << r.problem.toStdString();
+        EXPECT_EQ(r.left, TransferPairLeft::Earlier);
+        EXPECT_EQ(readBytes(transferHeaderPath(base)), oldHeaders);
+        EXPECT_EQ(readBytes(transferLinePath(base)), oldLines);
+        EXPECT_EQ(QDir(tempDir() + u"aktar"_s).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+}
+
+// The import compared only the sum of the headers' range lengths with the
+// line count: two headers that both named lines 1-2 of a 4-line file
+// imported lines 1-2 twice and never 3-4. The ranges must follow each
+// other from record 1 in header order and end at the file's last record.
+TEST_F(VoucherTransferTest, RegressionOverlappingOrMisplacedRangesAreRefusedAndNothingIsWritten)
+{
+    struct Case {
+        const char *name;
+        int32_t first[2], second[2]; // basrec, sonrec of vouchers 5 and 6
+        const char16_t *problem;
+    } cases[] = {
+        {"both name lines 1-2", {1, 2}, {1, 2},
+         u"Fiş No:6: satır kayıtları 1 - 2; önceki fişin satırlarından sonra 3. kayıttan "
+         u"başlamalıydı. Satır dosyası bu başlık dosyasına ait değil; aktarımı yeniden yapın."},
+        {"blocks out of order", {3, 4}, {1, 2},
+         u"Fiş No:5: satır kayıtları 3 - 4; önceki fişin satırlarından sonra 1. kayıttan "
+         u"başlamalıydı."},
+        {"a gap", {1, 2}, {4, 4},
+         u"Fiş No:6: satır kayıtları 4 - 4; önceki fişin satırlarından sonra 3. kayıttan "
+         u"başlamalıydı."},
+    };
+    // Four lines; each header's totals are the sums of its own range, so
+    // only the placing of the ranges is wrong.
+    PairBuilder p;
+    p.voucher(1, QDate(2024, 3, 1), {{u"100", 0, 10}, {u"600", 1, 10}, {u"120", 0, 7}, {u"600", 1, 7}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PairBuilder out;
+        out.lines = p.lines;
+        for (const auto &[number, range] : {std::pair(5, c.first), std::pair(6, c.second)}) {
+            VoucherTransferHeader h;
+            h.fisno = number;
+            h.tarih = QDate(2024, 3, 1);
+            h.ack = u"şube"_s;
+            h.basrec = range[0];
+            h.sonrec = range[1];
+            for (int32_t n = h.basrec; n <= h.sonrec; ++n) {
+                const VoucherTransferLine l = decodeVoucherTransferLine(p.lines.mid((n - 1) * 67, 67));
+                (l.ba == 0 ? h.borc : h.alacak) += l.tutar;
+            }
+            ASSERT_TRUE(encodeVoucherTransferHeader(h, &out.headers));
+        }
+        out.write(base);
+        const QString before = DatabaseSnapshot(*gDatabase);
+        const TransferImportResult r = importAll();
+        EXPECT_EQ(r.outcome, TransferImport::BadFile);
+        EXPECT_TRUE(r.problem.startsWith(QString::fromUtf16(c.problem))) << r.problem.toStdString();
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    }
+}
+
+// The import window lists the header file when it opens. An export that
+// replaced the pair meanwhile with the same vouchers in another order left
+// each listed row's range on the other voucher's lines, and with equal
+// totals the import wrote voucher 5's header over voucher 6's lines. A
+// marked row must still be a record of the header file.
+TEST_F(VoucherTransferTest, RegressionARowOfAHeaderFileReplacedSinceTheListIsRefused)
+{
+    PairBuilder first;
+    first.voucher(5, QDate(2024, 3, 1), {{u"100", 0, 10, 0, 0, u"kira"}, {u"600", 1, 10}}, u"kira"_s);
+    first.voucher(6, QDate(2024, 3, 2), {{u"120", 0, 10, 0, 0, u"satış"}, {u"600", 1, 10}}, u"satış"_s);
+    first.write(base);
+    const QList<VoucherTransferHeader> listedRows = headerRows();
+    PairBuilder again;
+    again.voucher(6, QDate(2024, 3, 2), {{u"120", 0, 10, 0, 0, u"satış"}, {u"600", 1, 10}}, u"satış"_s);
+    again.voucher(5, QDate(2024, 3, 1), {{u"100", 0, 10, 0, 0, u"kira"}, {u"600", 1, 10}}, u"kira"_s);
+    again.write(base);
+    const QString before = DatabaseSnapshot(*gDatabase);
+    const TransferImportResult r = ImportVouchers(base, listedRows, {});
+    EXPECT_EQ(r.outcome, TransferImport::BadFile);
+    EXPECT_TRUE(r.problem.startsWith(u"Fiş No:5: başlık dosyası liste doldurulduktan sonra değişmiş"_s))
+        << r.problem.toStdString();
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    // Listed again, the rows go in with their own lines.
+    ASSERT_EQ(ImportVouchers(base, headerRows(), {}).outcome, TransferImport::Imported);
+    EXPECT_EQ(rows(u"SELECT fisno, kod FROM fistra WHERE ba = 0 ORDER BY fisno"_s),
+              (QStringList{u"5 100"_s, u"6 120"_s}));
 }
 
 TEST_F(VoucherTransferTest, TakenNumbersGoAfterTheHighestAndAFreeNumberIsKept)
@@ -565,7 +747,7 @@ TEST_F(VoucherTransferTest, ExportRefusesAnAmountTheFileWouldChange)
 
 // Voucher 1 and voucher 6 exported to pairs of their own: base holds 6's
 // pair, other 1's. Their files are mixed by the tests below as an export
-// stopped between its two renames leaves them.
+// stopped between its renames leaves them.
 class TornTransferPairTest : public VoucherTransferTest {
 protected:
     void SetUp() override
@@ -585,20 +767,20 @@ protected:
     }
     static VoucherTransferHeader header(int32_t number)
     {
-        QList<VoucherTransferHeader> rows;
-        VoucherSelection one;
-        one.firstNumber = one.lastNumber = number;
-        one.firstDate = QDate(2024, 1, 1);
-        one.lastDate = QDate(2024, 12, 31);
-        EXPECT_TRUE(SelectTransferVouchers(one, &rows));
-        return rows.value(0);
+        return listed(number, number).value(0);
     }
     // What is left when an export of voucher 1 over 6's pair stopped after
+    // renaming the old line file aside (linesInPlace false), or after also
     // renaming the new line file into place: the new header file still
-    // under its temporary name, the old line file kept aside.
-    void stopBetweenTheRenames()
+    // under its temporary name.
+    void stopBetweenTheRenames(bool linesInPlace = true)
     {
-        writeBytes(transferLinePath(base), newLines);
+        if (linesInPlace)
+            writeBytes(transferLinePath(base), newLines);
+        else {
+            QFile::remove(transferLinePath(base));
+            writeBytes(transferLinePath(base) + u".yeni~"_s, newLines);
+        }
         writeBytes(transferLinePath(base) + u".eski~"_s, oldLines);
         writeBytes(transferHeaderPath(base) + u".yeni~"_s, newHeaders);
     }
@@ -610,6 +792,31 @@ protected:
     }
     QString other;
     QByteArray oldHeaders, oldLines, newHeaders, newLines;
+};
+
+// Files cannot grow past limit bytes in this scope (writes fail with
+// EFBIG, as on a full disk).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit small = m_old;
+        small.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int) = nullptr;
 };
 
 TEST_F(TornTransferPairTest, ALineFileOfAnotherExportIsRefusedNamingTheVoucherAndNothingIsWritten)
@@ -639,38 +846,105 @@ TEST_F(TornTransferPairTest, ALineFileOfAnotherExportIsRefusedNamingTheVoucherAn
     EXPECT_EQ(importAll().outcome, TransferImport::Imported);
 }
 
-TEST_F(TornTransferPairTest, AnExportStoppedBetweenItsRenamesIsPutBackByTheNextExport)
+TEST_F(TornTransferPairTest, AnExportStoppedBetweenItsRenamesIsRefusedAndPutBackByTheNextExport)
 {
-    // The next export puts the old pair back before anything else, so even
-    // one that cannot finish (the new header file's temporary name is held
-    // by a folder it cannot remove) leaves a whole pair.
-    stopBetweenTheRenames();
-    QFile::remove(transferHeaderPath(base) + u".yeni~"_s);
-    ASSERT_TRUE(QDir().mkpath(transferHeaderPath(base) + u".yeni~/icerik"_s));
-    EXPECT_FALSE(ExportVouchers(base, {header(1)}).ok);
-    EXPECT_EQ(readBytes(transferHeaderPath(base)), oldHeaders);
-    EXPECT_EQ(readBytes(transferLinePath(base)), oldLines);
-    ASSERT_TRUE(QDir(transferHeaderPath(base) + u".yeni~"_s).removeRecursively());
+    for (const bool linesInPlace : {false, true}) {
+        SCOPED_TRACE(linesInPlace ? "new line file in place" : "old line file aside");
+        // The import refuses what the stop left.
+        stopBetweenTheRenames(linesInPlace);
+        const QString before = DatabaseSnapshot(*gDatabase);
+        EXPECT_EQ(importAll().outcome,
+                  linesInPlace ? TransferImport::BadFile : TransferImport::LineFileMissing);
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
 
-    // One that finishes leaves its own pair and nothing beside it.
-    stopBetweenTheRenames();
-    const TransferExportResult r = ExportVouchers(base, {header(1)});
-    ASSERT_TRUE(r.ok) << r.problem.toStdString();
-    EXPECT_EQ(readBytes(transferHeaderPath(base)), newHeaders);
-    EXPECT_EQ(readBytes(transferLinePath(base)), newLines);
-    EXPECT_EQ(filesBeside(), (QStringList{u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
+        // The next export puts the old pair back before anything else, so
+        // even one that cannot finish (the new header file's temporary name
+        // is held by a folder it cannot remove) leaves a whole pair.
+        QFile::remove(transferHeaderPath(base) + u".yeni~"_s);
+        ASSERT_TRUE(QDir().mkpath(transferHeaderPath(base) + u".yeni~/icerik"_s));
+        TransferExportResult r = ExportVouchers(base, {header(1)});
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.left, TransferPairLeft::Earlier);
+        EXPECT_EQ(readBytes(transferHeaderPath(base)), oldHeaders);
+        EXPECT_EQ(readBytes(transferLinePath(base)), oldLines);
+        EXPECT_EQ(importAll(nullptr, false).outcome, TransferImport::Declined); // whole: only asked
+        ASSERT_TRUE(QDir(transferHeaderPath(base) + u".yeni~"_s).removeRecursively());
+
+        // One that finishes leaves its own pair and nothing beside it.
+        stopBetweenTheRenames(linesInPlace);
+        r = ExportVouchers(base, {header(1)});
+        ASSERT_TRUE(r.ok) << r.problem.toStdString();
+        EXPECT_EQ(readBytes(transferHeaderPath(base)), newHeaders);
+        EXPECT_EQ(readBytes(transferLinePath(base)), newLines);
+        EXPECT_EQ(filesBeside(), (QStringList{u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
+        // Back to 6's pair for the next round.
+        ASSERT_TRUE(ExportVouchers(base, {header(6)}).ok);
+    }
 }
 
-TEST_F(TornTransferPairTest, AnExportSyncsBothFilesAndPutsThemInPlaceLinesFirstEachStepSynced)
+// A stop between the two removals of the failure path left the header
+// file's temporary file alone; the next export took it for a torn pair and
+// removed the intact old line file before it knew it could write the new
+// pair, so when it then failed (disk full) the earlier pair was gone while
+// the window said it was unchanged. Leftovers are now only removed: the
+// pair in place is put back only where the old line file lies aside.
+TEST_F(TornTransferPairTest, RegressionLeftoversOfAFailedExportAreNoTornPairAndAFullDiskKeepsThePair)
 {
+    struct Case {
+        const char *name;
+        QStringList leftovers; // beside the pair, each holding some bytes
+    } cases[] = {
+        {"new header file", {u"fisle1.tmp.yeni~"_s}},
+        {"new line file", {u"fisle2.tmp.yeni~"_s}},
+        {"both new files", {u"fisle1.tmp.yeni~"_s, u"fisle2.tmp.yeni~"_s}},
+        {"the kept line file of a finished export", {u"fisle2.tmp.eski~"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(transferHeaderPath(base), oldHeaders);
+        writeBytes(transferLinePath(base), oldLines);
+        for (const QString &name : c.leftovers)
+            writeBytes(tempDir() + u"aktar/"_s + name, name.startsWith(u"fisle1"_s) ? newHeaders : newLines);
+        TransferExportResult r;
+        {
+            // The old pair is 77 + 134 bytes; voucher 1's line file needs 201.
+            FileSizeLimit full(150);
+            r = ExportVouchers(base, {header(1)});
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.left, TransferPairLeft::Earlier);
+        EXPECT_EQ(readBytes(transferHeaderPath(base)), oldHeaders);
+        EXPECT_EQ(readBytes(transferLinePath(base)), oldLines);
+        EXPECT_EQ(filesBeside(), (QStringList{u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
+    }
+}
+
+// Keeping the old line file aside by a hard link failed on FAT and exFAT
+// (USB sticks, the "Diskete" transfer), which have none: the second export
+// onto a stick always failed with "Operation not permitted". The export
+// now renames it aside and makes no link at all.
+TEST_F(TornTransferPairTest, AnExportOverAPairRenamesTheOldLineFileAsideAndLinksNothing)
+{
+    {
+        RecordFileCalls record;
+        ASSERT_TRUE(ExportVouchers(base, {header(1)}).ok);
+        EXPECT_EQ(record.calls(),
+                  (QStringList{u"sync fisle2.tmp.yeni~"_s, u"sync fisle1.tmp.yeni~"_s,
+                               u"rename fisle2.tmp fisle2.tmp.eski~"_s, u"syncdir aktar"_s,
+                               u"rename fisle2.tmp.yeni~ fisle2.tmp"_s, u"syncdir aktar"_s,
+                               u"rename fisle1.tmp.yeni~ fisle1.tmp"_s, u"syncdir aktar"_s,
+                               u"remove fisle2.tmp.eski~"_s, u"syncdir aktar"_s}));
+        EXPECT_EQ(readBytes(transferLinePath(base)), newLines);
+        EXPECT_EQ(filesBeside(), (QStringList{u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
+    }
+    // More exports over the pair, and one where there was none: no link
+    // among their calls, and the last pair imports.
     RecordFileCalls record;
-    ASSERT_TRUE(ExportVouchers(base, {header(1)}).ok);
-    EXPECT_EQ(record.calls(),
-              (QStringList{u"sync fisle2.tmp.yeni~"_s, u"sync fisle1.tmp.yeni~"_s,
-                           u"link fisle2.tmp fisle2.tmp.eski~"_s, u"syncdir aktar"_s,
-                           u"rename fisle2.tmp.yeni~ fisle2.tmp"_s, u"syncdir aktar"_s,
-                           u"rename fisle1.tmp.yeni~ fisle1.tmp"_s, u"syncdir aktar"_s,
-                           u"remove fisle2.tmp.eski~"_s, u"syncdir aktar"_s}));
-    EXPECT_EQ(readBytes(transferLinePath(base)), newLines);
-    EXPECT_EQ(filesBeside(), (QStringList{u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
+    ASSERT_TRUE(ExportVouchers(base, {header(6)}).ok);
+    ASSERT_TRUE(ExportVouchers(base, {header(1), header(6)}).ok);
+    ASSERT_TRUE(ExportVouchers(other, {header(6)}).ok);
+    const QStringList calls = record.calls();
+    EXPECT_TRUE(calls.filter(QRegularExpression(u"^link "_s)).isEmpty()) << calls.join(u'\n').toStdString();
+    EXPECT_EQ(calls.filter(u"rename fisle2.tmp fisle2.tmp.eski~"_s).size(), 2);
+    EXPECT_EQ(importAll().outcome, TransferImport::Imported);
 }

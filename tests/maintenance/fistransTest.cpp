@@ -14,10 +14,12 @@
 #include "shell/ColorScheme.h"
 #include "shell/ShellFixture.h"
 #include "shell/ShellState.h"
+#include "support/OtherComputer.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPointer>
@@ -205,6 +207,33 @@ TEST_F(FistransTest, ExportOverAPoolWithRecordsAsksFirst)
     EXPECT_TRUE(closed());
     EXPECT_EQ(readBytes(pool(1)), QByteArray(77, 'h'));
     EXPECT_EQ(readBytes(pool(2)), QByteArray(67, 'l'));
+}
+
+// After another computer added lines to a listed voucher the export said
+// "Transfer Tamamlandı" and wrote the list's old totals beside the new
+// lines, a pair its own import refuses. The user is now told which voucher
+// changed, and nothing is written.
+TEST_F(FistransTest, RegressionAVoucherChangedOnAnotherComputerAfterTheListIsNotExported)
+{
+    open(u"havuza"_s);
+    select(u"01012024"_s, u"31122024"_s);
+    QTest::keyClick(w->dclist1, Qt::Key_Plus, Qt::KeypadModifier);
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    ASSERT_TRUE(other.commit([](db::Database &d) {
+        return d.execute(u"INSERT INTO fistra (kod, fisno, ba, tutar, sira, refer) VALUES "
+                         u"('100', 13, 0, 400000, 3, 'Y1'), ('600', 13, 1, 400000, 4, 'Y2')"_s)
+               && d.execute(u"UPDATE fisgen SET borc = borc + 400000, alacak = alacak + 400000 "
+                            u"WHERE fisno = 13"_s);
+    }));
+    QTest::keyClick(w->dclist1, Qt::Key_F12);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"Transfer Yapılamıyor.\nFiş No:13 liste doldurulduktan sonra "
+                          u"değiştirilmiş (borç, alacak). Fişleri yeniden seçip aktarımı yeniden "
+                          u"yapın.\nÖnceki Transfer Dosyaları Değiştirilmedi."_s});
+    EXPECT_TRUE(closed());
+    EXPECT_FALSE(QFile::exists(pool(1)));
+    EXPECT_FALSE(QFile::exists(pool(2)));
 }
 
 TEST_F(FistransTest, ExportToAChosenFileAndImportItIntoAnotherCompany)
