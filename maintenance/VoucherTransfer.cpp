@@ -163,9 +163,10 @@ bool writeTransferPair(const QString &base, const QByteArray &headers, const QBy
         return fail(n.linePath);
     if (!durable::renameOver(n.lineTemp, n.linePath))
         return fail(n.linePath);
-    if (!durable::renameOver(n.headerTemp, n.headerPath)) {
-        if (present(n.headerTemp))
-            return fail(n.headerPath);
+    durable::Outcome placed = durable::Outcome::Failed;
+    if (!durable::renameOver(n.headerTemp, n.headerPath, &placed))
+        return fail(n.headerPath);
+    if (placed == durable::Outcome::NotDurable) {
         // Renamed, but the folder could not be synced: the new pair is in
         // place and a power cut may yet undo part of it.
         *problem = systemError(n.headerPath);

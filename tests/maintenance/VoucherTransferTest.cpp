@@ -846,6 +846,62 @@ TEST_F(TornTransferPairTest, ALineFileOfAnotherExportIsRefusedNamingTheVoucherAn
     EXPECT_EQ(importAll().outcome, TransferImport::Imported);
 }
 
+// Each step of putting the pair in place failing as a file system can make
+// it fail: a rename refused leaves the earlier pair, a folder that cannot
+// be synced after the header file's rename leaves the new pair and says a
+// power cut may still undo it, and a USB stick's file system (no hard
+// links, no RENAME_NOREPLACE, no permissions) takes the pair as any other.
+TEST_F(TornTransferPairTest, EachStepOfPuttingThePairInPlaceFailingLeavesAWholePairAndSaysWhich)
+{
+    using Call = FailSystemCalls::Call;
+    const struct Case {
+        const char *name;
+        Call call;
+        int err;
+        int nth; // 1 the old line file aside, 2 the new line file, 3 the header file
+        bool ok;
+        TransferPairLeft left;
+    } cases[] = {
+        {"the old line file cannot be put aside", Call::Rename, EIO, 1, false, TransferPairLeft::Earlier},
+        {"the new line file cannot be put in place", Call::Rename, EIO, 2, false, TransferPairLeft::Earlier},
+        {"the new header file cannot be put in place", Call::Rename, ENOSPC, 3, false,
+         TransferPairLeft::Earlier},
+        {"the folder cannot be synced after the first rename", Call::FolderSync, EIO, 1, true,
+         TransferPairLeft::Earlier},
+        {"the folder cannot be synced after the header file", Call::FolderSync, EIO, 3, false,
+         TransferPairLeft::New},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ExportVouchers(base, {header(6)}).ok);
+        TransferExportResult r;
+        {
+            FailSystemCalls fault;
+            fault.fail(c.call, c.err, c.nth);
+            r = ExportVouchers(base, {header(1)});
+        }
+        EXPECT_EQ(r.ok, c.ok) << r.problem.toStdString();
+        if (!c.ok)
+            EXPECT_EQ(r.left, c.left);
+        const bool newPair = c.ok || c.left == TransferPairLeft::New;
+        EXPECT_EQ(readBytes(transferHeaderPath(base)), newPair ? newHeaders : oldHeaders);
+        EXPECT_EQ(readBytes(transferLinePath(base)), newPair ? newLines : oldLines);
+        // Whatever was left beside the pair goes with the next export.
+        ASSERT_TRUE(ExportVouchers(base, {header(1)}).ok);
+        EXPECT_EQ(filesBeside(), (QStringList{u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
+    }
+    // Twice onto a stick over a pair that is there, and imported back.
+    for (int round = 0; round < 2; ++round) {
+        FailSystemCalls fault;
+        fault.likeFat();
+        const TransferExportResult r = ExportVouchers(base, {header(round == 0 ? 6 : 1)});
+        ASSERT_TRUE(r.ok) << r.problem.toStdString();
+    }
+    EXPECT_EQ(readBytes(transferHeaderPath(base)), newHeaders);
+    EXPECT_EQ(readBytes(transferLinePath(base)), newLines);
+    EXPECT_EQ(filesBeside(), (QStringList{u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
+}
+
 TEST_F(TornTransferPairTest, AnExportStoppedBetweenItsRenamesIsRefusedAndPutBackByTheNextExport)
 {
     for (const bool linesInPlace : {false, true}) {
