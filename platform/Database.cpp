@@ -20,6 +20,7 @@
 #include <sys/mman.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -708,7 +709,7 @@ void tableReadDone()
 }
 
 int gWritesUntilFailure = 0; // see testing::failNthWrite
-int gReadLocksHeld = 0;      // see testing::readLockHeld
+std::atomic<int> gReadLocksHeld{0}; // see testing::readLockHeld
 
 // The commit hook: counts this connection's commits (ChangeStamp::own).
 int countCommit(void *connection);
