@@ -59,7 +59,7 @@ public:
         Open,           // the query ran; rows may be read
         QueryRefused,   // the statement could not be made
         OpenFailed,     // the statement ran but its rows could not be read
-        Changing,       // another computer kept committing while it was read
+        Changing,       // the state moved while it was read (ReadOneState's Changing)
     };
 
     // Runs the query of code (a formatted account code) on database: the
