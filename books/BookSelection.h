@@ -15,8 +15,9 @@
 // - the whole selection, with the builder's own start (its chart), reads
 //   one committed state: when another computer commits between its
 //   statements the builder starts again and the selection is read anew
-//   (ReadOneState); a selection that keeps meeting commits ends as
-//   Changing and no book is shown;
+//   (ReadOneState); a selection that keeps meeting commits is read a last
+//   time under the file's read lock, which other computers' commits wait
+//   for, and fails only when that lock cannot be had (ReadFailed);
 // - every typed code, number and date reaches SQL as a bound value; dates
 //   compare as ISO text.
 //
@@ -57,7 +58,7 @@ enum class SelectionResult {
     QueryFailed, // a query could not be made ("Sql Rapor Yaratılamıyor")
     ReadFailed,  // the file could not be read (another computer holds it)
     TooLarge,    // a sum of amounts left the amount range
-    Changing,    // another computer kept committing while it was read
+    Changing,    // the state moved while it was read (ReadOneState's Changing)
 };
 
 // The journal's ranges, in the order of its "Liste Şekli" list.

@@ -305,19 +305,48 @@ StateRead ReadOneState(DatabaseHandle &database, const std::function<bool()> &re
 {
     if (!database || !database->isOpen())
         return StateRead::ReadFailed;
-    for (int attempt = 0; attempt < kStateReadAttempts; ++attempt) {
-        int64_t before = 0;
-        int64_t after = 0;
-        if (!database->dataVersion(&before))
+    db::ChangeStamp before, after;
+    if (database->transactionDepth() > 0 || database->holdsReadLock()) {
+        // The file is held already: nothing commits until it is let go.
+        if (!database->changeStamp(&before))
             return StateRead::ReadFailed;
         if (!read())
             return StateRead::Stopped;
-        if (!database->dataVersion(&after))
+        if (!database->changeStamp(&after))
+            return StateRead::ReadFailed;
+        return after == before ? StateRead::Done : StateRead::Changing;
+    }
+    for (int attempt = 1; attempt < kStateReadAttempts; ++attempt) {
+        if (!database->changeStamp(&before))
+            return StateRead::ReadFailed;
+        if (!read())
+            return StateRead::Stopped;
+        if (!database->changeStamp(&after))
             return StateRead::ReadFailed;
         if (after == before)
             return StateRead::Done;
     }
-    return StateRead::Changing;
+    // The last try. Its closing stamp is read under the read lock, so
+    // when it met a commit too the read runs once more under that lock,
+    // where nothing can commit.
+    if (!database->changeStamp(&before))
+        return StateRead::ReadFailed;
+    if (!read())
+        return StateRead::Stopped;
+    db::ChangeStamp locked;
+    if (!database->beginLockedRead(&locked))
+        return StateRead::ReadFailed;
+    StateRead result = StateRead::Done;
+    if (locked != before) {
+        if (!read())
+            result = StateRead::Stopped;
+        else if (!database->changeStamp(&after))
+            result = StateRead::ReadFailed;
+        else if (after != locked)
+            result = StateRead::Changing; // cannot happen while the lock holds
+    }
+    database->endLockedRead();
+    return result;
 }
 
 QString StateChangingText()

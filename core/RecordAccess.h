@@ -163,16 +163,25 @@ bool TryStreamQuery(DatabaseHandle &database, const QString &sql, const SqlParam
 // always reads one state; between two statements another computer may
 // commit, and a read that takes part of its records before the commit and
 // part after shows a state that never existed. ReadOneState runs read and
-// compares the file's data version taken before its first statement with
-// the one after its last: when another computer committed in between,
-// read runs again from the start (it must drop what it made before), up
-// to kStateReadAttempts times. No read transaction is held, so other
-// computers' saves never wait for a long read.
+// compares the file's change stamp (Database::changeStamp: other
+// computers' commits and this program's own) taken before its first
+// statement with the one after its last: when anything committed in
+// between, read runs again from the start (it must drop what it made
+// before). No lock is held for these tries, so other computers' saves
+// never wait for them. After kStateReadAttempts tries that all met a
+// commit, read runs once more holding the file's read lock from its
+// first statement to its last (Database::beginLockedRead): no commit can
+// come between its statements, so it finishes; other computers' saves
+// wait for it within their busy timeout, which a read of a company's
+// books stays well inside. Only a read that cannot get the lock (busy
+// past the timeout, an I/O error) fails, as ReadFailed. Inside a unit of
+// work (a transaction of this connection) or a read that holds the lock
+// already, nothing can commit meanwhile and read runs once.
 enum class StateRead {
     Done,       // read ran through and saw one committed state
     Stopped,    // read answered false; it keeps its own reason
-    ReadFailed, // the data version could not be read (ShowReadFailure)
-    Changing,   // every attempt met a commit of another computer (ShowStateChanging)
+    ReadFailed, // the change stamp or the read lock could not be had (ShowReadFailure)
+    Changing,   // the state moved even under the read lock (ShowStateChanging)
 };
 constexpr int kStateReadAttempts = 3;
 StateRead ReadOneState(DatabaseHandle &database, const std::function<bool()> &read);

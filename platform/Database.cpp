@@ -20,6 +20,7 @@
 #include <sys/mman.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -708,6 +709,10 @@ void tableReadDone()
 }
 
 int gWritesUntilFailure = 0; // see testing::failNthWrite
+std::atomic<int> gReadLocksHeld{0}; // see testing::readLockHeld
+
+// The commit hook: counts this connection's commits (ChangeStamp::own).
+int countCommit(void *connection);
 
 // Counts one write against the test trigger; true when it must fail.
 bool injectedWriteFailure(QString *lastError)
@@ -723,6 +728,11 @@ bool injectedWriteFailure(QString *lastError)
 void testing::failNthWrite(int n)
 {
     gWritesUntilFailure = n > 0 ? n : 0;
+}
+
+bool testing::readLockHeld()
+{
+    return gReadLocksHeld > 0;
 }
 
 void testing::setBusyTimeout(int milliseconds)
@@ -762,6 +772,8 @@ struct Connection {
     bool network = false;    // see onNetworkFolder()
     bool openReadFailed = false; // the last open of a cursor could not read
     uint64_t generation = 0; // bumped by commits, rollbacks, schema changes
+    uint64_t ownCommits = 0; // write transactions committed here (commit hook)
+    bool readLocked = false; // beginLockedRead() holds the shared lock
     const unsigned char *header = nullptr; // the file's header, mapped
     uint32_t fileCounter = 0;
     int64_t dataVersion = 0;
@@ -785,13 +797,16 @@ struct Connection {
             header = nullptr;
         }
         if (db) {
-            if (depth > 0)
+            if (depth > 0 || readLocked)
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             sqlite3_close_v2(db);
             db = nullptr;
         }
         depth = 0;
         aborted = false;
+        if (readLocked)
+            --gReadLocksHeld;
+        readLocked = false;
         ++generation;
     }
 
@@ -818,6 +833,11 @@ struct Connection {
     // would otherwise be committed on its own.
     bool writeAllowed()
     {
+        if (readLocked) {
+            lastError = QStringLiteral("the file is held for a read; nothing is written inside it");
+            lastCode = SQLITE_MISUSE;
+            return false;
+        }
         noteAbort();
         if (!aborted)
             return true;
@@ -1949,6 +1969,7 @@ static std::shared_ptr<Connection> connect(const QString &path, bool create, QSt
     }
     sqlite3_extended_result_codes(c->db, 1);
     sqlite3_busy_timeout(c->db, gBusyTimeoutMs);
+    sqlite3_commit_hook(c->db, countCommit, c.get());
     sqlite3_create_collation_v2(c->db, turkish::kCollationName, SQLITE_UTF8, nullptr, trCollate,
                                 nullptr);
     sqlite3_create_function_v2(c->db, turkish::kSearchFoldFunction, 1,
@@ -2315,12 +2336,65 @@ bool Database::streamQuery(const QString &sql, const SqlParams &params, const Co
                     [&](RowValues &values) { return row(values); });
 }
 
-bool Database::dataVersion(int64_t *version)
+namespace {
+
+int countCommit(void *connection)
+{
+    ++static_cast<Connection *>(connection)->ownCommits;
+    return 0; // the commit goes on
+}
+
+} // namespace
+
+bool Database::changeStamp(ChangeStamp *stamp)
 {
     if (!isOpen() || !m_conn->checkDataVersion())
         return false;
-    *version = m_conn->dataVersion;
+    *stamp = {m_conn->dataVersion, m_conn->ownCommits};
     return true;
+}
+
+bool Database::beginLockedRead(ChangeStamp *stamp)
+{
+    if (!isOpen() || m_conn->depth > 0 || m_conn->readLocked)
+        return false;
+    m_conn->openReadFailed = false;
+    // BEGIN takes no lock; the data version's read takes the shared lock
+    // and the transaction keeps it until it ends.
+    if (!m_conn->exec("BEGIN")) {
+        m_conn->openReadFailed = isReadFailure(m_conn->lastCode);
+        return false;
+    }
+    if (!m_conn->checkDataVersion()) {
+        m_conn->openReadFailed = isReadFailure(m_conn->lastCode);
+        const QString why = m_conn->lastError;
+        const int code = m_conn->lastCode;
+        m_conn->exec("ROLLBACK");
+        m_conn->lastError = why;
+        m_conn->lastCode = code;
+        return false;
+    }
+    m_conn->readLocked = true;
+    ++gReadLocksHeld;
+    if (stamp)
+        *stamp = {m_conn->dataVersion, m_conn->ownCommits};
+    return true;
+}
+
+void Database::endLockedRead()
+{
+    if (!isOpen() || !m_conn->readLocked)
+        return;
+    // Nothing was written under it: ending it only lets the lock go.
+    if (!m_conn->exec("COMMIT") && !sqlite3_get_autocommit(m_conn->db))
+        m_conn->exec("ROLLBACK");
+    m_conn->readLocked = false;
+    --gReadLocksHeld;
+}
+
+bool Database::holdsReadLock() const
+{
+    return m_conn && m_conn->readLocked;
 }
 
 bool Database::readFailed() const

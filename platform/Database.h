@@ -111,6 +111,19 @@ using RowValues = std::vector<FieldValue>;
 struct Connection;
 class Recordset;
 
+// A point in the file's history of commits as one connection sees it:
+// the file's data version (PRAGMA data_version), which moves with every
+// other connection's commit but never with this connection's own, and
+// the count of this connection's own commits (counted by a commit hook as
+// each write transaction commits, an autocommitted statement included).
+// A commit that the engine then fails to finish still counts: it only
+// costs a reading that was whole a needless repeat.
+struct ChangeStamp {
+    int64_t others = 0;
+    uint64_t own = 0;
+    friend bool operator==(const ChangeStamp &, const ChangeStamp &) = default;
+};
+
 class Database {
 public:
     // Opens an existing file. nullptr when it does not exist or is not a
@@ -159,10 +172,24 @@ public:
     bool streamQuery(const QString &sql, const SqlParams &params, const ColumnTypes &types,
                      const std::function<bool(const RowValues &)> &row);
 
-    // The file's data version: it changes whenever another connection has
-    // committed since it was last asked (this connection's own writes do
-    // not change it). False when the file cannot be read.
-    bool dataVersion(int64_t *version);
+    // What has been committed to the file, as this connection sees it:
+    // two stamps differ whenever anything committed between them, by
+    // this connection or by another. False when the file cannot be read.
+    bool changeStamp(ChangeStamp *stamp);
+
+    // Holds the file's read lock until endLockedRead(): a deferred
+    // transaction and a first read that takes SQLite's shared lock (its
+    // stamp into *stamp). While it is held no other connection can commit
+    // (with the rollback journal a writer's commit waits for it, up to the
+    // writer's busy timeout), so every statement reads the same committed
+    // state, streamed reads and cursor batches alike; this connection
+    // writes nothing meanwhile (every write and begin is refused), so the
+    // lock is never more than a read's. False, holding nothing, when the
+    // lock cannot be had (busy past the timeout, an I/O error:
+    // readFailed()), or inside a transaction or another locked read.
+    bool beginLockedRead(ChangeStamp *stamp = nullptr);
+    void endLockedRead();
+    bool holdsReadLock() const;
 
     // True when the last openTable() or openQuery() failed because the
     // file could not be read (busy past the timeout, an I/O error), not
@@ -288,6 +315,9 @@ void setFolderKind(FolderKind kind);
 // each read of a table cursor (a move's batch, a seek, a record read
 // again). An empty hook turns it off.
 void setStatementDone(std::function<void()> hook, bool tableReads = false);
+// True while a connection of this process holds its read lock
+// (beginLockedRead): another connection's commit would wait for it.
+bool readLockHeld();
 } // namespace testing
 
 } // namespace db

@@ -80,13 +80,13 @@ AccountLines::Status AccountLines::open(DatabaseHandle &database, const QString 
     if (!TryCreateQueryDef(query, database, q.sql, q.params, kTypes))
         return Status::QueryRefused;
     TryCloseQueryDef(query);
-    // The totals and the first page are one committed state; the data
-    // version they were read at is the one every later page must find.
+    // The totals and the first page are one committed state; the change
+    // stamp they were read at is the one every later page must find.
     Status status = Status::Open;
     const StateRead read = ReadOneState(database, [&] {
         m_lastVoucher = 0;
         m_lastRow = 0;
-        if (!database->dataVersion(&m_version)) {
+        if (!database->changeStamp(&m_stamp)) {
             status = Status::OpenFailed;
             return false;
         }
@@ -179,7 +179,7 @@ void AccountLines::close()
     m_debit = m_credit = Currency();
     m_readFailed = false;
     m_changed = false;
-    m_version = 0;
+    m_stamp = {};
 }
 
 bool AccountLines::next(AccountLine *line)
@@ -197,15 +197,17 @@ bool AccountLines::next(AccountLine *line)
             return false;
         }
         // A page of another state than the totals and the lines before it
-        // is not handed out: the reading must start again.
+        // is not handed out: the reading must start again. Another
+        // computer's commit moves the stamp, and so does a save of this
+        // program's own (a voucher window on the same connection).
         DatabaseHandle database = m_database.lock();
-        int64_t version = 0;
-        if (!database || !database->dataVersion(&version)) {
+        db::ChangeStamp stamp;
+        if (!database || !database->changeStamp(&stamp)) {
             m_readFailed = true;
             finish();
             return false;
         }
-        if (version != m_version) {
+        if (stamp != m_stamp) {
             m_changed = true;
             finish();
             return false;

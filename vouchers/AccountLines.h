@@ -9,9 +9,10 @@
 // rest, and no statement stays open between pages. The totals come from
 // one sum over the same lines, ready before the first row is read. The
 // totals, the first page and every later page are one committed state:
-// the file's data version the first two were read at (ReadOneState) must
+// the file's change stamp the first two were read at (ReadOneState) must
 // still hold after each later page, or the reading stops as changed() and
-// has to start again.
+// has to start again. The stamp moves with another computer's commit and
+// with this program's own save alike.
 //
 // The account code is bound as a parameter: a code range that the `kod`
 // index serves, and an exact prefix test, so no character of the code
@@ -58,7 +59,7 @@ public:
         Open,           // the query ran; rows may be read
         QueryRefused,   // the statement could not be made
         OpenFailed,     // the statement ran but its rows could not be read
-        Changing,       // another computer kept committing while it was read
+        Changing,       // the state moved while it was read (ReadOneState's Changing)
     };
 
     // Runs the query of code (a formatted account code) on database: the
@@ -74,8 +75,9 @@ public:
     // failed: readFailed()).
     bool next(AccountLine *line);
     bool readFailed() const { return m_readFailed; }
-    // The lines stopped because another computer committed since the
-    // totals were read; they must be read again from the start.
+    // The lines stopped because something was committed since the totals
+    // were read (by another computer or by this program); they must be
+    // read again from the start.
     bool changed() const { return m_changed; }
     bool atEnd() const { return m_atEnd; }
 
@@ -99,5 +101,5 @@ private:
     bool m_atEnd = true;
     bool m_readFailed = false;
     bool m_changed = false;
-    int64_t m_version = 0; // the data version of the totals
+    db::ChangeStamp m_stamp; // the change stamp of the totals
 };

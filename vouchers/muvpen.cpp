@@ -179,7 +179,8 @@ void muvpen::loadLines(int restarts)
     m_restarts = restarts;
     dclist1->Clear();
     if (restarts >= kStateReadAttempts) {
-        // Another computer kept committing while the lines were read.
+        // Commits kept coming (another computer's or this program's own)
+        // while the lines were read page by page.
         m_shownCode.clear();
         ShowStateChanging();
     } else if (!code.isEmpty() && SeekAccount(code)) {

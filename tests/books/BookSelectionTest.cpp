@@ -5,6 +5,10 @@
 // of the chart's parent codes with its failures.
 #include "BookOptionsFixture.h"
 
+#include "books/BookOptions.h"
+
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -319,23 +323,106 @@ TEST_F(BookSelectionTest, RegressionBookReadAcrossACommitShowsTheStateBeforeOrAf
 }
 
 // When another computer commits between the statements of every reading,
-// the selection gives up after a few and hands over no book as done.
-TEST_F(BookSelectionTest, ASelectionThatKeepsMeetingCommitsEndsAsChanging)
+// the selection used to give up after a few readings: a book could not be
+// built while another computer kept posting. The last reading now holds
+// the file's read lock; the other computer's commits wait for it, and the
+// book is built from one committed state: the lines the file holds when
+// the reading ends.
+TEST_F(BookSelectionTest, RegressionASelectionThatKeepsMeetingCommitsIsBuiltFromOneState)
 {
     BookWriter other;
     ASSERT_TRUE(other.isOpen());
-    int starts = 0;
-    other.commitAfterEveryStatement();
-    const SelectionResult r = FeedLedgerSelection(
-        gDatabase, {u"100"_s, u"699"_s, LedgerRangeKind::VoucherNumber, 3, 60, {}, {}},
-        [&] {
+    const struct {
+        const char *name;
+        std::function<SelectionResult(const BookStart &, const BookFeed &)> select;
+    } books[] = {
+        {"ledger", [](const BookStart &start, const BookFeed &feed) {
+             return FeedLedgerSelection(
+                 gDatabase, {u"100"_s, u"699"_s, LedgerRangeKind::VoucherNumber, 3, 1000, {}, {}},
+                 start, feed);
+         }},
+        {"journal", [](const BookStart &start, const BookFeed &feed) {
+             return FeedJournalSelection(gDatabase, {JournalRangeKind::VoucherNumber, 3, 1000, {}, {}},
+                                         start, feed);
+         }},
+    };
+    for (const auto &book : books) {
+        SCOPED_TRACE(book.name);
+        int starts = 0;
+        QStringList fed;
+        const BookStart start = [&] {
             ++starts;
+            fed.clear();
             return true;
-        },
-        [](const BookFeedLine &, bool) {});
-    other.stop();
-    EXPECT_EQ(r, SelectionResult::Changing);
+        };
+        const BookFeed feed = [&](const BookFeedLine &l, bool gecmis) {
+            fed << u"%1|%2|%3|%4|%5"_s.arg(l.kod).arg(l.fisno).arg(l.borc.toText(), l.alacak.toText())
+                       .arg(gecmis);
+        };
+        other.commitAfterEveryStatement();
+        const SelectionResult r = book.select(start, feed);
+        other.stop();
+        EXPECT_EQ(r, SelectionResult::Done);
+        EXPECT_EQ(starts, kStateReadAttempts + 1);
+        EXPECT_GT(other.commits(), 0);
+        EXPECT_GT(other.blocked(), 0);
+        // Read again with nobody writing: the same lines.
+        const QStringList built = fed;
+        starts = 0;
+        ASSERT_EQ(book.select(start, feed), SelectionResult::Done);
+        EXPECT_EQ(starts, 1);
+        EXPECT_EQ(built, fed);
+        // Voucher 900 in the range: both its lines, or neither.
+        EXPECT_EQ(built.filter(QRegularExpression(u"^[^|]*\\|900\\|"_s)).size(),
+                  other.commits() % 2 ? 2 : 0);
+        if (other.commits() % 2) {
+            ASSERT_TRUE(other.removeVoucher(900));
+        }
+    }
+}
+
+// The last reading cannot get the file's read lock (another computer
+// holds the file past the busy timeout): the selection fails as a read
+// failure, and the window's report is the read-failure message.
+TEST_F(BookSelectionLockTest, ASelectionThatCannotGetTheReadLockFailsWithTheReadFailureMessage)
+{
+    const LedgerRange range{u"100"_s, u"699"_s, LedgerRangeKind::VoucherNumber, 3, 60, {}, {}};
+    int starts = 0;
+    int sinceStart = 0; // statements of the reading under way
+    const BookStart start = [&] {
+        ++starts;
+        sinceStart = 0;
+        return true;
+    };
+    const BookFeed feed = [](const BookFeedLine &, bool) {};
+    // The statements of one reading.
+    db::testing::setStatementDone([&] { ++sinceStart; });
+    ASSERT_EQ(FeedLedgerSelection(gDatabase, range, start, feed), SelectionResult::Done);
+    const int perReading = sinceStart;
+    ASSERT_GT(perReading, 1);
+
+    BookWriter other;
+    ASSERT_TRUE(other.isOpen());
+    DatabaseHandle holder;
+    ASSERT_TRUE(TryOpenDatabase(holder, gDatabase->path()));
+    starts = 0;
+    int stored = 0;
+    db::testing::setStatementDone([&] {
+        ++sinceStart;
+        EXPECT_TRUE(stored++ % 2 ? other.removeVoucher(900) : other.storeVoucher(900));
+        if (starts == kStateReadAttempts && sinceStart == perReading) {
+            EXPECT_TRUE(TryExecuteSql(holder, u"BEGIN EXCLUSIVE"_s));
+        }
+    });
+    const SelectionResult r = FeedLedgerSelection(gDatabase, range, start, feed);
+    db::testing::setStatementDone({});
+    EXPECT_EQ(r, SelectionResult::ReadFailed);
     EXPECT_EQ(starts, kStateReadAttempts);
+    EXPECT_FALSE(gDatabase->holdsReadLock());
+    ASSERT_TRUE(TryExecuteSql(holder, u"ROLLBACK"_s));
+    ReportSelectionFailure(r);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Kayıtlar Okunamadı.\nVeri dosyası başka bir bilgisayarda "
+                                           u"kullanılıyor olabilir; işlem tamamlanamadı."_s});
 }
 
 } // namespace

@@ -190,9 +190,11 @@ TEST_F(YkebirTest, ATypedCodeWithAQuoteSelectsNothingAndChangesNothing)
 }
 
 // A ledger read while another computer commits between every two of its
-// statements is read again a few times, then given up with a message; no
-// book is left on screen as if it were done.
-TEST_F(YkebirTest, ALedgerOfAFileThatKeepsChangingIsNotShown)
+// statements used to be given up with a message after a few readings, so
+// no ledger could be printed while another computer kept posting. The
+// last reading now holds the file's read lock: the book is built, from
+// the lines the file holds when it ends.
+TEST_F(YkebirTest, RegressionALedgerOfAFileThatKeepsChangingIsBuiltFromOneState)
 {
     std::unique_ptr<ykebir> w(open());
     w->xtext1[0]->Text(u"100"_s);
@@ -202,11 +204,19 @@ TEST_F(YkebirTest, ALedgerOfAFileThatKeepsChangingIsNotShown)
     other.commitAfterEveryStatement();
     build(w.get());
     other.stop();
-    EXPECT_EQ(w->lastBook(), nullptr);
-    EXPECT_EQ(bookWindows(), 0);
-    EXPECT_EQ(dialogs.texts(),
-              QStringList{u"Kayıtlar Okunamadı.\nKayıtlar okunurken başka bir bilgisayarda "
-                          u"değiştirildi; işlem tamamlanamadı. Biraz sonra yeniden deneyin."_s});
+    EXPECT_GT(other.blocked(), 0);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    yevrap *first = w->lastBook();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->ykoniz1->ledgerBook(), nullptr);
+    const QStringList built = transactions(*first->ykoniz1->ledgerBook());
+    EXPECT_FALSE(built.isEmpty());
+    // Built again with nobody writing: the same book.
+    build(w.get());
+    ASSERT_NE(w->lastBook(), first);
+    ASSERT_NE(w->lastBook(), nullptr);
+    EXPECT_EQ(transactions(*w->lastBook()->ykoniz1->ledgerBook()), built);
+    EXPECT_EQ(bookWindows(), 2);
 }
 
 TEST_F(YkebirTest, ACancelledDialogOpensNoBookWindow)

@@ -1,10 +1,15 @@
 // Two computers on one company file: walks by keys that do not survive a
 // conversion while the other computer writes, edits and deletes of a
 // record the other computer changed or removed, a file the other computer
-// holds past the busy timeout, and network folders.
+// holds past the busy timeout, network folders, the change stamp and the
+// read of one committed state that ends under the file's read lock.
 #include "RecordAccessFixture.h"
 
+#include "support/OtherComputer.h"
+
 #include <sqlite3.h>
+
+#include <functional>
 
 using RecordAccessTwoComputersTest = RecordAccessFixture;
 
@@ -336,4 +341,160 @@ TEST_F(RecordAccessTwoComputersTest, NetworkFolderWalkSeesTheOtherComputersCommi
             ++count;
         EXPECT_EQ(count, 6 + round) << round;
     }
+}
+
+// The change stamp moves with every commit, this computer's own and the
+// other computer's alike, and with nothing else.
+TEST_F(RecordAccessTwoComputersTest, ChangeStampMovesWithEveryCommitOfEitherComputerOnly)
+{
+    ASSERT_TRUE(add(1));
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, path()));
+    const struct {
+        const char *what;
+        std::function<void()> action;
+        bool moves;
+    } cases[] = {
+        {"a statement of this computer", [&] {
+             ASSERT_TRUE(TryExecuteSql(database, QStringLiteral("UPDATE sayac SET n = n + 1")));
+         }, true},
+        {"a record saved through a cursor", [&] { ASSERT_TRUE(add(2)); }, true},
+        {"a unit of work of this computer", [&] {
+             Transaction work(database);
+             ASSERT_TRUE(TryExecuteSql(database, QStringLiteral("UPDATE sayac SET n = n + 1")));
+             ASSERT_TRUE(add(3));
+             ASSERT_TRUE(work.commit());
+         }, true},
+        {"a unit of work rolled back", [&] {
+             Transaction work(database);
+             ASSERT_TRUE(TryExecuteSql(database, QStringLiteral("UPDATE sayac SET n = n + 1")));
+         }, false},
+        {"reads", [&] {
+             EXPECT_EQ(numbersBy(database, QStringLiteral("no")), (QList<int>{1, 2, 3}));
+             ASSERT_TRUE(TryMoveFirst(rs));
+         }, false},
+        {"another computer's commit", [&] {
+             ASSERT_TRUE(TryExecuteSql(other, QStringLiteral("UPDATE sayac SET n = n + 1")));
+         }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        db::ChangeStamp before, after;
+        ASSERT_TRUE(database->changeStamp(&before));
+        c.action();
+        ASSERT_TRUE(database->changeStamp(&after));
+        EXPECT_EQ(after != before, c.moves);
+    }
+}
+
+// A read of several statements that meets a commit of the other computer
+// at every try used to give up after kStateReadAttempts tries. The last
+// try now holds the file's read lock: the other computer's commits wait
+// (here: give up at once), and the read finishes with one committed
+// state, its cursor batches and streamed rows alike.
+TEST_F(RecordAccessTwoComputersTest, RegressionAReadThatKeepsMeetingCommitsFinishesUnderTheReadLock)
+{
+    {
+        Transaction work(database);
+        for (int no = 1; no <= 600; ++no) {
+            ASSERT_TRUE(TryAddNew(rs));
+            WriteField(rs, QStringLiteral("no"), FieldValue(int32_t(no)));
+            WriteField(rs, QStringLiteral("tutar"), Currency::fromUnits(1));
+            ASSERT_TRUE(TryUpdate(rs));
+        }
+        ASSERT_TRUE(work.commit());
+    }
+    OtherComputer other(path());
+    ASSERT_TRUE(other.isOpen());
+    // Moves an amount from the first record to the last after every
+    // query: the two together always hold 2.00, a read that takes one
+    // before a commit and the other after it finds 3.00.
+    other.commitAfterEveryStatement([](db::Database &d) {
+        return d.execute(QStringLiteral("UPDATE kayit SET tutar = tutar - 10000 WHERE no = 1"))
+               && d.execute(QStringLiteral("UPDATE kayit SET tutar = tutar + 10000 WHERE no = 600"));
+    });
+    const ColumnTypes types{{QStringLiteral("tutar"), db::FieldType::Currency}};
+    int tries = 0;
+    Currency first, walked, last;
+    bool writeRefused = false;
+    RecordsetHandle walk;
+    ASSERT_TRUE(TryOpenRecordset(database, walk, QStringLiteral("kayit")));
+    ASSERT_TRUE(TrySetIndex(walk, QStringLiteral("no")));
+    const StateRead r = ReadOneState(database, [&] {
+        ++tries;
+        first = walked = last = Currency();
+        auto q = database->openQuery(QStringLiteral("SELECT tutar FROM kayit WHERE no = 1"), {}, types);
+        if (!q || !q->hasCurrent())
+            return false;
+        first = q->field(QStringLiteral("tutar")).toCurrency();
+        for (bool on = TryMoveFirst(walk); on; on = TryMoveNext(walk))
+            walked += ReadField(walk, QStringLiteral("tutar")).toCurrency();
+        if (LastMoveFailed(walk))
+            return false;
+        if (!TryStreamQuery(database, QStringLiteral("SELECT tutar FROM kayit WHERE no = 600"), {},
+                            types, [&](const db::RowValues &v) {
+                                last = v[0].toCurrency();
+                                return true;
+                            }))
+            return false;
+        if (database->holdsReadLock())
+            writeRefused = !TryExecuteSql(database, QStringLiteral("UPDATE sayac SET n = n + 1"))
+                           && !TryBeginTrans(database);
+        return true;
+    });
+    other.stop();
+    EXPECT_EQ(r, StateRead::Done);
+    EXPECT_EQ(tries, kStateReadAttempts + 1);
+    EXPECT_GT(other.blocked(), 0);
+    EXPECT_TRUE(writeRefused);
+    EXPECT_FALSE(database->holdsReadLock());
+    EXPECT_EQ(first + last, Currency::fromUnits(2));
+    EXPECT_EQ(walked, Currency::fromUnits(600));
+    // What the read saw is what the file holds: no commit came after it.
+    EXPECT_EQ(last, Currency::fromUnits(1) + Currency::fromUnits(other.commits()));
+    // The file is let go: the other computer commits again, and so does
+    // this one.
+    EXPECT_TRUE(other.commitNow([](db::Database &d) {
+        return d.execute(QStringLiteral("UPDATE sayac SET n = n + 1"));
+    }));
+    EXPECT_TRUE(TryExecuteSql(database, QStringLiteral("UPDATE sayac SET n = n + 1")));
+}
+
+// The last try cannot get the read lock (the other computer holds the
+// file past the busy timeout): the read fails as a read failure, says so
+// with the read-failure message, and holds nothing afterwards.
+TEST_F(RecordAccessTwoComputersTest, AReadThatCannotGetTheReadLockFailsAndSaysSo)
+{
+    ASSERT_TRUE(add(1));
+    ShortBusyTimeout shortWait(50);
+    DatabaseHandle here, other;
+    ASSERT_TRUE(TryOpenDatabase(here, path()));
+    ASSERT_TRUE(TryOpenDatabase(other, path()));
+    int tries = 0;
+    const auto read = [&] {
+        ++tries;
+        auto q = here->openQuery(QStringLiteral("SELECT count(*) AS n FROM kayit"));
+        if (!q)
+            return false;
+        // The other computer commits after every try, and holds the file
+        // from the end of the last one.
+        EXPECT_TRUE(TryExecuteSql(other, QStringLiteral("UPDATE sayac SET n = n + 1")));
+        if (tries == kStateReadAttempts) {
+            EXPECT_TRUE(TryExecuteSql(other, QStringLiteral("BEGIN EXCLUSIVE")));
+        }
+        return true;
+    };
+    const StateRead r = ReadOneState(here, read);
+    EXPECT_EQ(r, StateRead::ReadFailed);
+    EXPECT_EQ(tries, kStateReadAttempts);
+    EXPECT_FALSE(here->holdsReadLock());
+    EXPECT_TRUE(ReportStateRead(r));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("Kayıtlar Okunamadı.\nVeri dosyası başka bir bilgisayarda "
+                                         "kullanılıyor olabilir; işlem tamamlanamadı.")});
+    // Let go, the file reads and writes as usual.
+    ASSERT_TRUE(TryExecuteSql(other, QStringLiteral("ROLLBACK")));
+    EXPECT_EQ(ReadOneState(here, [&] { return here->openQuery(QStringLiteral("SELECT 1 AS n")) != nullptr; }),
+              StateRead::Done);
+    EXPECT_TRUE(TryExecuteSql(here, QStringLiteral("UPDATE sayac SET n = n + 1")));
 }

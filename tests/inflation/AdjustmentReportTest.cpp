@@ -123,8 +123,10 @@ TEST_F(AdjustmentReportTest, RegressionACommitBetweenBalancesAndWorksheetShowsOn
     EXPECT_EQ(report.totalDebit, amount("9100.37"));
 }
 
-// A report that keeps meeting commits answers Changing and holds nothing.
-TEST_F(AdjustmentReportTest, ReadThatKeepsMeetingCommitsHoldsNothing)
+// A report that keeps meeting commits is computed all the same, under
+// the file's read lock at its last reading, from one committed state: the
+// one the file holds when it ends.
+TEST_F(AdjustmentReportTest, ReadThatKeepsMeetingCommitsIsComputedFromOneState)
 {
     addWorkedFixture();
     OtherComputer other;
@@ -133,10 +135,14 @@ TEST_F(AdjustmentReportTest, ReadThatKeepsMeetingCommitsHoldsNothing)
         [](db::Database &d) { return d.execute(u"UPDATE enf SET sonuc = 135003700 WHERE kod = '253'"_s); },
         [](db::Database &d) { return d.execute(u"UPDATE enf SET sonuc = 125003700 WHERE kod = '253'"_s); });
     AdjustmentReport report;
-    EXPECT_EQ(ComputeAdjustmentReport(report), StateRead::Changing);
+    EXPECT_EQ(ComputeAdjustmentReport(report), StateRead::Done);
     other.stop();
-    EXPECT_TRUE(report.rows.empty());
-    EXPECT_EQ(report.totalDebit, Currency());
+    EXPECT_GT(other.blocked(), 0);
+    ASSERT_FALSE(report.rows.empty());
+    AdjustmentReport again;
+    ASSERT_EQ(ComputeAdjustmentReport(again), StateRead::Done);
+    EXPECT_EQ(cells(report), cells(again));
+    EXPECT_EQ(report.totalDebit, again.totalDebit);
 }
 
 } // namespace

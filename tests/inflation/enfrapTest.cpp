@@ -90,9 +90,10 @@ TEST_F(EnfrapTest, TheReportOfTheWorkedFixture)
     EXPECT_FALSE(w->Label2[0]->text().isEmpty());
 }
 
-// A report that keeps meeting commits of another computer says so, not
-// that the query failed, and lists nothing.
-TEST_F(EnfrapTest, AReportThatKeepsMeetingCommitsSaysSoAndListsNothing)
+// A report that keeps meeting commits of another computer is listed all
+// the same, from one committed state (its last reading holds the file's
+// read lock), with no message.
+TEST_F(EnfrapTest, AReportThatKeepsMeetingCommitsIsListedFromOneState)
 {
     addWorkedFixture();
     OtherComputer other;
@@ -102,10 +103,13 @@ TEST_F(EnfrapTest, AReportThatKeepsMeetingCommitsSaysSoAndListsNothing)
         [](db::Database &d) { return d.execute(u"UPDATE enf SET sonuc = 125003700 WHERE kod = '253'"_s); });
     open();
     other.stop();
-    EXPECT_EQ(dialogs.texts(),
-              QStringList{u"Kayıtlar Okunamadı.\nKayıtlar okunurken başka bir bilgisayarda "
-                          u"değiştirildi; işlem tamamlanamadı. Biraz sonra yeniden deneyin."_s});
-    EXPECT_EQ(listRows(), QStringList{});
+    EXPECT_GT(other.blocked(), 0);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    const QStringList listed = listRows();
+    EXPECT_FALSE(listed.isEmpty());
+    delete w.data();
+    open();
+    EXPECT_EQ(listRows(), listed);
 }
 
 TEST_F(EnfrapTest, WorkbookWithTotalsAndDifferences)

@@ -357,16 +357,16 @@ TEST_F(CarryForwardTest, RegressionACommitWhileTheClosingIsReadCarriesOneState)
     }
     EXPECT_GE(fired, 3);
 
-    // Meeting a commit at every reading, it writes nothing and says so.
-    const QString empty = targetSnapshot();
+    // Meeting a commit at every reading, its last reading holds the
+    // file's read lock and it carries one committed state forward.
     other.commitAfterEveryStatement([](db::Database &d) {
         return d.execute(u"UPDATE fistra SET mik = mik + 1 WHERE fisno = 9"_s);
     }, true);
     const CarryForwardResult r = RunCarryForward(input());
     other.stop();
-    EXPECT_EQ(r.outcome, CarryForwardOutcome::SourceChanging);
-    EXPECT_TRUE(CarryForwardMessage(r).startsWith(u"Kayıtlar Okunamadı.\nKayıtlar okunurken"_s));
-    EXPECT_EQ(targetSnapshot(), empty);
+    EXPECT_GT(other.blocked(), 0);
+    EXPECT_EQ(r.outcome, CarryForwardOutcome::Written) << CarryForwardMessage(r).toStdString();
+    EXPECT_EQ(carried(), before);
 }
 
 TEST_F(CarryForwardTest, TheChartCopyAddsOnlyMissingAccountsWithAllTheirFields)

@@ -182,9 +182,10 @@ TEST_F(SubsidiaryLedgerTest, RegressionACommitBetweenNameAndPostingsShowsOneStat
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
-// A ledger that meets a commit at every reading gives up with the message
-// and shows no rows.
-TEST_F(SubsidiaryLedgerTest, ALedgerThatKeepsMeetingCommitsShowsNothing)
+// A ledger that meets a commit at every reading is built all the same:
+// its last reading holds the file's read lock, and it shows one committed
+// state with no message.
+TEST_F(SubsidiaryLedgerTest, ALedgerThatKeepsMeetingCommitsIsBuiltFromOneState)
 {
     OtherComputer other;
     ASSERT_TRUE(other.isOpen());
@@ -192,11 +193,14 @@ TEST_F(SubsidiaryLedgerTest, ALedgerThatKeepsMeetingCommitsShowsNothing)
         return d.execute(u"UPDATE fistra SET aciklama = aciklama || '.' WHERE fisno = 42"_s);
     }, true);
     AccountLedger l;
-    EXPECT_EQ(BuildAccountLedger(gDatabase, options(), u"100"_s, l), LedgerBuild::ReadFailed);
+    EXPECT_EQ(BuildAccountLedger(gDatabase, options(), u"100"_s, l), LedgerBuild::Built);
     other.stop();
-    EXPECT_TRUE(l.rows.empty());
-    ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_TRUE(dialogs.texts().front().startsWith(u"Kayıtlar Okunamadı."_s));
+    EXPECT_GT(other.blocked(), 0);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    ASSERT_FALSE(l.rows.empty());
+    const AccountLedger again = ledger(options());
+    EXPECT_EQ(texts(l), texts(again));
+    EXPECT_EQ(l.rows.back().debit, again.rows.back().debit);
 }
 
 TEST_F(SubsidiaryLedgerTest, MonthTotalsKeepTheRunningBalanceAndTheYear)

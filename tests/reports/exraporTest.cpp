@@ -130,9 +130,10 @@ TEST_F(ExraporTest, RegressionACommitWhileAVoucherIsReadShowsOneState)
     }
 }
 
-// A voucher that meets a commit at every reading is not shown: the
-// message, its number alone and an empty grid.
-TEST_F(ExraporTest, AVoucherThatKeepsMeetingCommitsIsNotShown)
+// A voucher that meets a commit at every reading is shown all the same:
+// its last reading holds the file's read lock, and it shows one committed
+// state with no message.
+TEST_F(ExraporTest, AVoucherThatKeepsMeetingCommitsIsShownFromOneState)
 {
     OtherComputer other;
     ASSERT_TRUE(other.isOpen());
@@ -144,10 +145,15 @@ TEST_F(ExraporTest, AVoucherThatKeepsMeetingCommitsIsNotShown)
     }, true);
     click(w->image3);
     other.stop();
-    EXPECT_EQ(labels(w), u"2/"_s);
-    EXPECT_TRUE(gridRows(w).isEmpty()) << gridRows(w).join(u'|').toStdString();
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(u"Kayıtlar Okunamadı."_s));
+    EXPECT_GT(other.blocked(), 0);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    const QString shown = labels(w) + u'\n' + gridRows(w).join(u'\n');
+    EXPECT_TRUE(shown.startsWith(u"Mahsup, 2/15 Ocak 2024"_s)) << shown.toStdString();
+    EXPECT_FALSE(gridRows(w).isEmpty());
+    // Shown again with nobody writing: the same.
+    click(w->image1);
+    click(w->image3);
+    EXPECT_EQ(labels(w) + u'\n' + gridRows(w).join(u'\n'), shown);
     w->close();
 }
 

@@ -385,9 +385,10 @@ TEST_F(BalanceSheetTest, RegressionACommitBetweenChartAndAmountsShowsOneState)
     }
 }
 
-// A table that keeps meeting commits of another computer ends with the
-// message and shows nothing: every amount zero, not ready.
-TEST_F(BalanceSheetTest, ReadThatKeepsMeetingCommitsShowsNothing)
+// A table that keeps meeting commits of another computer is computed all
+// the same: its last reading holds the file's read lock and shows one
+// committed state.
+TEST_F(BalanceSheetTest, ReadThatKeepsMeetingCommitsIsComputedFromOneState)
 {
     postQuarter();
     writeRules(DefaultReflectionRules(0));
@@ -405,13 +406,17 @@ TEST_F(BalanceSheetTest, ReadThatKeepsMeetingCommitsShowsNothing)
                        && d.execute(u"DELETE FROM fisgen WHERE fisno = 90"_s);
             });
         BalanceSheetState s = march(autoReflect);
-        EXPECT_FALSE(ComputeBalanceSheet(s));
+        EXPECT_TRUE(ComputeBalanceSheet(s));
         other.stop();
-        EXPECT_FALSE(s.StatementReady);
-        EXPECT_EQ(amounts(s), QStringList{});
-        EXPECT_EQ(dialogs.texts(),
-                  QStringList{u"Kayıtlar Okunamadı.\nKayıtlar okunurken başka bir bilgisayarda "
-                              u"değiştirildi; işlem tamamlanamadı. Biraz sonra yeniden deneyin."_s});
+        EXPECT_GT(other.blocked(), 0);
+        EXPECT_TRUE(s.StatementReady);
+        const QStringList told = dialogs.texts();
+        // Computed again with nobody writing: the same, and the same said.
+        dialogs.clear();
+        BalanceSheetState again = march(autoReflect);
+        EXPECT_TRUE(ComputeBalanceSheet(again));
+        EXPECT_EQ(amounts(s), amounts(again));
+        EXPECT_EQ(told, dialogs.texts());
         ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra WHERE fisno = 90"_s));
         ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen WHERE fisno = 90"_s));
     }

@@ -321,37 +321,46 @@ TEST_F(IncomeStatementTest, RegressionACommitBetweenSumsAndLineTypesShowsOneStat
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u" | "_s).toStdString();
 }
 
-// A statement that keeps meeting commits of another computer ends with
-// the message, its lines 0 and not computed; the messages of the
-// discarded readings are not shown.
-TEST_F(IncomeStatementTest, ReadThatKeepsMeetingCommitsShowsNothing)
+// A statement that keeps meeting commits of another computer is computed
+// all the same: its last reading holds the file's read lock and shows one
+// committed state; the messages of the discarded readings are not shown,
+// only those of the reading kept, as a reading with nobody writing shows
+// them.
+TEST_F(IncomeStatementTest, ReadThatKeepsMeetingCommitsIsComputedFromOneState)
 {
     postQuarter();
     writeRules();
     post(10, 4, QDate(2024, 3, 31), {{"600-01", 0, "50"}, {"600-02", 1, "300"}});
-    // A code in the sums' range that fits no main account: its message
-    // belongs to a reading that is dropped.
+    // A code in the sums' range that fits no main account: a reading may
+    // have its message.
     post(11, 3, QDate(2024, 3, 2), {{"1A0", 0, "5"}, {"500", 1, "5"}});
     for (bool autoReflection : {false, true}) {
         SCOPED_TRACE(autoReflection ? "with the reflection in memory" : "from the reflection vouchers");
-        dialogs.clear();
-        IncomeStatementModel model;
-        BuildIncomeStatementModel(model);
         IncomeStatementOptions options;
         options.month = 3;
         options.autoReflection = autoReflection;
+        const auto computed = [&](IncomeStatementModel &model) {
+            BuildIncomeStatementModel(model);
+            ComputeIncomeStatement(model, options);
+        };
+        dialogs.clear();
+        IncomeStatementModel model;
         OtherComputer other;
         ASSERT_TRUE(other.isOpen());
         other.commitAlternatelyAfterEveryStatement(
             [](db::Database &d) { return d.execute(u"UPDATE hesplan SET tab1 = 16 WHERE kod = '600'"_s); },
             [](db::Database &d) { return d.execute(u"UPDATE hesplan SET tab1 = 17 WHERE kod = '600'"_s); });
-        ComputeIncomeStatement(model, options);
+        computed(model);
         other.stop();
-        EXPECT_FALSE(model.computed);
-        EXPECT_EQ(model.line(600).current, Currency());
-        EXPECT_EQ(dialogs.texts(),
-                  QStringList{u"Kayıtlar Okunamadı.\nKayıtlar okunurken başka bir bilgisayarda "
-                              u"değiştirildi; işlem tamamlanamadı. Biraz sonra yeniden deneyin."_s});
+        EXPECT_GT(other.blocked(), 0);
+        EXPECT_TRUE(model.computed);
+        const QStringList told = dialogs.texts();
+        // Computed again with nobody writing: the same.
+        dialogs.clear();
+        IncomeStatementModel again;
+        computed(again);
+        EXPECT_EQ(model.line(600).current, again.line(600).current);
+        EXPECT_EQ(told, dialogs.texts());
     }
 }
 

@@ -5,6 +5,12 @@
 // the commit lands exactly between two statements of the read. With
 // tableReads, a table cursor's reads (a seek, a move's batch) count as
 // statements too.
+//
+// While the program holds the file for a read (Database::beginLockedRead)
+// the other computer's commit cannot land: a real one would wait for the
+// lock, up to its busy timeout. Here both run in one thread, so it waits
+// only a moment, gives up as a writer whose wait ran out (its work rolled
+// back, nothing written) and counts it (blocked()).
 #pragma once
 
 #include "core/CompanyDatabase.h"
@@ -14,6 +20,7 @@
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <initializer_list>
@@ -25,7 +32,11 @@ public:
     using Work = std::function<bool(db::Database &)>;
 
     OtherComputer() : OtherComputer(gDatabase->path()) {}
-    explicit OtherComputer(const QString &path) : m_db(db::Database::open(path)) {}
+    explicit OtherComputer(const QString &path) : m_db(db::Database::open(path))
+    {
+        if (m_db)
+            sqlite3_busy_timeout(m_db->handle(), kWaitMs);
+    }
     ~OtherComputer() { stop(); }
     OtherComputer(const OtherComputer &) = delete;
     OtherComputer &operator=(const OtherComputer &) = delete;
@@ -65,16 +76,18 @@ public:
         QCoreApplication::sendPostedEvents();
         return commitNow(work);
     }
-    // The commit itself, also from inside a statement hook.
+    // The commit itself, also from inside a statement hook. A commit that
+    // fails (the file held by the program) is rolled back: nothing stays
+    // open on the other computer.
     bool commitNow(const Work &work)
     {
         if (!m_db->beginTransaction())
             return false;
-        if (!work(*m_db)) {
+        if (!work(*m_db) || !m_db->commit()) {
             m_db->rollback();
             return false;
         }
-        return m_db->commit();
+        return true;
     }
 
     // Commits work once, after the nth statement from now.
@@ -83,10 +96,8 @@ public:
         reset();
         db::testing::setStatementDone(
             [this, n, work = std::move(work)] {
-                if (++m_statements == n) {
-                    m_fired = true;
-                    EXPECT_TRUE(commitNow(work));
-                }
+                if (++m_statements == n)
+                    m_fired = commitFromHook(work);
             },
             tableReads);
     }
@@ -97,18 +108,19 @@ public:
         db::testing::setStatementDone(
             [this, work = std::move(work)] {
                 ++m_statements;
-                m_fired = true;
-                EXPECT_TRUE(commitNow(work));
+                m_fired = commitFromHook(work) || m_fired;
             },
             tableReads);
     }
     // Commits after every statement: work, then undo, then work again...
+    // (a commit the program's read lock kept out is made at the next turn).
     void commitAlternatelyAfterEveryStatement(Work work, Work undo)
     {
         reset();
         db::testing::setStatementDone([this, work = std::move(work), undo = std::move(undo)] {
-            m_fired = true;
-            EXPECT_TRUE(commitNow(++m_statements % 2 ? work : undo));
+            ++m_statements;
+            if (commitFromHook(m_commits % 2 ? undo : work))
+                m_fired = true;
         });
     }
     void stop() { db::testing::setStatementDone({}); }
@@ -116,6 +128,10 @@ public:
     int statements() const { return m_statements; }
     // Whether a commit was made since the last commitAfter... call.
     bool fired() const { return m_fired; }
+    // Commits made, and commits kept out by the program's read lock,
+    // since the last commitAfter... call.
+    int commits() const { return m_commits; }
+    int blocked() const { return m_blocked; }
 
 private:
     // The program is idle in its event loop before the read starts, so no
@@ -124,10 +140,34 @@ private:
     {
         QCoreApplication::sendPostedEvents();
         m_statements = 0;
+        m_commits = 0;
+        m_blocked = 0;
         m_fired = false;
     }
+    // A commit from a statement hook: true when it landed. Kept out by
+    // the program's read lock it counts as blocked; any other failure
+    // fails the test.
+    bool commitFromHook(const Work &work)
+    {
+        const bool locked = db::testing::readLockHeld();
+        if (commitNow(work)) {
+            EXPECT_FALSE(locked) << "a commit landed under the program's read lock";
+            ++m_commits;
+            return true;
+        }
+        if (locked)
+            ++m_blocked;
+        else
+            ADD_FAILURE() << "the other computer could not commit: "
+                          << m_db->lastError().toStdString();
+        return false;
+    }
+
+    static constexpr int kWaitMs = 20; // the other computer's wait for a lock
 
     std::shared_ptr<db::Database> m_db;
     int m_statements = 0;
+    int m_commits = 0;
+    int m_blocked = 0;
     bool m_fired = false;
 };

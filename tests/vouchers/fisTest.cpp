@@ -881,15 +881,22 @@ TEST_F(FisTest, AVoucherOpensWithItsHeaderAndLinesFromOneCommittedState)
     }
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
 
-    // Records that never hold still: the window says so and opens nothing.
+    // Records that never hold still: the last reading holds the file's
+    // read lock, and the voucher opens as one committed state. Before it
+    // closes the file is brought back to the state shown.
     other.commitAlternatelyAfterEveryStatement(change, undo);
-    fis *w = open(u"2"_s);
-    QCoreApplication::processEvents();
-    other.stop();
-    ASSERT_TRUE(w);
-    EXPECT_FALSE(w->voucherOpen());
-    ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_TRUE(dialogs.texts().front().startsWith(u"Kayıtlar Okunamadı."_s));
+    const QString text = shown([&](const QString &text) {
+        other.stop();
+        const bool changed = other.commits() % 2 == 1;
+        if (changed && text == before) {
+            ASSERT_TRUE(other.commit(undo));
+        } else if (!changed && text == after) {
+            ASSERT_TRUE(other.commit(change));
+        }
+    });
+    EXPECT_GT(other.blocked(), 0);
+    EXPECT_TRUE(text == before || text == after) << text.toStdString();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
 }
 
 TEST_F(FisTest, AVoucherLargerThanTheGridIsToldAndItsSheetTakesEveryLine)
