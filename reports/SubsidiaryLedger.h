@@ -73,9 +73,10 @@ enum class LedgerBuild {
 // The ledger of one account. A code missing from the chart gets its
 // ledger too, named "Tanımlanmayan Hesap Kodu" ("UnKonwn Code" with
 // foreign names). No postings up to the end date: no rows at all. Its
-// name and postings are one committed state (ReadOneState); when they
-// keep changing on another computer the user is told and the ledger is
-// ReadFailed, without rows.
+// name and postings are one committed state (ReadOneState, under the
+// file's read lock when another computer keeps committing); when that
+// state cannot be read the user is told and the ledger is ReadFailed,
+// without rows.
 LedgerBuild BuildAccountLedger(DatabaseHandle &database, const LedgerOptions &options,
                                const QString &code, AccountLedger &ledger);
 

@@ -140,10 +140,11 @@ Currency NonDeductibleAmount(const QDate &day, bool *ok = nullptr);
 // computed flag; the previous column only in December, from the database
 // at options.previousPath opened read-only and closed again (its path is
 // then stored under "Gelir" of firma.ini). Does not total. The reads of
-// the open company are one committed state (ReadOneState); when another
-// computer kept committing meanwhile, when a read of the open company
-// fails ("Kayıtlar Okunamadı.") or when an amount leaves the range, it
-// says so, and the account lines stay 0 and the model not computed. Its
+// the open company are one committed state (ReadOneState, which reads
+// under the file's read lock when other computers keep committing); when
+// a read of the open company fails or its lock cannot be had ("Kayıtlar
+// Okunamadı.") or when an amount leaves the range, it says so, and the
+// account lines stay 0 and the model not computed. Its
 // messages come once the reading is kept.
 void ComputeIncomeStatement(IncomeStatementModel &model, const IncomeStatementOptions &options);
 
