@@ -53,15 +53,7 @@ void BM_JournalFromDatabase(benchmark::State &state)
         const SelectionResult r = FeedJournalSelection(gDatabase, range, [&] {
             return book.YevmiyeRapor(false, grup, false);
         }, [&](const BookFeedLine &l, bool gecmis) {
-            book.yevAck(l.aciklama);
-            book.yevAla(l.alacak);
-            book.yevBrc(l.borc);
-            book.yevFisNo(l.fisno);
-            book.yevFtip(l.fistip);
-            book.yevKod(l.kod);
-            book.yevYno(l.yevno);
-            book.yevTar(l.tarih);
-            book.YevmiyeEkle(gecmis);
+            AddJournalLine(book, l, gecmis);
         });
         book.yevmiyeBitti();
         if (r != SelectionResult::Done || book.failed()) {
@@ -95,14 +87,7 @@ void BM_LedgerFromDatabase(benchmark::State &state)
         const SelectionResult r = FeedLedgerSelection(gDatabase, range, [&] {
             return book.KebirRapor(false, false, false);
         }, [&](const BookFeedLine &l, bool gecmis) {
-            book.KebTar(l.tarih);
-            book.KebFis(l.fisno);
-            book.KebYno(l.yevno);
-            book.KebAck(l.aciklama);
-            book.KebKod(l.kod);
-            book.KebBrc(l.borc);
-            book.KebAla(l.alacak);
-            book.KebirEkle(gecmis);
+            AddLedgerLine(book, l, gecmis);
         });
         book.KebirBitti();
         if (r != SelectionResult::Done || book.failed()) {

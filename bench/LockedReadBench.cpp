@@ -139,15 +139,7 @@ SelectionResult buildBook(int kind, int *starts, Interval *last)
             last->from = Clock::now();
             return book.YevmiyeRapor(false, false, false);
         }, [&](const BookFeedLine &l, bool gecmis) {
-            book.yevAck(l.aciklama);
-            book.yevAla(l.alacak);
-            book.yevBrc(l.borc);
-            book.yevFisNo(l.fisno);
-            book.yevFtip(l.fistip);
-            book.yevKod(l.kod);
-            book.yevYno(l.yevno);
-            book.yevTar(l.tarih);
-            book.YevmiyeEkle(gecmis);
+            AddJournalLine(book, l, gecmis);
         });
         last->to = Clock::now();
         book.yevmiyeBitti();
@@ -165,14 +157,7 @@ SelectionResult buildBook(int kind, int *starts, Interval *last)
         last->from = Clock::now();
         return book.KebirRapor(false, false, false);
     }, [&](const BookFeedLine &l, bool gecmis) {
-        book.KebTar(l.tarih);
-        book.KebFis(l.fisno);
-        book.KebYno(l.yevno);
-        book.KebAck(l.aciklama);
-        book.KebKod(l.kod);
-        book.KebBrc(l.borc);
-        book.KebAla(l.alacak);
-        book.KebirEkle(gecmis);
+        AddLedgerLine(book, l, gecmis);
     });
     last->to = Clock::now();
     book.KebirBitti();

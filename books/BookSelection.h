@@ -48,6 +48,34 @@ struct BookFeedLine {
 // Hands one line to a builder; gecmis: it lies before the range. Called
 // while the lines' statement runs: it must not use the database.
 using BookFeed = std::function<void(const BookFeedLine &line, bool gecmis)>;
+
+// One line handed to a journal or a ledger builder (the book control or
+// the builder itself) field by field, as the book windows hand it.
+template <class Journal>
+void AddJournalLine(Journal &book, const BookFeedLine &l, bool gecmis)
+{
+    book.yevAck(l.aciklama);
+    book.yevAla(l.alacak);
+    book.yevBrc(l.borc);
+    book.yevFisNo(l.fisno);
+    book.yevFtip(l.fistip);
+    book.yevKod(l.kod);
+    book.yevYno(l.yevno);
+    book.yevTar(l.tarih);
+    book.YevmiyeEkle(gecmis);
+}
+template <class Ledger>
+void AddLedgerLine(Ledger &book, const BookFeedLine &l, bool gecmis)
+{
+    book.KebTar(l.tarih);
+    book.KebFis(l.fisno);
+    book.KebYno(l.yevno);
+    book.KebAck(l.aciklama);
+    book.KebKod(l.kod);
+    book.KebBrc(l.borc);
+    book.KebAla(l.alacak);
+    book.KebirEkle(gecmis);
+}
 // Starts the builder's book afresh, dropping lines fed before; called at
 // the start of every reading of a selection. False: it could not (its
 // chart could not be read), and the selection ends as ReadFailed.

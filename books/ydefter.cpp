@@ -211,15 +211,7 @@ yevrap *ydefter::BuildJournalBook()
             return book->YevmiyeRapor(ana, grup, yaban);
         },
         [book, &any](const BookFeedLine &l, bool gecmis) {
-            book->yevAck(l.aciklama);
-            book->yevAla(l.alacak);
-            book->yevBrc(l.borc);
-            book->yevFisNo(l.fisno);
-            book->yevFtip(l.fistip);
-            book->yevKod(l.kod);
-            book->yevYno(l.yevno);
-            book->yevTar(l.tarih);
-            book->YevmiyeEkle(gecmis);
+            AddJournalLine(*book, l, gecmis);
             any = true;
         });
     if (r == SelectionResult::Done && any)

@@ -191,14 +191,7 @@ yevrap *ykebir::BuildLedgerBook()
             return book->KebirRapor(ay, yeni, yaban);
         },
         [book, &any](const BookFeedLine &l, bool gecmis) {
-            book->KebTar(l.tarih);
-            book->KebFis(l.fisno);
-            book->KebYno(l.yevno);
-            book->KebAck(l.aciklama);
-            book->KebKod(l.kod);
-            book->KebBrc(l.borc);
-            book->KebAla(l.alacak);
-            book->KebirEkle(gecmis);
+            AddLedgerLine(*book, l, gecmis);
             any = true;
         });
     if (r == SelectionResult::Done && any)

@@ -68,6 +68,22 @@ struct PairNames {
     {}
 };
 
+// The header of a row whose first six columns are fisno, fistip, tarih,
+// ack, borc and alacak; its range of line records is not known yet.
+VoucherTransferHeader headerOfRow(const db::RowValues &v)
+{
+    VoucherTransferHeader h;
+    h.fisno = v[0].toLong();
+    h.fistip = uint8_t(std::clamp<int64_t>(v[1].toInt64(), 0, 255));
+    h.tarih = v[2].toDate();
+    h.ack = v[3].toText();
+    h.borc = v[4].toCurrency();
+    h.alacak = v[5].toCurrency();
+    h.basrec = 0;
+    h.sonrec = 0;
+    return h;
+}
+
 bool present(const QString &path)
 {
     return QFileInfo::exists(path);
@@ -229,16 +245,7 @@ bool SelectTransferVouchers(const VoucherSelection &s, QList<VoucherTransferHead
          FieldValue(int32_t(s.lastType)), FieldValue(s.firstDate.toString(Qt::ISODate)),
          FieldValue(s.lastDate.toString(Qt::ISODate))},
         {}, [&](const db::RowValues &v) {
-            VoucherTransferHeader h;
-            h.fisno = v[0].toLong();
-            h.fistip = uint8_t(std::clamp<int64_t>(v[1].toInt64(), 0, 255));
-            h.tarih = v[2].toDate();
-            h.ack = v[3].toText();
-            h.borc = v[4].toCurrency();
-            h.alacak = v[5].toCurrency();
-            h.basrec = 0;
-            h.sonrec = 0;
-            rows->append(h);
+            rows->append(headerOfRow(v));
             return true;
         });
 }
@@ -282,15 +289,7 @@ bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
             const int32_t number = v[0].toLong();
             if (!voucher || number != voucher->header.fisno) {
                 voucher = &(*vouchers)[number];
-                VoucherTransferHeader &h = voucher->header;
-                h.fisno = number;
-                h.fistip = uint8_t(std::clamp<int64_t>(v[1].toInt64(), 0, 255));
-                h.tarih = v[2].toDate();
-                h.ack = v[3].toText();
-                h.borc = v[4].toCurrency();
-                h.alacak = v[5].toCurrency();
-                h.basrec = 0;
-                h.sonrec = 0;
+                voucher->header = headerOfRow(v);
                 voucher->offset = lines->size();
             }
             if (v[6].isNull())

@@ -72,15 +72,7 @@ protected:
             EXPECT_TRUE(book.YevmiyeRapor(ana, grup, false));
             return true;
         }, [&](const BookFeedLine &l, bool gecmis) {
-            book.yevAck(l.aciklama);
-            book.yevAla(l.alacak);
-            book.yevBrc(l.borc);
-            book.yevFisNo(l.fisno);
-            book.yevFtip(l.fistip);
-            book.yevKod(l.kod);
-            book.yevYno(l.yevno);
-            book.yevTar(l.tarih);
-            book.YevmiyeEkle(gecmis);
+            AddJournalLine(book, l, gecmis);
             any = true;
         });
         if (any)
