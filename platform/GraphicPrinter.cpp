@@ -92,7 +92,7 @@ QString nextFreeNameBeside(const QString &path)
     const QString base = info.completeBaseName();
     const QString ext = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     for (int n = 2;; ++n) {
-        const QString candidate = folder + QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(ext);
+        const QString candidate = folder + output::numberedName(base, n, ext);
         if (!QFileInfo::exists(candidate))
             return candidate;
     }

@@ -25,6 +25,11 @@ QString notDurableText(const QString &path)
         .arg(QDir::toNativeSeparators(path));
 }
 
+QString numberedName(const QString &base, int n, const QString &ext)
+{
+    return n <= 1 ? base + ext : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(ext);
+}
+
 QString documentsFolder()
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -79,8 +84,7 @@ QString publishDocument(const QString &tempPath, const QString &base, const QStr
     if (fd >= 0)
         ::close(fd);
     for (int n = 1; synced && n < 10000; ++n) {
-        const QString name = n == 1 ? base + ext : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(ext);
-        const QString path = dir + name;
+        const QString path = dir + numberedName(base, n, ext);
         if (QFileInfo::exists(path))
             continue;
         // Never replaces a file that appeared meanwhile; the folder is

@@ -23,6 +23,10 @@ QString documentsFolder();
 // nothing is left.
 QString plainFileBase(const QString &title, const QString &fallback);
 
+// The nth name of a document: base + ext, then "base (2)" + ext,
+// "base (3)" + ext ... for the names after a taken one.
+QString numberedName(const QString &base, int n, const QString &ext);
+
 // Creates an empty hidden temporary file with extension ext (".pdf") in
 // the documents folder and returns its path; the empty text, with
 // *error, when the folder cannot be written.

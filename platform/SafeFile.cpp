@@ -227,12 +227,6 @@ bool renameNew(const QString &from, const QString &to, Outcome *outcome)
     return settle(QFileInfo(to).absolutePath(), outcome);
 }
 
-bool link(const QString &existing, const QString &newName)
-{
-    record(testing::Call::Link, existing, newName);
-    return sysLink(native(existing).constData(), native(newName).constData()) == 0;
-}
-
 bool remove(const QString &path, Outcome *outcome)
 {
     record(testing::Call::Remove, path);

@@ -78,9 +78,6 @@ bool renameOver(const QString &from, const QString &to, Outcome *outcome = nullp
 // when to is free just before, as QFile::rename does: only a file made in
 // that instant could then be replaced.
 bool renameNew(const QString &from, const QString &to, Outcome *outcome = nullptr);
-// Makes a second name for the file; the folder is not synced (the caller
-// syncs it with what follows).
-bool link(const QString &existing, const QString &newName);
 // Removes the file and syncs its folder; true when it is gone (also when
 // it was not there), *outcome telling whether the folder sync was made.
 bool remove(const QString &path, Outcome *outcome = nullptr);
@@ -99,11 +96,11 @@ void removeWriteLeftovers(const QString &path);
 // Test only: records the calls above that reach the file system, in order,
 // while on; and makes chosen system calls fail as a file system would.
 namespace testing {
-enum class Call { SyncFile, SyncFolder, Rename, Link, Remove, MakeFolder };
+enum class Call { SyncFile, SyncFolder, Rename, Remove, MakeFolder };
 struct CallRecord {
     Call call;
     QString path;   // the file or folder
-    QString target; // Rename and Link: the new name
+    QString target; // Rename: the new name
 };
 // Starts recording afresh (true) or stops it (false).
 void recordCalls(bool on);

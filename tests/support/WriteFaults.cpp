@@ -41,7 +41,6 @@ QStringList RecordFileCalls::calls() const
         case Call::SyncFile: out << QStringLiteral("sync ") + name(c.path); break;
         case Call::SyncFolder: out << QStringLiteral("syncdir ") + name(c.path); break;
         case Call::Rename: out << QStringLiteral("rename %1 %2").arg(name(c.path), name(c.target)); break;
-        case Call::Link: out << QStringLiteral("link %1 %2").arg(name(c.path), name(c.target)); break;
         case Call::Remove: out << QStringLiteral("remove ") + name(c.path); break;
         case Call::MakeFolder: out << QStringLiteral("mkdir ") + name(c.path); break;
         }
