@@ -8,6 +8,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "platform/FileLock.h"
 #include "platform/SafeFile.h"
 
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <vector>
 #include <unistd.h>
@@ -33,26 +36,36 @@ QString voucherText(int32_t number)
     return QStringLiteral("Fiş No:%1").arg(number);
 }
 
-// Writes bytes to a new file at path (removing any old one first); false
-// with *problem when it cannot be written whole and on the disk.
-bool writeNewFile(const QString &path, const QByteArray &bytes, QString *problem)
-{
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
-        || !file.flush() || !durable::syncFile(file.handle(), path)) {
-        *problem = path + QStringLiteral(": ") + file.errorString();
-        file.close();
-        QFile::remove(path);
-        return false;
-    }
-    file.close();
-    return true;
-}
-
 QString systemError(const QString &path)
 {
     return path + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno));
+}
+
+// Writes bytes to a new file at path (removing any old one first) and
+// syncs it; false when it cannot be written whole and on the disk, with
+// *problem naming the pair's file it stands for (shownPath: the user
+// knows the pair, not its temporary names) and the system's reason, taken
+// at the call that failed.
+bool writeNewFile(const QString &path, const QString &shownPath, const QByteArray &bytes,
+                  QString *problem)
+{
+    const QByteArray native = QFile::encodeName(path);
+    ::unlink(native.constData());
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *problem = systemError(shownPath);
+        return false;
+    }
+    const bool written = durable::writeAll(fd, bytes) && durable::syncFile(fd, path);
+    const int err = errno;
+    const bool closed = ::close(fd) == 0;
+    if (written && closed)
+        return true;
+    if (!written)
+        errno = err;
+    *problem = systemError(shownPath);
+    ::unlink(native.constData());
+    return false;
 }
 
 // The names an export writes beside the pair before putting it in place:
@@ -64,9 +77,51 @@ struct PairNames {
         : headerPath(transferHeaderPath(base)), linePath(transferLinePath(base)),
           headerTemp(headerPath + QStringLiteral(".yeni~")),
           lineTemp(linePath + QStringLiteral(".yeni~")),
-          lineKept(linePath + QStringLiteral(".eski~"))
+          lineKept(linePath + QStringLiteral(".eski~")), lockPath(base + QStringLiteral(".kilit"))
     {}
+    QString lockPath; // the pair's lock (FileLock): exports hold it alone, imports share it
+    // Whether files of an export that did not finish lie beside the pair:
+    // while they do, the header file and the line file in place may come
+    // from two exports.
+    bool unfinishedExport() const
+    {
+        return QFileInfo(headerTemp).isFile() || QFileInfo(lineTemp).isFile()
+               || QFileInfo(lineKept).isFile();
+    }
 };
+
+int gPairWaitMs = 0; // 0: kPairWaitMs
+std::function<void()> gPairPlaced;
+
+// How long an export or import waits for another one to let the pair go.
+constexpr int kPairWaitMs = 10000;
+
+// Takes the pair's lock for an export (mode Alone) or an import's reading
+// (Shared). True when held, and also where the file system keeps no locks
+// (nothing better can be had there) and where a reader can open no lock
+// file (a folder it may not write into, where no export has been); false
+// with *problem otherwise: another export or import held the pair for the
+// whole wait, or an export cannot make the lock file.
+bool holdPair(FileLock &lock, FileLock::Mode mode, const PairNames &n, QString *problem)
+{
+    switch (lock.take(mode, gPairWaitMs > 0 ? gPairWaitMs : kPairWaitMs)) {
+    case FileLock::Result::Held:
+    case FileLock::Result::NoLocks:
+        return true;
+    case FileLock::Result::Busy:
+        *problem = n.headerPath
+                   + QStringLiteral(": transfer dosyaları şu anda başka bir aktarımda kullanılıyor; "
+                                    "o aktarım bitince yeniden deneyin.");
+        return false;
+    case FileLock::Result::Failed:
+        if (mode == FileLock::Mode::Shared)
+            return true;
+        errno = lock.error();
+        *problem = systemError(n.lockPath);
+        return false;
+    }
+    return false;
+}
 
 // The header of a row whose first six columns are fisno, fistip, tarih,
 // ack, borc and alacak; its range of line records is not known yet.
@@ -116,12 +171,15 @@ bool repairTransferPair(const PairNames &n, QString *problem)
             return false;
         }
     }
+    // Each leftover that can go goes, so that one that cannot leaves no
+    // other beside the pair (the import refuses a pair with such files).
+    bool removed = true;
     for (const QString &leftover : {n.headerTemp, n.lineTemp})
-        if (present(leftover) && !durable::remove(leftover)) {
+        if (present(leftover) && !durable::remove(leftover) && removed) {
             *problem = systemError(leftover);
-            return false;
+            removed = false;
         }
-    return true;
+    return removed;
 }
 
 // Takes back a failed export's own steps once the pair began to change: a
@@ -149,22 +207,30 @@ TransferPairLeft undoExport(const PairNames &n, bool hadLines)
 // not a second name: FAT and exFAT, the file systems of USB sticks, have
 // no hard links. Two names cannot change in one step: a stop between the
 // renames leaves the old header file beside no line file or the new one,
-// which the import refuses (a missing file; totals and counts that
-// disagree) and the next export puts back (repairTransferPair). A failure
-// puts the old pair back at once and *left tells whether it could.
+// with the kept and the temporary files beside them, which the import
+// refuses (the marks of an unfinished export; the header file's totals and
+// counts may well agree with the new lines) and the next export puts back
+// (repairTransferPair). A failure puts the old pair back at once and *left
+// tells whether it could. All of it under the pair's lock, taken alone.
 bool writeTransferPair(const QString &base, const QByteArray &headers, const QByteArray &lines,
                        QString *problem, TransferPairLeft *left)
 {
     const PairNames n(base);
     *left = TransferPairLeft::Earlier;
+    // Every step below uses the pair's fixed names: two exports at once
+    // would undo each other's steps, and an import would read a pair half
+    // put in place. The export has the pair to itself until it returns.
+    FileLock lock(n.lockPath);
+    if (!holdPair(lock, FileLock::Mode::Alone, n, problem))
+        return false;
     if (!repairTransferPair(n, problem)) {
         *left = present(n.lineKept) && present(n.headerTemp) ? TransferPairLeft::Unfinished
                                                              : TransferPairLeft::Earlier;
         return false;
     }
-    if (!writeNewFile(n.lineTemp, lines, problem))
+    if (!writeNewFile(n.lineTemp, n.linePath, lines, problem))
         return false;
-    if (!writeNewFile(n.headerTemp, headers, problem)) {
+    if (!writeNewFile(n.headerTemp, n.headerPath, headers, problem)) {
         durable::remove(n.lineTemp);
         return false;
     }
@@ -182,6 +248,8 @@ bool writeTransferPair(const QString &base, const QByteArray &headers, const QBy
     durable::Outcome placed = durable::Outcome::Failed;
     if (!durable::renameOver(n.headerTemp, n.headerPath, &placed))
         return fail(n.headerPath);
+    if (gPairPlaced)
+        gPairPlaced();
     if (placed == durable::Outcome::NotDurable) {
         // Renamed, but the folder could not be synced: the new pair is in
         // place and a power cut may yet undo part of it.
@@ -643,14 +711,39 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
 {
     if (marked.isEmpty())
         return importOutcome(TransferImport::NothingMarked);
+    // The import reads the pair under its lock, shared with other imports,
+    // until it returns: no export puts a new pair in place between the
+    // reads of the two files, nor takes the line file away while its
+    // records are read.
+    const PairNames names(base);
+    QString mismatch;
+    FileLock lock(names.lockPath);
+    if (!holdPair(lock, FileLock::Mode::Shared, names, &mismatch))
+        return importOutcome(TransferImport::Busy, mismatch);
+    // An export that stopped between its renames may have left the old
+    // header file beside its new line file; where they agree in every
+    // voucher's line count and totals, no check of the records tells the
+    // two apart. While its files lie beside the pair, the pair is not taken.
+    if (names.unfinishedExport()) {
+        QStringList marks;
+        for (const QString &mark : {names.headerTemp, names.lineTemp, names.lineKept})
+            if (QFileInfo(mark).isFile())
+                marks << QFileInfo(mark).fileName();
+        return importOutcome(
+            TransferImport::Unfinished,
+            QStringLiteral("%1 ve %2 dosyalarına yapılan bir aktarım yarım kalmış (yanlarında %3 "
+                           "var); bu iki dosya ayrı aktarımlardan kalmış olabilir. Aktarımı, fişlerin "
+                           "alındığı şirkette yeniden yapın.")
+                .arg(names.headerPath, QFileInfo(names.linePath).fileName(),
+                     marks.join(QStringLiteral(", "))));
+    }
     LineFile file;
-    if (!file.open(transferLinePath(base)))
+    if (!file.open(names.linePath))
         return importOutcome(TransferImport::LineFileMissing);
     // The pair must be one export's: the list's rows and every record of
     // the header file against the lines they name.
-    QString mismatch;
     QList<VoucherTransferHeader> inFile;
-    if (!pairMatches(file, transferHeaderPath(base), inFile, &mismatch))
+    if (!pairMatches(file, names.headerPath, inFile, &mismatch))
         return importOutcome(TransferImport::BadFile, mismatch);
     // The list was read from the header file when the window opened; an
     // export may have replaced the pair since, and a row's range would then
@@ -680,7 +773,8 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
     };
 
     // Every check before anything is written.
-    QHash<QString, bool> accounts; // formatted code: in the chart
+    QHash<QString, int32_t> accounts; // formatted code in the chart: the first voucher naming it
+    QStringList accountOrder;         // those codes, as they came
     bool missing = false, checking = true;
     QSet<StoredHeaderKey> stored;
     if (!storedHeaderKeys(&stored))
@@ -708,12 +802,12 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
             if (!checking)
                 continue;
             const QString code = formatted(l.kod);
-            auto it = accounts.constFind(code);
-            if (it == accounts.constEnd()) {
+            if (!accounts.contains(code)) {
                 const bool found = code.size() <= kAccountCodeWidth && SeekAccount(code);
                 if (!found && LastMoveFailed(gHesplanRs))
                     return importOutcome(TransferImport::ReadFailed);
-                it = accounts.insert(code, found);
+                accounts.insert(code, row.fisno);
+                accountOrder << code;
                 if (!found) {
                     missing = true;
                     if (questions.missingAccount && !questions.missingAccount(row.fisno, code))
@@ -741,6 +835,21 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
     Transaction work(gDatabase);
     if (!work.isActive())
         return importOutcome(TransferImport::WriteFailed);
+    // The questions gave another computer time to change the chart. Now
+    // that the unit of work holds the file nothing can change it, so every
+    // account is looked up again here, as the text import checks its
+    // vouchers again: one deleted since the check writes nothing.
+    for (const QString &code : std::as_const(accountOrder)) {
+        if (SeekAccount(code))
+            continue;
+        if (LastMoveFailed(gHesplanRs))
+            return importOutcome(TransferImport::ReadFailed);
+        return importOutcome(TransferImport::ChartChanged,
+                             voucherText(accounts.value(code))
+                                 + QStringLiteral(": %1 hesabı denetimden sonra hesap planından "
+                                                  "silinmiş.")
+                                       .arg(code));
+    }
     TransferImportResult result;
     // A taken number gives way to the first after every header and line,
     // so a voucher never lands on lines without a header.
@@ -841,4 +950,14 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
     result.outcome = TransferImport::Imported;
     result.referenceRetries = int(gLineReferenceRetries - retriesBefore);
     return result;
+}
+
+void transferpair::testing::setWait(int ms)
+{
+    gPairWaitMs = ms;
+}
+
+void transferpair::testing::setPairPlaced(std::function<void()> hook)
+{
+    gPairPlaced = std::move(hook);
 }

@@ -17,6 +17,12 @@
 //   stopped export is put back by the next export; leftovers of a stopped
 //   export are only removed, the pair in place is never taken for torn
 //   on their account;
+// - an export has the pair to itself: it holds the pair's lock file
+//   (base + ".kilit", platform/FileLock.h) alone from its first step on the
+//   pair to its last, so a second export waits for it (or gives up after a
+//   wait, naming the pair) and the pair left is the last finished export's;
+//   an import reads both files under the same lock, shared with other
+//   imports, so it never reads a pair an export is putting in place;
 // - an import writes every marked voucher or none, in one transaction,
 //   after every check passed: the line file belongs to the header file
 //   (each header's totals are the sums of its lines, the ranges follow
@@ -24,7 +30,12 @@
 //   last record), each marked row is still a record of the header file,
 //   each header's line range lies inside the line
 //   file, every record holds readable values, every account is in
-//   the chart and the user did not decline the doubtful vouchers;
+//   the chart and the user did not decline the doubtful vouchers; no
+//   file of an unfinished export lies beside the pair (its header file and
+//   line file may then come from two exports, even where the totals and
+//   counts agree); the accounts are looked up again inside the
+//   transaction, since another computer may change the chart while the
+//   questions are open;
 // - an imported voucher's header totals are the sums of its imported
 //   lines, and each line is added to hestoplam (with its quantity) by the
 //   update rule, inside the same transaction;
@@ -152,6 +163,11 @@ enum class TransferImport {
     Declined,        // the user said no to the doubtful vouchers
     ReadFailed,      // the company file could not be read
     WriteFailed,     // a write or the commit failed; nothing stored
+    Unfinished,      // files of an export that did not finish lie beside the
+                     // pair: it may be torn; exported again, it is whole
+    Busy,            // an export held the pair for the whole wait
+    ChartChanged,    // an account of the file left the chart on another
+                     // computer after the check; nothing stored
 };
 
 struct TransferImportResult {
@@ -161,7 +177,8 @@ struct TransferImportResult {
     QStringList renumbered; // "12 -> 41" for each voucher given a new number,
                             // with a note when headerless lines held 12
     int referenceRetries = 0; // references made again because one was taken
-    QString problem;          // BadFile: what is wrong, naming the voucher
+    QString problem;          // BadFile, ChartChanged: what is wrong, naming the
+                              // voucher; Unfinished, Busy: naming the pair
 };
 
 // Imports the marked header rows, in the order given, with their lines
@@ -169,3 +186,13 @@ struct TransferImportResult {
 TransferImportResult ImportVouchers(const QString &base,
                                     const QList<VoucherTransferHeader> &marked,
                                     const TransferImportQuestions &questions);
+
+// Test only.
+namespace transferpair::testing {
+// The longest wait for another export or import to let the pair go, in
+// milliseconds (0: the program's own).
+void setWait(int ms);
+// Called by an export while it holds the pair, just after its new header
+// file took its place: the moment its pair became the one in place.
+void setPairPlaced(std::function<void()> hook);
+} // namespace transferpair::testing

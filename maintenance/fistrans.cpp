@@ -509,7 +509,14 @@ void fistrans::ImportVouchers(const QString &base)
              + kNothingImported);
         break;
     case TransferImport::BadFile:
+    case TransferImport::Unfinished:
+    case TransferImport::Busy:
         warn(kNotDone + u'\n' + result.problem + u'\n' + kNothingImported);
+        break;
+    case TransferImport::ChartChanged:
+        warn(kNotDone
+             + QStringLiteral("\nHesap Planı Denetimden Sonra Başka Bir Bilgisayarda Değiştirildi.\n")
+             + result.problem + u'\n' + kNothingImported);
         break;
     case TransferImport::MissingAccount:
         warn(kNotDone + QStringLiteral("\nHesap Planında Olmayan Hesaplar Var.\n") + kNothingImported);

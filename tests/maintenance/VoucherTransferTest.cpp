@@ -5,6 +5,7 @@
 // failed write and a child process killed half-way).
 #include "support/OtherComputer.h"
 #include "maintenance/VoucherTransfer.h"
+#include "platform/FileLock.h"
 
 #include "accounts/AccountTotals.h"
 #include "core/CompanyDatabase.h"
@@ -21,9 +22,13 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QProcess>
 #include <QRegularExpression>
 
+#include <chrono>
 #include <csignal>
+#include <cstring>
+#include <thread>
 #include <sys/resource.h>
 
 
@@ -238,7 +243,8 @@ TEST_F(VoucherTransferTest, ExportFollowsTheListOrderAndReplacesTheEarlierPair)
     EXPECT_TRUE(QFile::exists(transferHeaderPath(base)));
     EXPECT_EQ(readBytes(transferHeaderPath(base)).size(), 0);
     EXPECT_EQ(readBytes(transferLinePath(base)).size(), 0);
-    EXPECT_TRUE(QDir(tempDir() + u"aktar"_s).entryList(QDir::Files).size() == 2);
+    EXPECT_EQ(QDir(tempDir() + u"aktar"_s).entryList(QDir::Files),
+              (QStringList{u"fisle.kilit"_s, u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
 }
 
 TEST_F(VoucherTransferTest, ExportThatCannotReplaceThePairKeepsTheEarlierPair)
@@ -257,7 +263,8 @@ TEST_F(VoucherTransferTest, ExportThatCannotReplaceThePairKeepsTheEarlierPair)
     EXPECT_TRUE(r.problem.startsWith(transferLinePath(base))) << r.problem.toStdString();
     EXPECT_EQ(r.left, TransferPairLeft::Earlier);
     EXPECT_EQ(readBytes(transferHeaderPath(base)), oldHeaders);
-    EXPECT_EQ(QDir(tempDir() + u"aktar"_s).entryList(QDir::Files), QStringList{u"fisle1.tmp"_s});
+    EXPECT_EQ(QDir(tempDir() + u"aktar"_s).entryList(QDir::Files),
+              (QStringList{u"fisle.kilit"_s, u"fisle1.tmp"_s}));
 
     // A read-only folder (only where permissions hold: not for root).
     const QString folder = tempDir() + u"salt/"_s;
@@ -615,6 +622,36 @@ TEST_F(VoucherTransferTest, ImportingTheSamePairAgainAsksAndNoImportsNothing)
     EXPECT_TRUE(asked.contains(u"Fiş No:5 01.03.2024: kilitli ay dışında"_s));
 }
 
+// The accounts were looked up before the unit of work only: another
+// computer deleted account 602 (no line used it) while the question about
+// a doubtful voucher was open, and the import wrote a line on an account
+// that was no longer in the chart. They are looked up again inside it.
+TEST_F(VoucherTransferTest, RegressionAnAccountDeletedWhileTheQuestionIsOpenStopsTheImport)
+{
+    addAccount(u"602"_s);
+    PairBuilder p;
+    p.voucher(11, QDate(2023, 12, 30), {{u"100", 0, 500}, {u"602", 1, 500}});
+    p.voucher(12, QDate(2024, 3, 1), {{u"100", 0, 70}, {u"600", 1, 70}});
+    p.write(base);
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    QString before;
+    TransferImportQuestions q;
+    q.confirmDoubtful = [&](const QStringList &) {
+        EXPECT_TRUE(other.commit([](db::Database &d) {
+            return d.execute(u"DELETE FROM hesplan WHERE kod = '602'"_s);
+        }));
+        before = DatabaseSnapshot(*gDatabase);
+        return true;
+    };
+    const TransferImportResult r = ImportVouchers(base, headerRows(), q);
+    EXPECT_EQ(r.outcome, TransferImport::ChartChanged);
+    EXPECT_EQ(r.problem, u"Fiş No:11: 602 hesabı denetimden sonra hesap planından silinmiş."_s);
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    EXPECT_EQ(rows(u"SELECT count(*) FROM fistra WHERE kod = '602'"_s), QStringList{u"0"_s});
+}
+
 TEST_F(VoucherTransferTest, FailedLineWriteLeavesTheBooksAsTheyWere)
 {
     addVoucher(1, QDate(2024, 1, 5), {{u"100", 0, 1}, {u"600", 1, 1}});
@@ -764,6 +801,7 @@ protected:
         newLines = readBytes(transferLinePath(other));
         QFile::remove(transferHeaderPath(other));
         QFile::remove(transferLinePath(other));
+        QFile::remove(other + u".kilit"_s);
     }
     static VoucherTransferHeader header(int32_t number)
     {
@@ -888,7 +926,7 @@ TEST_F(TornTransferPairTest, EachStepOfPuttingThePairInPlaceFailingLeavesAWholeP
         EXPECT_EQ(readBytes(transferLinePath(base)), newPair ? newLines : oldLines);
         // Whatever was left beside the pair goes with the next export.
         ASSERT_TRUE(ExportVouchers(base, {header(1)}).ok);
-        EXPECT_EQ(filesBeside(), (QStringList{u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
+        EXPECT_EQ(filesBeside(), (QStringList{u"fisle.kilit"_s, u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
     }
     // Twice onto a stick over a pair that is there, and imported back.
     for (int round = 0; round < 2; ++round) {
@@ -899,7 +937,7 @@ TEST_F(TornTransferPairTest, EachStepOfPuttingThePairInPlaceFailingLeavesAWholeP
     }
     EXPECT_EQ(readBytes(transferHeaderPath(base)), newHeaders);
     EXPECT_EQ(readBytes(transferLinePath(base)), newLines);
-    EXPECT_EQ(filesBeside(), (QStringList{u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
+    EXPECT_EQ(filesBeside(), (QStringList{u"fisle.kilit"_s, u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
 }
 
 TEST_F(TornTransferPairTest, AnExportStoppedBetweenItsRenamesIsRefusedAndPutBackByTheNextExport)
@@ -909,8 +947,7 @@ TEST_F(TornTransferPairTest, AnExportStoppedBetweenItsRenamesIsRefusedAndPutBack
         // The import refuses what the stop left.
         stopBetweenTheRenames(linesInPlace);
         const QString before = DatabaseSnapshot(*gDatabase);
-        EXPECT_EQ(importAll().outcome,
-                  linesInPlace ? TransferImport::BadFile : TransferImport::LineFileMissing);
+        EXPECT_EQ(importAll().outcome, TransferImport::Unfinished);
         EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
 
         // The next export puts the old pair back before anything else, so
@@ -932,7 +969,7 @@ TEST_F(TornTransferPairTest, AnExportStoppedBetweenItsRenamesIsRefusedAndPutBack
         ASSERT_TRUE(r.ok) << r.problem.toStdString();
         EXPECT_EQ(readBytes(transferHeaderPath(base)), newHeaders);
         EXPECT_EQ(readBytes(transferLinePath(base)), newLines);
-        EXPECT_EQ(filesBeside(), (QStringList{u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
+        EXPECT_EQ(filesBeside(), (QStringList{u"fisle.kilit"_s, u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
         // Back to 6's pair for the next round.
         ASSERT_TRUE(ExportVouchers(base, {header(6)}).ok);
     }
@@ -971,7 +1008,7 @@ TEST_F(TornTransferPairTest, RegressionLeftoversOfAFailedExportAreNoTornPairAndA
         EXPECT_EQ(r.left, TransferPairLeft::Earlier);
         EXPECT_EQ(readBytes(transferHeaderPath(base)), oldHeaders);
         EXPECT_EQ(readBytes(transferLinePath(base)), oldLines);
-        EXPECT_EQ(filesBeside(), (QStringList{u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
+        EXPECT_EQ(filesBeside(), (QStringList{u"fisle.kilit"_s, u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
     }
 }
 
@@ -991,7 +1028,7 @@ TEST_F(TornTransferPairTest, AnExportOverAPairRenamesTheOldLineFileAsideAndLinks
                                u"rename fisle1.tmp.yeni~ fisle1.tmp"_s, u"syncdir aktar"_s,
                                u"remove fisle2.tmp.eski~"_s, u"syncdir aktar"_s}));
         EXPECT_EQ(readBytes(transferLinePath(base)), newLines);
-        EXPECT_EQ(filesBeside(), (QStringList{u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
+        EXPECT_EQ(filesBeside(), (QStringList{u"fisle.kilit"_s, u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
     }
     // More exports over the pair, and one where there was none: no link
     // among their calls, and the last pair imports.
@@ -1003,4 +1040,270 @@ TEST_F(TornTransferPairTest, AnExportOverAPairRenamesTheOldLineFileAsideAndLinks
     EXPECT_TRUE(calls.filter(QRegularExpression(u"^link "_s)).isEmpty()) << calls.join(u'\n').toStdString();
     EXPECT_EQ(calls.filter(u"rename fisle2.tmp fisle2.tmp.eski~"_s).size(), 2);
     EXPECT_EQ(importAll().outcome, TransferImport::Imported);
+}
+
+// An export over pair 11-12 stopped between its renames, after voucher 11's
+// description and its first line's were changed: the new line file keeps
+// every voucher's line count and totals, so the old header file beside it
+// passed every check and voucher 11 arrived as "FİŞ 11" over the line
+// "düzeltildi 1", a voucher no computer ever stored. While files of an
+// unfinished export lie beside the pair the import now takes nothing.
+TEST_F(TornTransferPairTest, RegressionATornPairWhoseTotalsAgreeIsRefusedWhileTheExportsFilesLieBeside)
+{
+    addVoucher(11, QDate(2024, 2, 11), {{u"100", 0, 300, 0, 1, u"satır 1"}, {u"600", 1, 300, 0, 2}},
+               u"FİŞ 11"_s);
+    addVoucher(12, QDate(2024, 2, 12), {{u"120", 0, 40}, {u"600", 1, 40}}, u"FİŞ 12"_s);
+    ASSERT_TRUE(ExportVouchers(base, {header(11), header(12)}).ok);
+    oldHeaders = readBytes(transferHeaderPath(base));
+    oldLines = readBytes(transferLinePath(base));
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fisgen SET ack = 'FİŞ 11 (düzeltildi)' WHERE fisno = 11"_s));
+    ASSERT_TRUE(TryExecuteSql(gDatabase,
+                              u"UPDATE fistra SET aciklama = 'düzeltildi 1' WHERE fisno = 11 AND sira = 1"_s));
+    ASSERT_TRUE(ExportVouchers(other, {header(11), header(12)}).ok);
+    newHeaders = readBytes(transferHeaderPath(other));
+    newLines = readBytes(transferLinePath(other));
+    ASSERT_EQ(newLines.size(), oldLines.size());
+
+    const QString pair = transferHeaderPath(base) + u" ve fisle2.tmp dosyalarına yapılan bir aktarım "
+                                                    u"yarım kalmış (yanlarında "_s;
+    const QString again = u" var); bu iki dosya ayrı aktarımlardan kalmış olabilir. Aktarımı, fişlerin "
+                          u"alındığı şirkette yeniden yapın."_s;
+    struct Case {
+        const char *name;
+        bool linesInPlace;
+        QStringList gone; // of what the stop left
+        QString marks;
+    } cases[] = {
+        {"new line file in place", true, {}, u"fisle1.tmp.yeni~, fisle2.tmp.eski~"_s},
+        {"old line file aside", false, {}, u"fisle1.tmp.yeni~, fisle2.tmp.yeni~, fisle2.tmp.eski~"_s},
+        {"the new header file alone", true, {u"fisle2.tmp.eski~"_s}, u"fisle1.tmp.yeni~"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(transferHeaderPath(base), oldHeaders);
+        stopBetweenTheRenames(c.linesInPlace);
+        for (const QString &name : c.gone)
+            ASSERT_TRUE(QFile::remove(tempDir() + u"aktar/"_s + name));
+        const QStringList files = filesBeside();
+        const QString before = DatabaseSnapshot(*gDatabase);
+        const TransferImportResult r = importAll();
+        EXPECT_EQ(r.outcome, TransferImport::Unfinished);
+        EXPECT_EQ(r.problem, pair + c.marks + again);
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+        EXPECT_EQ(filesBeside(), files); // the import changes no file either
+        // Exported again, the pair is whole and goes in.
+        ASSERT_TRUE(ExportVouchers(base, {header(11), header(12)}).ok);
+    }
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra WHERE fisno IN (11, 12)"_s));
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen WHERE fisno IN (11, 12)"_s));
+    ASSERT_EQ(importAll().outcome, TransferImport::Imported);
+    EXPECT_EQ(rows(u"SELECT rtrim(g.ack), rtrim(t.aciklama) FROM fisgen g JOIN fistra t ON t.fisno = g.fisno "
+                   u"WHERE g.fisno = 11 AND t.sira = 1"_s),
+              QStringList{u"FİŞ 11 (düzeltildi) düzeltildi 1"_s});
+}
+
+// A failed sync of a new file said "...fisle2.tmp.yeni~: Unknown error":
+// the text was read from the file after the sync had failed. The export
+// now says the system's reason, taken at the call, and names the pair's
+// file as the user knows it.
+TEST_F(TornTransferPairTest, RegressionAFailedSyncSaysTheSystemsReasonAndNamesThePairsFile)
+{
+    struct Case {
+        const char *name;
+        int nth; // 1 the line file, 2 the header file
+        int err;
+        QString file;
+    } cases[] = {
+        {"line file", 1, EIO, transferLinePath(base)},
+        {"header file", 2, ENOSPC, transferHeaderPath(base)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferExportResult r;
+        {
+            FailSystemCalls fault;
+            fault.fail(FailSystemCalls::Call::Fsync, c.err, c.nth);
+            r = ExportVouchers(base, {header(1)});
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.left, TransferPairLeft::Earlier);
+        EXPECT_EQ(r.problem, c.file + u": "_s + QString::fromLocal8Bit(strerror(c.err)));
+        EXPECT_EQ(readBytes(transferHeaderPath(base)), oldHeaders);
+        EXPECT_EQ(readBytes(transferLinePath(base)), oldLines);
+        EXPECT_EQ(filesBeside(), (QStringList{u"fisle.kilit"_s, u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
+    }
+}
+
+// The pair's lock: an export waits while another export or an import holds
+// the pair and goes on once it is let go; one that waits too long changes
+// nothing and names the pair; an import waits for an export, not for
+// another import.
+TEST_F(TornTransferPairTest, AnExportOrImportWaitsForTheExportHoldingThePair)
+{
+    const QString lockPath = base + u".kilit"_s;
+    const QString busy = transferHeaderPath(base)
+                         + u": transfer dosyaları şu anda başka bir aktarımda kullanılıyor; o "
+                           u"aktarım bitince yeniden deneyin."_s;
+    transferpair::testing::setWait(150);
+    struct Reset {
+        ~Reset() { transferpair::testing::setWait(0); }
+    } reset;
+    {
+        // Held by an export of another process: both give up after the wait.
+        FileLock held(lockPath);
+        ASSERT_EQ(held.take(FileLock::Mode::Alone, 0), FileLock::Result::Held);
+        const TransferExportResult r = ExportVouchers(base, {header(1)});
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.left, TransferPairLeft::Earlier);
+        EXPECT_EQ(r.problem, busy);
+        const TransferImportResult i = importAll();
+        EXPECT_EQ(i.outcome, TransferImport::Busy);
+        EXPECT_EQ(i.problem, busy);
+        EXPECT_EQ(readBytes(transferHeaderPath(base)), oldHeaders);
+        EXPECT_EQ(readBytes(transferLinePath(base)), oldLines);
+    }
+    {
+        // Read by an import: another import reads it too, an export waits.
+        FileLock reading(lockPath);
+        ASSERT_EQ(reading.take(FileLock::Mode::Shared, 0), FileLock::Result::Held);
+        EXPECT_EQ(importAll(nullptr, false).outcome, TransferImport::Declined);
+        EXPECT_EQ(ExportVouchers(base, {header(1)}).problem, busy);
+    }
+    // Let go while the export waits: it goes on and puts its pair in place.
+    transferpair::testing::setWait(20000);
+    FileLock held(lockPath);
+    ASSERT_EQ(held.take(FileLock::Mode::Alone, 0), FileLock::Result::Held);
+    std::thread letGo([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        held.release();
+    });
+    const TransferExportResult r = ExportVouchers(base, {header(1)});
+    letGo.join();
+    EXPECT_TRUE(r.ok) << r.problem.toStdString();
+    EXPECT_EQ(readBytes(transferHeaderPath(base)), newHeaders);
+    EXPECT_EQ(readBytes(transferLinePath(base)), newLines);
+}
+
+// One of the two processes of the race below: exports its voucher to the
+// pair at every "go" on its standard input and says how it ended, with the
+// moment its pair took its place.
+TEST_F(TornTransferPairTest, RaceChildExportsOnEveryGo)
+{
+    const QString folder = qEnvironmentVariable("ZIDURARA_PAIR_RACE_DATA");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run by TwoExportsAtOnceLeaveAWholePairThatOneOfThemReported";
+    const int32_t number = qEnvironmentVariableIntValue("ZIDURARA_PAIR_RACE_VOUCHER");
+    CloseCompanyDatabase();
+    gDataPath = folder;
+    gCompanyCode = u"YARIS"_s;
+    ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
+    base = folder + u"fisle"_s;
+    const VoucherTransferHeader mine = header(number);
+    int64_t placed = 0;
+    transferpair::testing::setPairPlaced([&placed] {
+        placed = std::chrono::steady_clock::now().time_since_epoch().count();
+    });
+    printf("ready\n");
+    fflush(stdout);
+    char go[16];
+    while (fgets(go, sizeof go, stdin)) {
+        placed = 0;
+        const TransferExportResult r = ExportVouchers(base, {mine});
+        printf("%s %lld\n", r.ok ? "ok" : "failed", static_cast<long long>(placed));
+        fflush(stdout);
+    }
+}
+
+// Two exports into one pair at the same moment (the shared transfer folder
+// of several computers) undid each other's steps through the pair's fixed
+// temporary names: one said done while the header file was the other's or
+// the line file was gone. The pair is now held by one export at a time;
+// after every round it is whole and is the pair of the export that put
+// its pair in place last, or the earlier one when neither said done.
+TEST_F(TornTransferPairTest, TwoExportsAtOnceLeaveAWholePairThatOneOfThemReported)
+{
+    const QString folder = tempDir() + u"yaris/"_s;
+    ASSERT_TRUE(QDir().mkpath(folder + u"YARIS"_s));
+    CloseCompanyDatabase();
+    gDataPath = folder;
+    gCompanyCode = u"YARIS"_s;
+    ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
+    for (const char16_t *kod : {u"100", u"120", u"320", u"600"})
+        addAccount(QString::fromUtf16(kod));
+    addVoucher(1, QDate(2024, 2, 1), {{u"100", 0, 21529}, {u"600", 1, 20000}, {u"320", 1, 1529}});
+    addVoucher(6, QDate(2024, 2, 6), {{u"120", 0, 8954}, {u"600", 1, 8954}}, u"FİŞ 6"_s);
+    // Each voucher's pair, to tell them apart on the disk.
+    QHash<int32_t, QPair<QByteArray, QByteArray>> pairOf;
+    for (const int32_t n : {1, 6}) {
+        base = folder + u"ornek%1"_s.arg(n);
+        ASSERT_TRUE(ExportVouchers(base, {header(n)}).ok);
+        pairOf[n] = {readBytes(transferHeaderPath(base)), readBytes(transferLinePath(base))};
+    }
+    base = folder + u"fisle"_s;
+    ASSERT_TRUE(ExportVouchers(base, {header(6)}).ok);
+
+    QProcess children[2];
+    const int32_t voucherOf[2] = {1, 6};
+    for (int c = 0; c < 2; ++c) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"ZIDURARA_PAIR_RACE_DATA"_s, folder);
+        env.insert(u"ZIDURARA_PAIR_RACE_VOUCHER"_s, QString::number(voucherOf[c]));
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        children[c].setProcessEnvironment(env);
+        children[c].start(QCoreApplication::applicationFilePath(),
+                          {u"--gtest_filter=TornTransferPairTest.RaceChildExportsOnEveryGo"_s});
+        ASSERT_TRUE(children[c].waitForStarted());
+    }
+    // One line of a child's output.
+    const auto lineOf = [](QProcess &child) {
+        while (!child.canReadLine() && child.state() == QProcess::Running)
+            child.waitForReadyRead(100);
+        return QString::fromLatin1(child.readLine()).trimmed();
+    };
+    for (QProcess &child : children) {
+        QString line;
+        do
+            line = lineOf(child);
+        while (!line.isEmpty() && line != u"ready"_s);
+        ASSERT_EQ(line, u"ready"_s) << child.readAllStandardError().toStdString();
+    }
+    int32_t inPlace = 6;
+    int bothDone = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        // Started 0 to 4 ms apart, either one first.
+        const int first = QRandomGenerator::global()->bounded(2);
+        children[first].write("go\n");
+        children[first].waitForBytesWritten();
+        const int gap = QRandomGenerator::global()->bounded(5000);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(gap);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        children[1 - first].write("go\n");
+        children[1 - first].waitForBytesWritten();
+        int64_t latest = 0;
+        int done = 0;
+        for (int c = 0; c < 2; ++c) {
+            const QStringList said = lineOf(children[c]).split(u' ');
+            ASSERT_EQ(said.size(), 2);
+            if (said[0] != u"ok"_s)
+                continue;
+            ++done;
+            if (said[1].toLongLong() > latest) {
+                latest = said[1].toLongLong();
+                inPlace = voucherOf[c];
+            }
+        }
+        bothDone += done == 2;
+        EXPECT_EQ(readBytes(transferHeaderPath(base)), pairOf[inPlace].first);
+        EXPECT_EQ(readBytes(transferLinePath(base)), pairOf[inPlace].second);
+        EXPECT_EQ(importAll(nullptr, false).outcome, TransferImport::Declined); // whole: only asked
+        if (HasFailure())
+            break;
+    }
+    EXPECT_EQ(bothDone, 40); // each waited for the other
+    for (QProcess &child : children) {
+        child.closeWriteChannel();
+        child.waitForFinished();
+    }
 }

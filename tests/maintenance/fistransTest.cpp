@@ -309,6 +309,38 @@ TEST_F(FistransTest, ImportWithAMissingAccountAsksAndImportsNothing)
     EXPECT_EQ(ReadField(r, u"c"_s).toLong(), 3);
 }
 
+// A pool left by an export that stopped between its renames may hold the
+// header file of one export beside the line file of another, even where
+// every voucher's totals agree. While the stopped export's files lie
+// beside it, the import takes nothing and says to export again.
+TEST_F(FistransTest, RegressionAPoolAnExportLeftUnfinishedIsNotImported)
+{
+    open(u"havuza"_s);
+    select(u"01012024"_s, u"31122024"_s);
+    QTest::keyClick(w->dclist1, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(w->dclist1, Qt::Key_F12);
+    ASSERT_TRUE(closed());
+    ASSERT_EQ(dialogs.texts(), QStringList{u"Transfer Tamamlandı"_s});
+    writeBytes(pool(1) + u".yeni~"_s, readBytes(pool(1)));
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+    dialogs.clear();
+    open(u"havuzdan"_s);
+    EXPECT_EQ(column("fisno"), u"12|13|14"_s);
+    QTest::keyClick(w->dclist1, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(w->dclist1, Qt::Key_F12);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"Transfer Yapılamadı.\n"_s + pool(1)
+                          + u" ve transfi2.tmp dosyalarına yapılan bir aktarım yarım kalmış "
+                            u"(yanlarında transfi1.tmp.yeni~ var); bu iki dosya ayrı aktarımlardan "
+                            u"kalmış olabilir. Aktarımı, fişlerin alındığı şirkette yeniden yapın.\n"
+                            u"Hiçbir Fiş Aktarılmadı."_s});
+    EXPECT_TRUE(closed());
+    RecordsetHandle r;
+    ASSERT_TRUE(TryOpenRecordset(gDatabase, r, u"SELECT count(*) AS c FROM fisgen"_s));
+    EXPECT_EQ(ReadField(r, u"c"_s).toLong(), 0);
+}
+
 TEST_F(FistransTest, EscClosesTheWindowInEveryDirection)
 {
     for (const char16_t *word : {u"havuza", u"havuzdan", u"başka"}) {
