@@ -1184,6 +1184,47 @@ TEST_F(TornTransferPairTest, AnExportOrImportWaitsForTheExportHoldingThePair)
     EXPECT_EQ(readBytes(transferLinePath(base)), newLines);
 }
 
+// The child of the crash test below: exports voucher 1 over the pair and
+// waits, holding the pair, just after its header file took its place,
+// until it is killed.
+TEST_F(TornTransferPairTest, CrashChildStopsWhileHoldingThePair)
+{
+    const QString folder = qEnvironmentVariable("ZIDURARA_PAIR_CRASH_BASE");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run by AnExportKilledWhileHoldingThePairLeavesNoLockBehind";
+    transferpair::testing::setPairPlaced([] {
+        printf("placed\n");
+        fflush(stdout);
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+    });
+    ExportVouchers(folder + u"fisle"_s, {header(1)});
+}
+
+// A lock is never left behind: killed while it holds the pair (its new
+// pair in place, the old line file still kept aside), an export leaves
+// the lock free at once; the import refuses what it left beside the pair
+// and the next export goes on without waiting and puts it right.
+TEST_F(TornTransferPairTest, AnExportKilledWhileHoldingThePairLeavesNoLockBehind)
+{
+    const KilledChild child =
+        RunChildAndKill(u"TornTransferPairTest.CrashChildStopsWhileHoldingThePair"_s,
+                        {{u"ZIDURARA_PAIR_CRASH_BASE"_s, tempDir() + u"aktar/"_s}}, "placed", 1);
+    ASSERT_TRUE(child.reached) << child.out.toStdString() << child.err.toStdString();
+    // The child's own company exported the same voucher 1 as this one.
+    EXPECT_EQ(readBytes(transferLinePath(base)), newLines);
+    EXPECT_EQ(filesBeside(),
+              (QStringList{u"fisle.kilit"_s, u"fisle1.tmp"_s, u"fisle2.tmp"_s, u"fisle2.tmp.eski~"_s}));
+    transferpair::testing::setWait(100);
+    EXPECT_EQ(importAll().outcome, TransferImport::Unfinished);
+    const TransferExportResult r = ExportVouchers(base, {header(6)});
+    transferpair::testing::setWait(0);
+    ASSERT_TRUE(r.ok) << r.problem.toStdString();
+    EXPECT_EQ(readBytes(transferHeaderPath(base)), oldHeaders);
+    EXPECT_EQ(readBytes(transferLinePath(base)), oldLines);
+    EXPECT_EQ(filesBeside(), (QStringList{u"fisle.kilit"_s, u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
+}
+
 // One of the two processes of the race below: exports its voucher to the
 // pair at every "go" on its standard input and says how it ended, with the
 // moment its pair took its place.
