@@ -21,8 +21,8 @@
 //   (base + ".kilit", platform/FileLock.h) alone from its first step on the
 //   pair to its last, so a second export waits for it (or gives up after a
 //   wait, naming the pair) and the pair left is the last finished export's;
-//   an import reads both files under the same lock, shared with other
-//   imports, so it never reads a pair an export is putting in place;
+//   an import holds the same lock, shared with other imports, for its
+//   whole run, so it never reads a pair an export is putting in place;
 // - an import writes every marked voucher or none, in one transaction,
 //   after every check passed: the line file belongs to the header file
 //   (each header's totals are the sums of its lines, the ranges follow
