@@ -850,6 +850,22 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
                                                   "silinmiş.")
                                        .arg(code));
     }
+    // So could another import of the same pair have committed: a voucher
+    // that looks imported before now, when it did not as the user was
+    // asked, is not written unasked.
+    QSet<StoredHeaderKey> storedNow;
+    if (!storedHeaderKeys(&storedNow))
+        return importOutcome(TransferImport::ReadFailed);
+    for (const VoucherTransferHeader &row : marked) {
+        const StoredHeaderKey key = keyOf(row.tarih, row.fistip, row.ack, row.borc, row.alacak);
+        if (storedNow.contains(key) && !stored.contains(key))
+            return importOutcome(TransferImport::ImportedMeanwhile,
+                                 voucherText(row.fisno)
+                                     + QStringLiteral(": denetimden sonra başka bir bilgisayarda "
+                                                      "aynı tarih, tip, açıklama ve tutarlarla bir "
+                                                      "fiş kaydedildi (aynı fişler aktarılmış "
+                                                      "olabilir)."));
+    }
     TransferImportResult result;
     // A taken number gives way to the first after every header and line,
     // so a voucher never lands on lines without a header.

@@ -33,8 +33,9 @@
 //   the chart and the user did not decline the doubtful vouchers; no
 //   file of an unfinished export lies beside the pair (its header file and
 //   line file may then come from two exports, even where the totals and
-//   counts agree); the accounts are looked up again inside the
-//   transaction, since another computer may change the chart while the
+//   counts agree); the accounts and the vouchers that look imported
+//   before are looked up again inside the transaction, since another
+//   computer may change the chart or import the same pair while the
 //   questions are open;
 // - an imported voucher's header totals are the sums of its imported
 //   lines, and each line is added to hestoplam (with its quantity) by the
@@ -168,6 +169,9 @@ enum class TransferImport {
     Busy,            // an export held the pair for the whole wait
     ChartChanged,    // an account of the file left the chart on another
                      // computer after the check; nothing stored
+    ImportedMeanwhile, // a voucher with a marked row's date, type,
+                       // description and totals was stored on another
+                       // computer after the check; nothing stored
 };
 
 struct TransferImportResult {
@@ -177,8 +181,9 @@ struct TransferImportResult {
     QStringList renumbered; // "12 -> 41" for each voucher given a new number,
                             // with a note when headerless lines held 12
     int referenceRetries = 0; // references made again because one was taken
-    QString problem;          // BadFile, ChartChanged: what is wrong, naming the
-                              // voucher; Unfinished, Busy: naming the pair
+    QString problem;          // BadFile, ChartChanged, ImportedMeanwhile: what is
+                              // wrong, naming the voucher; Unfinished, Busy:
+                              // naming the pair
 };
 
 // Imports the marked header rows, in the order given, with their lines

@@ -509,6 +509,7 @@ void fistrans::ImportVouchers(const QString &base)
              + kNothingImported);
         break;
     case TransferImport::BadFile:
+    case TransferImport::ImportedMeanwhile:
     case TransferImport::Unfinished:
     case TransferImport::Busy:
         warn(kNotDone + u'\n' + result.problem + u'\n' + kNothingImported);

@@ -652,6 +652,37 @@ TEST_F(VoucherTransferTest, RegressionAnAccountDeletedWhileTheQuestionIsOpenStop
     EXPECT_EQ(rows(u"SELECT count(*) FROM fistra WHERE kod = '602'"_s), QStringList{u"0"_s});
 }
 
+// Found beside it: the vouchers that look imported before were not looked
+// up again either, so an import of the same pair that another computer
+// committed while the question was open was written a second time,
+// unasked.
+TEST_F(VoucherTransferTest, RegressionTheSamePairImportedElsewhereWhileTheQuestionIsOpenIsNotWrittenTwice)
+{
+    PairBuilder p;
+    p.voucher(11, QDate(2023, 12, 30), {{u"100", 0, 500}, {u"600", 1, 500}});
+    p.voucher(12, QDate(2024, 3, 1), {{u"100", 0, 70}, {u"600", 1, 70}}, u"ŞUBE 12"_s);
+    p.write(base);
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    QString before;
+    TransferImportQuestions q;
+    q.confirmDoubtful = [&](const QStringList &doubtful) {
+        EXPECT_EQ(doubtful, QStringList{u"Fiş No:11 30.12.2023: mali yıl dışında"_s});
+        EXPECT_TRUE(other.commit([](db::Database &d) {
+            return d.execute(u"INSERT INTO fisgen (fisno, fistip, tarih, ack, borc, alacak) "
+                             u"VALUES (40, 3, '2024-03-01', 'ŞUBE 12', 700000, 700000)"_s);
+        }));
+        before = DatabaseSnapshot(*gDatabase);
+        return true;
+    };
+    const TransferImportResult r = ImportVouchers(base, headerRows(), q);
+    EXPECT_EQ(r.outcome, TransferImport::ImportedMeanwhile);
+    EXPECT_TRUE(r.problem.startsWith(u"Fiş No:12: denetimden sonra başka bir bilgisayarda"_s))
+        << r.problem.toStdString();
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+}
+
 TEST_F(VoucherTransferTest, FailedLineWriteLeavesTheBooksAsTheyWere)
 {
     addVoucher(1, QDate(2024, 1, 5), {{u"100", 0, 1}, {u"600", 1, 1}});
