@@ -453,4 +453,27 @@ TEST_F(BalanceSheetTest, RegressionAFailedReadComputesNothing)
     }
 }
 
+// A line whose side is neither 0 nor 1 (an old or foreign file) was
+// weighed by 1 - 2 * side in the balance sheet's own queries: side 2,
+// 50.00 on account 100 took 150.00 off the account from the vouchers,
+// while the main-account sums behind "Oto Yansıt" leave such a line out.
+// Both ways now leave it out, as the trial balance does.
+TEST_F(BalanceSheetTest, RegressionALineOfAnUnknownSideWeighsTheSameBothWays)
+{
+    post(1, 0, QDate(2024, 1, 1), {{"100", 0, "100"}, {"100", 2, "50"}, {"500", 1, "100"}});
+    post(2, 3, QDate(2024, 3, 5), {{"120", 0, "30"}, {"120", 2, "50"}, {"600", 1, "30"}});
+    QStringList pictures;
+    for (bool autoReflect : {false, true}) {
+        SCOPED_TRACE(autoReflect ? "with the reflection in memory" : "from the vouchers");
+        BalanceSheetState s = march(autoReflect);
+        ComputeBalanceSheet(s);
+        EXPECT_TRUE(s.StatementReady);
+        EXPECT_EQ(s.line(100).previous, amount("100"));
+        EXPECT_EQ(s.line(100).current, amount("100"));
+        EXPECT_EQ(s.line(120).current, amount("30"));
+        pictures << amounts(s).join(u' ');
+    }
+    EXPECT_EQ(pictures.value(0), pictures.value(1));
+}
+
 } // namespace
