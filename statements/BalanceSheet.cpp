@@ -242,8 +242,12 @@ TableRead computeBalanceSheetOnce(BalanceSheetState &state)
             state.sums.clear();
             if (!LoadMainAccountSums(state.sums, BalanceSheetPeriodEnd(gFiscalYear, state.month)))
                 return TableRead::Stopped;
-            // No rules: it tells the user and the sums stay as loaded.
-            ApplyReflectionRulesInMemory(state.sums);
+            // No rules: it tells the user and the sums stay as loaded. A
+            // rules file that cannot be read stops the reading as a failed
+            // read of the company does: sums without the reflection the
+            // rules would make must not pass for the statement.
+            if (ApplyReflectionRulesInMemory(state.sums) == ReflectionInMemory::Failed)
+                return TableRead::Stopped;
             for (int n = 100; n <= 599; ++n) {
                 const MainAccountTotals &t = state.sums[n];
                 state.line(n).current = isAssetLine(n) ? t.TotalDebit - t.TotalCredit
