@@ -25,8 +25,10 @@ CompanySize gSize;
 // Both columns of the statement in one pass (the fastest form found:
 // one scan of fisgen, the lines through the fisno index).
 const char kPlainBothColumns[] =
-    "SELECT t.kod, SUM(CASE WHEN g.fistip < 5 AND g.tarih <= '2003-12-31' THEN t.tutar * (1 - 2 * t.ba) "
-    "ELSE 0 END), SUM(CASE WHEN g.fistip = 0 THEN t.tutar * (1 - 2 * t.ba) ELSE 0 END) "
+    "SELECT t.kod, SUM(CASE WHEN g.fistip < 5 AND g.tarih <= '2003-12-31' THEN "
+    "CASE WHEN t.ba = 0 THEN t.tutar WHEN t.ba = 1 THEN -t.tutar ELSE 0 END ELSE 0 END), "
+    "SUM(CASE WHEN g.fistip = 0 THEN CASE WHEN t.ba = 0 THEN t.tutar WHEN t.ba = 1 THEN -t.tutar "
+    "ELSE 0 END ELSE 0 END) "
     "FROM fisgen g CROSS JOIN fistra t ON t.fisno = g.fisno WHERE t.kod < '600' GROUP BY t.kod ORDER BY t.kod;";
 
 // What the reflection in memory needs: debit and credit by group of

@@ -6,6 +6,7 @@
 #include "core/CompanyParameters.h"
 #include "core/HeldMessages.h"
 #include "core/IniFiles.h"
+#include "core/LineSides.h"
 #include "core/NumberEntry.h"
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
@@ -18,37 +19,45 @@
 
 namespace {
 
+// A line's amount as debit minus credit: its amount on a debit line, minus
+// it on a credit line, 0 on a line of any other side. That is the side
+// rule of the main-account sums (core/LineSides.h), so the statement
+// from the vouchers and the one through the reflection in memory give
+// such a line the same weight (none), as the trial balance does.
+const QString kDebitMinusCredit = QStringLiteral("CASE WHEN %1 THEN t.tutar WHEN %2 THEN -t.tutar ELSE 0 END")
+                                      .arg(DebitSideSql(QStringLiteral("t.ba")),
+                                           CreditSideSql(QStringLiteral("t.ba")));
+
 // Both columns in one pass over the lines below "600": the current
 // column (types 0 to 4 up to the period end) and the previous column
-// (opening vouchers of any date). tutar * (1 - 2 * ba) is debit minus
-// credit, exact in integers. One scan of fisgen reaches each voucher's
-// lines through the fisno index (CROSS JOIN keeps that order): several
-// times faster than walking the lines in kod order, which reads the
-// line table in random order.
+// (opening vouchers of any date). One scan of fisgen reaches each
+// voucher's lines through the fisno index (CROSS JOIN keeps that order):
+// several times faster than walking the lines in kod order, which reads
+// the line table in random order.
 const QString kBothColumnsSql = QStringLiteral(
     "SELECT t.kod AS kod, "
-    "SUM(CASE WHEN g.fistip < 5 AND g.tarih <= ?1 THEN t.tutar * (1 - 2 * t.ba) ELSE 0 END) AS cari, "
-    "SUM(CASE WHEN g.fistip = 0 THEN t.tutar * (1 - 2 * t.ba) ELSE 0 END) AS acilis "
+    "SUM(CASE WHEN g.fistip < 5 AND g.tarih <= ?1 THEN %1 ELSE 0 END) AS cari, "
+    "SUM(CASE WHEN g.fistip = 0 THEN %1 ELSE 0 END) AS acilis "
     "FROM fisgen g CROSS JOIN fistra t ON t.fisno = g.fisno "
-    "WHERE t.kod < '600' GROUP BY t.kod ORDER BY t.kod");
+    "WHERE t.kod < '600' GROUP BY t.kod ORDER BY t.kod").arg(kDebitMinusCredit);
 
 // The previous column alone (the reflection in memory gives the current
 // one): the opening headers by one scan of fisgen, their lines through
 // the fisno index.
 const QString kOpeningSql = QStringLiteral(
-    "SELECT t.kod AS kod, 0 AS cari, SUM(t.tutar * (1 - 2 * t.ba)) AS acilis "
+    "SELECT t.kod AS kod, 0 AS cari, SUM(%1) AS acilis "
     "FROM fisgen g CROSS JOIN fistra t ON t.fisno = g.fisno "
-    "WHERE g.fistip = 0 AND t.kod < '600' GROUP BY t.kod ORDER BY t.kod");
+    "WHERE g.fistip = 0 AND t.kod < '600' GROUP BY t.kod ORDER BY t.kod").arg(kDebitMinusCredit);
 
 // Codes below "100" counted in either column; the main-account sums never
 // see them (their range starts at "100"), so with the reflection in memory
 // this is how they are found. The kod index makes it a short range.
 const QString kLowCodesSql = QStringLiteral(
     "SELECT t.kod AS kod, "
-    "SUM(CASE WHEN g.fistip < 5 AND g.tarih <= ?1 THEN t.tutar * (1 - 2 * t.ba) ELSE 0 END) AS cari, "
-    "SUM(CASE WHEN g.fistip = 0 THEN t.tutar * (1 - 2 * t.ba) ELSE 0 END) AS acilis "
+    "SUM(CASE WHEN g.fistip < 5 AND g.tarih <= ?1 THEN %1 ELSE 0 END) AS cari, "
+    "SUM(CASE WHEN g.fistip = 0 THEN %1 ELSE 0 END) AS acilis "
     "FROM fistra t JOIN fisgen g ON g.fisno = t.fisno "
-    "WHERE t.kod < '100' GROUP BY t.kod ORDER BY t.kod");
+    "WHERE t.kod < '100' GROUP BY t.kod ORDER BY t.kod").arg(kDebitMinusCredit);
 
 // The chart's main accounts 100 to 600, exactly three characters.
 const QString kChartSql = QStringLiteral(
@@ -233,8 +242,12 @@ TableRead computeBalanceSheetOnce(BalanceSheetState &state)
             state.sums.clear();
             if (!LoadMainAccountSums(state.sums, BalanceSheetPeriodEnd(gFiscalYear, state.month)))
                 return TableRead::Stopped;
-            // No rules: it tells the user and the sums stay as loaded.
-            ApplyReflectionRulesInMemory(state.sums);
+            // No rules: it tells the user and the sums stay as loaded. A
+            // rules file that cannot be read stops the reading as a failed
+            // read of the company does: sums without the reflection the
+            // rules would make must not pass for the statement.
+            if (ApplyReflectionRulesInMemory(state.sums) == ReflectionInMemory::Failed)
+                return TableRead::Stopped;
             for (int n = 100; n <= 599; ++n) {
                 const MainAccountTotals &t = state.sums[n];
                 state.line(n).current = isAssetLine(n) ? t.TotalDebit - t.TotalCredit

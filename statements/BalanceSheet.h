@@ -127,12 +127,13 @@ QDate BalanceSheetPeriodEnd(int fiscalYear, int month);
 // voucher lines, or with autoReflect from state.sums after
 // LoadMainAccountSums and ApplyReflectionRulesInMemory. Codes that fit no
 // line are named in one message; it answers false then, the table still
-// whole and ready. A read that fails ("Kayıtlar Okunamadı.") or an amount
-// beyond the Currency range is reported and computes nothing: every amount
-// zero, StatementReady false. The reads are one committed state
-// (ReadOneState); when another computer kept committing meanwhile it says
-// so and leaves every amount zero and StatementReady false. Its messages
-// come once the reading is kept.
+// whole and ready. A read that fails ("Kayıtlar Okunamadı."), a rules
+// file that exists but cannot be read ("Yansıtma Ayarları Okunamadı.",
+// with autoReflect) or an amount beyond the Currency range is reported
+// and computes nothing: every amount zero, StatementReady false. The
+// reads are one committed state (ReadOneState); when another computer
+// kept committing meanwhile it says so and leaves every amount zero and
+// StatementReady false. Its messages come once the reading is kept.
 bool ComputeBalanceSheet(BalanceSheetState &state);
 
 // Recomputes lines 1..99 and the four side totals from the account lines.

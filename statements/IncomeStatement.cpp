@@ -117,45 +117,58 @@ bool loadReflectionSums(MainAccountSums &sums, const QDate &day)
 }
 
 // The previous column: the reflection sums of the previous company per
-// main account, each under the line type of the open company's chart.
-void computePreviousColumn(IncomeStatementModel &model, const QString &path, const QDate &periodEnd,
+// main account, each under the line type of the open company's chart. A
+// database that cannot be opened is told and leaves the column 0; so does
+// a statement it refuses (told by OpenSqlRecordset). False, the column
+// as far as it went, when its read failed or an amount left the range
+// (told): the statement must then compute nothing.
+bool computePreviousColumn(IncomeStatementModel &model, const QString &path, const QDate &periodEnd,
                            const std::map<int, int> &types)
 {
     DatabaseHandle previous;
     if (!TryOpenDatabaseReadOnly(previous, path.trimmed())) {
         warn(QStringLiteral("Önceki Dönem Açılamıyor."));
-        return;
+        return true;
     }
     WriteIniString(QStringLiteral("Tablolar"), QStringLiteral("Gelir"), CompanyParametersPath(), path);
     // Summed per main account, as the current column is: sub-accounts of
     // one main account meet the line type together.
     const QString &sql = reflectionSumsSql();
     const ColumnTypes &columns = kReflectionSumsColumns;
+    bool read = true;
     {
         QueryDefHandle query;
         RecordsetHandle rows;
         if (OpenSqlRecordset(previous, query, rows, sql, {periodEnd.toString(Qt::ISODate)}, columns)) {
-            for (;;) {
-                bool isNumber = false;
-                const int n = ReadField(rows, QStringLiteral("ana")).toText().toInt(&isNumber);
-                const auto type = types.find(n);
-                if (isNumber && n >= 600 && n <= 699 && type != types.end()) {
-                    IncomeStatementLine &l = model.line(n);
-                    l.previous = ApplyIncomeLineType(type->second, l.previous,
-                                                     ReadField(rows, QStringLiteral("btop")).toCurrency(),
-                                                     ReadField(rows, QStringLiteral("atop")).toCurrency());
+            try {
+                for (;;) {
+                    bool isNumber = false;
+                    const int n = ReadField(rows, QStringLiteral("ana")).toText().toInt(&isNumber);
+                    const auto type = types.find(n);
+                    if (isNumber && n >= 600 && n <= 699 && type != types.end()) {
+                        IncomeStatementLine &l = model.line(n);
+                        l.previous = ApplyIncomeLineType(type->second, l.previous,
+                                                         ReadField(rows, QStringLiteral("btop")).toCurrency(),
+                                                         ReadField(rows, QStringLiteral("atop")).toCurrency());
+                    }
+                    if (!TryMoveNext(rows))
+                        break;
                 }
-                if (!TryMoveNext(rows))
-                    break;
+                if (ReportReadFailure(rows))
+                    read = false;
+            } catch (const CurrencyOverflow &) {
+                warn(QStringLiteral("Tutar sınırı aşıldı: gelir tablosu hesaplanamadı."));
+                read = false;
             }
-            ReportReadFailure(rows);
         } else if (LastOpenFailed(previous)) {
             ShowReadFailure();
+            read = false;
         }
         TryCloseRecordset(rows);
         TryCloseQueryDef(query);
     }
     TryCloseDatabase(previous);
+    return read;
 }
 
 } // namespace
@@ -337,9 +350,9 @@ void ComputeIncomeStatement(IncomeStatementModel &model, const IncomeStatementOp
             try {
                 MainAccountSums sums;
                 if (options.autoReflection) {
-                    if (!LoadMainAccountSums(sums, periodEnd))
+                    if (!LoadMainAccountSums(sums, periodEnd)
+                        || ApplyReflectionRulesInMemory(sums) == ReflectionInMemory::Failed)
                         return false;
-                    ApplyReflectionRulesInMemory(sums);
                 } else if (!loadReflectionSums(sums, periodEnd)) {
                     return false;
                 }
@@ -375,12 +388,14 @@ void ComputeIncomeStatement(IncomeStatementModel &model, const IncomeStatementOp
         ReportStateRead(read);
         return;
     }
-    // The previous company is a file of its own, read by one statement.
-    try {
-        if (options.month == 12 && !options.previousPath.trimmed().isEmpty())
-            computePreviousColumn(model, options.previousPath, periodEnd, types);
-    } catch (const CurrencyOverflow &) {
-        warn(QStringLiteral("Tutar sınırı aşıldı: gelir tablosu hesaplanamadı."));
+    // The previous company is a file of its own, read by one statement. A
+    // column of it that failed, or was read in part, computes nothing, as
+    // a failed read of the open company does.
+    if (options.month == 12 && !options.previousPath.trimmed().isEmpty()
+        && !computePreviousColumn(model, options.previousPath, periodEnd, types)) {
+        model = given;
+        model.computed = false;
+        return;
     }
     model.computed = true;
 }

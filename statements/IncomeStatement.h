@@ -143,9 +143,12 @@ Currency NonDeductibleAmount(const QDate &day, bool *ok = nullptr);
 // the open company are one committed state (ReadOneState, which reads
 // under the file's read lock when other computers keep committing); when
 // a read of the open company fails or its lock cannot be had ("Kayıtlar
-// Okunamadı.") or when an amount leaves the range, it says so, and the
-// account lines stay 0 and the model not computed. Its
-// messages come once the reading is kept.
+// Okunamadı."), when the reflection rules file exists but cannot be read
+// ("Yansıtma Ayarları Okunamadı."), when the read of the previous
+// company fails, or when an amount leaves the range, it says so, and the
+// account lines stay 0 and the model not computed. A previous company
+// that cannot be opened is told ("Önceki Dönem Açılamıyor.") and leaves
+// the previous column 0. Its messages come once the reading is kept.
 void ComputeIncomeStatement(IncomeStatementModel &model, const IncomeStatementOptions &options);
 
 // The tax provision of line 691 for a period month: 0 unless line 691

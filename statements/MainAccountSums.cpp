@@ -157,7 +157,7 @@ bool LoadMainAccountSums(MainAccountSums &table, const QDate &day)
     return ok;
 }
 
-bool ApplyReflectionRulesInMemory(MainAccountSums &table)
+ReflectionInMemory ApplyReflectionRulesInMemory(MainAccountSums &table)
 {
     std::vector<ReflectionRule> rules;
     switch (ReadReflectionRules(rules)) {
@@ -165,10 +165,10 @@ bool ApplyReflectionRulesInMemory(MainAccountSums &table)
         break;
     case RulesRead::Empty:
         MsgBox(QStringLiteral("Yansıtma Ayarlarını Giriniz"), vbInformation | vbOKOnly);
-        return false;
+        return ReflectionInMemory::NoRules;
     case RulesRead::Failed:
         MsgBox(ReflectionRulesReadMessage(), vbExclamation | vbOKOnly);
-        return false;
+        return ReflectionInMemory::Failed;
     }
     QStringList skipped;
     try {
@@ -232,7 +232,7 @@ bool ApplyReflectionRulesInMemory(MainAccountSums &table)
                 || !Currency::add(both.ReflectionDebit, amount, &both.ReflectionDebit)
                 || !Currency::add(both.ReflectionCredit, amount, &both.ReflectionCredit)) {
                 showOverflow();
-                return false;
+                return ReflectionInMemory::Failed;
             }
             table[s] = both;
             continue;
@@ -242,15 +242,15 @@ bool ApplyReflectionRulesInMemory(MainAccountSums &table)
             || !Currency::add(credited.TotalCredit, amount, &credited.TotalCredit)
             || !Currency::add(credited.ReflectionCredit, amount, &credited.ReflectionCredit)) {
             showOverflow();
-            return false;
+            return ReflectionInMemory::Failed;
         }
         table[s] = newSource;
         table[t] = newTarget;
     }
     } catch (const CurrencyOverflow &) {
         showOverflow();
-        return false;
+        return ReflectionInMemory::Failed;
     }
     showSkipped(skipped);
-    return true;
+    return ReflectionInMemory::Applied;
 }

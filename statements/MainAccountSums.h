@@ -78,15 +78,27 @@ int MainAccountOf(const QString &code);
 // read.
 bool LoadMainAccountSums(MainAccountSums &table, const QDate &day);
 
+// How the reflection in memory ended.
+enum class ReflectionInMemory {
+    Applied, // every rule applied (rules that name no main account skipped and named)
+    NoRules, // no rules stored: told, the table as it was loaded
+    Failed,  // the rules file could not be read, or an amount left the range:
+             // told; the table is not to be used
+};
+
 // Applies the rules of yansit.dat, in file order, to table (see the
 // rules file and the reflection voucher). Writes nothing. A missing or
 // empty rules file shows "Yansıtma Ayarlarını Giriniz" and leaves the
-// table as it was. Separators and codes shorter than three characters
-// are skipped silently, rules with a type above 4 too; rules whose code
-// is outside the table are skipped and named in one message. False when
-// the rules could not be applied (nothing, or the rules before the
-// failing one, applied).
-bool ApplyReflectionRulesInMemory(MainAccountSums &table);
+// table as it was (NoRules): the statement is then the sums without
+// reflection. A rules file that exists but cannot be read (a folder in
+// its place, no read permission, a read error) shows "Yansıtma Ayarları
+// Okunamadı." and answers Failed, as does an amount beyond the range
+// (nothing, or the rules before the failing one, applied): a statement
+// must then compute nothing, as after a failed read of the company.
+// Separators and codes shorter than three characters are skipped
+// silently, rules with a type above 4 too; rules whose code is outside
+// the table are skipped and named in one message.
+ReflectionInMemory ApplyReflectionRulesInMemory(MainAccountSums &table);
 
 // The message naming the codes a routine skipped.
 QString SkippedMainAccountsMessage(const QStringList &codes);

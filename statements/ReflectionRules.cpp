@@ -145,16 +145,23 @@ bool EncodeReflectionRules(const std::vector<ReflectionRule> &rules, QByteArray 
 
 QString ReflectionRulesPath() { return gDataPath + gCompanyCode + QStringLiteral("/yansit.dat"); }
 
+namespace {
+reflection_testing::ReadFault gReadFault = reflection_testing::ReadFault::None;
+} // namespace
+
+void reflection_testing::setReadFault(ReadFault fault) { gReadFault = fault; }
+
 RulesRead ReadReflectionRules(std::vector<ReflectionRule> &rules)
 {
+    using reflection_testing::ReadFault;
     rules.clear();
     QFile file(ReflectionRulesPath());
     if (!file.exists())
         return RulesRead::Empty;
-    if (!file.open(QIODevice::ReadOnly))
+    if (gReadFault == ReadFault::Open || !file.open(QIODevice::ReadOnly))
         return RulesRead::Failed;
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (gReadFault == ReadFault::Read || file.error() != QFileDevice::NoError)
         return RulesRead::Failed;
     rules = DecodeReflectionRules(bytes);
     return rules.empty() ? RulesRead::Empty : RulesRead::Read;

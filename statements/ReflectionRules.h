@@ -88,3 +88,12 @@ bool WriteReflectionRules(const std::vector<ReflectionRule> &rules, QString *err
 
 // The message of a rules file that could not be read.
 QString ReflectionRulesReadMessage();
+
+// Test only: makes ReadReflectionRules fail on a file that exists, as the
+// file system fails it where a test cannot (the superuser reads a file of
+// mode 000): at the open (no read permission) or at the read (a damaged
+// disk). None turns it off.
+namespace reflection_testing {
+enum class ReadFault { None, Open, Read };
+void setReadFault(ReadFault fault);
+} // namespace reflection_testing

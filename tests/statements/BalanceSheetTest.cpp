@@ -453,4 +453,55 @@ TEST_F(BalanceSheetTest, RegressionAFailedReadComputesNothing)
     }
 }
 
+// With "Oto Yansıt" a rules file that is there but cannot be read was
+// passed over: the statement was ready with the sums as loaded, assets
+// 62,380.00 against liabilities 58,880.00, and only the message said
+// why. It now computes nothing, as a failed read of the company does.
+TEST_F(BalanceSheetTest, RegressionAnUnreadableRulesFileComputesNothing)
+{
+    postQuarter();
+    for (UnreadableRules form : kUnreadableRulesForms) {
+        SCOPED_TRACE(UnreadableRulesName(form));
+        writeRules(DefaultReflectionRules(0));
+        dialogs.clear();
+        BalanceSheetState s = march(true);
+        {
+            RulesFileUnreadable unreadable(form);
+            EXPECT_FALSE(ComputeBalanceSheet(s));
+        }
+        EXPECT_FALSE(s.StatementReady);
+        EXPECT_EQ(amounts(s), QStringList{});
+        EXPECT_EQ(dialogs.texts(), QStringList{ReflectionRulesReadMessage()});
+        // Readable again, the same state computes the balanced statement.
+        dialogs.clear();
+        EXPECT_TRUE(ComputeBalanceSheet(s));
+        EXPECT_TRUE(s.StatementReady);
+        EXPECT_EQ(s.AssetsCurrent, s.LiabilitiesCurrent);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    }
+}
+
+// A line whose side is neither 0 nor 1 (an old or foreign file) was
+// weighed by 1 - 2 * side in the balance sheet's own queries: side 2,
+// 50.00 on account 100 took 150.00 off the account from the vouchers,
+// while the main-account sums behind "Oto Yansıt" leave such a line out.
+// Both ways now leave it out, as the trial balance does.
+TEST_F(BalanceSheetTest, RegressionALineOfAnUnknownSideWeighsTheSameBothWays)
+{
+    post(1, 0, QDate(2024, 1, 1), {{"100", 0, "100"}, {"100", 2, "50"}, {"500", 1, "100"}});
+    post(2, 3, QDate(2024, 3, 5), {{"120", 0, "30"}, {"120", 2, "50"}, {"600", 1, "30"}});
+    QStringList pictures;
+    for (bool autoReflect : {false, true}) {
+        SCOPED_TRACE(autoReflect ? "with the reflection in memory" : "from the vouchers");
+        BalanceSheetState s = march(autoReflect);
+        ComputeBalanceSheet(s);
+        EXPECT_TRUE(s.StatementReady);
+        EXPECT_EQ(s.line(100).previous, amount("100"));
+        EXPECT_EQ(s.line(100).current, amount("100"));
+        EXPECT_EQ(s.line(120).current, amount("30"));
+        pictures << amounts(s).join(u' ');
+    }
+    EXPECT_EQ(pictures.value(0), pictures.value(1));
+}
+
 } // namespace

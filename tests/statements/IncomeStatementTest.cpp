@@ -15,6 +15,9 @@
 
 #include <QFile>
 
+#include <optional>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -77,7 +80,16 @@ protected:
         return model;
     }
 
-    QString previousCompany()
+    struct PreviousLine {
+        const char *refer, *kod;
+        int ba;
+        const char *amount;
+    };
+
+    // The previous period's company: one reflection voucher of 31.12.2023
+    // with lines (by default 600-01 D 100, 600-02 C 40).
+    QString previousCompany(std::vector<PreviousLine> lines = {{"A1", "600-01", 0, "100"},
+                                                               {"A2", "600-02", 1, "40"}})
     {
         const QString folder = dataDir() + u"ESKI/"_s;
         EXPECT_TRUE(QDir().mkpath(folder));
@@ -90,12 +102,7 @@ protected:
         EXPECT_TRUE(TryExecuteSql(db, u"INSERT INTO fisgen (fisno, fistip, tarih, yevno, ack, psw, "
                                       u"lastuser, borc, alacak, yenino) VALUES (1, 4, '2023-12-31', 0, "
                                       u"'y', '', '', 0, 0, 1)"_s));
-        const struct {
-            const char *refer, *kod;
-            int ba;
-            const char *amount;
-        } lines[] = {{"A1", "600-01", 0, "100"}, {"A2", "600-02", 1, "40"}};
-        for (const auto &l : lines)
+        for (const PreviousLine &l : lines)
             EXPECT_TRUE(TryExecuteSql(db, u"INSERT INTO fistra (refer, kod, fisno, ba, tutar, mik, sira, "
                                           u"aciklama, oto, yenino) VALUES (?1, ?2, 1, ?3, ?4, 0, 1, '', "
                                           u"255, 1)"_s,
@@ -400,6 +407,90 @@ TEST_F(IncomeStatementTest, RegressionAFailedReadComputesNothing)
             EXPECT_EQ(picture(model), QStringList{});
             EXPECT_EQ(withoutQueryMessage(dialogs.texts()), QStringList{readFailureText()});
         }
+    }
+}
+
+// With "Otomatik Yansıtma" a rules file that is there but cannot be read
+// was passed over: the statement was computed from the sums without the
+// reflection (sales 0.00 instead of 10,000.00), and only the message said
+// why. It now computes nothing, as a failed read of the company does.
+TEST_F(IncomeStatementTest, RegressionAnUnreadableRulesFileComputesNothing)
+{
+    postQuarter();
+    for (UnreadableRules form : kUnreadableRulesForms) {
+        SCOPED_TRACE(UnreadableRulesName(form));
+        writeRules();
+        dialogs.clear();
+        IncomeStatementModel model;
+        {
+            RulesFileUnreadable unreadable(form);
+            model = compute(3);
+        }
+        EXPECT_FALSE(model.computed);
+        EXPECT_EQ(picture(model), QStringList{});
+        EXPECT_EQ(dialogs.texts(), QStringList{ReflectionRulesReadMessage()});
+        // Readable again: the statement with its sales.
+        dialogs.clear();
+        model = compute(3);
+        EXPECT_TRUE(model.computed);
+        EXPECT_EQ(model.line(1).current, amount("10000"));
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u" | "_s).toStdString();
+    }
+}
+
+// A previous period's company whose read failed, or that was read in part
+// (an amount beyond the range after its first main account), still ended
+// with the statement computed: a previous column of zeros or half of one
+// could be shown and saved. It now computes nothing; only a database that
+// cannot be opened at all is told and leaves the column 0.
+TEST_F(IncomeStatementTest, RegressionAFailedPreviousCompanyComputesNothing)
+{
+    postQuarter();
+    writeRules();
+    SetAccountTab1(u"600"_s, 20);
+    addAccount(u"601"_s);
+    SetAccountTab1(u"601"_s, 20);
+    const struct Case {
+        const char *name;
+        std::vector<PreviousLine> lines;
+        bool held;        // another computer holds the file through its query
+        QString message;
+    } cases[] = {
+        {"its read fails", {{"A1", "600-01", 0, "100"}, {"A2", "600-02", 1, "40"}}, true,
+         readFailureText()},
+        {"an amount leaves the range after the first main account",
+         {{"A1", "600-01", 0, "100"}, {"A2", "601", 0, "900000000000000"},
+          {"A3", "601", 1, "-900000000000000"}},
+         false, u"Tutar sınırı aşıldı: gelir tablosu hesaplanamadı."_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dataDir() + u"ESKI"_s).removeRecursively();
+        const QString path = previousCompany(c.lines);
+        IncomeStatementModel built;
+        BuildIncomeStatementModel(built);
+        IncomeStatementOptions options;
+        options.month = 12;
+        options.previousPath = path;
+        options.offerSaved = false;
+        // The previous company's query is the computation's last statement.
+        IncomeStatementModel whole = built;
+        const int statements = statementsOf([&] { ComputeIncomeStatement(whole, options); });
+        dialogs.clear();
+        IncomeStatementModel model = built;
+        model.computed = true; // a statement computed before
+        db::testing::setBusyTimeout(50);
+        {
+            std::optional<FileHeldThroughOneStatement> held;
+            if (c.held)
+                held.emplace(statements - 1, path);
+            ComputeIncomeStatement(model, options);
+        }
+        db::testing::setBusyTimeout(0);
+        EXPECT_FALSE(model.computed);
+        EXPECT_TRUE(ComputeIncomeTotals(model, 12));
+        EXPECT_EQ(picture(model), QStringList{});
+        EXPECT_EQ(withoutQueryMessage(dialogs.texts()), QStringList{c.message});
     }
 }
 

@@ -168,7 +168,7 @@ TEST_F(MainAccountSumsTest, RulesMoveTheSumsAsTheReflectionVouchersWould)
         t[799].TotalDebit = amount("1"); // cleared below, as a window does before each computation
         t.clear();
         LoadMainAccountSums(t, QDate(2024, 3, 31));
-        EXPECT_TRUE(ApplyReflectionRulesInMemory(t));
+        EXPECT_EQ(ApplyReflectionRulesInMemory(t), ReflectionInMemory::Applied);
         EXPECT_EQ(picture(t), c.expected);
         EXPECT_EQ(dialogs.texts(), c.messages);
     }
@@ -191,7 +191,7 @@ TEST_F(MainAccountSumsTest, WithoutRulesTheLoadedSumsStayAndTheUserIsAsked)
                 out << t[m].balance().toText(2);
             return out;
         }();
-        EXPECT_FALSE(ApplyReflectionRulesInMemory(t));
+        EXPECT_EQ(ApplyReflectionRulesInMemory(t), ReflectionInMemory::NoRules);
         EXPECT_EQ(dialogs.texts(), QStringList{u"Yansıtma Ayarlarını Giriniz"_s});
         for (int m = 100; m <= 799; ++m)
             EXPECT_EQ(t[m].balance().toText(2), before[m - 100]);

@@ -20,12 +20,16 @@
 #include "core/RecordAccess.h"
 #include "platform/Currency.h"
 #include "shell/ShellFixture.h"
+#include "statements/ReflectionRules.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 class StatementsTest : public CompanyTest {
@@ -150,10 +154,11 @@ protected:
 // the lock then goes at the end of the scope.
 class FileHeldThroughOneStatement {
 public:
-    // n 0: held from now.
-    explicit FileHeldThroughOneStatement(int n)
+    // n 0: held from now. The file is the company's, or the database at
+    // path (another company's file the program reads).
+    explicit FileHeldThroughOneStatement(int n, const QString &path = QString())
     {
-        EXPECT_TRUE(TryOpenDatabase(m_other, gDatabase->path()));
+        EXPECT_TRUE(TryOpenDatabase(m_other, path.isEmpty() ? gDatabase->path() : path));
         if (n == 0) {
             m_held = TryExecuteSql(m_other, QStringLiteral("BEGIN EXCLUSIVE"));
             EXPECT_TRUE(m_held);
@@ -190,3 +195,74 @@ private:
     int m_count = 0;
     bool m_held = false;
 };
+
+// The forms of a reflection rules file (yansit.dat) that is there and
+// cannot be read, each made for the life of a RulesFileUnreadable and
+// undone after it. No read permission is the file's mode 000 where that
+// stops the reader; the superuser reads such a file, so there the reader
+// is made to fail at the open as it would.
+enum class UnreadableRules {
+    FolderInItsPlace,
+    NoReadPermission,
+    ReadError, // a damaged disk: the open succeeds, the read fails
+};
+
+inline const char *UnreadableRulesName(UnreadableRules form)
+{
+    switch (form) {
+    case UnreadableRules::FolderInItsPlace:
+        return "a folder in its place";
+    case UnreadableRules::NoReadPermission:
+        return "no read permission";
+    case UnreadableRules::ReadError:
+        return "a read error";
+    }
+    return "";
+}
+
+class RulesFileUnreadable {
+public:
+    // The rules file must exist (with the rules to read) beforehand; it
+    // is there again, as it was, afterwards.
+    explicit RulesFileUnreadable(UnreadableRules form) : m_form(form)
+    {
+        QFile file(ReflectionRulesPath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        m_bytes = file.readAll();
+        using reflection_testing::ReadFault;
+        switch (form) {
+        case UnreadableRules::FolderInItsPlace:
+            EXPECT_TRUE(QFile::remove(ReflectionRulesPath()));
+            EXPECT_TRUE(QDir().mkpath(ReflectionRulesPath()));
+            break;
+        case UnreadableRules::NoReadPermission:
+            EXPECT_TRUE(QFile::setPermissions(ReflectionRulesPath(), QFileDevice::Permissions()));
+            if (::geteuid() == 0)
+                reflection_testing::setReadFault(ReadFault::Open);
+            break;
+        case UnreadableRules::ReadError:
+            reflection_testing::setReadFault(ReadFault::Read);
+            break;
+        }
+    }
+    ~RulesFileUnreadable()
+    {
+        reflection_testing::setReadFault(reflection_testing::ReadFault::None);
+        if (m_form == UnreadableRules::FolderInItsPlace) {
+            QDir(ReflectionRulesPath()).removeRecursively();
+            QFile file(ReflectionRulesPath());
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(m_bytes) == m_bytes.size());
+        } else {
+            QFile::setPermissions(ReflectionRulesPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+    }
+    RulesFileUnreadable(const RulesFileUnreadable &) = delete;
+    RulesFileUnreadable &operator=(const RulesFileUnreadable &) = delete;
+
+private:
+    UnreadableRules m_form;
+    QByteArray m_bytes; // the file as it was
+};
+
+inline constexpr UnreadableRules kUnreadableRulesForms[] = {
+    UnreadableRules::FolderInItsPlace, UnreadableRules::NoReadPermission, UnreadableRules::ReadError};

@@ -205,6 +205,26 @@ TEST_F(YansitTest, TheSevenARunOnTheFixtureMatchesTheGoldenTable)
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
 }
 
+// A rules file that is there but cannot be read writes no voucher and
+// says so, whatever the form of the failure.
+TEST_F(YansitTest, AnUnreadableRulesFileWritesNothing)
+{
+    postQuarter();
+    for (UnreadableRules form : kUnreadableRulesForms) {
+        SCOPED_TRACE(UnreadableRulesName(form));
+        writeRules(DefaultReflectionRules(0));
+        const QString before = DatabaseSnapshot(*gDatabase);
+        ReflectionRunResult r;
+        {
+            RulesFileUnreadable unreadable(form);
+            r = CreateReflectionVouchers(input(8));
+        }
+        EXPECT_EQ(r.outcome, ReflectionRunOutcome::Failed);
+        EXPECT_EQ(r.message, ReflectionRulesReadMessage());
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    }
+}
+
 TEST_F(YansitTest, ClosingAndLaterVouchersFeedNoSourceSum)
 {
     postQuarter();
@@ -430,7 +450,7 @@ TEST_F(YansitTest, AfterTheRunTheBooksShowWhatTheReflectionInMemoryShowedBefore)
         writeRules(c.rules);
         MainAccountSums inMemory;
         LoadMainAccountSums(inMemory, monthEnd());
-        ASSERT_TRUE(ApplyReflectionRulesInMemory(inMemory));
+        ASSERT_EQ(ApplyReflectionRulesInMemory(inMemory), ReflectionInMemory::Applied);
         const ReflectionRunResult r = CreateReflectionVouchers(input(LastVoucherNumber() + 1));
         ASSERT_EQ(r.outcome, ReflectionRunOutcome::Completed);
         ASSERT_FALSE(r.vouchers.empty());
