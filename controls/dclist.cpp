@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -1467,6 +1468,57 @@ void dclist::browseKey(int16_t code, int16_t shift)
         return;
     }
     raiseKeyDown();
+}
+
+QString dclist::cutCellText(const QPoint &pos, QRect *cell) const
+{
+    for (int i = 0; i < int(m_boxes.size()); ++i) {
+        const QRect box = columnBoxRect(i);
+        if (box.width() <= 0 || !box.contains(pos))
+            continue;
+        // The cell rectangles of the picture (DclistPicture.cpp): six
+        // pixels of the box's right edge and one below stay background.
+        const DclistBoxPicture &pic = m_boxes[size_t(i)].picture;
+        const int room = box.width() - 6;
+        for (size_t r = 0; r < pic.rows.size(); ++r) {
+            const DclistPictureCell &c = pic.rows[r];
+            const int top = int(r) * kRowHeight + (c.belowBand ? kRowHeight : 0);
+            if (!c.painted || pos.y() < top || pos.y() >= top + kRowHeight)
+                continue;
+            // Blanks on the side the text is not aligned to are never seen.
+            QString text = c.text;
+            if (c.alignment & Qt::AlignRight) {
+                while (text.startsWith(u' '))
+                    text.remove(0, 1);
+            } else if (c.alignment & Qt::AlignHCenter) {
+                text = text.trimmed();
+            } else {
+                while (text.endsWith(u' '))
+                    text.chop(1);
+            }
+            if (room <= 0 || QFontMetrics(pic.cellFont).horizontalAdvance(text) <= room)
+                return QString();
+            *cell = QRect(box.left(), top, room, kRowHeight - 1);
+            return text.trimmed();
+        }
+        return QString();
+    }
+    return QString();
+}
+
+bool dclist::viewportEvent(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(e);
+        QRect cell;
+        const QString whole = cutCellText(help->pos(), &cell);
+        if (!whole.isEmpty()) {
+            // Hidden again when the pointer leaves the cell.
+            QToolTip::showText(help->globalPos(), whole, viewport(), cell);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::viewportEvent(e);
 }
 
 void dclist::mousePressEvent(QMouseEvent *e)

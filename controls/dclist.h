@@ -228,6 +228,9 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *e) override;
+    // A tool tip over a cell whose text is cut at the column's width
+    // shows the whole text.
+    bool viewportEvent(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
@@ -252,6 +255,10 @@ private:
     void applyHorizontal();
     void paintCell(int k, int r, const QString &text);
     int boxScreenLeft(int i) const;
+    // The whole text of the painted cell at pos (in the control) when its
+    // column is too narrow to show it, with the cell's rectangle; empty
+    // when the cell shows it all or there is no cell there.
+    QString cutCellText(const QPoint &pos, QRect *cell) const;
     QFont textQFont() const;
     QFont headerQFont() const;
 

@@ -48,6 +48,41 @@ int DialogWidthForCaption(const QString &title)
 
 namespace {
 
+// A short message must not make the box too narrow for its caption: Qt
+// sizes a message box by its text and allows the caption only the width
+// of its text in a subwindow's title font and 50 pixels, less than a
+// window manager's title bar takes, which then cuts the caption
+// ("Diskete F... Transferi"). A spacer as wide as the caption needs keeps
+// the box wide enough; the box takes it into its size when it is shown.
+void fitCaption(QMessageBox &box)
+{
+    static const char *const kFitted = "zidurara_caption_fitted";
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid || box.property(kFitted).toBool())
+        return;
+    box.setProperty(kFitted, true);
+    grid->addItem(new QSpacerItem(DialogWidthForCaption(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// While a Qt common dialog is open, the message boxes it shows itself
+// (the question before a file is replaced, a file that is not found) get
+// the room of their caption too.
+class QtMessageCaptions final : public QObject {
+public:
+    QtMessageCaptions() { qApp->installEventFilter(this); }
+    ~QtMessageCaptions() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        // Before the box's own show handling, which sets its size.
+        if (e->type() == QEvent::Show)
+            if (auto *box = qobject_cast<QMessageBox *>(watched))
+                fitCaption(*box);
+        return false;
+    }
+};
+
 class QtDialogResponder final : public DialogResponder {
 public:
     int messageBox(const MessageRequest &req) override
@@ -72,11 +107,7 @@ public:
         for (int i = 0; i < n; ++i)
             if (answers[i] == vbCancel || (n == 1 && answers[i] == vbOK))
                 box.setEscapeButton(buttons[i]);
-        // A short message must not make the box too narrow for its caption.
-        if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
-            grid->addItem(new QSpacerItem(DialogWidthForCaption(req.title), 0, QSizePolicy::Minimum,
-                                          QSizePolicy::Minimum),
-                          grid->rowCount(), 0, 1, grid->columnCount());
+        fitCaption(box);
         box.exec();
         for (int i = 0; i < n; ++i)
             if (box.clickedButton() == buttons[i])
@@ -96,6 +127,7 @@ public:
 
     bool fileDialog(const FileDialogRequest &req, FileDialogAnswer *answer) override
     {
+        const QtMessageCaptions captions;
         QFileDialog dlg(parentOf(req.owner), req.title, req.initialDir);
         QStringList names;
         for (const FileFilter &f : req.filters) {
@@ -155,6 +187,7 @@ public:
 
     bool folderDialog(const FolderDialogRequest &req, QString *folder) override
     {
+        const QtMessageCaptions captions;
         const QString dir = QFileDialog::getExistingDirectory(parentOf(req.owner), req.heading,
                                                               req.startDir);
         *folder = dir;
@@ -172,6 +205,7 @@ public:
         p.setDuplex(req.duplex);
         if (req.pageSize.isValid())
             p.setPageSize(req.pageSize);
+        const QtMessageCaptions captions;
         QPrintDialog dlg(&p, parentOf(req.owner));
         if (dlg.exec() != QDialog::Accepted)
             return false;

@@ -1,6 +1,7 @@
 // The print settings dialog.
 #include "printing/yzcsetup.h"
 
+#include "controls/EditableComboBox.h"
 #include "core/CommonDialogs.h"
 #include "core/CompanyParameters.h"
 #include "platform/GraphicPrinter.h"
@@ -109,8 +110,7 @@ yzcsetup::yzcsetup(QWidget *owner)
     Label30->setGeometry(110, 14, 90, 22);
     Combo1 = named(new QComboBox(frame), QStringLiteral("Combo1"));
     Combo1->setGeometry(210, 14, 100, 22);
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    MakeEditableComboBox(Combo1);
     Combo1->setEnabled(false);
     auto *Label31 = named(new QLabel(QStringLiteral("Kopya Sayısı"), frame), QStringLiteral("Label3(1)"));
     Label31->setGeometry(110, 46, 90, 22);

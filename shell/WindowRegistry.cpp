@@ -7,9 +7,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <map>
@@ -43,6 +47,49 @@ void forgetClosed()
 {
     loaded().removeIf([](const LoadedEntry &e) { return !e.window; });
 }
+
+// The room of a child window's caption in its frame's title bar, as the
+// frame lays it out (Qt's subwindow: the caption font of the title bar, a
+// border of four pixels unless the style draws none).
+QRect captionRoom(const QMdiSubWindow *sub)
+{
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = sub->windowState();
+    opt.icon = sub->windowIcon();
+    opt.text = sub->windowTitle();
+    const int border = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &opt, sub) ? 0 : 4;
+    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+    opt.rect = QRect(border, border, sub->width() - 2 * border, height);
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, sub);
+}
+
+// A window of a fixed size may have a caption longer than its title bar,
+// which the frame then cuts with "…". Over a cut caption the frame shows it
+// whole as a tool tip; a caption that fits, and the title bar's buttons,
+// keep the frame's own tips.
+class CaptionTip final : public QObject {
+public:
+    explicit CaptionTip(QMdiSubWindow *sub) : QObject(sub), m_sub(sub) {}
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched != m_sub || e->type() != QEvent::ToolTip)
+            return false;
+        const auto *help = static_cast<QHelpEvent *>(e);
+        const QRect room = captionRoom(m_sub);
+        const QString caption = m_sub->windowTitle();
+        const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+        if (!room.contains(help->pos()) || metrics.horizontalAdvance(caption) <= room.width())
+            return false;
+        QToolTip::showText(help->globalPos(), caption, m_sub, room);
+        return true;
+    }
+
+private:
+    QMdiSubWindow *m_sub;
+};
 
 // Closes the dialog that hosts a plain widget when the widget closes.
 class CloseRelay final : public QObject {
@@ -208,6 +255,7 @@ QWidget *ShowChildWindow(const QString &window, QWidget *parentWindow, const QSt
             // A window that closes itself takes its frame with it.
             QObject::connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
             sub->setWindowIcon(w->windowIcon());
+            sub->installEventFilter(new CaptionTip(sub));
         }
     }
     if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {

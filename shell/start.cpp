@@ -1,6 +1,7 @@
 // The login window; see the header.
 #include "shell/start.h"
 
+#include "controls/EditableComboBox.h"
 #include "core/CompanyDatabase.h"
 #include "core/CompanyFolders.h"
 #include "core/ProgramState.h"
@@ -65,8 +66,8 @@ start::start(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::To
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    // Enter opens the company whose code the box shows.
+    MakeEditableComboBox(ComboBox1);
     ComboBox1->setGeometry(232, 24, 209, 25);
     ComboBox1->setToolTip(QStringLiteral(" Secilecek / Açılacak  Şirket Kodu"));
     ComboBox1->setFont(inputFont);

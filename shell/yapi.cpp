@@ -41,6 +41,11 @@ yapi::yapi(QWidget *parent) : QDialog(parent)
             if (KeyCode == kKeyEscape)
                 reject();
         });
+        // The boxes keep their width, which is less than a folder path
+        // often needs: the tool tip shows the folder whole, as typed or
+        // chosen.
+        xtext *box = xtext1[i];
+        connect(box, &xtext::Change, box, [box] { box->setToolTip(box->Text()); });
     }
     Command1 = new QPushButton(this);
     Command1->setObjectName(QStringLiteral("Command1"));

@@ -11,17 +11,21 @@
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "platform/DialogPlacement.h"
 #include "shell/ColorScheme.h"
 #include "shell/ShellFixture.h"
 #include "shell/ShellState.h"
+#include "support/ModalDriver.h"
 #include "support/OtherComputer.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
@@ -280,6 +284,55 @@ TEST_F(FistransTest, ExportToAChosenFileAndImportItIntoAnotherCompany)
     EXPECT_EQ(ReadField(r, u"fisno"_s).toLong(), 13);
     EXPECT_EQ(ReadField(r, u"ack"_s).toText().trimmed(), u"tahsilat"_s);
     EXPECT_EQ(ReadField(r, u"borc"_s).toCurrency(), Currency::fromUnits(250));
+}
+
+// A second export onto the file chosen the first time, through Qt's own
+// file dialog: the question before the file is replaced shows its whole
+// caption, as every message box of the program does, and No keeps the
+// file.
+TEST_F(FistransTest, TheQuestionBeforeAChosenFileIsReplacedShowsItsWholeCaption)
+{
+    const QString chosen = homeDir() + u"transfi1.tmp"_s;
+    open(u"diskete"_s);
+    select(u"01012024"_s, u"31122024"_s);
+    QTest::keyClick(w->dclist1, Qt::Key_Plus, Qt::KeypadModifier);
+    dialogs.answerFile({chosen});
+    QTest::keyClick(w->dclist1, Qt::Key_F12);
+    ASSERT_EQ(dialogs.texts(), QStringList{u"Transfer Tamamlandı"_s});
+    const QByteArray first = readBytes(chosen);
+    ASSERT_FALSE(first.isEmpty());
+
+    open(u"diskete"_s);
+    select(u"01012024"_s, u"31122024"_s);
+    QTest::keyClick(w->dclist1, Qt::Key_Plus, Qt::KeypadModifier);
+    setDialogResponder(nullptr);
+    QString fileDialogTitle, title;
+    int width = 0;
+    onNextModal([&](QWidget *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        ASSERT_NE(files, nullptr);
+        fileDialogTitle = files->windowTitle();
+        onNextModal([&](QWidget *question) {
+            auto *box = qobject_cast<QMessageBox *>(question);
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            width = box->width();
+            box->button(QMessageBox::No)->click();
+        });
+        // Enter takes the proposed file, which the first export wrote.
+        auto *edit = files->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), u"transfi1.tmp"_s);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QTest::keyClick(w->dclist1, Qt::Key_F12);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    setDialogResponder(&dialogs);
+    EXPECT_EQ(fileDialogTitle, u"Diskete Fiş Transferi"_s);
+    EXPECT_EQ(title, u"Diskete Fiş Transferi"_s);
+    EXPECT_GE(width, DialogWidthForCaption(title));
+    EXPECT_EQ(readBytes(chosen), first);
+    EXPECT_TRUE(closed());
 }
 
 TEST_F(FistransTest, ImportWithAMissingAccountAsksAndImportsNothing)

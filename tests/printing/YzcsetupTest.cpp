@@ -10,6 +10,7 @@
 
 #include "support/ZTest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -126,6 +127,38 @@ TEST_F(YzcsetupTest, EnterActsAsOk)
     EXPECT_TRUE(gPrintConfirmed);
     EXPECT_FALSE(gPrintRawMode);
     EXPECT_EQ(gPrintLinesPerPage, 66);
+}
+
+// Enter in the line count box keeps the count the box shows, also when
+// the whole count stands selected (reached by Tab) and the list offers
+// other counts before it.
+TEST_F(YzcsetupTest, EnterInTheLineCountKeepsTheCountShown)
+{
+    for (int shown : {66, 44, 70}) {
+        SCOPED_TRACE(shown);
+        gPrintLinesPerPage = uint8_t(shown);
+        yzcsetup d;
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        auto *lines = control<QComboBox>(d, "Combo1");
+        ASSERT_TRUE(lines->isEnabled());
+        // From the title box to the line count: Tab selects the whole count.
+        auto *title = control<QLineEdit>(d, "Text1");
+        title->setFocus();
+        QWidget *next = title;
+        for (int i = 0; i < 10 && QApplication::focusWidget() != lines; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            next = QApplication::focusWidget();
+        }
+        ASSERT_EQ(next, lines);
+        EXPECT_EQ(lines->lineEdit()->selectedText(), QString::number(shown));
+        QTest::keyClick(lines, Qt::Key_Return);
+        EXPECT_EQ(lines->currentText(), QString::number(shown));
+        if (d.isVisible()) // Enter taken by the box: OK once more
+            QTest::keyClick(lines, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(int(gPrintLinesPerPage), shown);
+    }
 }
 
 TEST_F(YzcsetupTest, CancelWritesNothing)

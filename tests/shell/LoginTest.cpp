@@ -107,6 +107,85 @@ TEST_F(LoginTest, ANewCompanyGetsEveryAccountOfTheUniformChart)
     }
 }
 
+// Enter in the company box opens the company whose code the box shows,
+// whatever the list has as its current item and however the text came to
+// be selected: proposed at start-up and after a change of company, typed
+// over another item chosen from the list, and selected again by Tab.
+TEST_F(LoginTest, EnterInTheCompanyBoxOpensTheCompanyItShows)
+{
+    makeCompany(QStringLiteral("HEDEF"), QStringLiteral("ALİ"), QString());
+    makeCompany(QStringLiteral("ORTAK"), QStringLiteral("ALİ"), QString());
+    enum class Way { Proposed, ChangeOfCompany, TypedOverAnotherItem, SelectedAgainByTab };
+    struct Case {
+        const char *name;
+        Way way;
+    } cases[] = {
+        {"proposed at start-up", Way::Proposed},
+        {"proposed after Ctrl+X", Way::ChangeOfCompany},
+        {"typed over another item of the list", Way::TypedOverAnotherItem},
+        {"selected again by Tab", Way::SelectedAgainByTab},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        gCompanyCode = QStringLiteral("ORTAK");
+        gUserName = QStringLiteral("ali");
+        start *w = nullptr;
+        if (c.way == Way::ChangeOfCompany) {
+            // A session on ORTAK, then Ctrl+X: the new login window
+            // proposes the company just left.
+            start *first = ShowLoginWindow();
+            first->CommandButton1_Click();
+            ASSERT_NE(MainWindow(), nullptr) << dialogs.texts().join(u'|').toStdString();
+            MainWindow()->menuItem(QStringLiteral("mnusirdeg"))->trigger();
+            QCoreApplication::processEvents();
+            w = LoginWindow();
+            ASSERT_NE(w, nullptr);
+            ASSERT_NE(w, first);
+        } else {
+            w = ShowLoginWindow();
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ASSERT_EQ(w->ComboBox1->count(), 2);
+        EXPECT_EQ(w->ComboBox1->currentText(), QStringLiteral("ORTAK"));
+        switch (c.way) {
+        case Way::Proposed:
+        case Way::ChangeOfCompany:
+            // The proposal stands selected whole, as the window loads it.
+            EXPECT_EQ(w->ComboBox1->lineEdit()->selectedText(), QStringLiteral("ORTAK"));
+            break;
+        case Way::TypedOverAnotherItem:
+            // HEDEF chosen from the list, then ORTAK typed over it.
+            w->ComboBox1->setCurrentIndex(0);
+            ASSERT_EQ(w->ComboBox1->currentText(), QStringLiteral("HEDEF"));
+            QTest::keyClick(w->ComboBox1, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w->ComboBox1, QStringLiteral("ORTAK"));
+            break;
+        case Way::SelectedAgainByTab:
+            // To the user box and back: Tab selects the whole code.
+            w->ComboBox1->setFocus();
+            QTest::keyClick(w->ComboBox1, Qt::Key_Tab);
+            QTest::keyClick(w->TextBox1[0], Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(w->ComboBox1->lineEdit()->selectedText(), QStringLiteral("ORTAK"));
+            break;
+        }
+        QTest::keyClick(w->ComboBox1, Qt::Key_Return);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+        EXPECT_EQ(gCompanyCode, QStringLiteral("ORTAK"));
+        ASSERT_NE(MainWindow(), nullptr);
+        EXPECT_TRUE(MainWindow()->windowTitle().contains(QStringLiteral("[ORTAK]")))
+            << MainWindow()->windowTitle().toStdString();
+        EXPECT_EQ(settings::GetSetting(QStringLiteral("tarvena"), QStringLiteral("muhasebe"),
+                                       QStringLiteral("firmpath")),
+                  QStringLiteral("ORTAK"));
+        // The next case starts with no company open.
+        delete MainWindow();
+        if (gDatabase && gDatabase->isOpen())
+            CloseCompanyDatabase();
+        delete LoginWindow();
+    }
+}
+
 TEST_F(LoginTest, AWrongThenARightPasswordAndTheChartStillComes)
 {
     makeCompany(QStringLiteral("YENI"), QStringLiteral("ALİ"), QStringLiteral("dogru"));

@@ -22,6 +22,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QHelpEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QToolTip>
 
 #include "shell/WindowLook.h"
 
@@ -108,6 +112,50 @@ TEST_F(WindowTextsTest, EveryWindowsTextsFitTheirControls)
         QCoreApplication::processEvents();
     }
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
+
+// A child window of a fixed size whose caption is longer than its title
+// bar (the TKFO window): the pointer resting on the cut caption shows it
+// whole. A caption that fits (the TEFE window) shows no such tip.
+TEST_F(WindowTextsTest, ACaptionCutByItsFixedWidthIsShownWholeInTheToolTip)
+{
+    anamenu *main = showMain();
+    main->resize(1024, 700);
+    struct Case {
+        const char *item, *window;
+        const char16_t *caption;
+        bool cut;
+    } cases[] = {
+        {"mnutkfo", "tkfo", u"Ticari Kredileri Faiz Oranları (TKFO)", true},
+        {"mnutefe", "tefe", u"TEFE Oranları", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        main->menuItem(QString::fromLatin1(c.item))->trigger();
+        QCoreApplication::processEvents();
+        QWidget *w = LoadedWindow(QString::fromLatin1(c.window));
+        ASSERT_NE(w, nullptr);
+        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QString caption = QString::fromUtf16(c.caption);
+        EXPECT_EQ(sub->windowTitle(), caption);
+        // The window keeps its designed width.
+        EXPECT_EQ(w->width(), c.cut ? 262 : w->width());
+        // The middle of the title bar, on the caption.
+        QStyleOptionTitleBar opt;
+        opt.initFrom(sub);
+        const int barHeight = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+        const QPoint at(sub->width() / 2, barHeight / 2);
+        QToolTip::hideText(); // the tip fades out
+        for (int i = 0; i < 100 && QToolTip::isVisible(); ++i)
+            QTest::qWait(10);
+        QHelpEvent help(QEvent::ToolTip, at, sub->mapToGlobal(at));
+        QApplication::sendEvent(sub, &help);
+        const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+        EXPECT_EQ(tip, c.cut ? caption : QString());
+        sub->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 // The users window and the voucher password prompt have fixed frames:

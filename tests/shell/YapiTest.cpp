@@ -10,6 +10,7 @@
 #include "shell/yapi.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <functional>
 
@@ -67,6 +69,45 @@ TEST_F(YapiTest, ShowsTheFoldersInForce)
         click(w->CommandButton1);
     });
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+// The folder boxes keep their width of 265 pixels, less than an ordinary
+// folder path needs: the tool tip of each box shows its folder whole, the
+// one in force, one typed and one chosen.
+TEST_F(YapiTest, AFolderLongerThanItsBoxIsShownWholeInTheToolTip)
+{
+    gDataPath = QStringLiteral("/home/muhasebeci/.local/share/Tarvena/MuhData/");
+    gProgramPath = QStringLiteral("/home/muhasebeci/.local/share/Tarvena/");
+    const QString chosen = QStringLiteral("/mnt/paylasim/muhasebe/sirketler/2026/MuhData");
+    // What the pointer resting on the box shows.
+    auto tipOf = [](xtext *box) {
+        QLineEdit *edit = box->Text1();
+        const QPoint at = edit->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, edit->mapToGlobal(at));
+        QApplication::sendEvent(edit, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    run([&](yapi *w) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        for (int i = 0; i < 2; ++i) {
+            xtext *box = w->xtext1[i];
+            EXPECT_EQ(box->width(), 265) << i;
+            // The folder is cut at the box's width...
+            EXPECT_GT(box->Text1()->fontMetrics().horizontalAdvance(box->Text()),
+                      box->Text1()->width())
+                << i;
+            // ...and whole in its tool tip.
+            EXPECT_EQ(tipOf(box), i == 0 ? gDataPath : gProgramPath) << i;
+        }
+        dialogs.answerFolder(chosen);
+        click(w->Command1);
+        EXPECT_EQ(tipOf(w->xtext1[0]), chosen);
+        w->xtext1[1]->Text1()->setFocus();
+        QTest::keyClick(w->xtext1[1]->Text1(), Qt::Key_End);
+        QTest::keyClicks(w->xtext1[1]->Text1(), QStringLiteral("yeni/"));
+        EXPECT_EQ(tipOf(w->xtext1[1]), gProgramPath + QStringLiteral("yeni/"));
+        click(w->CommandButton1);
+    });
 }
 
 TEST_F(YapiTest, ACancelledBrowseKeepsTheFolderAndTamamStoresBothWithASlash)

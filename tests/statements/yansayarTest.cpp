@@ -20,12 +20,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <unistd.h>
 
@@ -142,6 +144,39 @@ TEST_F(YansayarTest, AMissingOrEmptyFileGetsTheDefaultSetOfTheChartKind)
     EXPECT_EQ(w->dclist1->Caption(0, 1).toText(), u"HESAP 711"_s);
     EXPECT_EQ(w->dclist1->Caption(1, 1).toText(), u"Bulunamadı"_s); // 721
     EXPECT_EQ(rows().last(), u"591|692|1"_s);
+}
+
+// The name columns keep their width of 225 pixels: a name longer than
+// its column is cut there, and the pointer resting on it shows the name
+// whole; a name or code that fits shows no tip of the list.
+TEST_F(YansayarTest, ANameCutAtItsColumnIsShownWholeInTheToolTip)
+{
+    const QString longName = u"DİREKT İLK MADDE VE MALZEME GİD.YAN"_s;
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE hesplan SET isim = ?1 WHERE kod = '711'"_s,
+                              {longName}));
+    gChartKind = 0;
+    QFile::remove(ReflectionRulesPath());
+    open();
+    ASSERT_EQ(rows().first(), u"711|710|0"_s);
+    dclist *list = w->dclist1;
+    const QFontMetrics cellFont(list->boxPicture(1).cellFont);
+    ASSERT_EQ(list->Size(1), 225);
+    ASSERT_GT(cellFont.horizontalAdvance(longName), list->columnBoxRect(1).width() - 6)
+        << "the name must be cut for the test to mean anything";
+    // What the pointer resting on the first row's cell of column k shows.
+    auto tipOver = [&](int k) {
+        QToolTip::hideText(); // the tip fades out
+        for (int i = 0; i < 100 && QToolTip::isVisible(); ++i)
+            QTest::qWait(10);
+        const QRect box = list->columnBoxRect(k);
+        const QPoint at(box.left() + 10, kDclistRowHeight + kDclistRowHeight / 2);
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipOver(1), longName);
+    EXPECT_EQ(tipOver(3), QString()) << "HESAP 710 fits";
+    EXPECT_EQ(tipOver(0), QString()) << "711 fits";
 }
 
 TEST_F(YansayarTest, PartialRecordsAreDroppedAndSeparatorsKeptOnSave)
