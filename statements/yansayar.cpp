@@ -154,6 +154,7 @@ yansayar::yansayar(QWidget *parent) : QWidget(parent)
 void yansayar::LoadReflectionRules()
 {
     std::vector<ReflectionRule> rules;
+    m_storedRulesUnread = false;
     switch (ReadReflectionRules(rules)) {
     case RulesRead::Read:
         break;
@@ -165,6 +166,7 @@ void yansayar::LoadReflectionRules()
         break;
     }
     case RulesRead::Failed:
+        m_storedRulesUnread = true;
         warn(ReflectionRulesReadMessage());
         break;
     }
@@ -200,6 +202,12 @@ void yansayar::fillList(const std::vector<ReflectionRule> &rules)
 
 bool yansayar::SaveReflectionRules()
 {
+    if (m_storedRulesUnread) {
+        warn(QStringLiteral("Kayıtlı Yansıtma Ayarları Okunamadığı İçin Ayarlar Kaydedilmedi.\n"
+                            "Kayıtlı ayarların yerine yenilerini yazmak için \"Varsayılan\" "
+                            "düğmesiyle başlayınız."));
+        return false;
+    }
     std::vector<ReflectionRule> rules;
     for (int16_t row = 0; row < dclist1->ListCount(); ++row) {
         const QString target = dclist1->Caption(row, kTargetColumn).toText().trimmed();
@@ -321,5 +329,6 @@ void yansayar::resetToDefaults()
         warn(error);
         return;
     }
+    m_storedRulesUnread = false;
     fillList(rules);
 }

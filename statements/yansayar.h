@@ -33,7 +33,10 @@ public:
     // defaults are listed unsaved).
     void LoadReflectionRules();
     // Writes the list as the whole file; false (file unchanged) after a
-    // message when a row cannot be stored or the file cannot be written.
+    // message when a row cannot be stored, the file cannot be written, or
+    // the stored rules could not be read when the window loaded (the list
+    // then shows none of them, and saving it would put an empty or partial
+    // set in their place).
     bool SaveReflectionRules();
 
 private:
@@ -46,4 +49,7 @@ private:
     // Rules of the file past what the list holds: written back after the
     // list's rows, so saving a full list loses none.
     std::vector<ReflectionRule> m_rulesNotShown;
+    // The stored rules could not be read: until " Varsayılan" writes a
+    // new set, " Kaydet" leaves the file alone.
+    bool m_storedRulesUnread = false;
 };

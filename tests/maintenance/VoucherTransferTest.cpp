@@ -950,8 +950,9 @@ TEST_F(TornTransferPairTest, EachStepOfPuttingThePairInPlaceFailingLeavesAWholeP
             r = ExportVouchers(base, {header(1)});
         }
         EXPECT_EQ(r.ok, c.ok) << r.problem.toStdString();
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(r.left, c.left);
+        }
         const bool newPair = c.ok || c.left == TransferPairLeft::New;
         EXPECT_EQ(readBytes(transferHeaderPath(base)), newPair ? newHeaders : oldHeaders);
         EXPECT_EQ(readBytes(transferLinePath(base)), newPair ? newLines : oldLines);

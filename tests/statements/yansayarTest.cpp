@@ -267,6 +267,46 @@ TEST_F(YansayarTest, AFolderThatCannotBeWrittenIsToldOnceNotRetriedInALoop)
     EXPECT_EQ(dialogs.shown().size(), 2);
 }
 
+// Stored rules that could not be read list as nothing: " Kaydet" must
+// not put that empty list in their place. " Varsayılan", asked first,
+// writes a new set, and from then on the list saves as usual.
+TEST_F(YansayarTest, RulesThatCouldNotBeReadAreNotWrittenOver)
+{
+    const QByteArray stored = record("711", "710", 0) + record("151", "711", 3);
+    for (const UnreadableRules form : kUnreadableRulesForms) {
+        SCOPED_TRACE(UnreadableRulesName(form));
+        writeBytes(ReflectionRulesPath(), stored);
+        dialogs.clear();
+        {
+            const RulesFileUnreadable unreadable(form);
+            open();
+            ASSERT_EQ(dialogs.shown().size(), 1);
+            EXPECT_TRUE(dialogs.texts().first().startsWith(u"Yansıtma Ayarları Okunamadı."_s));
+            EXPECT_EQ(w->dclist1->ListCount(), 0);
+            dialogs.clear();
+            QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(),
+                      QStringList{u"Kayıtlı Yansıtma Ayarları Okunamadığı İçin Ayarlar Kaydedilmedi.\n"
+                                  "Kayıtlı ayarların yerine yenilerini yazmak için \"Varsayılan\" "
+                                  "düğmesiyle başlayınız."_s});
+            if (form == UnreadableRules::ReadError) {
+                EXPECT_EQ(fileBytes(), stored);
+                dialogs.clear();
+                dialogs.answer(vbYes);
+                QTest::mouseClick(w->CommandButton2, Qt::LeftButton);
+                EXPECT_EQ(w->dclist1->ListCount(), 52);
+                dialogs.clear();
+                QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+                EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+                EXPECT_EQ(fileBytes().size(), 52 * 7);
+                writeBytes(ReflectionRulesPath(), stored);
+            }
+            delete w.data();
+        }
+        EXPECT_EQ(fileBytes(), stored);
+    }
+}
+
 TEST_F(YansayarTest, ASubAccountTargetAndATypeAbove4AreRefused)
 {
     addAccount(u"711-01"_s);
