@@ -128,17 +128,7 @@ bool prepareSizedVoucher(int lines)
     StoredVoucher stored;
     if (ReadStoredVoucher(number, stored) != StateRead::Done || !stored.header)
         return false;
-    gSized = OpenVoucherState();
-    gSized.number = number;
-    gSized.type = stored.header->type;
-    gSized.date = stored.header->date;
-    gSized.description = stored.header->description;
-    gSized.password = stored.header->password;
-    gSized.debit = stored.debit;
-    gSized.credit = stored.credit;
-    gSized.claimed = true;
-    gSized.stored = stored.header;
-    gSized.linesStamp = stored.linesStamp;
+    gSized = OpenedVoucherState(number, stored);
     gSizedLines = lines;
     return true;
 }
@@ -185,7 +175,8 @@ void BM_SaveLineInVoucherOf(benchmark::State &state)
         if (withVat)
             vat = PendingVat{benchAccountCode(1), Currency::fromUnits(18)};
         ++counter;
-        if (!SaveVoucherLine(gSized, line, vat).saved()) {
+        VoucherLine vatLine; // the window shows it without reading the voucher back
+        if (!SaveVoucherLine(gSized, line, vat, withVat ? &vatLine : nullptr).saved()) {
             state.SkipWithError("line not saved");
             break;
         }

@@ -514,6 +514,26 @@ StateRead ReadStoredVoucher(int32_t number, StoredVoucher &voucher)
     return failed ? StateRead::ReadFailed : read;
 }
 
+OpenVoucherState OpenedVoucherState(int32_t number, const StoredVoucher &voucher)
+{
+    OpenVoucherState state;
+    state.number = number;
+    state.debit = voucher.debit;
+    state.credit = voucher.credit;
+    if (const std::optional<VoucherHeader> &h = voucher.header) {
+        state.type = h->type;
+        state.date = h->date;
+        state.journal = h->journal;
+        state.description = h->description;
+        state.password = h->password;
+        state.claimed = true;
+        state.stored = h;
+        state.linesStamp = voucher.linesStamp;
+        state.changeStamp = voucher.changeStamp;
+    }
+    return state;
+}
+
 bool TakeNewVoucherNumber(int32_t number, int32_t *taken)
 {
     bool failed = false;

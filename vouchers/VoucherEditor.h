@@ -214,6 +214,11 @@ struct OpenVoucherState {
     bool readOnly() const { return journal >= 1; }
 };
 
+// The state of a window that opened voucher as stored: its header's
+// fields, claimed when it has a header, the lines' sums as its totals,
+// and what the next write compares with.
+OpenVoucherState OpenedVoucherState(int32_t number, const StoredVoucher &voucher);
+
 // The VAT taken out of the amount of a line by the VAT split.
 struct PendingVat {
     QString account; // the VAT account of the voucher's month

@@ -573,17 +573,7 @@ void fis::openHeader(const StoredVoucher &stored, const QDate &date, const QStri
 
     if (header) {
         setWindowTitle(captionFor(header->description));
-        m_voucher.journal = header->journal;
-        m_voucher.password = header->password;
-        m_voucher.description = header->description;
-        m_voucher.date = header->date;
-        m_voucher.type = header->type;
-        m_voucher.debit = header->debit;
-        m_voucher.credit = header->credit;
-        m_voucher.claimed = true;
-        m_voucher.stored = header;
-        m_voucher.linesStamp = stored.linesStamp;
-        m_voucher.changeStamp = stored.changeStamp;
+        m_voucher = OpenedVoucherState(m_typedNumber, stored);
         if (!header->password.isEmpty() && header->password != passwordPassed) {
             gParameter.clear(); // the prompt is never filled with the password
             gDialogResult.clear();
