@@ -1272,6 +1272,34 @@ TEST_F(FisTest, TheVatLineShowsUnderItsRowAndTheRowForTheNextLineIsCurrent)
                                 [&](const VoucherLine &l) { return l.reference == reference; }))
             << r;
     }
+
+    // A split row refused because another computer changed the voucher
+    // keeps its split: saved again, the VAT line comes with it.
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
+    typeUpToDebit(u"600"_s, u"ikinci"_s, u"236"_s);
+    key(Qt::Key_S, Qt::ControlModifier);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(TryExecuteSql(other, u"UPDATE fistra SET babs = 'FATURA 9' WHERE fisno = 1 AND kod = '100-01'"_s));
+    const QString before = DatabaseSnapshot(*gDatabase);
+    dialogs.clear();
+    key(Qt::Key_Return);
+    EXPECT_EQ(dialogs.texts(), QStringList{VoucherConflictMessage(VoucherWrite::ChangedElsewhere)});
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    EXPECT_EQ(w->dclist1->CurSat(), 4);
+    EXPECT_EQ(w->dclist1->TextByName(u"aciklama"_s), u"ikinci"_s);
+    dialogs.clear();
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Return);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    // The refusal showed the voucher as stored: the two VAT lines of one
+    // order as the file lists them.
+    QStringList shown = grid(w);
+    std::sort(shown.begin() + 2, shown.begin() + 4);
+    EXPECT_EQ(shown, (QStringList{u"100-01 0 10"_s, u"600 84.75 0"_s, u"191-03 15.25 0"_s, u"191-03 18 0"_s,
+                                  u"600 200 0"_s, u"191-03 36 0"_s, QString()}));
+    EXPECT_EQ(headers(), QStringList{u"1 354.00 10.00 ALI"_s});
+    TryCloseDatabase(other);
 }
 
 // The amount being edited reached the VAT split and the VAT calculator
