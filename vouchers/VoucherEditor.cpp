@@ -17,15 +17,34 @@ const QString kFisno = QStringLiteral("fisno");
 
 QLocale turkishLocale() { return QLocale(QLocale::Turkish, QLocale::Turkey); }
 
+// A line's hash of its record and every field, as the lines' fingerprint
+// adds it up.
+const QString kLineHash = QStringLiteral("zrowhash(0, rowid, kod, fisno, ba, oto, mik, tutar, sira, "
+                                         "aciklama, refer, yenino, babs)");
+// A line's amount on each side as a voucher's totals count it (a side
+// other than 0 is credit), and 1 when the amount is not stored as a whole
+// number.
+const QString kLineShares = QStringLiteral("CASE WHEN ba=0 THEN tutar ELSE 0 END AS b, "
+                                           "CASE WHEN ba<>0 THEN tutar ELSE 0 END AS a, "
+                                           "typeof(tutar) NOT IN ('integer', 'null') AS x");
+
+// Opens a query whose columns b and a are amounts (Currency).
+bool openWithAmounts(const QString &sql, const SqlParams &params, RecordsetHandle &r)
+{
+    QueryDefHandle query;
+    const ColumnTypes types{{QStringLiteral("b"), db::FieldType::Currency},
+                            {QStringLiteral("a"), db::FieldType::Currency}};
+    const bool ok = TryCreateQueryDef(query, gDatabase, sql, params, types)
+                    && TryOpenQueryRecordset(query, r);
+    TryCloseQueryDef(query);
+    return ok;
+}
+
 // Reads one row of two Currency sums b and a of a query.
 bool readSums(const QString &sql, const SqlParams &params, Currency *debit, Currency *credit)
 {
-    QueryDefHandle query;
     RecordsetHandle sums;
-    const ColumnTypes types{{QStringLiteral("b"), db::FieldType::Currency},
-                            {QStringLiteral("a"), db::FieldType::Currency}};
-    if (!TryCreateQueryDef(query, gDatabase, sql, params, types)
-        || !TryOpenQueryRecordset(query, sums))
+    if (!openWithAmounts(sql, params, sums))
         return false;
     const bool ok = TryMoveFirst(sums);
     if (ok) {
@@ -33,8 +52,103 @@ bool readSums(const QString &sql, const SqlParams &params, Currency *debit, Curr
         *credit = ReadField(sums, QStringLiteral("a")).toCurrency();
     }
     TryCloseRecordset(sums);
-    TryCloseQueryDef(query);
     return ok;
+}
+
+// What one stored line adds to its voucher's fingerprint.
+struct LineShare {
+    int32_t voucher = 0;
+    uint64_t hash = 0;
+    Currency debit, credit;
+    bool inexact = false;
+};
+
+// The share of the line of reference (the index is unique), read in one
+// statement; *share nullopt when no line has it. False when it cannot be
+// read.
+bool readLineShare(const QString &reference, std::optional<LineShare> *share)
+{
+    share->reset();
+    RecordsetHandle r;
+    // The hash as text, so that none of its 64 bits is lost on the way.
+    if (!openWithAmounts(QStringLiteral("SELECT fisno, printf('%d', %1) AS h, %2 FROM fistra "
+                                        "WHERE refer = ?1")
+                             .arg(kLineHash, kLineShares),
+                         {FieldValue(reference)}, r))
+        return false;
+    if (!IsEof(r)) {
+        LineShare l;
+        l.voucher = ReadField(r, kFisno).toLong();
+        l.hash = uint64_t(ReadField(r, QStringLiteral("h")).toText().toLongLong());
+        l.debit = ReadField(r, QStringLiteral("b")).toCurrency();
+        l.credit = ReadField(r, QStringLiteral("a")).toCurrency();
+        l.inexact = ReadField(r, QStringLiteral("x")).toLong() != 0;
+        *share = l;
+    }
+    TryCloseRecordset(r);
+    return true;
+}
+
+// Takes the share of a line off the fingerprint (sign -1) or adds it
+// (+1). False when an amount sum leaves the range.
+bool applyShare(VoucherLinesFingerprint &f, const LineShare &l, int sign)
+{
+    f.lines += sign;
+    f.hashSum += sign > 0 ? l.hash : uint64_t(0) - l.hash;
+    f.inexactAmounts += l.inexact ? sign : 0;
+    if (sign > 0)
+        return Currency::add(f.debit, l.debit, &f.debit) && Currency::add(f.credit, l.credit, &f.credit);
+    return Currency::subtract(f.debit, l.debit, &f.debit)
+           && Currency::subtract(f.credit, l.credit, &f.credit);
+}
+
+// Brings the fingerprint of voucher number's lines up to date for the
+// line of reference, read before its write (before) and after it: what
+// it added to the voucher goes, what it adds now comes. A line of
+// another voucher adds nothing to this one.
+bool followLine(VoucherLinesFingerprint &f, int32_t number, const std::optional<LineShare> &before,
+                const QString &reference)
+{
+    std::optional<LineShare> after;
+    if (!readLineShare(reference, &after))
+        return false;
+    if (before && before->voucher == number && !applyShare(f, *before, -1))
+        return false;
+    return !(after && after->voucher == number) || applyShare(f, *after, +1);
+}
+
+// The voucher's totals from its lines' fingerprint. While a line's amount
+// is not a whole number the sums are added up from the file again, as
+// StoredVoucherSums rounds them, and the fingerprint takes them.
+bool totalsOf(int32_t number, VoucherLinesFingerprint &f)
+{
+    if (f.inexactAmounts == 0)
+        return true;
+    return StoredVoucherSums(number, &f.debit, &f.credit);
+}
+
+// The file's change stamp inside a writer's unit of work: with the write
+// lock held no other computer can commit until the unit ends, so it tells
+// everything committed before the write. nullopt inside another unit (the
+// outer one may still roll back) or when it cannot be read.
+std::optional<db::ChangeStamp> stampInsideUnit()
+{
+    db::ChangeStamp stamp;
+    if (gDatabase->transactionDepth() != 1 || !gDatabase->changeStamp(&stamp))
+        return std::nullopt;
+    return stamp;
+}
+
+// The stamp of the state a committed unit left: the other computers' part
+// as found inside the unit (read after the commit it could already take
+// a later commit of theirs), and the unit's own commit counted.
+std::optional<db::ChangeStamp> stampAfterCommit(const std::optional<db::ChangeStamp> &inside)
+{
+    db::ChangeStamp now;
+    if (!inside || gDatabase->transactionDepth() != 0 || !gDatabase->changeStamp(&now)
+        || now.own != inside->own + 1)
+        return std::nullopt;
+    return db::ChangeStamp{inside->others, now.own};
 }
 
 // True when a voucher header or any line already uses number; false also
@@ -112,18 +226,25 @@ VoucherWriteResult result(VoucherWrite outcome, int32_t previous = 0)
 // stored line: the window writes a line from its own copy, so a line
 // another computer changed (a BA/BS note set, a description) would be
 // written over, and one it added would be left out of what the window
-// shows and sums.
-VoucherWrite checkClaimed(const OpenVoucherState &state)
+// shows and sums. inside is the change stamp taken in the transaction:
+// when it is the one the window's copy was taken at, nothing has been
+// committed since and the lines are as the window knows them. *lines
+// receives the fingerprint of the voucher's stored lines (that of an
+// unclaimed number is read).
+VoucherWrite checkClaimed(const OpenVoucherState &state, const std::optional<db::ChangeStamp> &inside,
+                          VoucherLinesFingerprint *lines)
 {
     if (!state.claimed)
-        return VoucherWrite::Saved;
+        return ReadVoucherLinesStamp(state.number, lines) ? VoucherWrite::Saved : VoucherWrite::Failed;
     switch (CheckStoredVoucher(state.number, state.stored)) {
-    case StoredVoucherCheck::Unchanged: {
-        QString stamp;
-        if (!ReadVoucherLinesStamp(state.number, &stamp))
+    case StoredVoucherCheck::Unchanged:
+        if (inside && state.changeStamp && *inside == *state.changeStamp) {
+            *lines = state.linesStamp;
+            return VoucherWrite::Saved;
+        }
+        if (!ReadVoucherLinesStamp(state.number, lines))
             return VoucherWrite::Failed;
-        return stamp == state.linesStamp ? VoucherWrite::Saved : VoucherWrite::ChangedElsewhere;
-    }
+        return *lines == state.linesStamp ? VoucherWrite::Saved : VoucherWrite::ChangedElsewhere;
     case StoredVoucherCheck::Changed:
         return VoucherWrite::ChangedElsewhere;
     case StoredVoucherCheck::Deleted:
@@ -134,15 +255,40 @@ VoucherWrite checkClaimed(const OpenVoucherState &state)
     return VoucherWrite::Failed;
 }
 
-// The header and the lines' fingerprint of number as a writer left them,
-// read back inside its transaction: what the window compares with at its
-// next write.
-bool readBack(int32_t number, std::optional<VoucherHeader> *stored, QString *linesStamp)
-{
-    bool failed = false;
-    *stored = ReadVoucherHeader(number, &failed);
-    return !failed && ReadVoucherLinesStamp(number, linesStamp);
-}
+// A writer's unit of work on one voucher: the transaction, the change
+// stamp found in it, and the check of the voucher the window holds.
+struct VoucherUnit {
+    explicit VoucherUnit(const OpenVoucherState &state) : work(gDatabase)
+    {
+        if (!work.isActive())
+            return;
+        inside = stampInsideUnit();
+        check = checkClaimed(state, inside, &lines);
+    }
+    bool ready() const { return work.isActive() && check == VoucherWrite::Saved; }
+    VoucherWrite refusal() const { return work.isActive() ? check : VoucherWrite::Failed; }
+
+    // Reads the header back and commits: what the window compares with at
+    // its next write goes into state with the lines' fingerprint.
+    bool commit(int32_t number, OpenVoucherState &state)
+    {
+        bool failed = false;
+        const std::optional<VoucherHeader> written = ReadVoucherHeader(number, &failed);
+        if (failed || !work.commit())
+            return false;
+        state.stored = written;
+        state.linesStamp = lines;
+        state.changeStamp = stampAfterCommit(inside);
+        state.debit = lines.debit;
+        state.credit = lines.credit;
+        return true;
+    }
+
+    Transaction work;
+    std::optional<db::ChangeStamp> inside;
+    VoucherLinesFingerprint lines;
+    VoucherWrite check = VoucherWrite::Failed;
+};
 
 } // namespace
 
@@ -321,21 +467,31 @@ bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines, Currency 
     return ok;
 }
 
-bool ReadVoucherLinesStamp(int32_t number, QString *stamp)
+bool ReadVoucherLinesStamp(int32_t number, VoucherLinesFingerprint *stamp)
 {
-    // Each line as the hash of its record and every field, in record
-    // order; text, so that no digit of a 64-bit hash is lost on the way.
+    // The hashes are added in halves of 32 bits, whose sums no voucher can
+    // carry out of range, and read as text, so that no bit is lost on the
+    // way; the amounts as StoredVoucherSums adds them.
     RecordsetHandle r;
-    if (!TryOpenRecordset(gDatabase, r,
-                          QStringLiteral("SELECT COALESCE(group_concat(h, ','), '') AS s FROM "
-                                         "(SELECT printf('%x', zrowhash(0, rowid, kod, fisno, ba, oto, "
-                                         "mik, tutar, sira, aciklama, refer, yenino, babs)) AS h "
-                                         "FROM fistra WHERE fisno = ?1 ORDER BY rowid)"),
-                          {FieldValue(number)})
+    if (!openWithAmounts(QStringLiteral("SELECT count(*) AS n, printf('%d %d', "
+                                        "COALESCE(sum(h & 4294967295), 0), "
+                                        "COALESCE(sum((h >> 32) & 4294967295), 0)) AS s, "
+                                        "COALESCE(sum(b), 0) AS b, COALESCE(sum(a), 0) AS a, "
+                                        "COALESCE(sum(x), 0) AS x "
+                                        "FROM (SELECT %1 AS h, %2 FROM fistra WHERE fisno = ?1)")
+                             .arg(kLineHash, kLineShares),
+                         {FieldValue(number)}, r)
         || IsEof(r))
         return false;
-    *stamp = ReadField(r, QStringLiteral("s")).toText();
+    const QStringList halves = ReadField(r, QStringLiteral("s")).toText().split(u' ');
+    VoucherLinesFingerprint f;
+    f.lines = ReadField(r, QStringLiteral("n")).toLong();
+    f.hashSum = uint64_t(halves.value(0).toLongLong()) + (uint64_t(halves.value(1).toLongLong()) << 32);
+    f.debit = ReadField(r, QStringLiteral("b")).toCurrency();
+    f.credit = ReadField(r, QStringLiteral("a")).toCurrency();
+    f.inexactAmounts = ReadField(r, QStringLiteral("x")).toLong();
     TryCloseRecordset(r);
+    *stamp = f;
     return true;
 }
 
@@ -344,12 +500,38 @@ StateRead ReadStoredVoucher(int32_t number, StoredVoucher &voucher)
     bool failed = false;
     const StateRead read = ReadOneState(gDatabase, [&] {
         voucher = StoredVoucher();
+        // The stamp of the state read, which ReadOneState sees unchanged
+        // from before the read to after it; inside a unit of work the
+        // state read may yet be rolled back, so it is not known.
+        db::ChangeStamp stamp;
+        if (gDatabase->transactionDepth() == 0 && gDatabase->changeStamp(&stamp))
+            voucher.changeStamp = stamp;
         voucher.header = ReadVoucherHeader(number, &failed);
         failed = failed || !ReadVoucherLines(number, voucher.lines, &voucher.debit, &voucher.credit)
                  || !ReadVoucherLinesStamp(number, &voucher.linesStamp);
         return !failed;
     });
     return failed ? StateRead::ReadFailed : read;
+}
+
+OpenVoucherState OpenedVoucherState(int32_t number, const StoredVoucher &voucher)
+{
+    OpenVoucherState state;
+    state.number = number;
+    state.debit = voucher.debit;
+    state.credit = voucher.credit;
+    if (const std::optional<VoucherHeader> &h = voucher.header) {
+        state.type = h->type;
+        state.date = h->date;
+        state.journal = h->journal;
+        state.description = h->description;
+        state.password = h->password;
+        state.claimed = true;
+        state.stored = h;
+        state.linesStamp = voucher.linesStamp;
+        state.changeStamp = voucher.changeStamp;
+    }
+    return state;
 }
 
 bool TakeNewVoucherNumber(int32_t number, int32_t *taken)
@@ -364,15 +546,14 @@ bool TakeNewVoucherNumber(int32_t number, int32_t *taken)
 
 bool StoredVoucherSums(int32_t number, Currency *debit, Currency *credit)
 {
-    return readSums(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN ba=0 THEN tutar ELSE 0 END),0) AS b, "
-                                   "COALESCE(SUM(CASE WHEN ba<>0 THEN tutar ELSE 0 END),0) AS a "
-                                   "FROM fistra WHERE fisno=?1"),
+    return readSums(QStringLiteral("SELECT COALESCE(SUM(b),0) AS b, COALESCE(SUM(a),0) AS a "
+                                   "FROM (SELECT %1 FROM fistra WHERE fisno=?1)")
+                        .arg(kLineShares),
                     {FieldValue(number)}, debit, credit);
 }
 
 VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
-                                   const std::optional<PendingVat> &vat,
-                                   std::vector<VoucherLine> *linesAfter)
+                                   const std::optional<PendingVat> &vat, VoucherLine *vatLine)
 {
     if (state.readOnly())
         return result(VoucherWrite::ReadOnly);
@@ -381,11 +562,9 @@ VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
     if (state.number < 1)
         return result(VoucherWrite::Failed);
 
-    Transaction work(gDatabase);
-    if (!work.isActive())
-        return result(VoucherWrite::Failed);
-    if (const VoucherWrite check = checkClaimed(state); check != VoucherWrite::Saved)
-        return result(check);
+    VoucherUnit unit(state);
+    if (!unit.ready())
+        return result(unit.refusal());
 
     int32_t number = state.number;
     if (!state.claimed) {
@@ -395,13 +574,17 @@ VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
             return result(VoucherWrite::Failed);
         if (taken && !nextFreeNumber(&number))
             return result(VoucherWrite::Failed);
+        unit.lines = VoucherLinesFingerprint(); // no line uses the number taken
     }
     if (vat && !SeekAccount(vat->account))
         return result(VoucherWrite::VatAccountMissing);
 
     VoucherLine stored = line;
     bool found = false;
+    std::optional<LineShare> before;
     if (!stored.reference.isEmpty()) {
+        if (!readLineShare(stored.reference, &before))
+            return result(VoucherWrite::Failed);
         found = SeekVoucherLine(stored.reference);
         if (!found && LastMoveFailed(gFistraRs))
             return result(VoucherWrite::Failed);
@@ -421,11 +604,11 @@ VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
         return result(VoucherWrite::Failed);
     writeLineFields(stored, number, amount, side);
     WriteField(gFistraRs, QStringLiteral("babs"), stored.babs.left(40));
-    if (!TryUpdate(gFistraRs))
+    if (!TryUpdate(gFistraRs) || !followLine(unit.lines, number, before, stored.reference))
         return result(VoucherWrite::Failed);
 
+    VoucherLine v;
     if (vat) {
-        VoucherLine v;
         v.account = vat->account;
         v.description = stored.description;
         v.order = int16_t(stored.order + 1);
@@ -439,28 +622,20 @@ VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
             return result(VoucherWrite::Failed);
         }
         writeLineFields(v, number, vatAmount, side);
-        if (!TryUpdate(gFistraRs))
+        if (!TryUpdate(gFistraRs) || !followLine(unit.lines, number, std::nullopt, v.reference))
             return result(VoucherWrite::Failed);
+        (side == 0 ? v.debit : v.credit) = vatAmount;
     }
 
-    Currency debit, credit;
-    std::optional<VoucherHeader> written;
-    QString stamp;
-    std::vector<VoucherLine> after;
-    if (!StoredVoucherSums(number, &debit, &credit) || !writeHeader(state, number, debit, credit)
-        || !readBack(number, &written, &stamp) || (linesAfter && !ReadVoucherLines(number, after))
-        || !work.commit())
+    if (!totalsOf(number, unit.lines) || !writeHeader(state, number, unit.lines.debit, unit.lines.credit)
+        || !unit.commit(number, state))
         return result(VoucherWrite::Failed);
 
     const int32_t previous = state.number;
     state.number = number;
-    state.debit = debit;
-    state.credit = credit;
     state.claimed = true;
-    state.stored = written;
-    state.linesStamp = stamp;
-    if (linesAfter)
-        *linesAfter = std::move(after);
+    if (vat && vatLine)
+        *vatLine = v;
     line.reference = stored.reference;
     return number != previous ? result(VoucherWrite::Renumbered, previous)
                               : result(VoucherWrite::Saved);
@@ -474,40 +649,27 @@ VoucherWriteResult SaveVoucherHeader(OpenVoucherState &state, bool deleteWhenEmp
         return result(VoucherWrite::Saved);
     if (!dateWritable(state.date))
         return result(VoucherWrite::DateRefused);
-    Transaction work(gDatabase);
-    if (!work.isActive())
+    VoucherUnit unit(state);
+    if (!unit.ready())
+        return result(unit.refusal());
+    VoucherLinesFingerprint &lines = unit.lines;
+    if (!totalsOf(state.number, lines))
         return result(VoucherWrite::Failed);
-    if (const VoucherWrite check = checkClaimed(state); check != VoucherWrite::Saved)
-        return result(check);
-    Currency debit, credit;
-    if (!StoredVoucherSums(state.number, &debit, &credit))
-        return result(VoucherWrite::Failed);
-    if (debit.isZero() && credit.isZero()) {
-        bool failed = false;
-        const bool anyLine = SeekEqual(gFistraRs, kFisno, FieldValue(state.number));
-        if (!anyLine && LastMoveFailed(gFistraRs))
-            return result(VoucherWrite::Failed);
+    if (lines.debit.isZero() && lines.credit.isZero()) {
         const bool hasHeader = SeekVoucher(state.number);
-        failed = !hasHeader && LastMoveFailed(gFisgenRs);
-        if (failed)
+        if (!hasHeader && LastMoveFailed(gFisgenRs))
             return result(VoucherWrite::Failed);
-        if (deleteWhenEmpty && !anyLine) {
+        if (deleteWhenEmpty && lines.lines == 0) {
             if (hasHeader && !TryDelete(gFisgenRs))
                 return result(VoucherWrite::Failed);
-        } else if (hasHeader && !writeHeader(state, state.number, debit, credit)) {
+        } else if (hasHeader && !writeHeader(state, state.number, lines.debit, lines.credit)) {
             return result(VoucherWrite::Failed);
         }
-    } else if (!writeHeader(state, state.number, debit, credit)) {
+    } else if (!writeHeader(state, state.number, lines.debit, lines.credit)) {
         return result(VoucherWrite::Failed);
     }
-    std::optional<VoucherHeader> written;
-    QString stamp;
-    if (!readBack(state.number, &written, &stamp) || !work.commit())
+    if (!unit.commit(state.number, state))
         return result(VoucherWrite::Failed);
-    state.debit = debit;
-    state.credit = credit;
-    state.stored = written;
-    state.linesStamp = stamp;
     return result(VoucherWrite::Saved);
 }
 
@@ -517,29 +679,22 @@ VoucherWriteResult DeleteVoucherLine(OpenVoucherState &state, const QString &ref
         return result(VoucherWrite::ReadOnly);
     if (reference.isEmpty())
         return result(VoucherWrite::Failed);
-    Transaction work(gDatabase);
-    if (!work.isActive())
-        return result(VoucherWrite::Failed);
-    if (const VoucherWrite check = checkClaimed(state); check != VoucherWrite::Saved)
-        return result(check);
-    if (!SeekVoucherLine(reference) || !TryDelete(gFistraRs))
-        return result(VoucherWrite::Failed);
-    Currency debit, credit;
-    if (!StoredVoucherSums(state.number, &debit, &credit))
+    VoucherUnit unit(state);
+    if (!unit.ready())
+        return result(unit.refusal());
+    std::optional<LineShare> before;
+    if (!readLineShare(reference, &before) || !SeekVoucherLine(reference) || !TryDelete(gFistraRs)
+        || !followLine(unit.lines, state.number, before, reference)
+        || !totalsOf(state.number, unit.lines))
         return result(VoucherWrite::Failed);
     const bool hasHeader = SeekVoucher(state.number);
     if (!hasHeader && LastMoveFailed(gFisgenRs))
         return result(VoucherWrite::Failed);
-    if (hasHeader && dateWritable(state.date) && !writeHeader(state, state.number, debit, credit))
+    if (hasHeader && dateWritable(state.date)
+        && !writeHeader(state, state.number, unit.lines.debit, unit.lines.credit))
         return result(VoucherWrite::Failed);
-    std::optional<VoucherHeader> written;
-    QString stamp;
-    if (!readBack(state.number, &written, &stamp) || !work.commit())
+    if (!unit.commit(state.number, state))
         return result(VoucherWrite::Failed);
-    state.debit = debit;
-    state.credit = credit;
-    state.stored = written;
-    state.linesStamp = stamp;
     return result(VoucherWrite::Saved);
 }
 
@@ -549,11 +704,9 @@ VoucherWriteResult DeleteWholeVoucher(OpenVoucherState &state, bool *missingAcco
     if (state.readOnly())
         return result(VoucherWrite::ReadOnly);
     std::vector<VoucherLine> lines;
-    Transaction work(gDatabase);
-    if (!work.isActive())
-        return result(VoucherWrite::Failed);
-    if (const VoucherWrite check = checkClaimed(state); check != VoucherWrite::Saved)
-        return result(check);
+    VoucherUnit unit(state);
+    if (!unit.ready())
+        return result(unit.refusal());
     if (!ReadVoucherLines(state.number, lines))
         return result(VoucherWrite::Failed);
     for (const VoucherLine &l : lines) {
@@ -566,8 +719,8 @@ VoucherWriteResult DeleteWholeVoucher(OpenVoucherState &state, bool *missingAcco
         if (!SeekVoucherLine(l.reference) || !TryDelete(gFistraRs))
             return result(VoucherWrite::Failed);
     }
-    Currency debit, credit;
-    if (!StoredVoucherSums(state.number, &debit, &credit))
+    // Every line was read anyway: the lines left are fingerprinted afresh.
+    if (!ReadVoucherLinesStamp(state.number, &unit.lines))
         return result(VoucherWrite::Failed);
     const bool hasHeader = SeekVoucher(state.number);
     if (!hasHeader && LastMoveFailed(gFisgenRs))
@@ -576,18 +729,12 @@ VoucherWriteResult DeleteWholeVoucher(OpenVoucherState &state, bool *missingAcco
         if (!*missingAccounts) {
             if (!TryDelete(gFisgenRs))
                 return result(VoucherWrite::Failed);
-        } else if (!writeHeader(state, state.number, debit, credit)) {
+        } else if (!writeHeader(state, state.number, unit.lines.debit, unit.lines.credit)) {
             return result(VoucherWrite::Failed);
         }
     }
-    std::optional<VoucherHeader> written;
-    QString stamp;
-    if (!readBack(state.number, &written, &stamp) || !work.commit())
+    if (!unit.commit(state.number, state))
         return result(VoucherWrite::Failed);
-    state.debit = debit;
-    state.credit = credit;
-    state.stored = written;
-    state.linesStamp = stamp;
     return result(VoucherWrite::Saved);
 }
 

@@ -17,7 +17,8 @@
 // - a voucher is written only while its stored header, totals included,
 //   is still the one the window last read or wrote (CheckStoredVoucher,
 //   inside the writer's transaction), and, for the window's writers,
-//   while its stored lines are too (VoucherLinesStamp): a journal number
+//   while its stored lines are too (the fingerprint of
+//   OpenVoucherState::linesStamp, ReadVoucherLinesStamp): a journal number
 //   given meanwhile, a date, type, description or password changed by
 //   another computer, lines added, changed or deleted by another computer,
 //   a voucher deleted, moved to another number or renumbered meanwhile is
@@ -137,19 +138,44 @@ struct VoucherLine {
 bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines, Currency *debit = nullptr,
                       Currency *credit = nullptr);
 
-// A fingerprint of every stored line of voucher number, every field and
-// the record each is in (one statement): equal fingerprints mean the same
-// lines. False when it cannot be read.
-bool ReadVoucherLinesStamp(int32_t number, QString *stamp);
+// A fingerprint of a voucher's stored lines: each line's hash of its
+// record and every field (zrowhash), added up modulo 2^64, with the count
+// of lines and their amounts by side. Equal fingerprints mean the same
+// lines: a change of any field of any line, a line added, removed or
+// moved to another record changes the sum but for a chance of 2^-64, as
+// with a list of the lines' hashes. Unlike a list, a sum can be brought
+// up to date from the lines a writer changed alone, the line's hash as
+// it was taken off and its new one added, so that a writer need not read
+// the whole voucher again.
+struct VoucherLinesFingerprint {
+    int64_t lines = 0;
+    uint64_t hashSum = 0;
+    // The sums of the amounts as StoredVoucherSums adds them, and the
+    // count of lines whose amount is not stored as a whole number (a REAL
+    // left by an older program's arithmetic): while there is one, the
+    // sums are summed again from the file (their rounding is that of the
+    // whole sum, which a difference cannot follow).
+    Currency debit;
+    Currency credit;
+    int64_t inexactAmounts = 0;
+    friend bool operator==(const VoucherLinesFingerprint &, const VoucherLinesFingerprint &) = default;
+};
+
+// The fingerprint of every stored line of voucher number, in one
+// statement. False when it cannot be read.
+bool ReadVoucherLinesStamp(int32_t number, VoucherLinesFingerprint *stamp);
 
 // A voucher as stored: its header (nullopt: none under the number), its
-// lines, their exact sums and the lines' fingerprint.
+// lines, their exact sums and the lines' fingerprint, and the file's
+// change stamp of the state they were read from (nullopt: not known, as
+// for a read inside a unit of work that may still be rolled back).
 struct StoredVoucher {
     std::optional<VoucherHeader> header;
     std::vector<VoucherLine> lines;
     Currency debit;
     Currency credit;
-    QString linesStamp;
+    VoucherLinesFingerprint linesStamp;
+    std::optional<db::ChangeStamp> changeStamp;
 };
 
 // Voucher number's header and lines as one committed state (ReadOneState):
@@ -178,9 +204,20 @@ struct OpenVoucherState {
     // wrote them (ReadVoucherLinesStamp): a line another computer added,
     // changed or deleted since is a change of the voucher, and a line the
     // window would write from its own older copy is not written over.
-    QString linesStamp;
+    VoucherLinesFingerprint linesStamp;
+    // The file's change stamp (Database::changeStamp) of the state that
+    // stored and linesStamp are of: while a writer finds it unchanged
+    // inside its unit of work, nothing has been committed since, by
+    // another computer or by another window of this program, and the
+    // lines need not be read to be compared. nullopt: not known.
+    std::optional<db::ChangeStamp> changeStamp;
     bool readOnly() const { return journal >= 1; }
 };
+
+// The state of a window that opened voucher as stored: its header's
+// fields, claimed when it has a header, the lines' sums as its totals,
+// and what the next write compares with.
+OpenVoucherState OpenedVoucherState(int32_t number, const StoredVoucher &voucher);
 
 // The VAT taken out of the amount of a line by the VAT split.
 struct PendingVat {
@@ -218,9 +255,16 @@ struct VoucherWriteResult {
 // state.stored and its lines against state.linesStamp inside their
 // transaction (CheckStoredVoucher, ReadVoucherLinesStamp) and write
 // nothing when another computer changed or removed it meanwhile
-// (ChangedElsewhere, DeletedElsewhere); on success state.stored and
-// state.linesStamp are the voucher as they left it, so the window's own
-// writes are never conflicts.
+// (ChangedElsewhere, DeletedElsewhere); on success state.stored,
+// state.linesStamp and state.changeStamp are the voucher as they left it,
+// so the window's own writes are never conflicts. The change stamp is
+// taken inside the unit of work, where the write lock keeps every other
+// computer's commit out until it ends: when it is still state.changeStamp
+// nothing has been committed since the window last read or wrote the
+// voucher, and the lines are not read (the header still is). The
+// fingerprint is then brought up to date from the lines the writer
+// changed, and the header's totals from its sums, so that a save costs
+// the same in a voucher of one line and in one of thousands.
 
 // Writes line (new when its reference is empty or not found, else the line
 // of that reference) under the voucher, the VAT line when vat is given
@@ -228,11 +272,11 @@ struct VoucherWriteResult {
 // the totals of the stored lines, in one transaction. On success line's
 // reference is set and state takes the number, the totals and claimed;
 // on any failure nothing is stored and state and line stay as they were.
-// linesAfter (optional) receives the voucher's lines as the transaction
-// left them, the state the window's fingerprint is of.
+// vatLine (optional) receives the VAT line as written, for the window to
+// show it without reading the voucher back.
 VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
                                    const std::optional<PendingVat> &vat = std::nullopt,
-                                   std::vector<VoucherLine> *linesAfter = nullptr);
+                                   VoucherLine *vatLine = nullptr);
 
 // Rewrites the header of a claimed voucher with the state and the totals
 // of its stored lines; nothing for an unclaimed voucher whose totals are

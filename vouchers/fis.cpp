@@ -565,6 +565,7 @@ void fis::openHeader(const StoredVoucher &stored, const QDate &date, const QStri
     m_voucher.number = m_typedNumber;
     m_voucher.type = uint8_t(std::max(0, ComboBox1->currentIndex()));
     m_voucher.date = date;
+    m_passwordTyped = false;
     m_pendingVat.reset();
     m_pendingVatRow = -1;
     m_open = true;
@@ -572,16 +573,7 @@ void fis::openHeader(const StoredVoucher &stored, const QDate &date, const QStri
 
     if (header) {
         setWindowTitle(captionFor(header->description));
-        m_voucher.journal = header->journal;
-        m_voucher.password = header->password;
-        m_voucher.description = header->description;
-        m_voucher.date = header->date;
-        m_voucher.type = header->type;
-        m_voucher.debit = header->debit;
-        m_voucher.credit = header->credit;
-        m_voucher.claimed = true;
-        m_voucher.stored = header;
-        m_voucher.linesStamp = stored.linesStamp;
+        m_voucher = OpenedVoucherState(m_typedNumber, stored);
         if (!header->password.isEmpty() && header->password != passwordPassed) {
             gParameter.clear(); // the prompt is never filled with the password
             gDialogResult.clear();
@@ -648,17 +640,8 @@ void fis::showVoucherLines(const std::vector<VoucherLine> &lines, const Currency
     for (const VoucherLine &l : lines) {
         const int16_t r = dclist1->CreateNewCaption();
         m_linesNotShown += r < 0;
-        if (r >= 0) { // a full list counts the line, told after the feed
-            dclist1->CaptionByName(r, QStringLiteral("kod"), l.account);
-            dclist1->CaptionByName(r, QStringLiteral("borc"), l.debit.toText());
-            dclist1->CaptionByName(r, QStringLiteral("alacak"), l.credit.toText());
-            dclist1->CaptionByName(r, QStringLiteral("oto"), QString(QChar(l.marker)));
-            if (gQuantityTracking)
-                dclist1->CaptionByName(r, QStringLiteral("mik"), QString::number(l.quantity, 'g', 15));
-            dclist1->CaptionByName(r, QStringLiteral("aciklama"), l.description);
-            dclist1->CaptionByName(r, QStringLiteral("babs"), l.babs);
-            dclist1->CaptionByName(r, QStringLiteral("refer"), l.reference);
-        }
+        if (r >= 0) // a full list counts the line, told after the feed
+            showLineRow(r, l);
     }
     // The stored sums (not the rounded cells) are the totals.
     m_voucher.debit = debit;
@@ -667,6 +650,38 @@ void fis::showVoucherLines(const std::vector<VoucherLine> &lines, const Currency
     dclist1->CreateNewCaption();
     dclist1->Tazele();
     dclist1->TellRowsNotShown(-1); // the entry row is no line
+}
+
+void fis::showLineRow(int16_t r, const VoucherLine &l)
+{
+    dclist1->CaptionByName(r, QStringLiteral("kod"), l.account);
+    dclist1->CaptionByName(r, QStringLiteral("borc"), l.debit.toText());
+    dclist1->CaptionByName(r, QStringLiteral("alacak"), l.credit.toText());
+    dclist1->CaptionByName(r, QStringLiteral("oto"), QString(QChar(l.marker)));
+    if (gQuantityTracking)
+        dclist1->CaptionByName(r, QStringLiteral("mik"), QString::number(l.quantity, 'g', 15));
+    dclist1->CaptionByName(r, QStringLiteral("aciklama"), l.description);
+    dclist1->CaptionByName(r, QStringLiteral("babs"), l.babs);
+    dclist1->CaptionByName(r, QStringLiteral("refer"), l.reference);
+}
+
+void fis::insertLineRow(int16_t at, const VoucherLine &l)
+{
+    const int16_t last = dclist1->CreateNewCaption();
+    if (last < 0) {
+        // A full list: the line is stored, the sheet of F8 takes it.
+        ++m_linesNotShown;
+        dclist1->TellRowsNotShown();
+        return;
+    }
+    const auto columns = int16_t(dclist1->ColsCount());
+    for (int16_t r = last; r > at; --r)
+        for (int16_t c = 0; c < columns; ++c)
+            dclist1->Caption(r, c, dclist1->Caption(int16_t(r - 1), c));
+    showLineRow(at, l);
+    if (!dclist1->CaptionByName(int16_t(dclist1->ListCount() - 1), QStringLiteral("kod")).toText().isEmpty())
+        dclist1->CreateNewCaption();
+    dclist1->Tazele();
 }
 
 void fis::showVoucherTotals()
@@ -688,28 +703,76 @@ void fis::headerWriteMessage(const VoucherWriteResult &r)
         MsgBox(VoucherWriteMessage(r.outcome), vbExclamation | vbOKOnly, kTitle);
 }
 
-bool fis::writeConflict(const VoucherWriteResult &r, bool deleting)
+bool fis::writeConflict(const VoucherWriteResult &r, bool deleting, const TypedRow *typed)
 {
     if (!r.conflict())
         return false;
     MsgBox(VoucherConflictMessage(r.outcome, deleting), vbExclamation | vbOKOnly, kTitle);
     if (!m_closing)
-        showStoredVoucher();
+        showStoredVoucher(typed);
     return true;
 }
 
-void fis::showStoredVoucher()
+void fis::showStoredVoucher(const TypedRow *typed)
 {
     // The password the window was opened with is not asked again; a
     // voucher that another computer put under the number with a password
     // of its own is.
-    const QString passed = m_voucher.stored ? m_voucher.stored->password : QString();
+    const QString storedPassword = m_voucher.stored ? m_voucher.stored->password : QString();
+    // What was typed and not stored yet stays: the next save writes it
+    // over the voucher as shown now. The description and the password
+    // differ from the header last read or written only when typed here.
+    const QString storedDescription = m_voucher.stored ? m_voucher.stored->description : QString();
+    std::optional<QString> description, password;
+    if (m_voucher.description != storedDescription)
+        description = m_voucher.description;
+    if (m_passwordTyped && m_voucher.password != storedPassword)
+        password = m_voucher.password;
     StoredVoucher stored;
     if (ReportStateRead(ReadStoredVoucher(m_voucher.number, stored)))
         return;
     m_typedNumber = m_voucher.number;
     const QDate date = m_voucher.date; // openHeader starts the state afresh
-    openHeader(stored, date, passed);
+    openHeader(stored, date, storedPassword);
+    if (!m_open)
+        return; // a wrong password: the window closes
+    if (description) {
+        m_voucher.description = *description;
+        setWindowTitle(captionFor(*description));
+    }
+    if (password) {
+        m_voucher.password = *password;
+        m_passwordTyped = true;
+    }
+    if (typed)
+        putBackTypedRow(*typed);
+}
+
+void fis::putBackTypedRow(const TypedRow &typed)
+{
+    // The row of the line it was typed over; a line that is no longer
+    // shown (deleted, or moved to another voucher) is typed as a new one.
+    int16_t at = -1;
+    for (int16_t r = 0; !typed.reference.isEmpty() && r < dclist1->ListCount(); ++r)
+        if (dclist1->CaptionByName(r, QStringLiteral("refer")).toText() == typed.reference) {
+            at = r;
+            break;
+        }
+    if (at >= 0)
+        dclist1->FindByName(QStringLiteral("refer"), typed.reference, 0, true);
+    else
+        dclist1->UseKeys(kEnd, kCtrl); // the empty row for the next line
+    rowEntered(dclist1->CurSat()); // remembers the amounts stored
+    for (int16_t c = 0; c < typed.cells.size() && c < int16_t(dclist1->ColsCount()); ++c)
+        if (at < 0 || typed.changed.value(c))
+            dclist1->Text(c, typed.cells.at(c));
+    if (at < 0)
+        dclist1->TextByName(QStringLiteral("refer"), QString());
+    dclist1->Flash();
+    if (typed.vat) {
+        m_pendingVat = typed.vat;
+        m_pendingVatRow = dclist1->CurSat();
+    }
 }
 
 bool fis::CloseVoucher(bool windowClosing)
@@ -911,11 +974,19 @@ void fis::saveRow(int16_t row)
         vat = m_pendingVat;
 
     const int32_t before = m_voucher.number;
-    // After a VAT line the grid shows the lines as the save left them.
-    std::vector<VoucherLine> after;
-    const VoucherWriteResult r = SaveVoucherLine(m_voucher, line, vat, vat ? &after : nullptr);
-    if (writeConflict(r, false))
+    VoucherLine vatLine;
+    const VoucherWriteResult r = SaveVoucherLine(m_voucher, line, vat, vat ? &vatLine : nullptr);
+    if (r.conflict()) {
+        TypedRow typed;
+        for (int16_t c = 0; c < int16_t(dclist1->ColsCount()); ++c) {
+            typed.cells << dclist1->Text(c);
+            typed.changed << (dclist1->Text(c) != dclist1->Caption(row, c).toText());
+        }
+        typed.reference = line.reference;
+        typed.vat = vat;
+        writeConflict(r, false, &typed);
         return;
+    }
     if (!r.saved()) {
         const QString title = r.outcome == VoucherWrite::VatAccountMissing ? QStringLiteral("Tarvena") : kTitle;
         MsgBox(VoucherWriteMessage(r.outcome, m_voucher.number, before, vat ? vat->account : QString()),
@@ -937,9 +1008,14 @@ void fis::saveRow(int16_t row)
                vbInformation | vbOKOnly, kTitle);
     }
     if (vat) {
-        showVoucherLines(after, m_voucher.debit, m_voucher.credit);
+        // The VAT line follows its row, as its order puts it, and the
+        // list goes to its last row; the voucher is not read back.
+        insertLineRow(int16_t(row + 1), vatLine);
         showVoucherTotals();
+        m_currentRow = -1;
         dclist1->UseKeys(kEnd, kCtrl);
+        if (m_currentRow < 0) // the list scrolled without a row change
+            rowEntered(dclist1->CurSat());
         return;
     }
     dclist1->MoveNext();
@@ -1005,6 +1081,7 @@ void fis::editPassword()
         return;
     try {
         m_voucher.password = answer.isEmpty() ? QString() : HashVoucherPassword(answer.left(8));
+        m_passwordTyped = true;
     } catch (const std::runtime_error &) {
         // No hash could be made: the voucher keeps the password it had.
         MsgBox(QStringLiteral("Şifre Kaydedilemedi."), vbExclamation | vbOKOnly, kTitle);

@@ -79,9 +79,16 @@ private:
     void numberChanged();
     void showDateLabels(const QDate &date);
     void setHeaderEnabled(bool on);
-    // Reads the open voucher's lines again (one statement) and shows them.
+    // Shows lines, read with the voucher, in the grid with an empty row
+    // for the next line after them; debit and credit, their exact sums,
+    // become the totals. Reads nothing.
     void showVoucherLines(const std::vector<VoucherLine> &lines, const Currency &debit,
                           const Currency &credit);
+    // Fills grid row r with line l.
+    void showLineRow(int16_t r, const VoucherLine &l);
+    // Shows l as a new grid row at position at, the rows from there on one
+    // place down, and keeps an empty row for the next line at the end.
+    void insertLineRow(int16_t at, const VoucherLine &l);
     void showVoucherTotals();
     void showAccountSummary(const QString &typed);
     void rowEntered(int16_t row);
@@ -95,11 +102,27 @@ private:
     // voucher of date), read before any question is asked; a password
     // equal to passwordPassed is not asked again.
     void openHeader(const StoredVoucher &stored, const QDate &date, const QString &passwordPassed);
+    // A row typed into the grid whose save was refused: its cells as
+    // typed, which of them differ from the row as shown before (typed
+    // there), the line it was typed over (empty: a new line) and the VAT
+    // split pending on it.
+    struct TypedRow {
+        QStringList cells;
+        QList<bool> changed;
+        QString reference;
+        std::optional<PendingVat> vat;
+    };
     // Another computer changed or removed the voucher: says so (a deletion
-    // when deleting) and shows the voucher as stored now. False for any
-    // other outcome.
-    bool writeConflict(const VoucherWriteResult &r, bool deleting);
-    void showStoredVoucher();
+    // when deleting) and shows the voucher as stored now, with what was
+    // typed and not stored (typed, and the description and password) left
+    // where it was typed. False for any other outcome.
+    bool writeConflict(const VoucherWriteResult &r, bool deleting, const TypedRow *typed = nullptr);
+    void showStoredVoucher(const TypedRow *typed);
+    // Puts typed back into the grid, unsaved, as the current row: the cells
+    // typed over the row of its line as stored now when that is shown (a
+    // cell another computer changed and this window did not keeps the new
+    // value), else the whole row on the row for the next line.
+    void putBackTypedRow(const TypedRow &typed);
     void editDescription();
     void editPassword();
     void vatSplit();
@@ -119,6 +142,7 @@ private:
     bool m_gridWasFocused = false;
     Currency m_rememberedDebit, m_rememberedCredit;
     int16_t m_currentRow = -1;
+    bool m_passwordTyped = false; // set with Ctrl+P since the voucher opened
     std::optional<PendingVat> m_pendingVat;
     int16_t m_pendingVatRow = -1;
     int32_t m_linesNotShown = 0; // stored lines the full grid refused

@@ -545,6 +545,179 @@ TEST_F(VoucherEditorTest, TheWindowsOwnWritesAreNoConflictButAnotherWindowsAre)
     TryCloseDatabase(other);
 }
 
+// Voucher number as the voucher window opens it.
+static OpenVoucherState openedAsTheWindowOpensIt(int32_t number)
+{
+    StoredVoucher stored;
+    EXPECT_EQ(ReadStoredVoucher(number, stored), StateRead::Done);
+    return OpenedVoucherState(number, stored);
+}
+
+// After its own write the window does not read the voucher's lines again
+// while nothing has been committed since; every change committed after
+// that write, by another computer or by another window of this program,
+// is still refused, also those that keep the count of lines and the
+// totals.
+TEST_F(VoucherEditorTest, AChangeCommittedAfterTheWindowsOwnWriteIsRefusedThoughTheLinesAreNotReadAgain)
+{
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
+    const auto sql = [](DatabaseHandle &db, const QString &statement) {
+        Transaction work(db);
+        return TryExecuteSql(db, statement) && work.commit();
+    };
+    std::vector<ChangeMeanwhile> changes = ChangesMeanwhileToVoucher2();
+    changes.push_back({"the two lines' order was swapped",
+                       [sql](DatabaseHandle &db) {
+                           return sql(db, u"UPDATE fistra SET sira = 3 - sira WHERE fisno = 2"_s);
+                       },
+                       VoucherWrite::ChangedElsewhere, true});
+    changes.push_back({"a line was stored again in another record",
+                       [sql](DatabaseHandle &db) {
+                           return sql(db, u"UPDATE fistra SET rowid = rowid + 1000 "
+                                          u"WHERE fisno = 2 AND kod = '320'"_s);
+                       },
+                       VoucherWrite::ChangedElsewhere, true});
+    changes.push_back({"another window of this program saved a line",
+                       [](DatabaseHandle &) {
+                           OpenVoucherState second = openedAsTheWindowOpensIt(2);
+                           VoucherLine l;
+                           l.account = u"600"_s;
+                           l.credit = Currency::fromUnits(1);
+                           l.order = 3;
+                           return SaveVoucherLine(second, l).saved();
+                       },
+                       VoucherWrite::ChangedElsewhere});
+    const struct Writer {
+        const char *name;
+        std::function<VoucherWriteResult(OpenVoucherState &, VoucherLine &)> write;
+    } writers[] = {
+        {"a new line with its VAT line",
+         [](OpenVoucherState &v, VoucherLine &) {
+             VoucherLine l = line(u"600"_s, 0, 5, 3);
+             return SaveVoucherLine(v, l, PendingVat{u"191-03"_s, Currency::fromUnits(1)});
+         }},
+        {"a line edited",
+         [](OpenVoucherState &v, VoucherLine &l) {
+             l.debit = Currency::fromUnits(35);
+             return SaveVoucherLine(v, l);
+         }},
+        {"the header",
+         [](OpenVoucherState &v, VoucherLine &) { return SaveVoucherHeader(v); }},
+        {"a line deleted",
+         [](OpenVoucherState &v, VoucherLine &l) { return DeleteVoucherLine(v, l.reference); }},
+    };
+    for (const ChangeMeanwhile &c : changes) {
+        for (const Writer &w : writers) {
+            const std::string name = std::string(c.name) + ", " + w.name;
+            VoucherLine l;
+            threeVouchersAndAWindowOnTheSecond(&l);
+            OpenVoucherState v = openedAsTheWindowOpensIt(2);
+            // The window's own write: its state is now the one it wrote.
+            l.description = u"kira"_s;
+            ASSERT_EQ(SaveVoucherLine(v, l).outcome, VoucherWrite::Saved) << name;
+            ASSERT_TRUE(v.changeStamp) << name;
+            ASSERT_TRUE(c.change(other)) << name;
+            const QString before = DatabaseSnapshot(*gDatabase);
+            const VoucherWriteResult r = w.write(v, l);
+            EXPECT_EQ(r.outcome, c.outcome) << name;
+            EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << name;
+        }
+    }
+    TryCloseDatabase(other);
+}
+
+// A voucher read inside a unit of work that is then rolled back is a
+// state the file never held: the window's next write compares the lines.
+TEST_F(VoucherEditorTest, AVoucherReadInsideAUnitOfWorkThatIsRolledBackIsComparedLineByLine)
+{
+    VoucherLine l;
+    threeVouchersAndAWindowOnTheSecond(&l);
+    OpenVoucherState v;
+    {
+        Transaction work(gDatabase);
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fistra SET babs = 'X' WHERE fisno = 2"_s));
+        v = openedAsTheWindowOpensIt(2);
+    }
+    EXPECT_FALSE(v.changeStamp);
+    const QString before = DatabaseSnapshot(*gDatabase);
+    VoucherLine n = line(u"600"_s, 0, 5, 3);
+    EXPECT_EQ(SaveVoucherLine(v, n).outcome, VoucherWrite::ChangedElsewhere);
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    // Opened again, it takes the line.
+    v = openedAsTheWindowOpensIt(2);
+    EXPECT_EQ(SaveVoucherLine(v, n).outcome, VoucherWrite::Saved);
+}
+
+// The window brings its lines' fingerprint and totals up to date from
+// what it writes: after every write they are what a fresh reading of the
+// file finds, a failed write changes neither, and a line whose amount an
+// older program left as a REAL is summed as the file sums it.
+TEST_F(VoucherEditorTest, TheFingerprintFollowsTheWindowsWritesAsAFreshReadingFindsIt)
+{
+    OpenVoucherState made = newVoucher(1);
+    VoucherLine a = line(u"100-01"_s, 100, 0, 1);
+    VoucherLine b = line(u"320"_s, 0, 60, 2);
+    ASSERT_TRUE(SaveVoucherLine(made, a).saved());
+    ASSERT_TRUE(SaveVoucherLine(made, b).saved());
+    // An older program's arithmetic: 0.00005 beyond the cent, as a REAL.
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fistra SET tutar = 400000.5 WHERE refer = ?1"_s,
+                              {FieldValue(b.reference)}));
+    OpenVoucherState v = openedAsTheWindowOpensIt(1);
+    ASSERT_EQ(v.linesStamp.inexactAmounts, 1);
+
+    const auto asStored = [&](const std::string &step) {
+        VoucherLinesFingerprint f;
+        ASSERT_TRUE(ReadVoucherLinesStamp(1, &f)) << step;
+        EXPECT_EQ(v.linesStamp, f) << step;
+        Currency debit, credit;
+        ASSERT_TRUE(StoredVoucherSums(1, &debit, &credit)) << step;
+        EXPECT_EQ(v.debit, debit) << step;
+        EXPECT_EQ(v.credit, credit) << step;
+        const std::optional<VoucherHeader> h = ReadVoucherHeader(1);
+        ASSERT_TRUE(h) << step;
+        EXPECT_EQ(h->debit, debit) << step;
+        EXPECT_EQ(h->credit, credit) << step;
+        EXPECT_EQ(v.stored->row, h->row) << step;
+        EXPECT_TRUE(v.changeStamp) << step;
+    };
+    VoucherLine c = line(u"600"_s, 0, 30, 3);
+    VoucherLine vatLine;
+    ASSERT_EQ(SaveVoucherLine(v, c, PendingVat{u"191-03"_s, Currency::fromUnits(5)}, &vatLine).outcome,
+              VoucherWrite::Saved);
+    asStored("a new line with its VAT line");
+    EXPECT_EQ(vatLine.account, u"191-03"_s);
+    EXPECT_EQ(vatLine.credit, Currency::fromUnits(5));
+    EXPECT_EQ(vatLine.order, 4);
+    EXPECT_FALSE(vatLine.reference.isEmpty());
+    a.debit = Currency();
+    a.credit = Currency::fromUnits(7);
+    ASSERT_EQ(SaveVoucherLine(v, a).outcome, VoucherWrite::Saved);
+    asStored("a line's amount moved to the other side");
+    {
+        const OpenVoucherState kept = v;
+        VoucherLine edited = c;
+        edited.credit = Currency::fromUnits(31);
+        FailNthWrite guard(2);
+        ASSERT_EQ(SaveVoucherLine(v, edited).outcome, VoucherWrite::Failed);
+        EXPECT_EQ(v.linesStamp, kept.linesStamp);
+        EXPECT_EQ(v.changeStamp, kept.changeStamp);
+    }
+    asStored("a failed write");
+    b.credit = Currency::fromUnits(40);
+    ASSERT_EQ(SaveVoucherLine(v, b).outcome, VoucherWrite::Saved);
+    EXPECT_EQ(v.linesStamp.inexactAmounts, 0);
+    asStored("the REAL amount written again");
+    ASSERT_EQ(DeleteVoucherLine(v, vatLine.reference).outcome, VoucherWrite::Saved);
+    asStored("a line deleted");
+    v.description = u"yeni"_s;
+    ASSERT_EQ(SaveVoucherHeader(v).outcome, VoucherWrite::Saved);
+    asStored("the header");
+    c.babs = u"FATURA 3"_s;
+    ASSERT_EQ(SaveVoucherLine(v, c).outcome, VoucherWrite::Saved);
+    asStored("a line's note");
+}
+
 TEST_F(VoucherEditorTest, DeletingLinesKeepsTheHeaderInLine)
 {
     OpenVoucherState v = newVoucher(1);

@@ -812,6 +812,152 @@ TEST_F(FisTest, ALineEditedFromAStaleCopyIsRefusedAndNothingOfTheOtherChangeIsLo
     TryCloseDatabase(other);
 }
 
+// A save refused because another computer changed the voucher used to
+// show the voucher as stored and drop what was typed. The voucher as
+// stored now is shown and what was typed stays where it was typed,
+// unsaved: a new row, the cells typed over a stored line (a note the other
+// computer set on that line stays), the description and the password. The
+// next save writes it over the voucher as shown; nothing is written before.
+TEST_F(FisTest, RegressionARefusedSaveKeepsWhatWasTypedUntilTheNextSave)
+{
+    storeVoucher(3, QDate(2024, 3, 15), 0, QString(),
+                 {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 6}, {u"600"_s, 0, 4}});
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
+    const auto otherCommits = [&](const QStringList &statements) {
+        Transaction work(other);
+        for (const QString &sql : statements)
+            ASSERT_TRUE(TryExecuteSql(other, sql)) << sql.toStdString();
+        ASSERT_TRUE(work.commit());
+    };
+    const QString refused = u"Fiş Başka Bir Bilgisayarda Değiştirilmiş, Kaydedilmedi.\n"
+                            u"Fişin Güncel Hali Ekrana Getirildi."_s;
+    // What the current row's cell of column key shows, and its buffer.
+    const auto shown = [](fis *w, const QString &key) {
+        const int col = w->dclist1->model().findColumn(key);
+        return w->dclist1->boxPicture(col).rows.at(size_t(w->dclist1->windowRow())).text;
+    };
+    const auto storedLine = [](const QString &where) {
+        RecordsetHandle r;
+        EXPECT_TRUE(TryOpenRecordset(gDatabase, r,
+                                     u"SELECT aciklama, babs, tutar FROM fistra WHERE fisno = 3 AND "_s + where));
+        return IsEof(r) ? QString()
+                        : ReadField(r, u"aciklama"_s).toText() + u'|' + ReadField(r, u"babs"_s).toText() + u'|'
+                              + ReadField(r, u"tutar"_s).toCurrency().toText(2);
+    };
+    const auto descriptionBox = [](fis *w) {
+        key(Qt::Key_A, Qt::ControlModifier);
+        const QString text = w->Text1->text();
+        key(Qt::Key_Escape);
+        return text;
+    };
+
+    fis *w = open(u"3"_s);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->voucherOpen());
+
+    // A description and a new row; the other computer adds two lines.
+    key(Qt::Key_A, Qt::ControlModifier);
+    w->Text1->selectAll();
+    type(u"peşin satış"_s);
+    key(Qt::Key_Return);
+    key(Qt::Key_End, Qt::ControlModifier);
+    typeUpToDebit(u"600"_s, u"yeni"_s, QString());
+    key(Qt::Key_Return);
+    type(u"5"_s);
+    otherCommits({u"INSERT INTO fistra (kod, fisno, ba, oto, mik, tutar, sira, aciklama, refer, yenino, babs) "
+                  u"VALUES ('600', 3, 1, 255, 0, 200000, 4, 'satış', 'Y1', 3, ''), "
+                  u"('100-01', 3, 0, 255, 0, 200000, 5, 'kasa', 'Y2', 3, '')"_s,
+                  u"UPDATE fisgen SET borc = borc + 200000, alacak = alacak + 200000 WHERE fisno = 3"_s});
+    QString before = DatabaseSnapshot(*gDatabase);
+    dialogs.clear();
+    key(Qt::Key_Return);
+    EXPECT_EQ(dialogs.texts(), QStringList{refused});
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    // The five stored lines, and the typed row on the row after them.
+    EXPECT_EQ(w->dclist1->ListCount(), 6);
+    EXPECT_EQ(w->Label8->text(), u"30.00"_s);
+    EXPECT_EQ(w->dclist1->CurSat(), 5);
+    EXPECT_EQ(w->dclist1->TextByName(u"kod"_s), u"600"_s);
+    EXPECT_EQ(w->dclist1->TextByName(u"aciklama"_s), u"yeni"_s);
+    EXPECT_EQ(shown(w, u"kod"_s), u"600"_s);
+    EXPECT_EQ(shown(w, u"aciklama"_s), u"yeni"_s);
+    EXPECT_EQ(w->windowTitle(), u"Yevmiye Kayıtları (peşin satış)"_s);
+    EXPECT_EQ(descriptionBox(w), u"peşin satış"_s);
+    EXPECT_EQ(ReadVoucherHeader(3)->description, u"kira"_s);
+    // Saved again, the row and the description go in beside the other
+    // computer's lines.
+    dialogs.clear();
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Return);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(storedLine(u"aciklama = 'yeni'"_s), u"yeni||5.00"_s);
+    EXPECT_EQ(lines().size(), 6);
+    EXPECT_EQ(headers(), QStringList{u"3 30.00 35.00 ALI"_s});
+    EXPECT_EQ(ReadVoucherHeader(3)->description, u"peşin satış"_s);
+    EXPECT_EQ(w->dclist1->CurSat(), 6); // on to the next row
+
+    // The description typed over the line of 320, while the other
+    // computer sets that line's note.
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_Down);
+    ASSERT_EQ(w->dclist1->CurSat(), 1);
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Return);
+    w->dclist1->Text1()->selectAll();
+    type(u"senet"_s);
+    otherCommits({u"UPDATE fistra SET babs = 'FATURA 12' WHERE fisno = 3 AND kod = '320'"_s});
+    before = DatabaseSnapshot(*gDatabase);
+    dialogs.clear();
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Return);
+    EXPECT_EQ(dialogs.texts(), QStringList{refused});
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    EXPECT_EQ(w->dclist1->CurSat(), 1);
+    EXPECT_EQ(w->dclist1->TextByName(u"aciklama"_s), u"senet"_s);
+    EXPECT_EQ(w->dclist1->TextByName(u"babs"_s), u"FATURA 12"_s);
+    EXPECT_EQ(shown(w, u"aciklama"_s), u"senet"_s);
+    EXPECT_EQ(shown(w, u"babs"_s), u"FATURA 12"_s);
+    dialogs.clear();
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Return);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(storedLine(u"kod = '320'"_s), u"senet|FATURA 12|6.00"_s);
+
+    // A description and a password, refused at F5, written by the next F5.
+    key(Qt::Key_A, Qt::ControlModifier);
+    w->Text1->selectAll();
+    type(u"kira mart"_s);
+    key(Qt::Key_Return);
+    onNextModal([&](QWidget *prompt) {
+        auto *box = prompt->findChild<QLineEdit *>(u"Text1"_s);
+        QTest::keyClicks(box, u"Yeni1"_s);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    key(Qt::Key_P, Qt::ControlModifier);
+    otherCommits({u"UPDATE fistra SET babs = 'FATURA 13' WHERE fisno = 3 AND kod = '100-01'"_s});
+    before = DatabaseSnapshot(*gDatabase);
+    dialogs.clear();
+    key(Qt::Key_F5);
+    EXPECT_EQ(dialogs.texts(), QStringList{refused});
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    ASSERT_TRUE(w->voucherOpen());
+    EXPECT_EQ(w->windowTitle(), u"Yevmiye Kayıtları (kira mart)"_s);
+    EXPECT_EQ(descriptionBox(w), u"kira mart"_s);
+    dialogs.clear();
+    dialogs.answer(vbYes); // the voucher does not balance
+    key(Qt::Key_F5);
+    EXPECT_FALSE(w->voucherOpen());
+    const std::optional<VoucherHeader> h = ReadVoucherHeader(3);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->description, u"kira mart"_s);
+    EXPECT_TRUE(VoucherPasswordMatches(h->password, u"Yeni1"_s));
+    EXPECT_EQ(storedLine(u"kod = '100-01' AND aciklama = 'kasa'"_s), u"kasa|FATURA 13|20.00"_s);
+    w->close();
+    QCoreApplication::processEvents();
+    TryCloseDatabase(other);
+}
+
 TEST_F(FisTest, AVoucherOpensWithItsHeaderAndLinesFromOneCommittedState)
 {
     storeVoucher(2, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
@@ -1070,6 +1216,90 @@ TEST_F(FisTest, CtrlSSplitsTheVatAndTheVatLineFollowsTheRow)
         v.journal = 0;
         ASSERT_TRUE(DeleteWholeVoucher(v, &missing).saved());
     }
+}
+
+// The VAT line is shown under its row, as the save wrote it, without
+// the voucher being read back: after a new last row and after a row in
+// the middle, the rows below moving down; the row for the next line is
+// current.
+TEST_F(FisTest, TheVatLineShowsUnderItsRowAndTheRowForTheNextLineIsCurrent)
+{
+    addVatRuleOf600({{u"kdv03"_s, u"191-03"_s}}, true, {u"191-03"_s});
+    const auto grid = [](fis *w) {
+        QStringList rows;
+        for (int16_t r = 0; r < w->dclist1->ListCount(); ++r)
+            rows << (w->dclist1->Caption(r, 0).toText() + u' ' + w->dclist1->Caption(r, 3).toText() + u' '
+                     + w->dclist1->Caption(r, 4).toText())
+                        .trimmed();
+        return rows;
+    };
+    fis *w = open();
+    enterGrid(w);
+    ASSERT_TRUE(w->voucherOpen());
+    typeRow(u"10001"_s, u"a"_s, QString(), u"10"_s);
+    typeUpToDebit(u"600"_s, u"mal"_s, u"118"_s);
+    key(Qt::Key_S, Qt::ControlModifier);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(grid(w), (QStringList{u"100-01 0 10"_s, u"600 100 0"_s, u"191-03 18 0"_s, QString()}));
+    EXPECT_EQ(w->dclist1->CurSat(), 3);
+    EXPECT_EQ(w->Lsirano->text(), u"4"_s);
+    EXPECT_EQ(w->Label8->text(), u"118.00"_s);
+    EXPECT_EQ(w->Label9->text(), u"10.00"_s);
+
+    // The row of 600 split again: its new VAT line comes under it.
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_Down);
+    for (int i = 0; i < 4; ++i)
+        key(Qt::Key_Return);
+    key(Qt::Key_S, Qt::ControlModifier);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(grid(w), (QStringList{u"100-01 0 10"_s, u"600 84.75 0"_s, u"191-03 15.25 0"_s,
+                                    u"191-03 18 0"_s, QString()}));
+    EXPECT_EQ(w->dclist1->CurSat(), 4);
+    EXPECT_EQ(w->Label8->text(), u"118.00"_s);
+    EXPECT_EQ(headers(), QStringList{u"1 118.00 10.00 ALI"_s});
+    std::vector<VoucherLine> stored;
+    ASSERT_TRUE(ReadVoucherLines(1, stored));
+    EXPECT_EQ(stored.size(), 4u);
+    // Every row shown is a stored line with its reference.
+    for (int16_t r = 0; r < 4; ++r) {
+        const QString reference = w->dclist1->CaptionByName(r, u"refer"_s).toText();
+        EXPECT_TRUE(std::any_of(stored.begin(), stored.end(),
+                                [&](const VoucherLine &l) { return l.reference == reference; }))
+            << r;
+    }
+
+    // A split row refused because another computer changed the voucher
+    // keeps its split: saved again, the VAT line comes with it.
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
+    typeUpToDebit(u"600"_s, u"ikinci"_s, u"236"_s);
+    key(Qt::Key_S, Qt::ControlModifier);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(TryExecuteSql(other, u"UPDATE fistra SET babs = 'FATURA 9' WHERE fisno = 1 AND kod = '100-01'"_s));
+    const QString before = DatabaseSnapshot(*gDatabase);
+    dialogs.clear();
+    key(Qt::Key_Return);
+    EXPECT_EQ(dialogs.texts(), QStringList{VoucherConflictMessage(VoucherWrite::ChangedElsewhere)});
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    EXPECT_EQ(w->dclist1->CurSat(), 4);
+    EXPECT_EQ(w->dclist1->TextByName(u"aciklama"_s), u"ikinci"_s);
+    dialogs.clear();
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Return);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    // The refusal showed the voucher as stored: the two VAT lines of one
+    // order as the file lists them.
+    QStringList shown = grid(w);
+    std::sort(shown.begin() + 2, shown.begin() + 4);
+    EXPECT_EQ(shown, (QStringList{u"100-01 0 10"_s, u"600 84.75 0"_s, u"191-03 15.25 0"_s, u"191-03 18 0"_s,
+                                  u"600 200 0"_s, u"191-03 36 0"_s, QString()}));
+    EXPECT_EQ(headers(), QStringList{u"1 354.00 10.00 ALI"_s});
+    TryCloseDatabase(other);
 }
 
 // The amount being edited reached the VAT split and the VAT calculator
