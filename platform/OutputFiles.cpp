@@ -42,13 +42,13 @@ QStringList foldersAboveMissing(const QString &dir)
     return above;
 }
 
-// True when the documents folder dir is known to be on the disk with its
-// entry: made before this run, or made and synced (now, if not before).
 QString folderKey(const QString &dir)
 {
     return QDir::cleanPath(QDir(dir).absolutePath());
 }
 
+// True when the documents folder dir is known to be on the disk with its
+// entry: made before this run, or made and synced (now, if not before).
 bool folderDurable(const QString &dir)
 {
     const auto pending = g_unsyncedFolders.find(folderKey(dir));
