@@ -517,6 +517,6 @@ void transfer::exportMarked(const QString &path)
              + QStringLiteral("\nTransfer Tamamlanamadı."));
         return;
     }
-    inform(kDone + QStringLiteral("\n%1 Dosyasına Yazılan Hesap: %2").arg(path).arg(marked.size()));
+    inform(kDone + QStringLiteral("\n%1 Dosyasına Yazılan Hesap: %2").arg(path, QString::number(marked.size())));
     close();
 }

@@ -22,7 +22,11 @@ bool readLines(const QString &path, QList<ini::RawLine> *lines)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    *lines = ini::splitLines(f.readAll());
+    const QByteArray all = f.readAll();
+    // A read that fails part-way must not be written back as the file.
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    *lines = ini::splitLines(all);
     return true;
 }
 
@@ -63,7 +67,7 @@ bool WriteIniStrings(const QString &section, const QList<QPair<QString, QString>
                      const QString &path)
 {
     ini::Document doc;
-    if (!doc.load(path) && QFile::exists(path))
+    if (!doc.loadForChange(path))
         return false;
     for (const auto &[key, value] : values)
         if (doc.setValue(section, key, value) != ini::WriteResult::Ok)

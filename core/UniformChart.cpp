@@ -99,7 +99,7 @@ bool readUniformChart(const QString &path, QList<AccountTransferRecord> *records
             all.mid(i * kAccountTransferRecordSize, kAccountTransferRecordSize));
         const QString bad = recordProblem(r);
         if (!bad.isEmpty()) {
-            *problem = QStringLiteral("%1 bozuk: %2. kayıt, %3.").arg(path).arg(i + 1).arg(bad);
+            *problem = QStringLiteral("%1 bozuk: %2. kayıt, %3.").arg(path, QString::number(i + 1), bad);
             return false;
         }
         read.append(r);

@@ -250,9 +250,42 @@ CarryForwardResult RunCarryForward(const CarryForwardInput &input)
     if (gDatabase && sameFile(input.targetPath, gDatabase->path()))
         return outcome(r, CarryForwardOutcome::OwnFile);
 
-    // The closing lines and the chart first, as one committed state of
-    // the open company, which is only read: the accounts copied are those
-    // of the closing lines' time.
+    // The target first, as the run has always checked it: the database,
+    // its four tables, then (under its write lock) the voucher number;
+    // only then the closing lines. A wrong target is named as such
+    // whatever the open company holds.
+    DatabaseHandle target;
+    if (!openTarget(target, input.targetPath))
+        return outcome(r, CarryForwardOutcome::CannotOpen);
+    struct Closer {
+        DatabaseHandle &db;
+        ~Closer() { TryCloseDatabase(db); }
+    } closer{target};
+
+    RecordsetHandle headers, targetLines, chart;
+    for (auto [cursor, table] : {std::pair{&headers, "fisgen"}, std::pair{&targetLines, "fistra"},
+                                 std::pair{&chart, "hesplan"}})
+        if (!TryOpenRecordset(target, *cursor, QString::fromLatin1(table)))
+            return outcome(r, CarryForwardOutcome::TablesMissing);
+    {
+        RecordsetHandle totals;
+        if (!TryOpenRecordset(target, totals, QStringLiteral("hestoplam")))
+            return outcome(r, CarryForwardOutcome::TablesMissing);
+    }
+
+    Transaction work(target);
+    if (!work.isActive())
+        return outcome(r, CarryForwardOutcome::Busy);
+    const VoucherNumberHolder holder = HolderOfVoucherNumber(target, input.number);
+    if (holder == VoucherNumberHolder::Unreadable)
+        return outcome(r, CarryForwardOutcome::ReadFailed);
+    if (holder != VoucherNumberHolder::Nobody)
+        return outcome(r, CarryForwardOutcome::NumberTaken);
+
+    // The closing lines and the chart, as one committed state of the open
+    // company, which is only read: the accounts copied are those of the
+    // closing lines' time. The target stays locked meanwhile, so what
+    // was checked there still holds when the run writes.
     std::vector<ClosingLine> lines;
     RecordsetHandle sourceChart;
     QHash<QString, int32_t> sourcePlaces;
@@ -278,42 +311,11 @@ CarryForwardResult RunCarryForward(const CarryForwardInput &input)
     if (lines.empty() && !input.copyChart)
         return outcome(r, CarryForwardOutcome::NothingToCarry);
 
-    DatabaseHandle target;
-    if (!openTarget(target, input.targetPath))
-        return outcome(r, CarryForwardOutcome::CannotOpen);
-    struct Closer {
-        DatabaseHandle &db;
-        ~Closer() { TryCloseDatabase(db); }
-    } closer{target};
-
-    RecordsetHandle headers, targetLines, chart;
-    for (auto [cursor, table] : {std::pair{&headers, "fisgen"}, std::pair{&targetLines, "fistra"},
-                                 std::pair{&chart, "hesplan"}})
-        if (!TryOpenRecordset(target, *cursor, QString::fromLatin1(table)))
-            return outcome(r, CarryForwardOutcome::TablesMissing);
-    {
-        RecordsetHandle totals;
-        if (!TryOpenRecordset(target, totals, QStringLiteral("hestoplam")))
-            return outcome(r, CarryForwardOutcome::TablesMissing);
-    }
-
-    Transaction work(target);
-    if (!work.isActive())
-        return outcome(r, CarryForwardOutcome::Busy);
-
-    // The checks that read the target, under its write lock.
-    if (!lines.empty()) {
-        const VoucherNumberHolder holder = HolderOfVoucherNumber(target, input.number);
-        if (holder == VoucherNumberHolder::Unreadable)
+    for (const ClosingLine &line : lines) {
+        if (SeekEqual(targetLines, QStringLiteral("refer"), line.reference))
+            return outcome(r, CarryForwardOutcome::CarriedBefore);
+        if (LastMoveFailed(targetLines))
             return outcome(r, CarryForwardOutcome::ReadFailed);
-        if (holder != VoucherNumberHolder::Nobody)
-            return outcome(r, CarryForwardOutcome::NumberTaken);
-        for (const ClosingLine &line : lines) {
-            if (SeekEqual(targetLines, QStringLiteral("refer"), line.reference))
-                return outcome(r, CarryForwardOutcome::CarriedBefore);
-            if (LastMoveFailed(targetLines))
-                return outcome(r, CarryForwardOutcome::ReadFailed);
-        }
     }
 
     if (input.copyChart && !CopyChartToTarget(sourceChart, target, &r.accountsAdded))

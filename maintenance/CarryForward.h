@@ -107,7 +107,9 @@ bool AddToTargetTotals(DatabaseHandle &target, const QString &kod, const QDate &
                        Currency debit, Currency credit);
 
 // The carry-forward from the open company (gDatabase) into the database at
-// input.targetPath. Shows no message.
+// input.targetPath. The target is checked first (it opens, its tables
+// open, the number is free), then the open company's closing lines are
+// read. Shows no message.
 CarryForwardResult RunCarryForward(const CarryForwardInput &input);
 
 // The message of an outcome as the window shows it, and whether it is an

@@ -20,18 +20,23 @@ QStringList LockedMonthNames()
             QStringLiteral("Aralık")};
 }
 
-bool StoreLockedMonth(uint8_t month, durable::Outcome *outcome)
+bool StoreLockedMonth(uint8_t month, durable::Outcome *outcome, bool *unreadable)
 {
     if (outcome)
         *outcome = durable::Outcome::Failed;
+    if (unreadable)
+        *unreadable = false;
     if (month > 12)
         return false;
     // Once the file holds the month, so does gLockedMonth, durable or not:
     // the program must not work on with another lock than the file's.
-    if (ini::writeValue(CompanyParametersPath(), QStringLiteral("Parametreler"),
+    const ini::WriteResult written =
+        ini::writeValue(CompanyParametersPath(), QStringLiteral("Parametreler"),
                         QStringLiteral("KILITAY"), QString::number(month), ini::Encoding::Cp1254,
-                        outcome)
-        != ini::WriteResult::Ok)
+                        outcome);
+    if (unreadable)
+        *unreadable = written == ini::WriteResult::ReadFailed;
+    if (written != ini::WriteResult::Ok)
         return false;
     gLockedMonth = month;
     return true;
@@ -90,9 +95,13 @@ void aykilit::Tamam()
     if (month < 0 || month > 12)
         return;
     durable::Outcome outcome = durable::Outcome::Failed;
-    if (!StoreLockedMonth(uint8_t(month), &outcome)) {
+    bool unreadable = false;
+    if (!StoreLockedMonth(uint8_t(month), &outcome, &unreadable)) {
+        // A file this user cannot read is left as it is: writing it would
+        // drop every other parameter it holds.
         MsgBox(QStringLiteral("Ay Kilidi Kaydedilemedi.\n") + CompanyParametersPath()
-                   + QStringLiteral(" Dosyasına Yazılamıyor."),
+                   + (unreadable ? QStringLiteral(" Dosyası Okunamıyor; Dosya Değiştirilmedi.")
+                                 : QStringLiteral(" Dosyasına Yazılamıyor.")),
                vbExclamation | vbOKOnly, QString::fromUtf16(kProgramTitle));
         return;
     }

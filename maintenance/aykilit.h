@@ -25,9 +25,12 @@ QStringList LockedMonthNames();
 // Writes month (0 none, 1 to 12) as "KILITAY" into section "Parametreler"
 // of the open company's firma.ini and, when that worked, into
 // gLockedMonth. False, changing neither, when the file could not be
-// written. *outcome tells a write that is in place but not durable
-// (NotDurable) from a durable one.
-bool StoreLockedMonth(uint8_t month, durable::Outcome *outcome = nullptr);
+// written, or could not be read (*unreadable true): a file this user
+// cannot read is never replaced by one holding only the month. *outcome
+// tells a write that is in place but not durable (NotDurable) from a
+// durable one.
+bool StoreLockedMonth(uint8_t month, durable::Outcome *outcome = nullptr,
+                      bool *unreadable = nullptr);
 
 class aykilit : public QDialog {
     Q_OBJECT

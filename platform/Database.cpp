@@ -1188,9 +1188,8 @@ struct Recordset::Impl {
         const QString sql = QStringLiteral("SELECT %1 FROM %2%3%4 LIMIT ?%5%6")
                                 .arg(info->selectList, quoted(info->name),
                                      where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
-                                     order)
-                                .arg(np + 1)
-                                .arg(offset > 0 ? QStringLiteral(" OFFSET ?%1").arg(np + 2)
+                                     order, QString::number(np + 1),
+                                     offset > 0 ? QStringLiteral(" OFFSET ?%1").arg(np + 2)
                                                 : QString());
         sqlite3_stmt *st = conn->prepare(sql);
         if (!st)
@@ -1853,10 +1852,9 @@ bool Recordset::update()
         params.append(FieldValue(Currency::fromRaw(m.current.rowid)));
         params.append(FieldValue(Currency::fromRaw(int64_t(m.current.hash))));
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3 AND %4 = ?%5")
-                  .arg(quoted(t.name), sets.join(QStringLiteral(", ")))
-                  .arg(params.size() - 1)
-                  .arg(t.hashCall)
-                  .arg(params.size());
+                  .arg(quoted(t.name), sets.join(QStringLiteral(", ")),
+                       QString::number(params.size() - 1), t.hashCall,
+                       QString::number(params.size()));
     }
     if (injectedWriteFailure(&m.conn->lastError))
         return false;

@@ -7,6 +7,11 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace ini {
 
 namespace {
@@ -29,6 +34,40 @@ QString trimBlanks(const QString &s)
 bool holdsLineEnd(const QString &s)
 {
     return s.contains(u'\r') || s.contains(u'\n');
+}
+
+enum class FileRead {
+    Read,
+    Missing, // no file of that name (ENOENT)
+    Failed,  // a file is there but could not be read whole
+};
+
+// The whole content of the file at path. Only a name that names nothing
+// is Missing: a file this user may not read, a folder in its place or a
+// read that fails part-way are all Failed.
+FileRead readFile(const QString &path, QByteArray *bytes)
+{
+    bytes->clear();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char block[16384];
+    while (ok) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        bytes->append(block, n);
+    }
+    ::close(fd);
+    if (!ok)
+        bytes->clear();
+    return ok ? FileRead::Read : FileRead::Failed;
 }
 
 } // namespace
@@ -88,14 +127,18 @@ bool Document::encode(const QString &s, QByteArray *out) const
 
 bool Document::load(const QString &path)
 {
-    m_lines.clear();
-    m_newline = QByteArrayLiteral("\r\n");
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    m_lines = splitLines(f.readAll());
-    m_newline = newlineOf(m_lines);
-    return true;
+    QByteArray all;
+    const bool read = readFile(path, &all) == FileRead::Read;
+    setBytes(all);
+    return read;
+}
+
+bool Document::loadForChange(const QString &path)
+{
+    QByteArray all;
+    const bool usable = readFile(path, &all) != FileRead::Failed;
+    setBytes(all);
+    return usable;
 }
 
 void Document::setBytes(const QByteArray &bytes)
@@ -280,7 +323,8 @@ WriteResult writeValue(const QString &path, const QString &section, const QStrin
     if (outcome)
         *outcome = durable::Outcome::Failed;
     Document d(enc);
-    d.load(path); // a missing file starts empty
+    if (!d.loadForChange(path))
+        return WriteResult::ReadFailed;
     const WriteResult r = d.setValue(section, key, value);
     if (r != WriteResult::Ok)
         return r;

@@ -48,6 +48,8 @@ enum class WriteResult {
     NotEncodable, // a character cannot be written in the file's encoding, or a line end
     BadName,      // a section or key name that would not be found again
     WriteFailed,  // the file could not be written; the old one is intact
+    ReadFailed,   // the file is there but could not be read (no permission, a
+                  // folder in its place, a read error): left as it was
 };
 
 // One line of a file as read: its bytes and the end that followed them
@@ -71,8 +73,13 @@ public:
     explicit Document(Encoding enc = Encoding::Cp1254) : m_enc(enc) {}
 
     // Reads the file. Returns false when it does not exist or cannot be
-    // read; the document is then empty.
+    // read whole; the document is then empty.
     bool load(const QString &path);
+    // Reads the file that a change is about to replace. A missing file
+    // starts the document empty (writing creates it); false when a file is
+    // there but cannot be read whole: the document is then empty and must
+    // not be saved over it, or every line this user could not read is lost.
+    bool loadForChange(const QString &path);
     // Takes bytes as the file's content.
     void setBytes(const QByteArray &bytes);
     // Writes the document whole to path through a temporary file; true
@@ -122,7 +129,8 @@ QString readValue(const QString &path, const QString &section, const QString &ke
 
 // WritePrivateProfileString: creates the file, the section and the key when
 // missing and replaces an existing value in place. With Ok, *outcome tells
-// whether the file's folder was synced after (NotDurable when not).
+// whether the file's folder was synced after (NotDurable when not). A file
+// that is there but cannot be read is not written (ReadFailed).
 WriteResult writeValue(const QString &path, const QString &section, const QString &key,
                        const QString &value, Encoding enc = Encoding::Cp1254,
                        durable::Outcome *outcome = nullptr);

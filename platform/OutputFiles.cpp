@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUrl>
@@ -17,6 +18,50 @@
 #include <unistd.h>
 
 namespace output {
+
+namespace {
+
+// Documents folders this run made whose entries could not be synced into
+// the folders above, each with those folders: a document saved there may
+// go with its folder in a power cut until one of those syncs works.
+QHash<QString, QStringList> g_unsyncedFolders;
+
+// The folders that making dir creates entries in: the one above each
+// folder of dir's path that does not exist yet.
+QStringList foldersAboveMissing(const QString &dir)
+{
+    QStringList above;
+    QString f = QDir::cleanPath(QDir(dir).absolutePath());
+    while (!QFileInfo::exists(f)) {
+        const QString parent = QFileInfo(f).absolutePath();
+        if (parent == f)
+            break;
+        above.prepend(parent);
+        f = parent;
+    }
+    return above;
+}
+
+QString folderKey(const QString &dir)
+{
+    return QDir::cleanPath(QDir(dir).absolutePath());
+}
+
+// True when the documents folder dir is known to be on the disk with its
+// entry: made before this run, or made and synced (now, if not before).
+bool folderDurable(const QString &dir)
+{
+    const auto pending = g_unsyncedFolders.find(folderKey(dir));
+    if (pending == g_unsyncedFolders.end())
+        return true;
+    for (const QString &f : std::as_const(*pending))
+        if (!durable::syncFolder(f))
+            return false;
+    g_unsyncedFolders.erase(pending);
+    return true;
+}
+
+} // namespace
 
 QString notDurableText(const QString &path)
 {
@@ -27,7 +72,8 @@ QString notDurableText(const QString &path)
 
 QString numberedName(const QString &base, int n, const QString &ext)
 {
-    return n <= 1 ? base + ext : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(ext);
+    // Joined, not formatted: a title may hold "%1" or "50%".
+    return n <= 1 ? base + ext : base + QStringLiteral(" (") + QString::number(n) + u')' + ext;
 }
 
 QString documentsFolder()
@@ -35,13 +81,20 @@ QString documentsFolder()
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dir.isEmpty())
         dir = QDir::homePath();
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
     // Made durably: a document saved into a folder whose own entry a power
-    // cut can take is lost with it. A folder that could not be synced into
-    // the one above is no place to save into yet.
+    // cut can take is lost with it. A folder made whose entry could not be
+    // synced is still used, as any other change that is in place but not
+    // durable: every document saved into it retries the sync and warns
+    // while it fails (publishDocument).
+    const QStringList above = foldersAboveMissing(dir);
     durable::Outcome made = durable::Outcome::Failed;
-    if (!durable::makeFolder(dir, &made) || made != durable::Outcome::Done)
+    if (!durable::makeFolder(dir, &made))
         return QString();
-    return dir.endsWith(u'/') ? dir : dir + u'/';
+    if (made == durable::Outcome::NotDurable)
+        g_unsyncedFolders.insert(folderKey(dir), above);
+    return dir;
 }
 
 QString plainFileBase(const QString &title, const QString &fallback)
@@ -83,6 +136,10 @@ QString publishDocument(const QString &tempPath, const QString &base, const QStr
     const bool synced = fd >= 0 && durable::syncFile(fd, tempPath);
     if (fd >= 0)
         ::close(fd);
+    // The folder's own entry first, when it could not be synced when the
+    // folder was made: the document is saved either way, and the user is
+    // warned as for a folder that cannot be synced after the rename.
+    const bool folderOnDisk = synced && folderDurable(dir);
     for (int n = 1; synced && n < 10000; ++n) {
         const QString path = dir + numberedName(base, n, ext);
         if (QFileInfo::exists(path))
@@ -92,7 +149,7 @@ QString publishDocument(const QString &tempPath, const QString &base, const QStr
         // whether or not that sync worked: it is never removed then.
         durable::Outcome placed = durable::Outcome::Failed;
         if (durable::renameNew(tempPath, path, &placed)) {
-            if (placed == durable::Outcome::NotDurable)
+            if (placed == durable::Outcome::NotDurable || !folderOnDisk)
                 MsgBox(notDurableText(path), vbExclamation);
             return path;
         }

@@ -13,7 +13,9 @@ namespace output {
 
 // The user's documents folder, ending in "/", created when missing (with
 // those above it, each synced into its parent); the empty text when it
-// cannot be created durably.
+// cannot be created. A folder made whose entry could not be synced is
+// used all the same: publishDocument syncs it again and warns while that
+// fails.
 QString documentsFolder();
 
 // A plain file name (without extension) made from title: characters that
@@ -38,8 +40,10 @@ QString newTemporaryDocument(const QString &ext, QString *error);
 // takes its name and the folder after, so a power cut leaves the whole
 // document or none. Returns the final path, or the empty text with *error
 // (the temporary file is then removed). A document renamed into place
-// whose folder then could not be synced is saved: its path is returned
-// and the user is warned that a power cut may still take it.
+// whose folder then could not be synced, or whose folder this run made
+// and could not sync into the one above (tried again first), is saved:
+// its path is returned and the user is warned that a power cut may still
+// take it.
 QString publishDocument(const QString &tempPath, const QString &base, const QString &ext,
                         QString *error);
 

@@ -133,11 +133,17 @@ bool submitToCapture(const QString &file, Job &job, QString *error)
                             + '\t' + oneLine(job.title).toUtf8() + '\n';
     bool ok = durable::syncFile(job.fd, job.spool);
     if (ok) {
-        if (!QFileInfo::exists(file) && ::close(job.fd) == 0) {
+        // The spool file's lock (durable::createTemporaryFor) is held by a
+        // second descriptor until the file has its name.
+        const bool fresh = !QFileInfo::exists(file);
+        const int keeper = fresh ? ::dup(job.fd) : -1;
+        if (fresh && ::close(job.fd) == 0) {
             job.fd = -1;
             if (durable::renameNew(job.spool, file))
                 job.spool.clear();
         }
+        if (keeper >= 0)
+            ::close(keeper);
         if (!job.spool.isEmpty()) {
             // Appended instead: the capture file exists, or appeared
             // meanwhile.

@@ -120,6 +120,37 @@ QString errorText()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// The lock a writer holds on its temporary file from the moment it makes
+// it until the file has its name or is gone, and that the clean-up of
+// leftovers must get before it removes one: an open-file-description lock
+// (whole file, F_OFD_SETLK), which the file's system keeps for as long as
+// a descriptor of that opening is open and lets go when the writer's
+// process ends, however it ends. Over a network folder the server holds
+// it, so it is seen from every computer, as the company file's own locks
+// are. Never waits. type is F_WRLCK for the writer, F_RDLCK for the
+// clean-up (which opens the file read-only); false with errno
+// EAGAIN/EACCES while another holds a lock, or the error of a file
+// system that has no such locks.
+bool lockWhole(int fd, short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0; // to the end, however far it grows
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// True when path still names the file open at fd (the same file on the
+// same device): between opening and locking, another computer may have
+// removed it, and its name may even be another file's by now.
+bool stillNamed(int fd, const QByteArray &path)
+{
+    struct stat open, named;
+    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0
+           && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 } // namespace
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -142,10 +173,28 @@ bool writeAll(int fd, const QByteArray &bytes)
 int createTemporaryFor(const QString &path, QString *tempPath)
 {
     removeWriteLeftovers(path);
-    QByteArray temp = native(path + QStringLiteral(".yeni~XXXXXX"));
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
+    QByteArray temp;
+    int fd = -1;
+    // The file is locked as soon as it is made, before a byte is written:
+    // a clean-up on another computer removes only files it can lock. One
+    // that got to the new file first (its clock far ahead, so the file
+    // looked old) has it or has removed it: the write starts again under
+    // a new name.
+    for (int attempt = 0; fd < 0 && attempt < 5; ++attempt) {
+        temp = native(path + QStringLiteral(".yeni~XXXXXX"));
+        fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        if (lockWhole(fd, F_WRLCK) ? stillNamed(fd, temp)
+                                   : !(errno == EAGAIN || errno == EACCES))
+            break; // locked and still ours, or no such locks on this file system
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        errno = EAGAIN;
         return -1;
+    }
     // The file keeps the permissions of the one it replaces, so another
     // user sharing the folder can still read and write it. A file system
     // that has no permissions to set (FAT, some FUSE and network mounts)
@@ -275,7 +324,19 @@ void removeWriteLeftovers(const QString &path)
         if (name.size() != prefix.size() + 6 || !name.startsWith(prefix, Qt::CaseSensitive)
             || leftover.lastModified().toUTC() > old)
             continue;
-        remove(leftover.absoluteFilePath());
+        // The age alone proves nothing in a shared folder (another
+        // computer's slow write, clocks apart): a file is removed only when
+        // its writer's lock can be had, so no writer holds it any more, and
+        // only while its name is still the file that was locked. A file
+        // that cannot be opened or locked, also on a file system without
+        // such locks, may still be someone's and stays.
+        const QByteArray file = native(leftover.absoluteFilePath());
+        const int fd = ::open(file.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (lockWhole(fd, F_RDLCK) && stillNamed(fd, file))
+            remove(leftover.absoluteFilePath());
+        ::close(fd);
     }
 }
 
@@ -324,9 +385,18 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
         ::unlink(temp.constData());
         return fail(why);
     }
+    // The temporary file stays locked until it has its name: a second
+    // descriptor of the same opening keeps the lock past the close, whose
+    // error (a network folder reports a failed write there) is still seen.
+    const int keeper = ::dup(fd);
+    const auto letGo = [keeper] {
+        if (keeper >= 0)
+            ::close(keeper);
+    };
     if (::close(fd) != 0) {
         const QString why = durable::errorText();
         ::unlink(temp.constData());
+        letGo();
         return fail(why);
     }
     // Once renamed the new file is in place, whether or not its folder
@@ -334,7 +404,9 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
     if (!durable::renameOver(tempPath, path, outcome)) {
         const QString why = durable::errorText();
         ::unlink(temp.constData());
+        letGo();
         return fail(why);
     }
+    letGo();
     return true;
 }

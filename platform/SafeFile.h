@@ -59,7 +59,10 @@ bool writeAll(int fd, const QByteArray &bytes);
 // when there is none), after removing leftovers of killed writes. On a
 // file system that cannot set permissions (EPERM, ENOSYS, ENOTSUP) the
 // file keeps those it was given. The open descriptor, its name in
-// *tempPath; -1 (errno set) when it cannot.
+// *tempPath; -1 (errno set) when it cannot. The file is locked for the
+// writer (an open-file-description lock) while a descriptor of this
+// opening is open, so no clean-up removes it: a caller keeps one open
+// (a dup when it must close the first) until the file has its name.
 int createTemporaryFor(const QString &path, QString *tempPath);
 // Writes the folder's entries to the disk, so that a rename, link or
 // removal in it survives a power cut. True also where the file system
@@ -87,10 +90,12 @@ bool remove(const QString &path, Outcome *outcome = nullptr);
 bool makeFolder(const QString &path, Outcome *outcome = nullptr);
 
 // Removes what a killed write of the file at path left beside it: files
-// named path + ".yeni~" + six characters not changed for a minute (a
-// younger one may be another computer's write in progress). Names are
-// compared as they are, so a file name holding "[", "*" or "?" is no
-// pattern.
+// named path + ".yeni~" + six characters, not changed for a minute, whose
+// writer's lock (createTemporaryFor) can be had, so that no writer on
+// any computer still holds them; the age alone cannot tell that in a
+// shared folder (a slow write, clocks apart). A file that cannot be
+// opened or locked stays. Names are compared as they are, so a file name
+// holding "[", "*" or "?" is no pattern.
 void removeWriteLeftovers(const QString &path);
 
 // Test only: records the calls above that reach the file system, in order,

@@ -116,7 +116,8 @@ bool createKey(uint32_t root, const QString &path, RegistryKey *key)
         if (!ensureFolder())
             return false;
         ini::Document d(ini::Encoding::Utf8);
-        d.load(registryFile());
+        if (!d.loadForChange(registryFile()))
+            return false;
         if (d.ensureSection(sectionOf(k)) != ini::WriteResult::Ok || !d.save(registryFile()))
             return false;
     }

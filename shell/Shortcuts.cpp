@@ -84,7 +84,8 @@ bool WriteShortcutFile(const QString &fileName, const QString &icon, const QStri
         return false;
     const QString path = ShortcutFilePath(fileName);
     ini::Document doc;
-    doc.load(path); // a missing file starts empty
+    if (!doc.loadForChange(path))
+        return false;
     const std::pair<QString, QString> keys[] = {
         {QStringLiteral("icon"), icon},
         {QStringLiteral("prg"), prg},
@@ -110,7 +111,8 @@ bool WriteShortcutPosition(const QString &fileName, double x, double y)
         return false;
     const QString path = ShortcutFilePath(fileName);
     ini::Document doc;
-    doc.load(path);
+    if (!doc.loadForChange(path))
+        return false;
     if (doc.setValue(kSection, QStringLiteral("X"), QString::number(x, 'g', 15)) !=
             ini::WriteResult::Ok ||
         doc.setValue(kSection, QStringLiteral("Y"), QString::number(y, 'g', 15)) !=

@@ -42,7 +42,7 @@ bool writeParameters(const QList<QPair<QString, QString>> &keys)
     // all the new values or, on a failure, stays as it was.
     const QString path = CompanyParametersPath();
     ini::Document file;
-    if (QFileInfo::exists(path) && !file.load(path))
+    if (!file.loadForChange(path))
         return false;
     const QString section = QStringLiteral("Parametreler");
     for (const auto &[key, value] : keys)

@@ -320,7 +320,8 @@ TEST_F(TransferTest, ASaveThatIsCancelledOrFailsIsReportedAndTheWindowStays)
     EXPECT_EQ(statuses(), u"<Seçili>|<Seçili>"_s);
 
     dialogs.clear();
-    const QString good = homeDir() + u"hesplan.tmp"_s;
+    // A name holding "%1" is named as it is.
+    const QString good = homeDir() + u"hesplan %1.tmp"_s;
     dialogs.answerFile({good});
     QTest::keyClick(w->dclist1, Qt::Key_F12);
     EXPECT_EQ(fileCodes(good), (QStringList{u"100"_s, u"102"_s}));

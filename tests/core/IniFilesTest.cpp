@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
 
 class IniFilesTest : public ZTest {
 protected:
@@ -164,6 +167,47 @@ TEST_F(IniFilesTest, UserSettingsKeepTheirSections)
     EXPECT_EQ(settings::GetSetting(QStringLiteral("tarvena"), QStringLiteral("quick"),
                                    QStringLiteral("lastuser"), QStringLiteral("yok")),
               QStringLiteral("yok"));
+}
+
+// Every operation that rewrites a settings file reads it whole first; one
+// whose read fails part-way (here the file system answers EIO) changes
+// nothing, where writing would have left only what it wrote.
+TEST_F(IniFilesTest, RegressionAFileWhoseReadFailsIsNeverWrittenOver)
+{
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    const QList<QPair<QString, QString>> twoKeys{{QStringLiteral("a"), QStringLiteral("1")},
+                                                 {QStringLiteral("b"), QStringLiteral("2")}};
+    struct Case {
+        const char *name;
+        QString file;
+        std::function<bool()> write;
+    } const cases[] = {
+        {"WriteIniString", path(),
+         [&] { return WriteIniString(QStringLiteral("s"), QStringLiteral("k"), path(), QStringLiteral("v")); }},
+        {"WriteIniStrings", path(), [&] { return WriteIniStrings(QStringLiteral("s"), twoKeys, path()); }},
+        {"DeleteIniKey", path(),
+         [&] { return DeleteIniKey(QStringLiteral("s"), QStringLiteral("k"), path(), 0); }},
+        {"DeleteIniSectionHeader", path(),
+         [&] { return DeleteIniSectionHeader(QStringLiteral("s"), path()); }},
+        {"WriteRegistryString", settingsDir() + QStringLiteral("registry.ini"),
+         [] {
+             return WriteRegistryString(HKEY_CURRENT_USER, QStringLiteral("Software\\Yeni"),
+                                        QStringLiteral("a"), QStringLiteral("b"));
+         }},
+        {"SaveSetting", settingsDir() + QStringLiteral("settings-tarvena.ini"),
+         [] {
+             return settings::SaveSetting(QStringLiteral("tarvena"), QStringLiteral("muhasebe"),
+                                          QStringLiteral("lastuser"), QStringLiteral("AYŞE"));
+         }},
+    };
+    ASSERT_TRUE(QDir().mkpath(settingsDir()));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::link(unreadable, c.file));
+        EXPECT_FALSE(c.write());
+        EXPECT_EQ(QFileInfo(c.file).symLinkTarget(), unreadable);
+        QFile::remove(c.file);
+    }
 }
 
 TEST(ComputerNameTest, IsAPlainFileName)

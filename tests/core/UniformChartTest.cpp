@@ -10,6 +10,7 @@
 #include "support/ZTest.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -167,6 +168,20 @@ TEST_F(UniformChartTest, ABrokenChartIsRefusedWithItsReasonAndLoadsNothing)
     EXPECT_EQ(dialogs.texts(), QStringList{kHeading + chartPath() + QStringLiteral(" okunamıyor.") +
                                            kNothingAdded});
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+}
+
+// A path is text, never a format: "%1" in a folder name stays in the
+// message, and the record's number and reason follow it.
+TEST_F(UniformChartTest, RegressionAPathHoldingPercentSignsIsNamedAsItIs)
+{
+    const QString path = tempDir() + QStringLiteral("%1 yedek %2/tdhp.txt");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    writeBytes(path, recordBytes(account("100", "KASA")) + recordBytes(account("102", "BANKA"))
+                         + recordBytes(account("   ", "BOŞ")));
+    QList<AccountTransferRecord> records;
+    QString problem;
+    EXPECT_FALSE(readUniformChart(path, &records, &problem));
+    EXPECT_EQ(problem, path + QStringLiteral(" bozuk: 3. kayıt, hesap kodu boş."));
 }
 
 TEST_F(UniformChartTest, TheShippedChartPassesEveryCheck)

@@ -11,6 +11,7 @@
 #include "core/CompanyParameters.h"
 #include "core/IniFiles.h"
 #include "core/RecordAccess.h"
+#include "platform/Database.h"
 #include "shell/ColorScheme.h"
 #include "shell/ShellFixture.h"
 #include "shell/ShellState.h"
@@ -600,6 +601,65 @@ TEST_F(CarryForwardTest, RegressionATargetThatCannotBeOpenedLeavesTheProposedDat
     EXPECT_EQ(dialogs.texts(), QStringList{u"Yeni Şirket Database Açılamadı"_s});
     EXPECT_EQ(targetSnapshot(), before);
     EXPECT_FALSE(QFileInfo::exists(u"YENI"_s));
+}
+
+// The target is checked before anything is read of the open company, in
+// the run's order: the database, its tables, the voucher number; a company
+// without a closing voucher hears about the target first.
+TEST_F(CarryForwardTest, RegressionTheTargetIsCheckedBeforeTheClosingVoucher)
+{
+    account(gDatabase, u"100"_s, u"KASA"_s);
+    {
+        DatabaseHandle target = openTarget();
+        exec(target, u"INSERT INTO fisgen (fisno, fistip, tarih) VALUES (4, 3, '2025-01-02')"_s);
+        TryCloseDatabase(target);
+    }
+    const QString notADatabase = tempDir() + u"bozuk.dat"_s;
+    writeBytes(notADatabase, "bu bir veri dosyası değil");
+    const QString noTables = tempDir() + u"bos.dat"_s;
+    ASSERT_TRUE(db::Database::create(noTables));
+    const QString before = targetSnapshot();
+    const QString cannotOpen = u"Yeni Şirket Database Açılamadı"_s;
+    const QString noClosing = u"Açık Şirkette Kapanış Fişi Bulunamadı.\nAçılış Fişi Oluşturulmadı."_s;
+    struct Case {
+        const char *name;
+        QString path;
+        int32_t number;
+        CarryForwardOutcome outcome;
+        QString message;
+    } const cases[] = {
+        {"a company's name", u"YENI"_s, 1, CarryForwardOutcome::CannotOpen, cannotOpen},
+        {"a missing file", dataDir() + u"YOK/lomb.dat"_s, 1, CarryForwardOutcome::CannotOpen, cannotOpen},
+        {"a file that is no database", notADatabase, 1, CarryForwardOutcome::CannotOpen, cannotOpen},
+        {"a database without the tables", noTables, 1, CarryForwardOutcome::TablesMissing,
+         u"Dosya Recordları Açılamıyor"_s},
+        {"a number the target uses", targetPath(), 4, CarryForwardOutcome::NumberTaken,
+         u"Yeni Şirkette Bu Fiş Kullanılıyor\nYeni Bir Fiş No Seçiniz."_s},
+        {"a target that takes the voucher", targetPath(), 1, CarryForwardOutcome::NothingToCarry,
+         noClosing},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CarryForwardInput in = input(c.number);
+        in.targetPath = c.path;
+        const CarryForwardResult r = RunCarryForward(in);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(CarryForwardMessage(r), c.message);
+        EXPECT_EQ(targetSnapshot(), before);
+    }
+
+    // Through the window: a name typed into the box.
+    open();
+    w->TextBox1[3]->setFocus();
+    QTest::keyClicks(w->TextBox1[3], u"YENI"_s);
+    QTest::keyClick(w->TextBox1[3], Qt::Key_Tab);
+    ASSERT_FALSE(w->CheckBox1->isChecked());
+    dialogs.clear();
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{cannotOpen});
+    EXPECT_EQ(dialogs.shown().value(0).icon, vbExclamation);
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    EXPECT_EQ(targetSnapshot(), before);
 }
 
 TEST_F(CarryForwardTest, EscInAnyBoxClosesTheWindow)

@@ -11,6 +11,7 @@
 #include "shell/ShellFixture.h"
 #include "shell/ShellState.h"
 #include "shell/WindowRegistry.h"
+#include "support/OrdinaryUser.h"
 #include "support/WriteFaults.h"
 #include "vouchers/VoucherEditor.h"
 
@@ -160,14 +161,40 @@ TEST_F(AykilitTest, AFileThatCannotBeWrittenIsReportedAndTheLockStaysAsItWas)
         choose(9);
         dialogs.clear();
         QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+        // A folder is no file to read: it is left as it is.
         EXPECT_EQ(dialogs.texts(),
-                  QStringList{u"Ay Kilidi Kaydedilemedi.\n"_s + ini() + u" Dosyasına Yazılamıyor."_s})
+                  QStringList{u"Ay Kilidi Kaydedilemedi.\n"_s + ini()
+                              + (c.folder ? u" Dosyası Okunamıyor; Dosya Değiştirilmedi."_s
+                                          : u" Dosyasına Yazılamıyor."_s)})
             << c.why;
         EXPECT_EQ(gLockedMonth, before) << c.why;
         EXPECT_TRUE(w->isVisible()) << c.why;
         delete w.data();
         QFile::setPermissions(ini(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+}
+
+// Another user's firma.ini in a shared company folder, which this user may
+// write but not read: the lock is refused and the file keeps every value.
+TEST_F(AykilitTest, RegressionAFileThisUserCannotReadKeepsItsValuesAndTheLockIsRefused)
+{
+    const QByteArray firma =
+        "[Parametreler]\r\nfirmadonemi=2025\r\nfirmaunvani=ORTAK LTD\r\nKILITAY=2\r\n";
+    writeBytes(ini(), firma);
+    open();
+    choose(3);
+    dialogs.clear();
+    ASSERT_TRUE(QFile::setPermissions(ini(), QFileDevice::WriteOwner));
+    {
+        AsOrdinaryUser other(tempDir() + u".."_s, dataDir() + u"TEST"_s);
+        ASSERT_TRUE(other.ok());
+        QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Ay Kilidi Kaydedilemedi.\n"_s + ini()
+                                           + u" Dosyası Okunamıyor; Dosya Değiştirilmedi."_s});
+    EXPECT_EQ(readBytes(ini()), firma);
+    EXPECT_EQ(gLockedMonth, 2);
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(AykilitTest, AWriteInPlaceWhoseFolderCannotBeSyncedStoresTheMonthAndWarns)

@@ -2,7 +2,11 @@
 // change only the line they must.
 #include "platform/IniProfile.h"
 
+#include "support/OrdinaryUser.h"
 #include "support/ZTest.h"
+
+#include <QDir>
+#include <QFile>
 
 class IniProfileTest : public ZTest {
 protected:
@@ -215,4 +219,51 @@ TEST_F(IniProfileTest, FilesWithAnyLineEndsKeepTheirBytes)
         EXPECT_EQ(ini::readValue(path(), c.section, c.key, QStringLiteral("<def>")), c.value)
             << c.name;
     }
+}
+
+// A write that cannot read the file it changes changes nothing: the
+// values this user could not read would be lost with the old file.
+TEST_F(IniProfileTest, RegressionAWriteIntoAFileThatCannotBeReadChangesNothing)
+{
+    const QByteArray firma = "[Parametreler]\r\nDONEM=2025\r\nUNVAN=ORTAK LTD\r\nKILITAY=2\r\n";
+    const QString folder = tempDir() + QStringLiteral("ORTAK");
+    const QString file = folder + QStringLiteral("/firma.ini");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto write = [&] {
+        return ini::writeValue(file, QStringLiteral("Parametreler"), QStringLiteral("KILITAY"),
+                               QStringLiteral("3"));
+    };
+    {
+        // Another user's file in a shared company folder, which this user
+        // may write but not read.
+        writeBytes(file, firma);
+        ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::WriteOwner));
+        ini::WriteResult r;
+        {
+            AsOrdinaryUser other(tempDir() + QStringLiteral(".."), folder);
+            ASSERT_TRUE(other.ok());
+            r = write();
+        }
+        EXPECT_EQ(r, ini::WriteResult::ReadFailed);
+        EXPECT_EQ(readBytes(file), firma);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"firma.ini"});
+        QFile::remove(file);
+    }
+    {
+        // A read that fails part-way (the file system answers EIO).
+        ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), file));
+        EXPECT_EQ(write(), ini::WriteResult::ReadFailed);
+        EXPECT_EQ(QFileInfo(file).symLinkTarget(), QStringLiteral("/proc/self/mem"));
+        QFile::remove(file);
+    }
+    {
+        // A folder in the file's place.
+        ASSERT_TRUE(QDir().mkpath(file));
+        EXPECT_EQ(write(), ini::WriteResult::ReadFailed);
+        EXPECT_TRUE(QFileInfo(file).isDir());
+        QDir(file).removeRecursively();
+    }
+    // A file that is not there is no read error: the write makes it.
+    EXPECT_EQ(write(), ini::WriteResult::Ok);
+    EXPECT_EQ(readBytes(file), QByteArray("[Parametreler]\r\nKILITAY=3\r\n"));
 }

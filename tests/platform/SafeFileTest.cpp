@@ -21,6 +21,9 @@
 #include <QPainter>
 
 #include <cerrno>
+#include <ctime>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -413,16 +416,100 @@ TEST_F(SafeFileTest, TheDocumentsFolderMadeForTheFirstSaveIsSyncedIntoTheFolderA
         EXPECT_EQ(output::documentsFolder(), documents);
         EXPECT_EQ(record.calls(), (QStringList{u"mkdir Documents"_s, u"syncdir home"_s}));
     }
-    // When that sync fails nothing is saved into it yet.
-    QDir(documents).removeRecursively();
-    QString error;
+}
+
+// A documents folder made whose entry could not be synced into the folder
+// above is a change in place but not durable, like a folder that cannot be
+// synced after a rename: the first document saved into it and every later
+// one are kept, each syncs the folder's entry again first, and the user is
+// warned while that fails.
+TEST_F(SafeFileTest, RegressionDocumentsInAFolderWhoseEntryCouldNotBeSyncedAreKeptWithAWarning)
+{
+    const QString documents = homeDir() + u"Documents/"_s;
+    ASSERT_FALSE(QFileInfo::exists(documents));
+    const auto warning = [](const QString &path) {
+        return u"Belge kaydedildi:\n"_s + path
+               + u"\nAncak klasörü diske kalıcı olarak yazılamadı; "
+                 "bir elektrik kesintisinde belge kaybolabilir."_s;
+    };
+    QString temp;
+    const auto save = [&] {
+        QString error;
+        temp = output::newTemporaryDocument(u".pdf"_s, &error);
+        EXPECT_FALSE(temp.isEmpty()) << error.toStdString();
+        writeBytes(temp, "%PDF-1.4");
+        const QString path = output::publishDocument(temp, u"Mizan"_s, u".pdf"_s, &error);
+        EXPECT_FALSE(path.isEmpty()) << error.toStdString();
+        return path;
+    };
+    {
+        // The first save makes the folder; no folder can be synced.
+        FailSystemCalls fault;
+        fault.fail(Call::FolderSync, EIO, 1, true);
+        EXPECT_EQ(save(), documents + u"Mizan.pdf"_s);
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList{warning(documents + u"Mizan.pdf"_s)});
+    EXPECT_EQ(readBytes(documents + u"Mizan.pdf"_s), QByteArray("%PDF-1.4"));
+    // A later save: the folder's entry still cannot be synced, the document
+    // itself can.
+    dialogs.clear();
     {
         FailSystemCalls fault;
         fault.fail(Call::FolderSync, EIO);
-        EXPECT_EQ(output::newTemporaryDocument(u".pdf"_s, &error), QString());
+        RecordFileCalls record;
+        EXPECT_EQ(save(), documents + u"Mizan (2).pdf"_s);
+        const QString tempName = QFileInfo(temp).fileName();
+        EXPECT_EQ(record.calls(),
+                  (QStringList{u"sync "_s + tempName, u"syncdir home"_s,
+                               u"rename "_s + tempName + u" Mizan (2).pdf"_s, u"syncdir Documents"_s}));
     }
-    EXPECT_EQ(error, u"Belgeler klasörü oluşturulamadı."_s);
-    EXPECT_TRUE(filesIn(documents).isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList{warning(documents + u"Mizan (2).pdf"_s)});
+    // Once that sync works the folder is on the disk: no warning, and no
+    // more syncs of the folder above.
+    dialogs.clear();
+    {
+        RecordFileCalls record;
+        EXPECT_EQ(save(), documents + u"Mizan (3).pdf"_s);
+        EXPECT_TRUE(record.calls().contains(u"syncdir home"_s));
+    }
+    {
+        RecordFileCalls record;
+        EXPECT_EQ(save(), documents + u"Mizan (4).pdf"_s);
+        EXPECT_FALSE(record.calls().contains(u"syncdir home"_s));
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(filesIn(documents), (QStringList{u"Mizan (2).pdf"_s, u"Mizan (3).pdf"_s,
+                                               u"Mizan (4).pdf"_s, u"Mizan.pdf"_s}));
+}
+
+// Another computer's write of the same file in a shared folder, slow or
+// with its clock far behind, so that its temporary file looks older than a
+// minute: the clean-up of leftovers leaves it while its writer holds it,
+// and removes it once that writer is gone.
+TEST_F(SafeFileTest, RegressionAnOldTemporaryFileAWriterStillHoldsIsNotRemoved)
+{
+    const QString path = dataDir() + u"firma.ini"_s;
+    writeBytes(path, "[a]\r\nb=1\r\n");
+    QString temp;
+    const int other = durable::createTemporaryFor(path, &temp);
+    ASSERT_GE(other, 0);
+    ASSERT_TRUE(durable::writeAll(other, "[a]\r\nb=1\r\nc=yar"));
+    const struct timespec hourAgo[2] = {{std::time(nullptr) - 3600, 0},
+                                        {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::futimens(other, hourAgo), 0);
+
+    ASSERT_EQ(ini::writeValue(path, u"a"_s, u"d"_s, u"2"_s), ini::WriteResult::Ok);
+    EXPECT_EQ(readBytes(temp), QByteArray("[a]\r\nb=1\r\nc=yar"));
+    ASSERT_TRUE(writeWholeFile(dataDir() + u"yansit.dat"_s, "abc"));
+    EXPECT_TRUE(QFileInfo::exists(temp));
+
+    // Its writer is gone (killed): the lock went with it.
+    ::close(other);
+    ASSERT_EQ(ini::writeValue(path, u"a"_s, u"e"_s, u"3"_s), ini::WriteResult::Ok);
+    EXPECT_FALSE(QFileInfo::exists(temp));
+    EXPECT_EQ(QDir(dataDir()).entryList({u"firma.ini*"_s}, QDir::Files | QDir::Hidden),
+              QStringList{u"firma.ini"_s});
+    EXPECT_EQ(readBytes(path), QByteArray("[a]\r\nb=1\r\nd=2\r\ne=3\r\n"));
 }
 
 TEST_F(SafeFileTest, LeftoversOfAFileWhoseNameLooksLikeAPatternAreRemoved)

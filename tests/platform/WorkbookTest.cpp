@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 class WorkbookTest : public ZTest {
 protected:
     QString documents() const { return homeDir() + QStringLiteral("Documents/"); }
@@ -87,6 +89,26 @@ TEST_F(WorkbookTest, EachSaveGetsAFreshPlainName)
     EXPECT_EQ(book.saveToDocuments(QStringLiteral("Mizan"), &error), documents() + "Mizan (3).xlsx");
     // No temporary file is left beside them.
     EXPECT_EQ(QDir(documents()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// A title is text, never a format: the name beside a taken one is the
+// title, " (n)" and the extension, whatever "%" the title holds.
+TEST_F(WorkbookTest, RegressionTheNameBesideATakenOneKeepsATitleWithPercentSigns)
+{
+    const QString titles[] = {u"KDV %1"_s, u"%3 rapor"_s, u"%%"_s, u"50% indirim"_s,
+                              u"%1%2%3"_s, u"Mizan %L1 (%2)"_s};
+    for (const QString &title : titles) {
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_EQ(output::numberedName(title, 2, u".pdf"_s), title + u" (2).pdf"_s);
+        EXPECT_EQ(output::numberedName(title, 13, QString()), title + u" (13)"_s);
+        Workbook book;
+        ASSERT_TRUE(book.setCell(1, 1, 1));
+        QString error;
+        EXPECT_EQ(book.saveToDocuments(title, &error), documents() + title + u".xlsx"_s);
+        EXPECT_EQ(book.saveToDocuments(title, &error), documents() + title + u" (2).xlsx"_s);
+        EXPECT_EQ(book.saveToDocuments(title, &error), documents() + title + u" (3).xlsx"_s);
+    }
+    EXPECT_EQ(QDir(documents()).entryList(QDir::Files | QDir::Hidden).size(), 18);
 }
 
 TEST_F(WorkbookTest, TitlesBecomePlainFileNames)
