@@ -173,10 +173,10 @@ bool TryStreamQuery(DatabaseHandle &database, const QString &sql, const SqlParam
 // first statement to its last (Database::beginLockedRead, through a
 // LockedRead, so the lock goes on every way out, an exception included):
 // no commit can come between its statements, so it finishes. Other
-// computers' saves wait for it within their busy timeout of 30 s; a book
-// of a million lines read on a loaded machine took over 6 s, on a network
-// folder it takes longer, and a save that waits longer still fails with
-// the in-use message (WriteFailureText). Only a read that cannot get the
+// computers' saves wait for it within their busy timeout of 30 s: a
+// journal of a million lines took from 4 s to 25 s under the lock as the
+// machine was loaded, longer on a network folder, and a save that waits
+// longer still fails with the in-use message (WriteFailureText). Only a read that cannot get the
 // lock (busy past the timeout, an I/O error) fails, as ReadFailed. Inside
 // a unit of work (a transaction of this connection) or a read that holds
 // the lock already, nothing can commit meanwhile and read runs once.
