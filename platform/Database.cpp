@@ -37,7 +37,8 @@ constexpr int kBatch = 256;          // rows read ahead by a move
 // How long a statement waits for another computer's lock before it
 // fails busy: as long as a book read under the file's read lock can take
 // on a loaded machine or a network folder (a journal of a million lines
-// took over 6 s on a loaded one), so a save behind it goes in.
+// took up to 25 s under the lock on a heavily loaded one), so a save
+// behind it goes in.
 constexpr int kBusyTimeoutMs = 30000;
 constexpr int kWaitCursorAfterMs = 300; // a longer wait shows the wait cursor
 constexpr size_t kHeaderMap = 100; // the database header
