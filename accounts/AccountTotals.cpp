@@ -233,5 +233,7 @@ RebuildResult RebuildAccountTotals(DatabaseHandle &database, const RebuildProgre
     TryCloseRecordset(table);
     TryCloseRecordset(sums);
     TryCloseQueryDef(query);
-    return work.commit() ? RebuildResult::Done : RebuildResult::WriteFailed;
+    if (!work.commit())
+        return FileInUseElsewhere(database) ? RebuildResult::Busy : RebuildResult::WriteFailed;
+    return RebuildResult::Done;
 }

@@ -1,6 +1,8 @@
 // The account-groups window; see the header.
 #include "accounts/gruphes.h"
 
+#include "core/CompanyDatabase.h"
+
 #include "accounts/AccountGroups.h"
 #include "controls/dclist.h"
 #include "core/NumberEntry.h"
@@ -78,7 +80,7 @@ void gruphes::loadList()
     const bool loaded = LoadAccountGroups(groups);
     showGroups(groups);
     if (!loaded)
-        warn(QStringLiteral("Varsayılan Grup Başlıkları Yazılamadı."));
+        warn(WriteFailureText(gDatabase, QStringLiteral("Varsayılan Grup Başlıkları Yazılamadı.")));
 }
 
 void gruphes::showGroups(const QList<AccountGroup> &groups)
@@ -118,7 +120,7 @@ void gruphes::saveRow(int16_t row)
 {
     const int number = AccountGroupNumberOf(dclist1->Text(0));
     if (!SaveAccountGroup(number, dclist1->Text(1))) {
-        warn(QStringLiteral("Grup Hesabı Kaydedilemedi."));
+        warn(WriteFailureText(gDatabase, QStringLiteral("Grup Hesabı Kaydedilemedi.")));
         loadList();
         return;
     }
@@ -142,7 +144,7 @@ void gruphes::deleteRow(int16_t row)
         != vbYes)
         return;
     if (DeleteAccountGroup(number) == GroupDeleteResult::Failed) {
-        warn(QStringLiteral("Grup Hesabı Silinemedi."));
+        warn(WriteFailureText(gDatabase, QStringLiteral("Grup Hesabı Silinemedi.")));
         return;
     }
     dclist1->OperasyonDeleteReturn(true, row);
@@ -154,6 +156,6 @@ void gruphes::restoreDefaults()
         loadList();
         return;
     }
-    warn(QStringLiteral("Varsayılan Grup Başlıkları Yazılamadı."));
+    warn(WriteFailureText(gDatabase, QStringLiteral("Varsayılan Grup Başlıkları Yazılamadı.")));
     showGroups(ReadAccountGroups());
 }

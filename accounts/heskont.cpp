@@ -25,7 +25,7 @@ QString failureText(RebuildResult result)
     QString reason;
     switch (result) {
     case RebuildResult::Busy:
-        reason = QStringLiteral("Veri Dosyası Başka Bir Bilgisayarda Kullanılıyor.");
+        reason = FileInUseText();
         break;
     case RebuildResult::QueryFailed:
         reason = QStringLiteral("Sql Rapor Yaratılamıyor");

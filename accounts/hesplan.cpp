@@ -414,7 +414,7 @@ void hesplan::saveRow()
         ShowReadFailure();
         return;
     case GridSaveResult::Failed:
-        warn(QStringLiteral("Kaydedilemedi\r\n") + out.error);
+        warn(WriteFailureText(gDatabase, QStringLiteral("Kaydedilemedi\r\n") + out.error));
         return;
     }
 }

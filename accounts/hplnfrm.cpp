@@ -400,7 +400,7 @@ void hplnfrm::Kaydet_Click()
         ShowReadFailure();
         break;
     case SaveResult::Failed:
-        warn(QStringLiteral("Hesap Planı Kaydedilemiyor."));
+        warn(WriteFailureText(gDatabase, QStringLiteral("Hesap Planı Kaydedilemiyor.")));
         break;
     }
     fillList();
@@ -444,7 +444,7 @@ void hplnfrm::Sil_Click()
         ShowReadFailure();
         return;
     case DeleteResult::Failed:
-        warn(QStringLiteral("Hesap Kodu Silinemedi."));
+        warn(WriteFailureText(gDatabase, QStringLiteral("Hesap Kodu Silinemedi.")));
         return;
     }
 }

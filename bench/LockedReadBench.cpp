@@ -8,9 +8,10 @@
 // The writer pauses between two commits (a fast import posting voucher by
 // voucher), or commits back to back. Reports per build kind: the builds, how many fell to the locked read
 // (the selection started kStateReadAttempts + 1 times), how many failed
-// (must be 0); and of the writer: its commits, its failed commits, the
-// longest and the median time of a commit that overlapped a locked read,
-// and the median of all its commits for comparison. Figures only.
+// (must be 0); and of the writer: its commits, its failed commits (must
+// be 0: a commit waits up to the 30 s busy timeout), the longest and the
+// median time of a commit that overlapped a locked read, and the median
+// and the longest of all its commits. Figures only.
 #include "bench/CompanyBenchMain.h"
 
 #include "books/BookSelection.h"
@@ -223,6 +224,7 @@ void BM_BookWhileAnotherComputerPosts(benchmark::State &state)
     state.counters["wait_locked_max_ms"] = during.empty() ? 0 : *std::max_element(during.begin(), during.end());
     state.counters["wait_locked_median_ms"] = median(during);
     state.counters["wait_all_median_ms"] = median(all);
+    state.counters["wait_all_max_ms"] = all.empty() ? 0 : *std::max_element(all.begin(), all.end());
 }
 
 } // namespace

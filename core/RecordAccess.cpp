@@ -334,19 +334,17 @@ StateRead ReadOneState(DatabaseHandle &database, const std::function<bool()> &re
     if (!read())
         return StateRead::Stopped;
     db::ChangeStamp locked;
-    if (!database->beginLockedRead(&locked))
+    const LockedRead lock(database, &locked);
+    if (!lock.isHeld())
         return StateRead::ReadFailed;
-    StateRead result = StateRead::Done;
-    if (locked != before) {
-        if (!read())
-            result = StateRead::Stopped;
-        else if (!database->changeStamp(&after))
-            result = StateRead::ReadFailed;
-        else if (after != locked)
-            result = StateRead::Changing; // cannot happen while the lock holds
-    }
-    database->endLockedRead();
-    return result;
+    if (locked == before)
+        return StateRead::Done;
+    if (!read())
+        return StateRead::Stopped;
+    if (!database->changeStamp(&after))
+        return StateRead::ReadFailed;
+    return after == locked ? StateRead::Done
+                           : StateRead::Changing; // cannot happen while the lock holds
 }
 
 QString StateChangingText()
@@ -463,6 +461,34 @@ bool TryCommitTrans(DatabaseHandle &database)
 bool TryRollback(DatabaseHandle &database)
 {
     return database && database->rollback();
+}
+
+bool FileInUseElsewhere(DatabaseHandle &database)
+{
+    return database && database->fileBusy();
+}
+
+QString FileInUseText()
+{
+    return QStringLiteral("Veri Dosyası Başka Bir Bilgisayarda Kullanılıyor.");
+}
+
+QString WriteFailureText(DatabaseHandle &database, const QString &text)
+{
+    if (!FileInUseElsewhere(database))
+        return text;
+    return text + u'\n' + FileInUseText() + QStringLiteral(" Biraz sonra yeniden deneyin.");
+}
+
+LockedRead::LockedRead(DatabaseHandle &database, db::ChangeStamp *stamp) : m_db(database)
+{
+    m_held = m_db && m_db->beginLockedRead(stamp);
+}
+
+LockedRead::~LockedRead()
+{
+    if (m_held)
+        m_db->endLockedRead();
 }
 
 Transaction::Transaction(DatabaseHandle &database) : m_db(database)

@@ -170,13 +170,16 @@ bool TryStreamQuery(DatabaseHandle &database, const QString &sql, const SqlParam
 // before). No lock is held for these tries, so other computers' saves
 // never wait for them. After kStateReadAttempts tries that all met a
 // commit, read runs once more holding the file's read lock from its
-// first statement to its last (Database::beginLockedRead): no commit can
-// come between its statements, so it finishes; other computers' saves
-// wait for it within their busy timeout, which a read of a company's
-// books stays well inside. Only a read that cannot get the lock (busy
-// past the timeout, an I/O error) fails, as ReadFailed. Inside a unit of
-// work (a transaction of this connection) or a read that holds the lock
-// already, nothing can commit meanwhile and read runs once.
+// first statement to its last (Database::beginLockedRead, through a
+// LockedRead, so the lock goes on every way out, an exception included):
+// no commit can come between its statements, so it finishes. Other
+// computers' saves wait for it within their busy timeout of 30 s: a
+// journal of a million lines took from 4 s to 25 s under the lock as the
+// machine was loaded, longer on a network folder, and a save that waits
+// longer still fails with the in-use message (WriteFailureText). Only a read that cannot get the
+// lock (busy past the timeout, an I/O error) fails, as ReadFailed. Inside
+// a unit of work (a transaction of this connection) or a read that holds
+// the lock already, nothing can commit meanwhile and read runs once.
 enum class StateRead {
     Done,       // read ran through and saw one committed state
     Stopped,    // read answered false; it keeps its own reason
@@ -205,6 +208,17 @@ bool TryAddIndex(TableDefHandle &tableDef, IndexDefHandle &indexDef, const QStri
 // False when a table of that name exists.
 bool TryAppendTableDef(DatabaseHandle &database, TableDefHandle &tableDef);
 
+// True when the last failure on the database was another computer
+// holding the file past the busy wait (after a failed unit of work: that
+// unit failed so).
+bool FileInUseElsewhere(DatabaseHandle &database);
+// "Veri Dosyası Başka Bir Bilgisayarda Kullanılıyor."
+QString FileInUseText();
+// The message of a write that failed: text, followed, when the file was
+// held by another computer past the busy wait, by a line saying so; what
+// was typed stays where it was, so the user saves again a little later.
+QString WriteFailureText(DatabaseHandle &database, const QString &text);
+
 // When the engine rolls a transaction back by itself (disk full, an I/O
 // error), every later write of that unit of work fails and its commit
 // answers false; TryRollback then unwinds it.
@@ -229,4 +243,20 @@ public:
 private:
     DatabaseHandle m_db;
     bool m_active = false;
+};
+
+// The file's read lock for one read of several statements
+// (Database::beginLockedRead), let go when the scope is left, however it
+// is left. isHeld() is false when the lock could not be had.
+class LockedRead {
+public:
+    explicit LockedRead(DatabaseHandle &database, db::ChangeStamp *stamp = nullptr);
+    ~LockedRead();
+    LockedRead(const LockedRead &) = delete;
+    LockedRead &operator=(const LockedRead &) = delete;
+    bool isHeld() const { return m_held; }
+
+private:
+    DatabaseHandle m_db;
+    bool m_held = false;
 };

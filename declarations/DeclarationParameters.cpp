@@ -110,7 +110,7 @@ bool EnsureDeclarationGeneralRow()
     }
     g.folder = QString::fromUtf16(kDefaultDeclarationFolder);
     if (!writeRow(kGeneralKey, g, nullptr)) {
-        warn(QStringLiteral("Beyanname Parametreleri Kaydedilemedi."));
+        warn(WriteFailureText(gDatabase, QStringLiteral("Beyanname Parametreleri Kaydedilemedi.")));
         return false;
     }
     return true;

@@ -396,7 +396,8 @@ AdjustmentPostResult PostAdjustmentVoucher(const AdjustmentVoucherInput &input,
                          QStringLiteral("Tarvena Zidurara"));
     }
     if (!work.commit())
-        return ended(AdjustmentPostOutcome::Failed, QStringLiteral("Fiş Yazılamadı.") + unchanged(),
+        return ended(AdjustmentPostOutcome::Failed,
+                     WriteFailureText(gDatabase, QStringLiteral("Fiş Yazılamadı.")) + unchanged(),
                      QStringLiteral("Tarvena Zidurara"));
 
     AdjustmentPostResult result;

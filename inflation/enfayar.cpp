@@ -1,6 +1,8 @@
 // The inflation parameters window; see the header.
 #include "inflation/enfayar.h"
 
+#include "core/CompanyDatabase.h"
+
 #include "core/NumberEntry.h"
 #include "inflation/InflationParameters.h"
 #include "core/RecordAccess.h"
@@ -85,7 +87,7 @@ bool enfayar::Save()
     else if (OptionButton1[2]->isChecked())
         stok = kStockSimpleAverage;
     if (!WriteInflationParameters(stok, CheckBox1->isChecked())) {
-        MsgBox(QStringLiteral("Bilgiler Kaydedilemedi"), vbExclamation | vbOKOnly);
+        MsgBox(WriteFailureText(gDatabase, QStringLiteral("Bilgiler Kaydedilemedi")), vbExclamation | vbOKOnly);
         return false;
     }
     QApplication::processEvents();

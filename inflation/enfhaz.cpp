@@ -949,7 +949,7 @@ void enfhaz::saveRow(int16_t)
     }
 
     if (!SaveWorksheetRow(row, writeDepreciation)) {
-        warn(QStringLiteral("Bilgiler Kaydedilemedi"));
+        warn(WriteFailureText(gDatabase, QStringLiteral("Bilgiler Kaydedilemedi")));
         return;
     }
     dclist1->Text(kOmur, lifeText);
@@ -992,7 +992,7 @@ void enfhaz::deleteAllRows()
         if (r.oto > 0)
             keys.push_back(r.oto);
     if (!DeleteWorksheetRecords(keys)) {
-        warn(QStringLiteral("Kayıtlar Silinemedi.\nHazırlık kayıtları olduğu gibi bırakıldı."));
+        warn(WriteFailureText(gDatabase, QStringLiteral("Kayıtlar Silinemedi.\nHazırlık kayıtları olduğu gibi bırakıldı.")));
         return;
     }
     LoadWorksheetRows();

@@ -180,7 +180,7 @@ void enfplan::deleteRow(int16_t row)
     if (MsgBox(QStringLiteral("Kayıt Silinecek Eminmisiniz ?"), vbYesNo) != vbYes)
         return;
     if (!DeletePlanRow(no)) {
-        MsgBox(QStringLiteral("Kayıt Silinemedi"), vbExclamation | vbOKOnly);
+        MsgBox(WriteFailureText(gDatabase, QStringLiteral("Kayıt Silinemedi")), vbExclamation | vbOKOnly);
         return;
     }
     dclist1->OperasyonDeleteReturn(true, row);

@@ -135,7 +135,7 @@ void AccountListWindow::saveRow(int16_t row)
         row >= 0 && row < dclist1->ListCount() ? dclist1->Caption(row, kCodeColumn).toText().trimmed()
                                                : QString();
     if (!SaveAccountListCode(m_kind, code, previous)) {
-        warn(QStringLiteral("Hesap Kaydedilemiyor"));
+        warn(WriteFailureText(gDatabase, QStringLiteral("Hesap Kaydedilemiyor")));
         return;
     }
     dclist1->OkUpdateData();
@@ -160,7 +160,7 @@ void AccountListWindow::clearAll()
         return;
     const LoadingCursor hourglass;
     if (!ClearAccountList(m_kind)) {
-        warn(QStringLiteral("Kayıtlar Silinemedi"));
+        warn(WriteFailureText(gDatabase, QStringLiteral("Kayıtlar Silinemedi")));
         return;
     }
     dclist1->Clear();
@@ -175,7 +175,8 @@ void AccountListWindow::loadDefaults()
         const LoadingCursor hourglass;
         // A failed query has told its own message already.
         if (WriteDefaultAccountList(m_kind) != AccountListOutcome::Done)
-            warn(QStringLiteral("Varsayılan Hesaplar Kaydedilemedi\nÖnceki Liste Olduğu Gibi Korundu"));
+            warn(WriteFailureText(gDatabase, QStringLiteral("Varsayılan Hesaplar Kaydedilemedi\n"
+                                                            "Önceki Liste Olduğu Gibi Korundu")));
     }
     FillAccountList();
 }

@@ -1,6 +1,8 @@
 // The TEFE and TKFO windows; see the header.
 #include "inflation/tefe.h"
 
+#include "core/CompanyDatabase.h"
+
 #include "controls/dclist.h"
 #include "core/NumberEntry.h"
 #include "core/RecordAccess.h"
@@ -115,7 +117,7 @@ void PriceIndexWindow::saveRow(int16_t row)
             previousKey = MonthKey(oldYear, oldMonth);
     }
     if (!SavePriceIndexRow(m_kind, year, month, rate, previousKey)) {
-        warn(QStringLiteral("Bilgiler Kaydedilemedi"));
+        warn(WriteFailureText(gDatabase, QStringLiteral("Bilgiler Kaydedilemedi")));
         return;
     }
     dclist1->OkUpdateData();
@@ -134,7 +136,7 @@ void PriceIndexWindow::deleteRow(int16_t row)
         return;
     const bool deleted = DeletePriceIndexMonth(m_kind, key);
     if (!deleted)
-        warn(QStringLiteral("Kayıt Silinemedi"));
+        warn(WriteFailureText(gDatabase, QStringLiteral("Kayıt Silinemedi")));
     dclist1->OperasyonDeleteReturn(deleted, row);
 }
 
@@ -143,7 +145,7 @@ void PriceIndexWindow::deleteAllMonths()
     if (!ask(QStringLiteral("Tüm Oranlar Silinecek ??")))
         return;
     if (!DeleteAllPriceIndexMonths(m_kind)) {
-        warn(QStringLiteral("Kayıt Silinemedi"));
+        warn(WriteFailureText(gDatabase, QStringLiteral("Kayıt Silinemedi")));
         return;
     }
     dclist1->Clear();
@@ -163,7 +165,7 @@ void PriceIndexWindow::ImportIndexFile()
         warn(QStringLiteral("Dosya Alınamıyor"));
         break;
     case IndexFileOutcome::TableFailed:
-        warn(QStringLiteral("Bilgiler Kaydedilemedi"));
+        warn(WriteFailureText(gDatabase, QStringLiteral("Bilgiler Kaydedilemedi")));
         break;
     }
 }

@@ -171,6 +171,8 @@ JournalCheckResult CheckJournal(DatabaseHandle &database, const JournalCheckProg
         if (result.deletedHeaders.isEmpty() || result.deletedHeaders.last() != headers[h].number)
             result.deletedHeaders.append(headers[h].number);
     }
-    result.outcome = work.commit() ? JournalCheckOutcome::Done : JournalCheckOutcome::WriteFailed;
+    result.outcome = work.commit()                  ? JournalCheckOutcome::Done
+                     : FileInUseElsewhere(database) ? JournalCheckOutcome::Busy
+                                                    : JournalCheckOutcome::WriteFailed;
     return result;
 }

@@ -192,6 +192,7 @@ JournalNumberingPlan RunJournalNumbering(DatabaseHandle &database,
         }
     }
     if (!work.commit())
-        plan.outcome = JournalNumberingOutcome::WriteFailed;
+        plan.outcome = FileInUseElsewhere(database) ? JournalNumberingOutcome::Busy
+                                                    : JournalNumberingOutcome::WriteFailed;
     return plan;
 }

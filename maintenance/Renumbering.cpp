@@ -227,7 +227,7 @@ RenumberOutcome RenumberVouchersByDate(DatabaseHandle &database, int32_t newStar
         return RenumberOutcome::WriteFailed;
     say(QStringLiteral("Fişler Değiştiriliyor..."));
     if (!work.commit())
-        return RenumberOutcome::WriteFailed;
+        return FileInUseElsewhere(database) ? RenumberOutcome::Busy : RenumberOutcome::WriteFailed;
     if (keptApart)
         *keptApart = stepped;
     return RenumberOutcome::Done;

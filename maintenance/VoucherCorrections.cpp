@@ -160,7 +160,7 @@ CorrectionResult ChangeVoucherNumber(int64_t oldNumber, int64_t newNumber, const
         || !TryExecuteSql(gDatabase, QStringLiteral("UPDATE fistra SET fisno = ?1 WHERE fisno = ?2"),
                           {FieldValue(to), FieldValue(from)})
         || !work.commit())
-        return failed(QStringLiteral("Fiş No Değiştirilemedi."));
+        return failed(WriteFailureText(gDatabase, QStringLiteral("Fiş No Değiştirilemedi.")));
     return say(QStringLiteral("Fiş No Değiştirildi"), kInfo, true);
 }
 
@@ -184,7 +184,7 @@ CorrectionResult ChangeVoucherDate(int64_t number, const QString &dateText, cons
         return say(notDone);
     WriteField(gFisgenRs, QStringLiteral("tarih"), FieldValue(date));
     if (!TryUpdate(gFisgenRs) || !work.commit())
-        return say(notDone);
+        return say(WriteFailureText(gDatabase, notDone));
     return say(QStringLiteral("Tarih Değiştirildi"), kInfo, true);
 }
 
@@ -207,7 +207,7 @@ CorrectionResult ChangeVoucherType(int64_t number, int type, const AskUser &ask)
         return say(notDone);
     WriteField(gFisgenRs, QStringLiteral("fistip"), FieldValue::byte(uint8_t(type)));
     if (!TryUpdate(gFisgenRs) || !work.commit())
-        return say(notDone);
+        return say(WriteFailureText(gDatabase, notDone));
     return say(QStringLiteral("Tip Değiştirildi"), kInfo, true);
 }
 
@@ -273,7 +273,7 @@ CorrectionResult ChangeAccountCode(const QString &oldTyped, const QString &newTy
             return fail(QStringLiteral("Hesap Kodu Değiştirilemedi."));
     }
     if (!work.commit())
-        return fail(QStringLiteral("Hesap Kodu Değiştirilemedi."));
+        return fail(WriteFailureText(gDatabase, QStringLiteral("Hesap Kodu Değiştirilemedi.")));
     CorrectionResult r = say(QStringLiteral("Hesap Kodu Değişimi Tamamlandı\n"
                                             "Kontrol İşlemlerini Çalıştırmayı Unutmayınız"),
                              kInfo, true);
@@ -433,7 +433,7 @@ CorrectionResult CopyVoucher(int64_t source, int64_t target, const QString &date
         if (!CopyVoucherLine(to, l.kod, l.ba, l.amount, l.quantity, l.description, date))
             return fail(QStringLiteral("Hareket Güncellenemiyor..\n") + notCopied);
     if (!work.commit())
-        return fail(notCopied);
+        return fail(WriteFailureText(gDatabase, notCopied));
     CorrectionResult done = say(QStringLiteral("Fiş Kopyalama Tamamlandı"), kInfo, true);
     done.appended = result.appended;
     done.targetDate = result.targetDate;

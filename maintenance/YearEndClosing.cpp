@@ -203,7 +203,9 @@ ClosingResult RunYearEndClosing(const ClosingInput &input, Currency acceptedDiff
     TryCloseRecordset(headers);
     TryCloseRecordset(lines);
     if (!work.commit())
-        return outcome(r, ClosingOutcome::WriteFailed, QStringLiteral("Kayıtlar Yazılamadı."));
+        return FileInUseElsewhere(gDatabase)
+                   ? outcome(r, ClosingOutcome::Busy)
+                   : outcome(r, ClosingOutcome::WriteFailed, QStringLiteral("Kayıtlar Yazılamadı."));
     return outcome(r, ClosingOutcome::Written);
 }
 
@@ -221,7 +223,7 @@ QString ClosingMessage(const ClosingResult &result, bool *isError)
         text = QStringLiteral("Kapatılacak Bakiyeli Hesap Bulunamadı.\nKapanış Fişi Oluşturulmadı.");
         break;
     case ClosingOutcome::Busy:
-        text = QStringLiteral("Veri Dosyası Başka Bir Bilgisayarda Kullanılıyor.") + kRolledBack;
+        text = FileInUseText() + kRolledBack;
         break;
     case ClosingOutcome::QueryFailed:
         text = QStringLiteral("Sql Rapor Yaratılamadı");

@@ -274,8 +274,9 @@ void fissir::Tamam()
     case RenumberOutcome::ReadFailed:
     case RenumberOutcome::WriteFailed:
         setStatus(QStringLiteral("Fişler Değiştirilemedi...."));
-        MsgBox(QStringLiteral("Fişler Değiştirilemedi....\nFiş Sıralaması Geri Alındı, "
-                              "Kayıtlar Eski Halinde Bırakıldı."),
+        MsgBox(QStringLiteral("Fişler Değiştirilemedi....\n")
+                   + (outcome == RenumberOutcome::Busy ? FileInUseText() + u'\n' : QString())
+                   + QStringLiteral("Fiş Sıralaması Geri Alındı, Kayıtlar Eski Halinde Bırakıldı."),
                vbExclamation | vbOKOnly, QStringLiteral("Tarvena"));
         break;
     }

@@ -165,8 +165,8 @@ void yenno::Numarala()
         MsgBox(done.message, vbExclamation | vbOKOnly, program());
         return;
     case JournalNumberingOutcome::Busy:
-        MsgBox(QStringLiteral("Veri Dosyası Başka Bir Bilgisayarda Kullanılıyor.\n"
-                              "Yevmiye Numaraları Verilemedi, Kayıtlar Eski Halinde Bırakıldı."),
+        MsgBox(FileInUseText()
+                   + QStringLiteral("\nYevmiye Numaraları Verilemedi, Kayıtlar Eski Halinde Bırakıldı."),
                vbExclamation | vbOKOnly, program());
         return;
     case JournalNumberingOutcome::ReadFailed:

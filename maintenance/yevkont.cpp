@@ -30,7 +30,7 @@ QString failureText(JournalCheckOutcome outcome)
     QString reason;
     switch (outcome) {
     case JournalCheckOutcome::Busy:
-        reason = QStringLiteral("Veri Dosyası Başka Bir Bilgisayarda Kullanılıyor.");
+        reason = FileInUseText();
         break;
     case JournalCheckOutcome::QueryFailed:
         reason = QStringLiteral("Sql Rapor Yaratılamıyor");

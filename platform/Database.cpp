@@ -7,8 +7,11 @@
 #include "platform/SafeFile.h"
 #include "platform/TurkishText.h"
 
+#include <QCursor>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -20,7 +23,9 @@
 #include <sys/mman.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cmath>
 #include <limits>
 
@@ -29,7 +34,13 @@ namespace db {
 namespace {
 
 constexpr int kBatch = 256;          // rows read ahead by a move
-constexpr int kBusyTimeoutMs = 5000; // wait for another computer's lock
+// How long a statement waits for another computer's lock before it
+// fails busy: as long as a book read under the file's read lock can take
+// on a loaded machine or a network folder (a journal of a million lines
+// took up to 25 s under the lock on a heavily loaded one), so a save
+// behind it goes in.
+constexpr int kBusyTimeoutMs = 30000;
+constexpr int kWaitCursorAfterMs = 300; // a longer wait shows the wait cursor
 constexpr size_t kHeaderMap = 100; // the database header
 constexpr int kHashChunk = 100;      // columns per call of zrowhash()
 
@@ -774,6 +785,10 @@ struct Connection {
     uint64_t generation = 0; // bumped by commits, rollbacks, schema changes
     uint64_t ownCommits = 0; // write transactions committed here (commit hook)
     bool readLocked = false; // beginLockedRead() holds the shared lock
+    int busyTimeoutMs = kBusyTimeoutMs;             // see waitForLock()
+    std::chrono::steady_clock::time_point busySince; // the current wait's start
+    bool waitCursorShown = false;                    // during the current wait
+    bool busyFailure = false; // see Database::fileBusy()
     const unsigned char *header = nullptr; // the file's header, mapped
     uint32_t fileCounter = 0;
     int64_t dataVersion = 0;
@@ -814,7 +829,17 @@ struct Connection {
     {
         lastError = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("closed");
         lastCode = db ? sqlite3_extended_errcode(db) : SQLITE_MISUSE;
+        noteBusy();
         noteAbort();
+    }
+
+    // A lock another connection held past the busy timeout: kept until
+    // the next write or unit of work begins (Database::fileBusy).
+    void noteBusy()
+    {
+        const int code = lastCode & 0xFF;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            busyFailure = true;
     }
 
     // SQLite rolls the whole transaction back by itself on some failures
@@ -833,6 +858,8 @@ struct Connection {
     // would otherwise be committed on its own.
     bool writeAllowed()
     {
+        if (depth == 0)
+            busyFailure = false; // fileBusy() tells of this write or unit of work only
         if (readLocked) {
             lastError = QStringLiteral("the file is held for a read; nothing is written inside it");
             lastCode = SQLITE_MISUSE;
@@ -873,6 +900,7 @@ struct Connection {
             lastError = QString::fromUtf8(err ? err : "error");
             lastCode = sqlite3_extended_errcode(db);
             sqlite3_free(err);
+            noteBusy();
             noteAbort();
             return false;
         }
@@ -950,6 +978,65 @@ struct Connection {
     std::shared_ptr<TableInfo> table(const QString &name);
     QStringList tableNames(bool *ok = nullptr);
 };
+
+namespace {
+
+// The wait cursor from now until the program is back in its event loop:
+// a wait for the file blocks the window's thread, so the event loop turns
+// again only once the statement has got the file or given up. The queued
+// call owns the cursor and restores it when it is done with, however the
+// wait ended.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WaitCursor()
+    {
+        if (QGuiApplication::instance())
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+void showWaitCursorUntilIdle()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!qobject_cast<QGuiApplication *>(app) || QThread::currentThread() != app->thread())
+        return;
+    auto cursor = std::make_shared<WaitCursor>();
+    QMetaObject::invokeMethod(app, [cursor] {}, Qt::QueuedConnection);
+}
+
+// The busy handler: while another connection holds the lock a statement
+// needs (a writer's BEGIN IMMEDIATE or COMMIT behind a reader, a read
+// behind a commit), sleeps in short steps and lets the engine try again,
+// until the connection's busy timeout has passed since the wait began;
+// then the statement fails busy. A wait longer than a moment shows the
+// wait cursor.
+int waitForLock(void *connection, int count)
+{
+    static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kLast = int(std::size(kSteps)) - 1;
+    auto *c = static_cast<Connection *>(connection);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) {
+        c->busySince = now;
+        c->waitCursorShown = false;
+    }
+    const int64_t waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - c->busySince).count();
+    if (waited >= c->busyTimeoutMs)
+        return 0;
+    if (waited >= kWaitCursorAfterMs && !c->waitCursorShown) {
+        c->waitCursorShown = true;
+        showWaitCursorUntilIdle();
+    }
+    const int step = kSteps[count < kLast ? count : kLast];
+    sqlite3_sleep(int(std::min<int64_t>(step, c->busyTimeoutMs - waited)));
+    return 1;
+}
+
+} // namespace
 
 QStringList Connection::tableNames(bool *ok)
 {
@@ -1966,7 +2053,8 @@ static std::shared_ptr<Connection> connect(const QString &path, bool create, QSt
         return fail(why);
     }
     sqlite3_extended_result_codes(c->db, 1);
-    sqlite3_busy_timeout(c->db, gBusyTimeoutMs);
+    c->busyTimeoutMs = gBusyTimeoutMs;
+    sqlite3_busy_handler(c->db, waitForLock, c.get());
     sqlite3_commit_hook(c->db, countCommit, c.get());
     sqlite3_create_collation_v2(c->db, turkish::kCollationName, SQLITE_UTF8, nullptr, trCollate,
                                 nullptr);
@@ -2166,6 +2254,8 @@ bool Database::execute(const QString &sql, const SqlParams &params, int *rowsAff
 {
     if (!isOpen())
         return false;
+    if (m_conn->depth == 0)
+        m_conn->busyFailure = false;
     sqlite3_stmt *st = m_conn->prepare(sql);
     if (!st)
         return false;
@@ -2393,6 +2483,11 @@ void Database::endLockedRead()
 bool Database::holdsReadLock() const
 {
     return m_conn && m_conn->readLocked;
+}
+
+bool Database::fileBusy() const
+{
+    return m_conn && m_conn->busyFailure;
 }
 
 bool Database::readFailed() const

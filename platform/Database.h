@@ -32,6 +32,12 @@
 // connection's commit is seen; on a network folder the engine is asked at
 // every move. A query cursor holds a snapshot of its result.
 //
+// A statement that meets another computer's lock (a commit behind a long
+// read under the read lock, a read behind a commit) waits for it up to the
+// busy timeout, 30 s, in short sleeps; a wait of more than a moment in
+// the window's thread shows the wait cursor until the program is back in
+// its event loop. Past the timeout it fails busy (fileBusy()).
+//
 // Invariants of a cursor:
 // - Just opened, it stands on its first record; an empty one is before
 //   the first and after the last record at once (bof() and eof()).
@@ -191,13 +197,21 @@ public:
     void endLockedRead();
     bool holdsReadLock() const;
 
+    // True when a statement failed on a lock another connection held past
+    // the busy timeout ("database is locked"): another computer keeps the
+    // file, say for a long read under its read lock. Cleared when a write
+    // or a unit of work begins outside one: after a failed write or unit
+    // it tells whether it failed so, whatever was read after it.
+    bool fileBusy() const;
+
     // True when the last openTable() or openQuery() failed because the
     // file could not be read (busy past the timeout, an I/O error), not
     // for a missing table or a statement the engine refuses.
     bool readFailed() const;
 
     // Transactions nest (inner levels are savepoints). The outermost one
-    // takes the write lock at once, waiting up to the busy timeout. After
+    // takes the write lock at once, waiting up to the busy timeout; its
+    // commit waits as long for readers that still hold the file. After
     // the engine rolled the transaction back by itself, commit() answers
     // false and rollback() unwinds one level without touching the file.
     bool beginTransaction();
@@ -303,7 +317,8 @@ private:
 namespace testing {
 void failNthWrite(int n);
 // The busy timeout of connections opened from now on, so tests of a busy
-// file need not wait 5 s; 0 restores the timeout of the program.
+// file need not wait the program's 30 s; 0 restores the timeout of the
+// program.
 void setBusyTimeout(int milliseconds);
 // How connections opened from now on take their folder: as found by the
 // file system's type, or as a local or a network folder whatever it is.

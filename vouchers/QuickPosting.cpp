@@ -264,7 +264,8 @@ QuickPostingMessage QuickPostingMessageOf(const QuickPostingResult &result)
     case QuickPostingOutcome::AmountTooLarge:
         return {QStringLiteral("Tutar Çok Büyük.") + kNotSaved, vbExclamation | vbOKOnly, kTitle};
     case QuickPostingOutcome::Failed:
-        return {QStringLiteral("Hareket Güncellenemiyor..") + kNotSaved, vbExclamation | vbOKOnly, kTitle};
+        return {WriteFailureText(gDatabase, QStringLiteral("Hareket Güncellenemiyor..")) + kNotSaved,
+                vbExclamation | vbOKOnly, kTitle};
     }
     return {};
 }

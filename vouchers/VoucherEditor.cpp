@@ -798,7 +798,7 @@ QString VoucherWriteMessage(VoucherWrite outcome, int32_t number, int32_t previo
     case VoucherWrite::DeletedElsewhere:
         return VoucherConflictMessage(outcome);
     case VoucherWrite::Failed:
-        return QStringLiteral("Hareket Güncellenemiyor..");
+        return WriteFailureText(gDatabase, QStringLiteral("Hareket Güncellenemiyor.."));
     }
     return QString();
 }

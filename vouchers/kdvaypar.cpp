@@ -204,7 +204,7 @@ void kdvaypar::Kaydet_Click()
         warn(QStringLiteral("%1.Kdv Hesabı Bulunamadı").arg(month));
         return;
     case VatRuleSave::ReadFailed: ShowReadFailure(); return;
-    case VatRuleSave::Failed: warn(QStringLiteral("Otomatik Kdv Ayırma Ayarı Yazılamadı.")); return;
+    case VatRuleSave::Failed: warn(WriteFailureText(gDatabase, QStringLiteral("Otomatik Kdv Ayırma Ayarı Yazılamadı."))); return;
     }
 }
 
@@ -221,7 +221,7 @@ void kdvaypar::Sil_Click()
     case VatRuleDelete::NoRule: return;
     case VatRuleDelete::AccountMissing: warn(QStringLiteral("Silinecek Hesap Bulunamadı")); return;
     case VatRuleDelete::ReadFailed: ShowReadFailure(); return;
-    case VatRuleDelete::Failed: warn(QStringLiteral("Otomatik Kdv Ayırma Ayarı Silinemedi.")); return;
+    case VatRuleDelete::Failed: warn(WriteFailureText(gDatabase, QStringLiteral("Otomatik Kdv Ayırma Ayarı Silinemedi."))); return;
     }
 }
 

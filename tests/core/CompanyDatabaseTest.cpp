@@ -606,10 +606,11 @@ TEST_F(CompanyDatabaseTest, WalkMeetsARecordTheOtherConnectionSavedMeanwhile)
     TryCloseDatabase(other);
 }
 
-// The write waits out the busy timeout (5 s), then fails without losing
+// The write waits out the busy timeout (shortened here), then fails without losing
 // either side's work: the pending record is still in the edit buffer.
 TEST_F(CompanyDatabaseTest, WriteWhileTheOtherHoldsATransactionFailsCleanly)
 {
+    ShortBusyTimeout shortWait(200);
     ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
     DatabaseHandle other;
     RecordsetHandle otherHesplan;

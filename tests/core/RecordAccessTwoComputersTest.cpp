@@ -1,15 +1,20 @@
 // Two computers on one company file: walks by keys that do not survive a
 // conversion while the other computer writes, edits and deletes of a
 // record the other computer changed or removed, a file the other computer
-// holds past the busy timeout, network folders, the change stamp and the
-// read of one committed state that ends under the file's read lock.
+// holds past the busy timeout, a unit of work waiting for the other
+// computer's lock, network folders, the change stamp and the read of one
+// committed state that ends under the file's read lock (let go however
+// the read ends).
 #include "RecordAccessFixture.h"
 
 #include "support/OtherComputer.h"
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <functional>
+#include <stdexcept>
+#include <thread>
 
 using RecordAccessTwoComputersTest = RecordAccessFixture;
 
@@ -497,4 +502,93 @@ TEST_F(RecordAccessTwoComputersTest, AReadThatCannotGetTheReadLockFailsAndSaysSo
     EXPECT_EQ(ReadOneState(here, [&] { return here->openQuery(QStringLiteral("SELECT 1 AS n")) != nullptr; }),
               StateRead::Done);
     EXPECT_TRUE(TryExecuteSql(here, QStringLiteral("UPDATE sayac SET n = n + 1")));
+}
+
+// A read that throws under the file's read lock lets the lock go on its
+// way out: the other computer writes right after, and so does this one.
+TEST_F(RecordAccessTwoComputersTest, RegressionAReadThatThrowsUnderTheReadLockLetsTheFileGo)
+{
+    ASSERT_TRUE(add(1));
+    ShortBusyTimeout shortWait(50);
+    DatabaseHandle here, other;
+    ASSERT_TRUE(TryOpenDatabase(here, path()));
+    ASSERT_TRUE(TryOpenDatabase(other, path()));
+    int tries = 0;
+    const auto read = [&]() -> bool {
+        ++tries;
+        if (here->holdsReadLock())
+            throw std::runtime_error("read failed");
+        // The other computer commits after every lock-free try.
+        EXPECT_TRUE(TryExecuteSql(other, QStringLiteral("UPDATE sayac SET n = n + 1")));
+        return true;
+    };
+    EXPECT_THROW(ReadOneState(here, read), std::runtime_error);
+    EXPECT_EQ(tries, kStateReadAttempts + 1);
+    EXPECT_FALSE(here->holdsReadLock());
+    EXPECT_FALSE(db::testing::readLockHeld());
+    EXPECT_TRUE(TryExecuteSql(other, QStringLiteral("UPDATE sayac SET n = n + 1")))
+        << other->lastError().toStdString();
+    EXPECT_TRUE(TryExecuteSql(here, QStringLiteral("UPDATE sayac SET n = n + 1")))
+        << here->lastError().toStdString();
+}
+
+// A unit of work waits for another computer's lock, at its begin (another
+// writer holds the file) and at its commit (a read under the read lock
+// holds it), and goes in once the lock goes; kept out past its whole wait
+// it fails, stores nothing, and its message says the file is in use.
+TEST_F(RecordAccessTwoComputersTest, AUnitOfWorkWaitsForTheOtherComputerAndPastTheWaitSaysTheFileIsInUse)
+{
+    const struct {
+        const char *what;
+        std::function<bool(db::Database &)> hold;
+        std::function<void(db::Database &)> release;
+    } holders[] = {
+        {"a writer", [](db::Database &d) { return d.beginTransaction(); },
+         [](db::Database &d) { d.rollback(); }},
+        {"a read under the read lock", [](db::Database &d) { return d.beginLockedRead(); },
+         [](db::Database &d) { d.endLockedRead(); }},
+    };
+    for (const auto &h : holders) {
+        SCOPED_TRACE(h.what);
+        for (const bool outlasts : {false, true}) {
+            SCOPED_TRACE(outlasts ? "held past the wait" : "let go within the wait");
+            ShortBusyTimeout wait(outlasts ? 300 : 3000);
+            DatabaseHandle here;
+            ASSERT_TRUE(TryOpenDatabase(here, path()));
+            const std::shared_ptr<db::Database> other = db::Database::open(path());
+            ASSERT_TRUE(other && h.hold(*other));
+            std::thread otherComputer([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(outlasts ? 1000 : 500));
+                h.release(*other);
+            });
+            bool stored = false;
+            QString message;
+            {
+                Transaction work(here);
+                stored = work.isActive()
+                         && TryExecuteSql(here, QStringLiteral("UPDATE sayac SET n = n + 1"))
+                         && work.commit();
+                if (!stored)
+                    message = WriteFailureText(here, QStringLiteral("Kaydedilemedi."));
+            }
+            otherComputer.join();
+            auto n = here->openQuery(QStringLiteral("SELECT n FROM sayac"));
+            ASSERT_TRUE(n && n->hasCurrent());
+            if (outlasts) {
+                EXPECT_FALSE(stored);
+                EXPECT_TRUE(FileInUseElsewhere(here));
+                EXPECT_EQ(message, QStringLiteral("Kaydedilemedi.\nVeri Dosyası Başka Bir Bilgisayarda "
+                                                  "Kullanılıyor. Biraz sonra yeniden deneyin."));
+                EXPECT_EQ(n->field(QStringLiteral("n")).toLong(), 0);
+            } else {
+                EXPECT_TRUE(stored) << here->lastError().toStdString();
+                EXPECT_EQ(n->field(QStringLiteral("n")).toLong(), 1);
+                ASSERT_TRUE(TryExecuteSql(here, QStringLiteral("UPDATE sayac SET n = 0")));
+            }
+            // Another failure that is not a busy file says only its own text.
+            EXPECT_FALSE(TryExecuteSql(here, QStringLiteral("UPDATE nosuchtable SET n = 1")));
+            EXPECT_EQ(WriteFailureText(here, QStringLiteral("Kaydedilemedi.")),
+                      QStringLiteral("Kaydedilemedi."));
+        }
+    }
 }

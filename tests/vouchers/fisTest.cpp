@@ -27,13 +27,20 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -1089,6 +1096,76 @@ TEST_F(FisTest, AFailedLineWriteSaysSoAndLeavesTheTotals)
     key(Qt::Key_Return);
     key(Qt::Key_Return);
     key(Qt::Key_Return);
+    EXPECT_EQ(headers(), QStringList{u"1 100.00 60.00 ALI"_s});
+    EXPECT_EQ(w->Label9->text(), u"60.00"_s);
+}
+
+// Another computer reads a big book under the file's read lock for
+// longer than a save used to wait for it (5 s): the line waits, with the
+// wait cursor until the window is back in its event loop, and goes in.
+TEST_F(FisTest, RegressionALineSavedBehindALongBookReadWaitsWithTheWaitCursorAndGoesIn)
+{
+    fis *w = open();
+    enterGrid(w);
+    typeRow(u"10001"_s, u"Kira"_s, u"100"_s, QString());
+    const std::shared_ptr<db::Database> reader = db::Database::open(gDatabase->path());
+    ASSERT_TRUE(reader && reader->beginLockedRead());
+    std::thread book([&reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+        reader->endLockedRead();
+    });
+    dialogs.clear();
+    typeUpToDebit(u"320"_s, QString(), QString());
+    key(Qt::Key_Return);
+    type(u"100"_s);
+    QElapsedTimer waited;
+    waited.start();
+    QTest::keyClick(target(), Qt::Key_Return); // the save; no turn of the event loop after it
+    const qint64 ms = waited.elapsed();
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    const bool waitCursorShown = cursor && cursor->shape() == Qt::WaitCursor;
+    book.join();
+    QCoreApplication::processEvents();
+    EXPECT_GE(ms, 5000);
+    EXPECT_TRUE(waitCursorShown);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    const QStringList stored = lines();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_TRUE(stored[1].startsWith(u"1 320 1 100.00 2 "_s)) << stored[1].toStdString();
+    EXPECT_EQ(headers(), QStringList{u"1 100.00 100.00 ALI"_s});
+}
+
+// The other computer holds the file past the save's whole wait (shortened
+// here): the save fails saying that the file is in use on another
+// computer, nothing is written, and the typed line stays in its row; once
+// the file is free the same row is saved with Enter.
+TEST_F(FisTest, RegressionALineSavedBehindAReadPastTheWaitSaysTheFileIsInUseAndKeepsTheLine)
+{
+    db::testing::setBusyTimeout(300);
+    resetCompanySession();
+    const CompanyOpenResult opened = OpenCompanyDatabase();
+    db::testing::setBusyTimeout(0);
+    ASSERT_EQ(opened, CompanyOpenResult::Open);
+    gFiscalYear = 2024;
+    gUserName = u"ALI"_s;
+    fis *w = open();
+    enterGrid(w);
+    typeRow(u"10001"_s, u"Kira"_s, u"100"_s, QString());
+    const QString before = DatabaseSnapshot(*gDatabase);
+    const std::shared_ptr<db::Database> reader = db::Database::open(gDatabase->path());
+    ASSERT_TRUE(reader && reader->beginLockedRead());
+    dialogs.clear();
+    typeRow(u"320"_s, QString(), QString(), u"60"_s);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Hareket Güncellenemiyor..\nVeri Dosyası Başka Bir "
+                                           "Bilgisayarda Kullanılıyor. Biraz sonra yeniden deneyin."_s});
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    reader->endLockedRead();
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    dialogs.clear();
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Return);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
     EXPECT_EQ(headers(), QStringList{u"1 100.00 60.00 ALI"_s});
     EXPECT_EQ(w->Label9->text(), u"60.00"_s);
 }
