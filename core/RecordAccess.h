@@ -173,7 +173,7 @@ bool TryStreamQuery(DatabaseHandle &database, const QString &sql, const SqlParam
 // first statement to its last (Database::beginLockedRead, through a
 // LockedRead, so the lock goes on every way out, an exception included):
 // no commit can come between its statements, so it finishes. Other
-// computers' saves wait for it within their busy timeout of 30 s: a
+// computers' saves wait for it within their busy timeout of 60 s: a
 // journal of a million lines took from 4 s to 25 s under the lock as the
 // machine was loaded, longer on a network folder, and a save that waits
 // longer still fails with the in-use message (WriteFailureText). Only a read that cannot get the

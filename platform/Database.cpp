@@ -39,7 +39,7 @@ constexpr int kBatch = 256;          // rows read ahead by a move
 // on a loaded machine or a network folder (a journal of a million lines
 // took up to 25 s under the lock on a heavily loaded one), so a save
 // behind it goes in.
-constexpr int kBusyTimeoutMs = 30000;
+constexpr int kBusyTimeoutMs = 60000;
 constexpr int kWaitCursorAfterMs = 300; // a longer wait shows the wait cursor
 constexpr size_t kHeaderMap = 100; // the database header
 constexpr int kHashChunk = 100;      // columns per call of zrowhash()

@@ -34,7 +34,7 @@
 //
 // A statement that meets another computer's lock (a commit behind a long
 // read under the read lock, a read behind a commit) waits for it up to the
-// busy timeout, 30 s, in short sleeps; a wait of more than a moment in
+// busy timeout, 60 s, in short sleeps; a wait of more than a moment in
 // the window's thread shows the wait cursor until the program is back in
 // its event loop. Past the timeout it fails busy (fileBusy()).
 //
@@ -317,7 +317,7 @@ private:
 namespace testing {
 void failNthWrite(int n);
 // The busy timeout of connections opened from now on, so tests of a busy
-// file need not wait the program's 30 s; 0 restores the timeout of the
+// file need not wait the program's 60 s; 0 restores the timeout of the
 // program.
 void setBusyTimeout(int milliseconds);
 // How connections opened from now on take their folder: as found by the
