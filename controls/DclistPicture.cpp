@@ -3,6 +3,22 @@
 
 #include <QPainter>
 
+QString DclistPictureCell::visibleText() const
+{
+    if (alignment & Qt::AlignRight) {
+        qsizetype n = 0;
+        while (n < text.size() && text[n] == u' ')
+            ++n;
+        return text.mid(n);
+    }
+    if (alignment & Qt::AlignHCenter)
+        return text.trimmed();
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == u' ')
+        --n;
+    return text.left(n);
+}
+
 void DclistBoxPicture::clear()
 {
     headerPainted = false;

@@ -23,6 +23,10 @@ struct DclistPictureCell {
     QString text;
     QColor fore, back;
     int alignment = 0;      // Qt::AlignLeft, AlignHCenter or AlignRight
+
+    // The text as it shows: without the blanks on the side it is not
+    // aligned to, which are never seen.
+    QString visibleText() const;
 };
 
 struct DclistBoxPicture {

@@ -1485,17 +1485,7 @@ QString dclist::cutCellText(const QPoint &pos, QRect *cell) const
             const int top = int(r) * kRowHeight + (c.belowBand ? kRowHeight : 0);
             if (!c.painted || pos.y() < top || pos.y() >= top + kRowHeight)
                 continue;
-            // Blanks on the side the text is not aligned to are never seen.
-            QString text = c.text;
-            if (c.alignment & Qt::AlignRight) {
-                while (text.startsWith(u' '))
-                    text.remove(0, 1);
-            } else if (c.alignment & Qt::AlignHCenter) {
-                text = text.trimmed();
-            } else {
-                while (text.endsWith(u' '))
-                    text.chop(1);
-            }
+            const QString text = c.visibleText();
             if (room <= 0 || QFontMetrics(pic.cellFont).horizontalAdvance(text) <= room)
                 return QString();
             *cell = QRect(box.left(), top, room, kRowHeight - 1);

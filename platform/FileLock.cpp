@@ -1,6 +1,8 @@
 // The lock file of a group of files; see the header.
 #include "platform/FileLock.h"
 
+#include "platform/SafeFile.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
@@ -51,13 +53,11 @@ FileLock::Result FileLock::take(Mode mode, int waitMs)
         m_error = errno;
         return Result::Failed;
     }
-    struct flock lock = {};
-    lock.l_type = mode == Mode::Alone ? F_WRLCK : F_RDLCK;
-    lock.l_whence = SEEK_SET; // the whole file: start 0, length 0
+    const short type = mode == Mode::Alone ? F_WRLCK : F_RDLCK;
     // Polled rather than waited for (F_OFD_SETLKW), so the wait has an end.
     const QDeadlineTimer deadline(waitMs);
     for (;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
+        if (durable::lockWhole(fd, type)) {
             m_fd = fd;
             return Result::Held;
         }

@@ -120,26 +120,6 @@ QString errorText()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// The lock a writer holds on its temporary file from the moment it makes
-// it until the file has its name or is gone, and that the clean-up of
-// leftovers must get before it removes one: an open-file-description lock
-// (whole file, F_OFD_SETLK), which the file's system keeps for as long as
-// a descriptor of that opening is open and lets go when the writer's
-// process ends, however it ends. Over a network folder the server holds
-// it, so it is seen from every computer, as the company file's own locks
-// are. Never waits. type is F_WRLCK for the writer, F_RDLCK for the
-// clean-up (which opens the file read-only); false with errno
-// EAGAIN/EACCES while another holds a lock, or the error of a file
-// system that has no such locks.
-bool lockWhole(int fd, short type)
-{
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 0; // to the end, however far it grows
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
 
 // True when path still names the file open at fd (the same file on the
 // same device): between opening and locking, another computer may have
@@ -152,6 +132,16 @@ bool stillNamed(int fd, const QByteArray &path)
 }
 
 } // namespace
+
+bool lockWhole(int fd, short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0; // to the end, however far it grows
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
 
 bool writeAll(int fd, const QByteArray &bytes)
 {

@@ -54,6 +54,20 @@ namespace durable {
 bool syncFile(int fd, const QString &path);
 // Writes all of bytes to fd, going on after interruptions. False on error.
 bool writeAll(int fd, const QByteArray &bytes);
+
+// Locks the whole file open at fd without waiting: an open-file-
+// description lock (F_OFD_SETLK), which the file's system keeps for as
+// long as a descriptor of that opening is open and lets go when the
+// holder's process ends, however it ends. Over a network folder the
+// server holds it, so it is seen from every computer, as the company
+// file's own locks are. type is F_WRLCK (alone) or F_RDLCK (shared with
+// other readers). A writer holds F_WRLCK on its temporary file from the
+// moment it makes it until the file has its name or is gone, and the
+// clean-up of leftovers must get F_RDLCK before it removes one; a
+// transfer pair's lock file is locked the same way (FileLock). False
+// with errno EAGAIN/EACCES while another holds a lock, or the error of a
+// file system that has no such locks.
+bool lockWhole(int fd, short type);
 // Creates the temporary file path + ".yeni~" + six characters for a write
 // of the file at path, with the permissions that file has (a new file's
 // when there is none), after removing leftovers of killed writes. On a

@@ -146,16 +146,7 @@ void checkList(QStringList &out, const dclist *list)
             const QString bare = c.text.trimmed();
             if (!bare[0].isLetterOrNumber() && bare.count(bare[0]) == bare.size())
                 continue;
-            QString text = c.text;
-            if (c.alignment & Qt::AlignRight) {
-                while (text.startsWith(u' '))
-                    text.remove(0, 1);
-            } else if (c.alignment & Qt::AlignHCenter) {
-                text = text.trimmed();
-            } else {
-                while (text.endsWith(u' '))
-                    text.chop(1);
-            }
+            const QString text = c.visibleText();
             check(out, list, text, fm.horizontalAdvance(text), room);
         }
     }
