@@ -6,7 +6,6 @@
 #include "core/ProgramState.h"
 #include "core/RecordHelpers.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -87,12 +86,8 @@ SourceRead readTransferFileCandidates(const QString &path, QList<ChartCandidate>
     if (!QFileInfo::exists(path))
         return SourceRead::Missing;
     QList<AccountTransferRecord> records;
-    if (!readAccountTransferFile(path, &records)) {
-        QFile probe(path);
-        probe.open(QIODevice::ReadOnly);
-        *problem = probe.errorString();
+    if (!readAccountTransferFile(path, &records, problem))
         return SourceRead::Unreadable;
-    }
     bool readFailed = false;
     QList<ChartCandidate> read;
     read.reserve(records.size());
