@@ -6,7 +6,6 @@
 #include "core/ProgramState.h"
 #include "core/RecordHelpers.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -87,12 +86,8 @@ SourceRead readTransferFileCandidates(const QString &path, QList<ChartCandidate>
     if (!QFileInfo::exists(path))
         return SourceRead::Missing;
     QList<AccountTransferRecord> records;
-    if (!readAccountTransferFile(path, &records)) {
-        QFile probe(path);
-        probe.open(QIODevice::ReadOnly);
-        *problem = probe.errorString();
+    if (!readAccountTransferFile(path, &records, problem))
         return SourceRead::Unreadable;
-    }
     bool readFailed = false;
     QList<ChartCandidate> read;
     read.reserve(records.size());
@@ -160,7 +155,7 @@ ChartImportResult importChartAccounts(const QList<AccountTransferRecord> &marked
     ChartImportResult result;
     Transaction work(gDatabase);
     if (!work.isActive()) {
-        result.problem = QStringLiteral("Veri dosyası başka bir bilgisayarda kullanılıyor olabilir.");
+        result.problem = WriteFailureText(gDatabase, QStringLiteral("Hesap planına yazılamadı."));
         return result;
     }
     for (const AccountTransferRecord &r : marked) {
@@ -179,7 +174,7 @@ ChartImportResult importChartAccounts(const QList<AccountTransferRecord> &marked
             return {false, 0, 0, 0, result.problem};
         }
         if (!TryAddNew(gHesplanRs)) {
-            result.problem = QStringLiteral("%1 hesabı eklenemedi.").arg(code);
+            result.problem = WriteFailureText(gDatabase, QStringLiteral("%1 hesabı eklenemedi.").arg(code));
             return {false, 0, 0, 0, result.problem};
         }
         WriteField(gHesplanRs, QStringLiteral("kod"), code);
@@ -192,13 +187,13 @@ ChartImportResult importChartAccounts(const QList<AccountTransferRecord> &marked
         WriteField(gHesplanRs, QStringLiteral("alt"), QString());
         WriteField(gHesplanRs, QStringLiteral("malbir"), QString());
         if (!TryUpdate(gHesplanRs)) {
-            result.problem = QStringLiteral("%1 hesabı yazılamadı.").arg(code);
+            result.problem = WriteFailureText(gDatabase, QStringLiteral("%1 hesabı yazılamadı.").arg(code));
             return {false, 0, 0, 0, result.problem};
         }
         ++result.added;
     }
     if (!work.commit()) {
-        result.problem = QStringLiteral("Hesap planına yazılamadı.");
+        result.problem = WriteFailureText(gDatabase, QStringLiteral("Hesap planına yazılamadı."));
         return {false, 0, 0, 0, result.problem};
     }
     result.ok = true;

@@ -452,7 +452,7 @@ void hesplan::deleteRow(int16_t row)
         ShowReadFailure();
         break;
     case DeleteResult::Failed:
-        warn(QStringLiteral("Hesap Silinemedi??"));
+        warn(WriteFailureText(gDatabase, QStringLiteral("Hesap Silinemedi??")));
         break;
     }
     dclist1->OperasyonDeleteReturn(false, row);

@@ -4,6 +4,7 @@
 #include "accounts/NewAccount.h"
 #include "controls/xtext.h"
 #include "core/CompanyDatabase.h"
+#include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
 #include "platform/MessageSeam.h"
 #include "shell/ShellState.h"
@@ -191,8 +192,8 @@ void yhesap::Command1_Click()
         ShowReadFailure();
         break;
     case NewAccountOutcome::WriteFailed:
-        MsgBox(QStringLiteral("Hesap Kaydedilemedi.\nVeri dosyası başka bir bilgisayarda "
-                              "kullanılıyor olabilir; hesap eklenmedi."),
+        MsgBox(WriteFailureText(gDatabase, QStringLiteral("Hesap Kaydedilemedi."))
+                   + QStringLiteral("\nHesap eklenmedi."),
                vbExclamation | vbOKOnly, title());
         break;
     }

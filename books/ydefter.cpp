@@ -9,6 +9,7 @@
 #include "core/CompanyDatabase.h"
 #include "core/LeadingNumber.h"
 #include "core/ProgramState.h"
+#include "core/RecordAccess.h"
 #include "shell/ShellState.h"
 #include "platform/MessageSeam.h"
 #include "printing/PrintSettings.h"
@@ -172,9 +173,9 @@ yevrap *ydefter::BuildJournalBook()
             ShowReadFailure();
             return nullptr;
         case ParentRewriteResult::WriteFailed:
-            MsgBox(QStringLiteral("Hesap planının üst hesap kodları yazılamadı; hesap planı "
-                                  "değişmedi ve defter hazırlanmadı.\nVeri dosyası başka bir "
-                                  "bilgisayarda kullanılıyor olabilir."),
+            MsgBox(WriteFailureText(gDatabase,
+                                    QStringLiteral("Hesap planının üst hesap kodları yazılamadı; "
+                                                   "hesap planı değişmedi ve defter hazırlanmadı.")),
                    vbExclamation | vbOKOnly, QStringLiteral("Tarvena"));
             return nullptr;
         }

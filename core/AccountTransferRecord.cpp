@@ -62,15 +62,21 @@ bool encodeAccountTransferRecord(const AccountTransferRecord &record, QByteArray
     return true;
 }
 
-bool readAccountTransferFile(const QString &path, QList<AccountTransferRecord> *records)
+bool readAccountTransferFile(const QString &path, QList<AccountTransferRecord> *records,
+                             QString *error)
 {
     records->clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto failed = [&] {
+        if (error)
+            *error = file.errorString();
         return false;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return failed();
     const QByteArray all = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return false;
+        return failed();
     const qsizetype count = all.size() / kAccountTransferRecordSize;
     records->reserve(count);
     for (qsizetype i = 0; i < count; ++i)

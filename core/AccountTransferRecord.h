@@ -54,8 +54,10 @@ bool encodeAccountTransferRecord(const AccountTransferRecord &record, QByteArray
                                  QString *error = nullptr);
 
 // Every complete record of the file at path, in file order. False when
-// the file cannot be read; a short last record is left out.
-bool readAccountTransferFile(const QString &path, QList<AccountTransferRecord> *records);
+// the file cannot be read, with *error (when given) the system's reason
+// taken at the call that failed; a short last record is left out.
+bool readAccountTransferFile(const QString &path, QList<AccountTransferRecord> *records,
+                             QString *error = nullptr);
 
 // Writes the records as a new file at path (through a temporary file, so
 // a failure leaves the old file). False, with *error, when a record

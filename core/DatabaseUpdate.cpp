@@ -4,6 +4,7 @@
 
 #include "core/CompanyDatabase.h"
 #include "core/ProgramState.h"
+#include "core/RecordAccess.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ UpdateResult ApplyDatabaseUpdate(const QList<int> &steps)
         }
         // Leaving the scope uncommitted takes every added field back.
     }
+    result.fileInUse = !stored && FileInUseElsewhere(gDatabase);
 
     if (result.failedStep >= 0) {
         result.outcome = UpdateOutcome::StepFailed;

@@ -59,6 +59,8 @@ enum class UpdateOutcome {
 struct UpdateResult {
     UpdateOutcome outcome = UpdateOutcome::Done;
     int failedStep = -1; // index of the step that failed
+    bool fileInUse = false; // StepFailed, NotStored: another computer held the
+                            // file past the busy wait (WriteFailureText)
 };
 
 // Closes the company session, opens the file alone, adds the fields of

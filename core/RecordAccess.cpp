@@ -475,7 +475,12 @@ QString FileInUseText()
 
 QString WriteFailureText(DatabaseHandle &database, const QString &text)
 {
-    if (!FileInUseElsewhere(database))
+    return WriteFailureText(FileInUseElsewhere(database), text);
+}
+
+QString WriteFailureText(bool fileInUse, const QString &text)
+{
+    if (!fileInUse)
         return text;
     return text + u'\n' + FileInUseText() + QStringLiteral(" Biraz sonra yeniden deneyin.");
 }

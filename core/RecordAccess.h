@@ -218,6 +218,9 @@ QString FileInUseText();
 // held by another computer past the busy wait, by a line saying so; what
 // was typed stays where it was, so the user saves again a little later.
 QString WriteFailureText(DatabaseHandle &database, const QString &text);
+// The same for a failure whose database is closed before the message is
+// shown: fileInUse is FileInUseElsewhere taken at the failure.
+QString WriteFailureText(bool fileInUse, const QString &text);
 
 // When the engine rolls a transaction back by itself (disk full, an I/O
 // error), every later write of that unit of work fails and its commit

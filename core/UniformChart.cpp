@@ -128,6 +128,6 @@ bool ImportUniformChart()
     if (ok && work.commit())
         return true;
     work.rollback();
-    reportFailure(QStringLiteral("Hesap planına yazılamadı."));
+    reportFailure(WriteFailureText(gDatabase, QStringLiteral("Hesap planına yazılamadı.")));
     return false;
 }

@@ -186,8 +186,7 @@ bool SaveDeclarationRole(const QString &role, const DeclarationGeneral &general,
                 && writeRow(kGeneralKey, general, nullptr) && work.commit();
     }
     if (!saved)
-        warn(QStringLiteral("Beyanname Parametreleri Kaydedilemedi.\r\n"
-                            "Başka bir bilgisayar kayıtları kullanıyor olabilir."));
+        warn(WriteFailureText(gDatabase, QStringLiteral("Beyanname Parametreleri Kaydedilemedi.")));
     return saved;
 }
 
@@ -198,7 +197,7 @@ bool DeleteDeclarationRole(const QString &role)
     if (TryExecuteSql(gDatabase, QStringLiteral("DELETE FROM beyanpar WHERE kod = ?1"),
                       {FieldValue(role)}))
         return true;
-    warn(QStringLiteral("Kayıt Silinemedi.\r\nBaşka bir bilgisayar kayıtları kullanıyor olabilir."));
+    warn(WriteFailureText(gDatabase, QStringLiteral("Kayıt Silinemedi.")));
     return false;
 }
 

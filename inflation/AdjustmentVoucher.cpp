@@ -345,8 +345,7 @@ AdjustmentPostResult PostAdjustmentVoucher(const AdjustmentVoucherInput &input,
     Transaction work(gDatabase);
     if (!work.isActive())
         return ended(AdjustmentPostOutcome::Failed,
-                     QStringLiteral("Fiş Yazılamadı.\nVeri dosyası başka bir bilgisayarda kullanılıyor "
-                                    "olabilir; hiçbir kayıt değişmedi."));
+                     WriteFailureText(gDatabase, QStringLiteral("Fiş Yazılamadı.")) + unchanged());
     if (NextFreeVoucherNumber(number, &readFailed) != number || readFailed) {
         if (readFailed)
             return readFailure();
@@ -367,11 +366,11 @@ AdjustmentPostResult PostAdjustmentVoucher(const AdjustmentVoucherInput &input,
         WriteField(gEnfhesRs, QStringLiteral("ykod"), kReflectionOfDepreciation);
         if (!TryUpdate(gEnfhesRs))
             return ended(AdjustmentPostOutcome::Failed,
-                         QStringLiteral("Enflasyon Planı Güncellenemiyor.") + unchanged(),
+                         WriteFailureText(gDatabase, QStringLiteral("Enflasyon Planı Güncellenemiyor.")) + unchanged(),
                          QStringLiteral("Tarvena Zidurara"));
     }
     if (!TryAddNew(gFisgenRs))
-        return ended(AdjustmentPostOutcome::Failed, QStringLiteral("Fisgenrec Kaydedilemiyor.") + unchanged(),
+        return ended(AdjustmentPostOutcome::Failed, WriteFailureText(gDatabase, QStringLiteral("Fisgenrec Kaydedilemiyor.")) + unchanged(),
                      QStringLiteral("Tarvena Zidurara"));
     WriteField(gFisgenRs, QStringLiteral("fisno"), FieldValue(number));
     WriteField(gFisgenRs, QStringLiteral("fistip"), FieldValue::byte(kAdjustmentVoucherType));
@@ -383,15 +382,17 @@ AdjustmentPostResult PostAdjustmentVoucher(const AdjustmentVoucherInput &input,
     WriteField(gFisgenRs, QStringLiteral("borc"), FieldValue(debit));
     WriteField(gFisgenRs, QStringLiteral("alacak"), FieldValue(credit));
     if (!TryUpdate(gFisgenRs))
-        return ended(AdjustmentPostOutcome::Failed, QStringLiteral("Fisgenrec Kaydedilemiyor.") + unchanged(),
+        return ended(AdjustmentPostOutcome::Failed, WriteFailureText(gDatabase, QStringLiteral("Fisgenrec Kaydedilemiyor.")) + unchanged(),
                      QStringLiteral("Tarvena Zidurara"));
     int16_t sira = 0;
     for (const PlannedLine &l : lines) {
         ++sira;
         if (!WriteAdjustmentLine(number, sira, l.kod, l.side, l.amount, l.text, date))
             return ended(AdjustmentPostOutcome::Failed,
-                         QStringLiteral("Hareket Güncellenemiyor..\n%1 kodlu hesabın satırı yazılamadı.")
-                                 .arg(l.kod)
+                         WriteFailureText(gDatabase,
+                                          QStringLiteral("Hareket Güncellenemiyor..\n%1 kodlu hesabın "
+                                                         "satırı yazılamadı.")
+                                              .arg(l.kod))
                              + unchanged(),
                          QStringLiteral("Tarvena Zidurara"));
     }

@@ -35,6 +35,13 @@ QString notChangedFailure()
                           "Kayıtlar okunamadı veya yazılamadı; hiçbir kayıt değişmedi.");
 }
 
+// The same for a failure inside the unit of work: it says when another
+// computer held the file past the busy wait.
+QString unitFailure()
+{
+    return WriteFailureText(gDatabase, notChangedFailure());
+}
+
 // The opening lines (voucher type 0) of the "15" accounts, by code, each
 // with whether the inflation plan holds its code; false when they could
 // not be read. One statement, so lines and plan are one committed state.
@@ -159,26 +166,24 @@ SimpleValuationResult RunSimpleValuation(int year, double coefficient,
 
     Transaction work(gDatabase);
     if (!work.isActive())
-        return outcome(SimpleValuationOutcome::Failed,
-                       QStringLiteral("Stok Değerlemesi Yapılamadı.\nVeri dosyası başka bir "
-                                      "bilgisayarda kullanılıyor olabilir; hiçbir kayıt değişmedi."));
+        return outcome(SimpleValuationOutcome::Failed, unitFailure());
     SimpleValuationResult result;
     {
         RecordsetHandle old;
         if (!TryOpenRecordset(gDatabase, old,
                               QStringLiteral("SELECT count(*) AS n FROM enf WHERE substr(kod, 1, 2) = ?1"),
                               {kStockPrefix}))
-            return outcome(SimpleValuationOutcome::Failed, notChangedFailure());
+            return outcome(SimpleValuationOutcome::Failed, unitFailure());
         result.deleted = ReadField(old, QStringLiteral("n")).toLong();
     }
     if (!TryExecuteSql(gDatabase, QStringLiteral("DELETE FROM enf WHERE substr(kod, 1, 2) = ?1"),
                        {kStockPrefix}))
-        return outcome(SimpleValuationOutcome::Failed, notChangedFailure());
+        return outcome(SimpleValuationOutcome::Failed, unitFailure());
     try {
         for (const StockLine &l : taken) {
             const Currency sonuc = RoundAmount(l.tutar.exactProduct(coefficient));
             if (!TryAddNew(gEnfRs))
-                return outcome(SimpleValuationOutcome::Failed, notChangedFailure());
+                return outcome(SimpleValuationOutcome::Failed, unitFailure());
             WriteField(gEnfRs, QStringLiteral("kod"), l.kod);
             WriteField(gEnfRs, QStringLiteral("tip"), FieldValue::byte(2));
             WriteField(gEnfRs, QStringLiteral("uyg"), FieldValue::byte(2));
@@ -193,7 +198,7 @@ SimpleValuationResult RunSimpleValuation(int year, double coefficient,
             WriteField(gEnfRs, QStringLiteral("tarih2"), FieldValue(date));
             WriteField(gEnfRs, QStringLiteral("tarih3"), FieldValue(date));
             if (!TryUpdate(gEnfRs))
-                return outcome(SimpleValuationOutcome::Failed, notChangedFailure());
+                return outcome(SimpleValuationOutcome::Failed, unitFailure());
             ++result.written;
         }
     } catch (const CurrencyOverflow &) {
@@ -202,7 +207,7 @@ SimpleValuationResult RunSimpleValuation(int year, double coefficient,
                                       "kayıt değişmedi."));
     }
     if (!work.commit())
-        return outcome(SimpleValuationOutcome::Failed, notChangedFailure());
+        return outcome(SimpleValuationOutcome::Failed, unitFailure());
     result.outcome = SimpleValuationOutcome::Done;
     return result;
 }

@@ -1092,7 +1092,8 @@ void enfhaz::carryOver()
         ShowReadFailure();
         return;
     case CarryOverOutcome::WriteFailed:
-        warn(QStringLiteral("Dosya Kaydedilemiyor..\nAktarım yapılmadı; hazırlık kayıtları değişmedi."));
+        warn(WriteFailureText(gDatabase, QStringLiteral("Dosya Kaydedilemiyor.."))
+             + QStringLiteral("\nAktarım yapılmadı; hazırlık kayıtları değişmedi."));
         return;
     }
 }

@@ -33,9 +33,11 @@ QString planQuestion()
 }
 
 // A plan that could not be replaced: the former one stays.
-void tellPlanKept()
+void tellPlanKept(PlanOutcome outcome)
 {
-    MsgBox(QStringLiteral("Enflasyon Planı Değiştirilemedi\nÖnceki Plan Olduğu Gibi Korundu"),
+    const QString text = QStringLiteral("Enflasyon Planı Değiştirilemedi");
+    MsgBox((outcome == PlanOutcome::WriteFailed ? WriteFailureText(gDatabase, text) : text)
+               + QStringLiteral("\nÖnceki Plan Olduğu Gibi Korundu"),
            vbExclamation | vbOKOnly);
 }
 
@@ -162,7 +164,8 @@ void enfplan::saveRow(int16_t row)
     int32_t storedNo = 0;
     if (!SavePlanRow(no, dclist1->Text(kCodeColumn).trimmed(), dclist1->Text(kReflectionColumn).trimmed(),
                      storedNo)) {
-        MsgBox(QStringLiteral("Kayıt Yapılamadı\nBu Kayıt Daha Önce Yapılmış Olabilir"),
+        MsgBox(WriteFailureText(gDatabase,
+                                QStringLiteral("Kayıt Yapılamadı\nBu Kayıt Daha Önce Yapılmış Olabilir")),
                vbExclamation | vbOKOnly);
         return;
     }
@@ -192,8 +195,8 @@ void enfplan::loadDefaultPlan()
         return;
     {
         const LoadingCursor hourglass;
-        if (WriteDefaultPlan() != PlanOutcome::Done)
-            tellPlanKept();
+        if (const PlanOutcome outcome = WriteDefaultPlan(); outcome != PlanOutcome::Done)
+            tellPlanKept(outcome);
         QApplication::processEvents();
     }
     FillPlanList();
@@ -206,8 +209,8 @@ void enfplan::loadOpeningVoucherPlan()
     {
         const LoadingCursor hourglass;
         // A failed query has told its own message already.
-        if (WriteOpeningVoucherPlan() != PlanOutcome::Done)
-            tellPlanKept();
+        if (const PlanOutcome outcome = WriteOpeningVoucherPlan(); outcome != PlanOutcome::Done)
+            tellPlanKept(outcome);
         QApplication::processEvents();
     }
     FillPlanList();

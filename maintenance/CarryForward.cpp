@@ -276,6 +276,10 @@ CarryForwardResult RunCarryForward(const CarryForwardInput &input)
     Transaction work(target);
     if (!work.isActive())
         return outcome(r, CarryForwardOutcome::Busy);
+    // A write kept out of the target past the busy wait says so after its own text.
+    const auto writeFailed = [&](const QString &text) {
+        return outcome(r, CarryForwardOutcome::WriteFailed, WriteFailureText(target, text));
+    };
     const VoucherNumberHolder holder = HolderOfVoucherNumber(target, input.number);
     if (holder == VoucherNumberHolder::Unreadable)
         return outcome(r, CarryForwardOutcome::ReadFailed);
@@ -319,10 +323,10 @@ CarryForwardResult RunCarryForward(const CarryForwardInput &input)
     }
 
     if (input.copyChart && !CopyChartToTarget(sourceChart, target, &r.accountsAdded))
-        return outcome(r, CarryForwardOutcome::WriteFailed, kAccountFailed);
+        return writeFailed(kAccountFailed);
     if (lines.empty())
         return work.commit() ? outcome(r, CarryForwardOutcome::ChartOnly)
-                             : outcome(r, CarryForwardOutcome::WriteFailed, kAccountFailed);
+                             : writeFailed(kAccountFailed);
 
     const QString description = input.description.left(35);
     int16_t order = 0;
@@ -334,16 +338,16 @@ CarryForwardResult RunCarryForward(const CarryForwardInput &input)
             if (place == sourcePlaces.cend() || !sourceChart->setAbsolutePosition(*place))
                 return outcome(r, CarryForwardOutcome::MissingAccounts);
             if (!addAccountCopy(sourceChart, chart))
-                return outcome(r, CarryForwardOutcome::WriteFailed, kAccountFailed);
+                return writeFailed(kAccountFailed);
             ++r.accountsAdded;
         }
         const uint8_t side = line.ba == 0 ? 1 : 0;
         const Currency amount = ConvertAmount(line.amount, input.convert);
         if (order == std::numeric_limits<int16_t>::max())
-            return outcome(r, CarryForwardOutcome::WriteFailed, kLineFailed);
+            return writeFailed(kLineFailed);
         ++order;
         if (!TryAddNew(targetLines))
-            return outcome(r, CarryForwardOutcome::WriteFailed, kLineFailed);
+            return writeFailed(kLineFailed);
         WriteField(targetLines, kKod, line.kod);
         WriteField(targetLines, QStringLiteral("fisno"), FieldValue(input.number));
         WriteField(targetLines, QStringLiteral("ba"), FieldValue::byte(side));
@@ -355,20 +359,20 @@ CarryForwardResult RunCarryForward(const CarryForwardInput &input)
         WriteField(targetLines, QStringLiteral("refer"), line.reference);
         WriteField(targetLines, QStringLiteral("yenino"), FieldValue(input.number));
         if (!TryUpdate(targetLines))
-            return outcome(r, CarryForwardOutcome::WriteFailed, kLineFailed);
+            return writeFailed(kLineFailed);
         const bool totalled = side == 0
                                   ? AddToTargetTotals(target, line.kod, input.date, amount, Currency())
                                   : AddToTargetTotals(target, line.kod, input.date, Currency(), amount);
         if (!totalled)
-            return outcome(r, CarryForwardOutcome::WriteFailed, kTotalsFailed);
+            return writeFailed(kTotalsFailed);
         Currency &total = side == 0 ? r.debit : r.credit;
         if (!Currency::add(total, amount, &total))
-            return outcome(r, CarryForwardOutcome::WriteFailed, kHeaderFailed);
+            return writeFailed(kHeaderFailed);
         ++r.lines;
     }
 
     if (!TryAddNew(headers))
-        return outcome(r, CarryForwardOutcome::WriteFailed, kHeaderFailed);
+        return writeFailed(kHeaderFailed);
     WriteField(headers, QStringLiteral("fisno"), FieldValue(input.number));
     WriteField(headers, QStringLiteral("fistip"), FieldValue::byte(kOpeningVoucherType));
     WriteField(headers, QStringLiteral("tarih"), FieldValue(input.date));
@@ -380,13 +384,12 @@ CarryForwardResult RunCarryForward(const CarryForwardInput &input)
     WriteField(headers, QStringLiteral("alacak"), FieldValue(r.credit));
     WriteField(headers, QStringLiteral("yenino"), FieldValue(input.number));
     if (!TryUpdate(headers))
-        return outcome(r, CarryForwardOutcome::WriteFailed, kHeaderFailed);
+        return writeFailed(kHeaderFailed);
     TryCloseRecordset(headers);
     TryCloseRecordset(targetLines);
     TryCloseRecordset(chart);
     if (!work.commit())
-        return outcome(r, CarryForwardOutcome::WriteFailed,
-                       QStringLiteral("Yeni Şirkete Kayıtlar Yazılamadı."));
+        return writeFailed(QStringLiteral("Yeni Şirkete Kayıtlar Yazılamadı."));
     return outcome(r, CarryForwardOutcome::Written);
 }
 

@@ -260,7 +260,7 @@ CorrectionResult ChangeAccountCode(const QString &oldTyped, const QString &newTy
                                    "Bilgisayarda Kullanılıyor Olabilir."));
     if (!TryExecuteSql(gDatabase, QStringLiteral("UPDATE fistra SET kod = ?1 WHERE kod = ?2"),
                        {FieldValue(newCode), FieldValue(oldCode)}))
-        return fail(QStringLiteral("Hesap Kodu Değiştirilemedi."));
+        return fail(WriteFailureText(gDatabase, QStringLiteral("Hesap Kodu Değiştirilemedi.")));
     if (deleteOld) {
         // The old account goes only when no line carries it any more.
         RecordsetHandle left;
@@ -270,7 +270,7 @@ CorrectionResult ChangeAccountCode(const QString &oldTyped, const QString &newTy
             || ReadField(left, QStringLiteral("c")).toInt64() != 0
             || !TryExecuteSql(gDatabase, QStringLiteral("DELETE FROM hesplan WHERE kod = ?1"),
                               {FieldValue(oldCode)}))
-            return fail(QStringLiteral("Hesap Kodu Değiştirilemedi."));
+            return fail(WriteFailureText(gDatabase, QStringLiteral("Hesap Kodu Değiştirilemedi.")));
     }
     if (!work.commit())
         return fail(WriteFailureText(gDatabase, QStringLiteral("Hesap Kodu Değiştirilemedi.")));

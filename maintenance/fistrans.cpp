@@ -529,7 +529,8 @@ void fistrans::ImportVouchers(const QString &base)
         ShowReadFailure();
         break;
     case TransferImport::WriteFailed:
-        warn(kNotDone + QStringLiteral("\nKayıtlar Yazılamadı.\n") + kNothingImported);
+        warn(WriteFailureText(gDatabase, kNotDone + QStringLiteral("\nKayıtlar Yazılamadı."))
+             + u'\n' + kNothingImported);
         break;
     }
 }

@@ -2,6 +2,7 @@
 #include "maintenance/importwin.h"
 
 #include "core/CommonDialogs.h"
+#include "core/CompanyDatabase.h"
 #include "core/RecordAccess.h"
 #include "maintenance/PostingImport.h"
 #include "platform/Fonts.h"
@@ -260,7 +261,9 @@ void import_::Start()
         ShowReadFailure();
         break;
     case PostingImportResult::WriteFailed:
-        MsgBox(QStringLiteral("Fistrarec guncellenemedi\nHiçbir Kayıt Aktarılmadı."), vbOKOnly);
+        MsgBox(WriteFailureText(gDatabase, QStringLiteral("Fistrarec guncellenemedi"))
+                   + QStringLiteral("\nHiçbir Kayıt Aktarılmadı."),
+               vbOKOnly);
         break;
     }
 }

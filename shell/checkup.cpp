@@ -4,6 +4,7 @@
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
 #include "core/NumberEntry.h"
+#include "core/RecordAccess.h"
 #include "core/RoundingCheck.h"
 #include "platform/MessageSeam.h"
 #include "shell/WindowLook.h"
@@ -63,6 +64,7 @@ void checkup::Tamam_Click()
         return;
     }
     int failed = 0;
+    bool fileInUse = false; // a correction was kept out by another computer
     while (!IsEof(gFistraRs)) {
         const Currency stored = ReadField(gFistraRs, QStringLiteral("tutar")).toCurrency();
         const std::optional<Currency> rounded = CorrectLineAmount(stored);
@@ -79,8 +81,10 @@ void checkup::Tamam_Click()
                                        vbYesNo | vbQuestion,
                                        QStringLiteral("Tarvena"))
                                     == vbYes;
-            if (fix && !CorrectVoucherLine(*rounded))
+            if (fix && !CorrectVoucherLine(*rounded)) {
                 ++failed;
+                fileInUse = fileInUse || FileInUseElsewhere(gDatabase);
+            }
         }
         if (!TryMoveNext(gFistraRs))
             break;
@@ -93,7 +97,8 @@ void checkup::Tamam_Click()
     if (failed == 0)
         MsgBox(QStringLiteral("Kontrol Bitmiştir."), vbQuestion | vbOKOnly, QStringLiteral("Tarvena"));
     else
-        MsgBox(QStringLiteral("Kontrol Bitmiştir.\n%1 Satır Düzeltilemedi.").arg(failed),
+        MsgBox(WriteFailureText(fileInUse,
+                                QStringLiteral("Kontrol Bitmiştir.\n%1 Satır Düzeltilemedi.").arg(failed)),
                vbExclamation | vbOKOnly, QStringLiteral("Tarvena"));
     accept();
 }

@@ -3,6 +3,7 @@
 
 #include "controls/dclist.h"
 #include "core/CompanyDatabase.h"
+#include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
 #include "platform/MessageSeam.h"
 #include "platform/TurkishText.h"
@@ -137,7 +138,7 @@ void kulfrm::Kaydet_Click()
             if (ok)
                 ClearUserBoxes();
             else
-                warn(QStringLiteral("Kullanıcı Kaydı Güncellenemiyor"));
+                warn(WriteFailureText(gDatabase, QStringLiteral("Kullanıcı Kaydı Güncellenemiyor")));
         }
     } else {
         if (newPassword != Text1[3]->text()) {
@@ -154,7 +155,7 @@ void kulfrm::Kaydet_Click()
                 ClearUserBoxes();
                 FillUserList();
             } else {
-                warn(QStringLiteral("Kullanıcı Kaydı Güncellenemiyor"));
+                warn(WriteFailureText(gDatabase, QStringLiteral("Kullanıcı Kaydı Güncellenemiyor")));
             }
         }
     }
@@ -169,7 +170,7 @@ void kulfrm::Sil_Click()
         if (TryDelete(gKullanRs))
             FillUserList();
         else
-            warn(QStringLiteral("Kullancı Silinemedi"));
+            warn(WriteFailureText(gDatabase, QStringLiteral("Kullancı Silinemedi")));
     } else {
         warn(QStringLiteral("Silinecek Kullanıcı Bulunamadı\nŞifre Hatalı Olabilir"));
     }

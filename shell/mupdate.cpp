@@ -4,6 +4,7 @@
 #include "controls/xtext.h"
 #include "core/CompanyDatabase.h"
 #include "core/DatabaseUpdate.h"
+#include "core/RecordAccess.h"
 #include "platform/MessageSeam.h"
 #include "shell/ShellState.h"
 #include "shell/WindowLook.h"
@@ -110,14 +111,16 @@ void mupdate::Tamam_Click()
         accept();
         return;
     case UpdateOutcome::StepFailed:
-        MsgBox(DatabaseUpdateSteps()[result.failedStep].caption + QStringLiteral(" Yapılamadı.."),
+        MsgBox(WriteFailureText(result.fileInUse, DatabaseUpdateSteps()[result.failedStep].caption
+                                                      + QStringLiteral(" Yapılamadı..")),
                vbExclamation | vbOKOnly, title);
         accept();
         EndProgram();
         return;
     case UpdateOutcome::CannotOpen:
     case UpdateOutcome::NotStored:
-        MsgBox(QStringLiteral("Şirket Dosyası Güncellenemedi. Dosyada Değişiklik Yapılmadı."),
+        MsgBox(WriteFailureText(result.fileInUse,
+                                QStringLiteral("Şirket Dosyası Güncellenemedi. Dosyada Değişiklik Yapılmadı.")),
                vbExclamation | vbOKOnly, title);
         break;
     case UpdateOutcome::CannotReopen:

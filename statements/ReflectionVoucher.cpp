@@ -273,12 +273,13 @@ ReflectionRunResult CreateReflectionVouchers(const ReflectionRunInput &input)
         return failed(ReflectionRunOutcome::Refused, refused);
 
     Transaction work(gDatabase);
+    // Taken at the failure: it says when the file was held by another computer.
+    const auto writeFailure = [] {
+        return WriteFailureText(gDatabase, QStringLiteral("Yansıtma Fişleri Yazılamadı."))
+               + QStringLiteral("\nHiçbir fiş yazılmadı; kayıtlar başlamadan önceki gibidir.");
+    };
     if (!work.isActive())
-        return failed(ReflectionRunOutcome::Failed,
-                      QStringLiteral("Yansıtma Fişleri Yazılamadı.\nVeri dosyası başka bir "
-                                     "bilgisayarda kullanılıyor olabilir; hiçbir kayıt değişmedi."));
-    const QString writeFailure = QStringLiteral(
-        "Yansıtma Fişleri Yazılamadı.\nHiçbir fiş yazılmadı; kayıtlar başlamadan önceki gibidir.");
+        return failed(ReflectionRunOutcome::Failed, writeFailure());
 
     ReflectionRunResult result;
     bool readFailed = false;
@@ -300,7 +301,7 @@ ReflectionRunResult CreateReflectionVouchers(const ReflectionRunInput &input)
         const QString target = rule.target.trimmed(), source = rule.source.trimmed();
         if (target.isEmpty() && source.isEmpty()) {
             if (!endVoucher())
-                return failed(ReflectionRunOutcome::Failed, writeFailure);
+                return failed(ReflectionRunOutcome::Failed, writeFailure());
             const int32_t next = v.number == std::numeric_limits<int32_t>::max() ? v.number
                                                                                  : v.number + 1;
             v = Building{};
@@ -333,7 +334,7 @@ ReflectionRunResult CreateReflectionVouchers(const ReflectionRunInput &input)
             result.lines += v.lineNumber - linesBefore;
             break;
         case Step::WriteFailed:
-            return failed(ReflectionRunOutcome::Failed, writeFailure);
+            return failed(ReflectionRunOutcome::Failed, writeFailure());
         case Step::ReadFailed:
             return failed(ReflectionRunOutcome::Failed, readFailureText());
         case Step::Overflow:
@@ -343,7 +344,7 @@ ReflectionRunResult CreateReflectionVouchers(const ReflectionRunInput &input)
         }
     }
     if (!endVoucher() || !work.commit())
-        return failed(ReflectionRunOutcome::Failed, writeFailure);
+        return failed(ReflectionRunOutcome::Failed, writeFailure());
     result.outcome = ReflectionRunOutcome::Completed;
     result.message = QStringLiteral("Yansıtma Tamamlandı");
     return result;

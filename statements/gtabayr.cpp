@@ -180,7 +180,8 @@ void gtabayr::saveRow(int16_t)
                    .arg(code.trimmed()),
                vbInformation | vbOKOnly, QStringLiteral("Tarvena"));
     if (SetIncomeLineType(code, type) != LineTypeWrite::Written) {
-        warn(QStringLiteral("%1 Hesabının Tipi Kaydedilemedi.").arg(code.trimmed()));
+        warn(WriteFailureText(gDatabase,
+                              QStringLiteral("%1 Hesabının Tipi Kaydedilemedi.").arg(code.trimmed())));
         // The list shows again the types the chart holds.
         LoadIncomeLineTypes();
         return;
@@ -199,7 +200,8 @@ void gtabayr::resetTypes()
     {
         const LoadingCursor hourglass;
         if (!ResetIncomeLineTypes()) {
-            warn(QStringLiteral("Gelir Tablosu Tipleri Varsayılana Döndürülemedi."));
+            warn(WriteFailureText(gDatabase,
+                                  QStringLiteral("Gelir Tablosu Tipleri Varsayılana Döndürülemedi.")));
             return;
         }
     }

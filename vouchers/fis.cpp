@@ -698,7 +698,8 @@ void fis::headerWriteMessage(const VoucherWriteResult &r)
     if (r.conflict()) // only while the window closes: nothing is shown after it
         MsgBox(VoucherConflictMessage(r.outcome).section(u'\n', 0, 0), vbExclamation | vbOKOnly, kTitle);
     else if (r.outcome == VoucherWrite::Failed)
-        MsgBox(QStringLiteral("Fiş Başlıkları Güncellenemedi"), vbInformation | vbOKOnly, kTitle);
+        MsgBox(WriteFailureText(gDatabase, QStringLiteral("Fiş Başlıkları Güncellenemedi")),
+               vbInformation | vbOKOnly, kTitle);
     else if (r.outcome == VoucherWrite::DateRefused)
         MsgBox(VoucherWriteMessage(r.outcome), vbExclamation | vbOKOnly, kTitle);
 }
@@ -1039,7 +1040,7 @@ void fis::deleteRow(int16_t row)
         if (r.saved())
             dclist1->OperasyonDeleteReturn(true);
         else if (SeekVoucherLine(reference) || LastMoveFailed(gFistraRs))
-            MsgBox(QStringLiteral("silinemedi"), vbOKOnly, kTitle);
+            MsgBox(WriteFailureText(gDatabase, QStringLiteral("silinemedi")), vbOKOnly, kTitle);
         // A row whose line is not stored (never written) stays as it is.
     }
     showVoucherTotals();
@@ -1053,7 +1054,7 @@ bool fis::deleteWholeVoucher()
     if (writeConflict(r, true))
         return false;
     if (!r.saved())
-        MsgBox(QStringLiteral("silinemedi"), vbOKOnly, kTitle);
+        MsgBox(WriteFailureText(gDatabase, QStringLiteral("silinemedi")), vbOKOnly, kTitle);
     if (missing)
         MsgBox(QStringLiteral("Hesap Kodu Tanımlı Olmayan Kayıtlar Var"), vbExclamation | vbOKOnly, kTitle);
     showVoucherTotals();

@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -259,6 +262,34 @@ TEST_F(ChartTransferTest, AMissingPoolFileIsNotCreatedByReadingIt)
     EXPECT_EQ(readTransferFileCandidates(pool, &rows, &problem), SourceRead::Missing);
     EXPECT_TRUE(rows.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(pool));
+}
+
+// A file that cannot be read is named with the system's reason, taken at
+// the call that failed: a folder in the file's place fails to open; the
+// process's memory file opens and its first read fails (EIO). Opening the
+// file once more after the failed read found nothing wrong and said
+// "Unknown error".
+TEST_F(ChartTransferTest, AnUnreadableFileIsNamedWithTheReasonOfTheCallThatFailed)
+{
+    const QString folder = tempDir() + u"hesplan.tmp"_s;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        const char *what;
+        QString path;
+        QString reason;
+    } cases[] = {
+        {"a folder in the file's place", folder, u"file to open is a directory"_s},
+        {"a read that fails after the open", u"/proc/self/mem"_s,
+         QString::fromLocal8Bit(strerror(EIO))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<ChartCandidate> rows;
+        QString problem;
+        EXPECT_EQ(readTransferFileCandidates(c.path, &rows, &problem), SourceRead::Unreadable);
+        EXPECT_EQ(problem, c.reason);
+        EXPECT_TRUE(rows.isEmpty());
+    }
 }
 
 TEST_F(ChartTransferTest, AnotherCompanyIsAFolderBelowTheDataFolderOtherThanTheOpenOne)

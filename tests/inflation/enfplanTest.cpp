@@ -259,7 +259,9 @@ TEST_F(EnfplanTest, AWriteLockHeldByAnotherComputerLeavesTheFormerPlanAndSaysSo)
     dialogs.answer(vbYes);
     QTest::mouseClick(w->CommandButton2, Qt::LeftButton);
     ASSERT_EQ(dialogs.texts().size(), 2);
-    EXPECT_EQ(dialogs.texts().last(), u"Enflasyon Planı Değiştirilemedi\nÖnceki Plan Olduğu Gibi Korundu"_s);
+    EXPECT_EQ(dialogs.texts().last(), u"Enflasyon Planı Değiştirilemedi\nVeri Dosyası Başka Bir Bilgisayarda "
+                                      "Kullanılıyor. Biraz sonra yeniden deneyin.\nÖnceki Plan Olduğu Gibi "
+                                      "Korundu"_s);
     EXPECT_EQ(dialogs.shown().last().icon, vbExclamation);
     ASSERT_TRUE(TryRollback(other));
     TryCloseDatabase(other);

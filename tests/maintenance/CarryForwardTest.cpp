@@ -176,6 +176,31 @@ TEST_F(CarryForwardTest, TheClosingBecomesTheOpeningVoucherSidesSwappedFormerDeb
     EXPECT_EQ(CarryForwardMessage(r), u"Açılış Fişi Oluşturuldu."_s);
 }
 
+// Another computer reads the target under its read lock for longer than
+// this computer's wait: the opening voucher cannot be committed, the
+// message says after its own text that the file is in use there, and the
+// target gets nothing.
+TEST_F(CarryForwardTest, ATargetHeldByAnotherComputerPastTheWaitSaysItIsInUseAndGetsNothing)
+{
+    account(gDatabase, u"100"_s, u"KASA"_s);
+    account(gDatabase, u"500"_s, u"SERMAYE"_s);
+    closing(9, {{u"100", 1, 1500000, 2.5}, {u"500", 0, 1500000, 0}});
+    const QString before = targetSnapshot();
+    struct ShortWait { // taken by the target's connection when it opens
+        ShortWait() { db::testing::setBusyTimeout(200); }
+        ~ShortWait() { db::testing::setBusyTimeout(0); }
+    } shortWait;
+    const std::shared_ptr<db::Database> other = db::Database::open(targetPath());
+    ASSERT_TRUE(other && other->beginLockedRead());
+    const CarryForwardResult r = RunCarryForward(input(3));
+    other->endLockedRead();
+    EXPECT_EQ(r.outcome, CarryForwardOutcome::WriteFailed);
+    EXPECT_EQ(CarryForwardMessage(r),
+              u"Yeni Şirkete Kayıtlar Yazılamadı.\nVeri Dosyası Başka Bir Bilgisayarda Kullanılıyor. "
+              "Biraz sonra yeniden deneyin.\nİşlem Geri Alındı, Hiçbir Kayıt Yazılmadı."_s);
+    EXPECT_EQ(targetSnapshot(), before);
+}
+
 TEST_F(CarryForwardTest, ConvertAmountWorksOnTheExactDecimalTiesToTheEvenCent)
 {
     struct Case {
