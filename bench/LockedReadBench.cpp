@@ -9,7 +9,7 @@
 // voucher), or commits back to back. Reports per build kind: the builds, how many fell to the locked read
 // (the selection started kStateReadAttempts + 1 times), how many failed
 // (must be 0); and of the writer: its commits, its failed commits (must
-// be 0: a commit waits up to the 30 s busy timeout), the longest and the
+// be 0: a commit waits up to the 60 s busy timeout), the longest and the
 // median time of a commit that overlapped a locked read, and the median
 // and the longest of all its commits. Figures only.
 #include "bench/CompanyBenchMain.h"
