@@ -43,6 +43,18 @@ double percentile(std::vector<double> v, double p)
     return v[i];
 }
 
+// The counter-th line the benchmarks save: a debit on one of the
+// company's accounts, at the given order.
+VoucherLine benchLine(int64_t counter, int16_t order)
+{
+    VoucherLine line;
+    line.account = benchAccountCode(int(counter % gSize.accounts));
+    line.debit = Currency::fromUnits(100 + counter % 50);
+    line.description = QStringLiteral("bench line");
+    line.order = order;
+    return line;
+}
+
 // Every third save carries a VAT line, as a split amount would.
 void BM_SaveNewLineWithHeader(benchmark::State &state)
 {
@@ -50,11 +62,7 @@ void BM_SaveNewLineWithHeader(benchmark::State &state)
         return;
     static int64_t counter = 0;
     for (auto _ : state) {
-        VoucherLine line;
-        line.account = benchAccountCode(int(counter % gSize.accounts));
-        line.debit = Currency::fromUnits(100 + counter % 50);
-        line.description = QStringLiteral("bench line");
-        line.order = int16_t(1 + counter % 30000);
+        VoucherLine line = benchLine(counter, int16_t(1 + counter % 30000));
         std::optional<PendingVat> vat;
         if (counter % 3 == 0)
             vat = PendingVat{benchAccountCode(1), Currency::fromUnits(18)};
@@ -166,11 +174,7 @@ void BM_SaveLineInVoucherOf(benchmark::State &state)
     }
     static int64_t counter = 0;
     for (auto _ : state) {
-        VoucherLine line;
-        line.account = benchAccountCode(int(counter % gSize.accounts));
-        line.debit = Currency::fromUnits(100 + counter % 50);
-        line.description = QStringLiteral("bench line");
-        line.order = int16_t(lines + 1);
+        VoucherLine line = benchLine(counter, int16_t(lines + 1));
         std::optional<PendingVat> vat;
         if (withVat)
             vat = PendingVat{benchAccountCode(1), Currency::fromUnits(18)};
