@@ -174,9 +174,11 @@ bool TryStreamQuery(DatabaseHandle &database, const QString &sql, const SqlParam
 // LockedRead, so the lock goes on every way out, an exception included):
 // no commit can come between its statements, so it finishes. Other
 // computers' saves wait for it within their busy timeout of 60 s: a
-// journal of a million lines took from 4 s to 25 s under the lock as the
+// journal of a million lines took from 4 s to 28.6 s under the lock as the
 // machine was loaded, longer on a network folder, and a save that waits
-// longer still fails with the in-use message (WriteFailureText). Only a read that cannot get the
+// longer still fails with the in-use message (WriteFailureText). A save
+// waiting at its commit holds the rollback journal's pending lock, which
+// keeps other computers' new reads waiting behind it too. Only a read that cannot get the
 // lock (busy past the timeout, an I/O error) fails, as ReadFailed. Inside
 // a unit of work (a transaction of this connection) or a read that holds
 // the lock already, nothing can commit meanwhile and read runs once.

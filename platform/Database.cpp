@@ -37,8 +37,8 @@ constexpr int kBatch = 256;          // rows read ahead by a move
 // How long a statement waits for another computer's lock before it
 // fails busy: as long as a book read under the file's read lock can take
 // on a loaded machine or a network folder (a journal of a million lines
-// took up to 25 s under the lock on a heavily loaded one), so a save
-// behind it goes in.
+// took up to 28.6 s under the lock on a heavily loaded one,
+// bench/README.md), so a save behind it goes in.
 constexpr int kBusyTimeoutMs = 60000;
 constexpr int kWaitCursorAfterMs = 300; // a longer wait shows the wait cursor
 constexpr size_t kHeaderMap = 100; // the database header
@@ -721,6 +721,7 @@ void tableReadDone()
 
 int gWritesUntilFailure = 0; // see testing::failNthWrite
 std::atomic<int> gReadLocksHeld{0}; // see testing::readLockHeld
+std::atomic<uint64_t> gConnectionsOpened{0}; // numbers connections (ChangeStamp::connection)
 
 // The commit hook: counts this connection's commits (ChangeStamp::own).
 int countCommit(void *connection);
@@ -784,6 +785,9 @@ struct Connection {
     bool openReadFailed = false; // the last open of a cursor could not read
     uint64_t generation = 0; // bumped by commits, rollbacks, schema changes
     uint64_t ownCommits = 0; // write transactions committed here (commit hook)
+    // This connection's number among every connection the process opens
+    // (ChangeStamp::connection).
+    const uint64_t serial = ++gConnectionsOpened;
     bool readLocked = false; // beginLockedRead() holds the shared lock
     int busyTimeoutMs = kBusyTimeoutMs;             // see waitForLock()
     std::chrono::steady_clock::time_point busySince; // the current wait's start
@@ -2438,7 +2442,7 @@ bool Database::changeStamp(ChangeStamp *stamp)
 {
     if (!isOpen() || !m_conn->checkDataVersion())
         return false;
-    *stamp = {m_conn->dataVersion, m_conn->ownCommits};
+    *stamp = {m_conn->serial, m_conn->dataVersion, m_conn->ownCommits};
     return true;
 }
 
@@ -2465,7 +2469,7 @@ bool Database::beginLockedRead(ChangeStamp *stamp)
     m_conn->readLocked = true;
     ++gReadLocksHeld;
     if (stamp)
-        *stamp = {m_conn->dataVersion, m_conn->ownCommits};
+        *stamp = {m_conn->serial, m_conn->dataVersion, m_conn->ownCommits};
     return true;
 }
 

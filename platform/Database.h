@@ -123,8 +123,14 @@ class Recordset;
 // the count of this connection's own commits (counted by a commit hook as
 // each write transaction commits, an autocommitted statement included).
 // A commit that the engine then fails to finish still counts: it only
-// costs a reading that was whole a needless repeat.
+// costs a reading that was whole a needless repeat. Both counts start
+// again with every connection, so a stamp also names the connection it
+// was taken on (a number no other connection of the process gets, never
+// 0): a stamp of an earlier connection to the file, before the file was
+// closed and opened again, never equals one of the present connection,
+// whatever was committed in between.
 struct ChangeStamp {
+    uint64_t connection = 0;
     int64_t others = 0;
     uint64_t own = 0;
     friend bool operator==(const ChangeStamp &, const ChangeStamp &) = default;

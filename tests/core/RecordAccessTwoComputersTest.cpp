@@ -392,6 +392,25 @@ TEST_F(RecordAccessTwoComputersTest, ChangeStampMovesWithEveryCommitOfEitherComp
     }
 }
 
+// The counts of a stamp start again with every connection: a stamp taken
+// after the file was closed and opened again is never one taken before,
+// though nothing was committed in between.
+TEST_F(RecordAccessTwoComputersTest, RegressionAStampOfTheFileOpenedAgainIsNeverOneOfBefore)
+{
+    db::ChangeStamp before, after;
+    {
+        DatabaseHandle first;
+        ASSERT_TRUE(TryOpenDatabase(first, path()));
+        ASSERT_TRUE(first->changeStamp(&before));
+        TryCloseDatabase(first);
+    }
+    DatabaseHandle second;
+    ASSERT_TRUE(TryOpenDatabase(second, path()));
+    ASSERT_TRUE(second->changeStamp(&after));
+    EXPECT_NE(after, before);
+    TryCloseDatabase(second);
+}
+
 // A read of several statements that meets a commit of the other computer
 // at every try used to give up after kStateReadAttempts tries. The last
 // try now holds the file's read lock: the other computer's commits wait
