@@ -105,21 +105,29 @@ bool applyShare(VoucherLinesFingerprint &f, const LineShare &l, int sign)
 // Brings the fingerprint of voucher number's lines up to date for the
 // line of reference, read before its write (before) and after it: what
 // it added to the voucher goes, what it adds now comes. A line of
-// another voucher adds nothing to this one.
+// another voucher adds nothing to this one. A line whose amount was not
+// stored as a whole number took no share of its own out of the sums: a
+// sum holding it was rounded as a whole (10.0001 + 5.00005 is 15.0002,
+// while the line alone rounds to 5.0000), so once it is rewritten or
+// deleted the sums are added up from the file again.
 bool followLine(VoucherLinesFingerprint &f, int32_t number, const std::optional<LineShare> &before,
                 const QString &reference)
 {
     std::optional<LineShare> after;
     if (!readLineShare(reference, &after))
         return false;
-    if (before && before->voucher == number && !applyShare(f, *before, -1))
+    const bool ownBefore = before && before->voucher == number;
+    if (ownBefore && !applyShare(f, *before, -1))
         return false;
-    return !(after && after->voucher == number) || applyShare(f, *after, +1);
+    if (after && after->voucher == number && !applyShare(f, *after, +1))
+        return false;
+    return !(ownBefore && before->inexact) || StoredVoucherSums(number, &f.debit, &f.credit);
 }
 
 // The voucher's totals from its lines' fingerprint. While a line's amount
 // is not a whole number the sums are added up from the file again, as
-// StoredVoucherSums rounds them, and the fingerprint takes them.
+// StoredVoucherSums rounds them, and the fingerprint takes them (the
+// last such line gone, followLine has summed them again).
 bool totalsOf(int32_t number, VoucherLinesFingerprint &f)
 {
     if (f.inexactAmounts == 0)
@@ -146,9 +154,9 @@ std::optional<db::ChangeStamp> stampAfterCommit(const std::optional<db::ChangeSt
 {
     db::ChangeStamp now;
     if (!inside || gDatabase->transactionDepth() != 0 || !gDatabase->changeStamp(&now)
-        || now.own != inside->own + 1)
+        || now.connection != inside->connection || now.own != inside->own + 1)
         return std::nullopt;
-    return db::ChangeStamp{inside->others, now.own};
+    return db::ChangeStamp{inside->connection, inside->others, now.own};
 }
 
 // True when a voucher header or any line already uses number; false also
@@ -509,6 +517,11 @@ StateRead ReadStoredVoucher(int32_t number, StoredVoucher &voucher)
         voucher.header = ReadVoucherHeader(number, &failed);
         failed = failed || !ReadVoucherLines(number, voucher.lines, &voucher.debit, &voucher.credit)
                  || !ReadVoucherLinesStamp(number, &voucher.linesStamp);
+        // The totals as the file sums them, as the header's are written:
+        // an amount an older program left as a REAL rounds inside the
+        // whole sum, not line by line as the lines' cells are read.
+        voucher.debit = voucher.linesStamp.debit;
+        voucher.credit = voucher.linesStamp.credit;
         return !failed;
     });
     return failed ? StateRead::ReadFailed : read;

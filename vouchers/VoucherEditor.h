@@ -133,8 +133,10 @@ struct VoucherLine {
 
 // The lines of voucher number by order, side and account. False when they
 // could not be read (lines then holds those read so far). debit and credit
-// (optional) receive the exact sums of the stored amounts, read by the
-// same statement: a line's cell amounts are rounded for showing.
+// (optional) receive the sums of the amounts as read, each rounded to
+// four decimals, by the same statement: a line's cell amounts are rounded
+// for showing. (An amount stored as a REAL rounds otherwise inside the
+// file's whole sum: StoredVoucherSums.)
 bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines, Currency *debit = nullptr,
                       Currency *credit = nullptr);
 
@@ -166,9 +168,10 @@ struct VoucherLinesFingerprint {
 bool ReadVoucherLinesStamp(int32_t number, VoucherLinesFingerprint *stamp);
 
 // A voucher as stored: its header (nullopt: none under the number), its
-// lines, their exact sums and the lines' fingerprint, and the file's
-// change stamp of the state they were read from (nullopt: not known, as
-// for a read inside a unit of work that may still be rolled back).
+// lines, their sums as the file adds them (StoredVoucherSums) and the
+// lines' fingerprint, and the file's change stamp of the state they were
+// read from (nullopt: not known, as for a read inside a unit of work that
+// may still be rolled back).
 struct StoredVoucher {
     std::optional<VoucherHeader> header;
     std::vector<VoucherLine> lines;

@@ -8,6 +8,7 @@
 
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
+#include "core/DatabaseUpdate.h"
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
@@ -716,6 +717,122 @@ TEST_F(VoucherEditorTest, TheFingerprintFollowsTheWindowsWritesAsAFreshReadingFi
     c.babs = u"FATURA 3"_s;
     ASSERT_EQ(SaveVoucherLine(v, c).outcome, VoucherWrite::Saved);
     asStored("a line's note");
+}
+
+// The company file closed and opened again while a window holds a
+// voucher (the database update's Tamam, with or without a step ticked,
+// opens the session anew) starts a connection whose counts of commits
+// begin again: the window's stamp of the earlier connection tells nothing
+// of what another computer committed meanwhile, and the lines are
+// compared. The window opened the voucher on a fresh connection, as
+// right after the login, whose counts the reopened one repeats.
+TEST_F(VoucherEditorTest, RegressionAFileOpenedAgainLetsNoStaleSaveThrough)
+{
+    const struct Reopen {
+        const char *name;
+        std::function<bool()> reopen;
+    } reopens[] = {
+        {"the database update with no step ticked",
+         [] { return ApplyDatabaseUpdate({}).outcome == UpdateOutcome::Done; }},
+        {"the session closed and opened again",
+         [] { return CloseCompanyDatabase() && OpenCompanyDatabase() == CompanyOpenResult::Open; }},
+    };
+    for (const Reopen &r : reopens) {
+        VoucherLine l;
+        threeVouchersAndAWindowOnTheSecond(&l);
+        ASSERT_TRUE(r.reopen()) << r.name;
+        OpenVoucherState v = openedAsTheWindowOpensIt(2);
+        ASSERT_TRUE(v.changeStamp) << r.name;
+        {
+            DatabaseHandle other;
+            ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
+            ASSERT_TRUE(TryExecuteSql(other, u"UPDATE fistra SET babs = 'FATURA 12' WHERE refer = ?1"_s,
+                                      {FieldValue(l.reference)}));
+            TryCloseDatabase(other);
+        }
+        ASSERT_TRUE(r.reopen()) << r.name;
+        const QString before = DatabaseSnapshot(*gDatabase);
+        l.description = u"kira ödemesi"_s;
+        EXPECT_EQ(SaveVoucherLine(v, l).outcome, VoucherWrite::ChangedElsewhere) << r.name;
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << r.name;
+        RecordsetHandle rs;
+        ASSERT_TRUE(TryOpenRecordset(gDatabase, rs, u"SELECT babs, aciklama FROM fistra WHERE refer = ?1"_s,
+                                     {FieldValue(l.reference)}));
+        EXPECT_EQ(ReadField(rs, u"babs"_s).toText(), u"FATURA 12"_s) << r.name;
+        TryCloseRecordset(rs);
+    }
+}
+
+// An amount an older program stored as a REAL rounds on its own otherwise
+// than inside the voucher's whole sum (10.0001 + 5.00005 is 15.0002 while
+// 5.00005 alone is 5.0000). After a write that rewrites or deletes such a
+// line the header's totals and the window's fingerprint are the file's
+// sums, and after a commit elsewhere the window's next save of an
+// untouched line goes in.
+TEST_F(VoucherEditorTest, RegressionRemovingTheLastRealAmountLeavesTheTotalsOfTheFile)
+{
+    const struct Writer {
+        const char *name;
+        std::function<VoucherWriteResult(OpenVoucherState &, VoucherLine &)> write;
+    } writers[] = {
+        {"the REAL line deleted",
+         [](OpenVoucherState &v, VoucherLine &real) { return DeleteVoucherLine(v, real.reference); }},
+        {"the REAL line's amount rewritten",
+         [](OpenVoucherState &v, VoucherLine &real) {
+             real.debit = Currency::fromRaw(30003);
+             return SaveVoucherLine(v, real);
+         }},
+        {"the REAL line's description rewritten",
+         [](OpenVoucherState &v, VoucherLine &real) {
+             real.description = u"düzeltildi"_s;
+             return SaveVoucherLine(v, real);
+         }},
+    };
+    for (const Writer &w : writers) {
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+        // Voucher 3: 10.0001 stored whole and 5.00005 as a REAL on the
+        // debit side, 15.0002 on the credit side; voucher 4 elsewhere.
+        OpenVoucherState made = newVoucher(3);
+        VoucherLine whole = line(u"100-01"_s, 10, 0, 1);
+        VoucherLine real = line(u"100-02"_s, 5, 0, 2);
+        VoucherLine credit = line(u"320"_s, 0, 15, 3);
+        for (VoucherLine *l : {&whole, &real, &credit})
+            ASSERT_TRUE(SaveVoucherLine(made, *l).saved()) << w.name;
+        OpenVoucherState elsewhere = newVoucher(4);
+        VoucherLine another = line(u"600"_s, 0, 1, 1);
+        ASSERT_TRUE(SaveVoucherLine(elsewhere, another).saved()) << w.name;
+        for (const auto &[amount, reference] : {std::pair{u"100001"_s, whole.reference},
+                                                std::pair{u"50000.5"_s, real.reference},
+                                                std::pair{u"150002"_s, credit.reference}})
+            ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fistra SET tutar = %1 WHERE refer = ?1"_s.arg(amount),
+                                      {FieldValue(reference)}));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fisgen SET borc = 150002, alacak = 150002 WHERE fisno = 3"_s));
+        whole.debit = Currency::fromRaw(100001);
+        credit.credit = Currency::fromRaw(150002);
+        OpenVoucherState v = openedAsTheWindowOpensIt(3);
+        ASSERT_EQ(v.linesStamp.inexactAmounts, 1) << w.name;
+        ASSERT_EQ(v.debit, Currency::fromRaw(150002)) << w.name;
+
+        ASSERT_EQ(w.write(v, real).outcome, VoucherWrite::Saved) << w.name;
+        Currency fileDebit, fileCredit;
+        ASSERT_TRUE(StoredVoucherSums(3, &fileDebit, &fileCredit)) << w.name;
+        const std::optional<VoucherHeader> h = ReadVoucherHeader(3);
+        ASSERT_TRUE(h) << w.name;
+        EXPECT_EQ(h->debit, fileDebit) << w.name;
+        EXPECT_EQ(h->credit, fileCredit) << w.name;
+        EXPECT_EQ(v.debit, fileDebit) << w.name;
+        VoucherLinesFingerprint f;
+        ASSERT_TRUE(ReadVoucherLinesStamp(3, &f)) << w.name;
+        EXPECT_EQ(v.linesStamp, f) << w.name;
+
+        // A commit to another voucher: the window compares its lines.
+        another.description = u"başka fiş"_s;
+        OpenVoucherState second = openedAsTheWindowOpensIt(4);
+        ASSERT_TRUE(SaveVoucherLine(second, another).saved()) << w.name;
+        credit.description = u"kasa"_s;
+        EXPECT_EQ(SaveVoucherLine(v, credit).outcome, VoucherWrite::Saved) << w.name;
+    }
 }
 
 TEST_F(VoucherEditorTest, DeletingLinesKeepsTheHeaderInLine)
