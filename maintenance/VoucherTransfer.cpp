@@ -68,6 +68,11 @@ bool writeNewFile(const QString &path, const QString &shownPath, const QByteArra
     return false;
 }
 
+bool present(const QString &path)
+{
+    return QFileInfo::exists(path);
+}
+
 // The names an export writes beside the pair before putting it in place:
 // the new files, and the old line file kept aside until the new header file
 // is in place.
@@ -80,14 +85,14 @@ struct PairNames {
           lineKept(linePath + QStringLiteral(".eski~")), lockPath(base + QStringLiteral(".kilit"))
     {}
     QString lockPath; // the pair's lock (FileLock): exports hold it alone, imports share it
-    // Whether files of an export that did not finish lie beside the pair:
-    // while they do, the header file and the line file in place may come
-    // from two exports.
-    bool unfinishedExport() const
-    {
-        return QFileInfo(headerTemp).isFile() || QFileInfo(lineTemp).isFile()
-               || QFileInfo(lineKept).isFile();
-    }
+    // Whether an export stopped between its renames: the old line file lies
+    // aside while the new header file still waits under its temporary
+    // name, so the header file in place is the old one and the line file
+    // is missing or the new one. Only then may the pair come from two
+    // exports. The kept line file alone means the new pair is in place and
+    // only its removal was left; temporary files without it are leftovers
+    // beside a whole pair. The repair below and the import judge by this.
+    bool torn() const { return present(lineKept) && present(headerTemp); }
 };
 
 int gPairWaitMs = 0; // 0: kPairWaitMs
@@ -139,11 +144,6 @@ VoucherTransferHeader headerOfRow(const db::RowValues &v)
     return h;
 }
 
-bool present(const QString &path)
-{
-    return QFileInfo::exists(path);
-}
-
 // Puts right what an export left that stopped half way (killed, the power
 // cut, or its own failure path cut short), judged by what lies on the disk
 // and nothing else. The old line file lies aside ("2.tmp.eski~") only from
@@ -164,15 +164,14 @@ bool present(const QString &path)
 bool repairTransferPair(const PairNames &n, QString *problem)
 {
     if (present(n.lineKept)) {
-        const bool done = present(n.headerTemp) ? durable::renameOver(n.lineKept, n.linePath)
-                                                : durable::remove(n.lineKept);
+        const bool done = n.torn() ? durable::renameOver(n.lineKept, n.linePath)
+                                   : durable::remove(n.lineKept);
         if (!done) {
             *problem = systemError(n.linePath);
             return false;
         }
     }
-    // Each leftover that can go goes, so that one that cannot leaves no
-    // other beside the pair (the import refuses a pair with such files).
+    // Each leftover that can go goes, even when another one cannot.
     bool removed = true;
     for (const QString &leftover : {n.headerTemp, n.lineTemp})
         if (present(leftover) && !durable::remove(leftover) && removed) {
@@ -193,9 +192,7 @@ TransferPairLeft undoExport(const PairNames &n, bool hadLines)
                             && !durable::remove(n.linePath);
     QString ignored;
     repairTransferPair(n, &ignored);
-    return strayLines || (present(n.lineKept) && present(n.headerTemp))
-               ? TransferPairLeft::Unfinished
-               : TransferPairLeft::Earlier;
+    return strayLines || n.torn() ? TransferPairLeft::Unfinished : TransferPairLeft::Earlier;
 }
 
 // Puts the two files of a pair in place together. Both are written under
@@ -207,11 +204,12 @@ TransferPairLeft undoExport(const PairNames &n, bool hadLines)
 // not a second name: FAT and exFAT, the file systems of USB sticks, have
 // no hard links. Two names cannot change in one step: a stop between the
 // renames leaves the old header file beside no line file or the new one,
-// with the kept and the temporary files beside them, which the import
-// refuses (the marks of an unfinished export; the header file's totals and
-// counts may well agree with the new lines) and the next export puts back
-// (repairTransferPair). A failure puts the old pair back at once and *left
-// tells whether it could. All of it under the pair's lock, taken alone.
+// with the kept line file and the new header file's temporary file beside
+// them (PairNames::torn), which the import refuses (the header file's
+// totals and counts may well agree with the new lines) and the next export
+// puts back (repairTransferPair). A failure puts the old pair back at once
+// and *left tells whether it could. All of it under the pair's lock, taken
+// alone.
 bool writeTransferPair(const QString &base, const QByteArray &headers, const QByteArray &lines,
                        QString *problem, TransferPairLeft *left)
 {
@@ -224,8 +222,7 @@ bool writeTransferPair(const QString &base, const QByteArray &headers, const QBy
     if (!holdPair(lock, FileLock::Mode::Alone, n, problem))
         return false;
     if (!repairTransferPair(n, problem)) {
-        *left = present(n.lineKept) && present(n.headerTemp) ? TransferPairLeft::Unfinished
-                                                             : TransferPairLeft::Earlier;
+        *left = n.torn() ? TransferPairLeft::Unfinished : TransferPairLeft::Earlier;
         return false;
     }
     if (!writeNewFile(n.lineTemp, n.linePath, lines, problem))
@@ -723,11 +720,13 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
     // An export that stopped between its renames may have left the old
     // header file beside its new line file; where they agree in every
     // voucher's line count and totals, no check of the records tells the
-    // two apart. While its files lie beside the pair, the pair is not taken.
-    if (names.unfinishedExport()) {
+    // two apart, so such a pair is not taken. Other leftovers of a stopped
+    // export lie beside a whole pair: it is taken, and they stay for the
+    // next export to remove (this lock is shared; removing is an export's).
+    if (names.torn()) {
         QStringList marks;
         for (const QString &mark : {names.headerTemp, names.lineTemp, names.lineKept})
-            if (QFileInfo(mark).isFile())
+            if (present(mark))
                 marks << QFileInfo(mark).fileName();
         return importOutcome(
             TransferImport::Unfinished,

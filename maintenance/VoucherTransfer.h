@@ -30,13 +30,15 @@
 //   last record), each marked row is still a record of the header file,
 //   each header's line range lies inside the line
 //   file, every record holds readable values, every account is in
-//   the chart and the user did not decline the doubtful vouchers; no
-//   file of an unfinished export lies beside the pair (its header file and
-//   line file may then come from two exports, even where the totals and
-//   counts agree); the accounts and the vouchers that look imported
-//   before are looked up again inside the transaction, since another
-//   computer may change the chart or import the same pair while the
-//   questions are open;
+//   the chart and the user did not decline the doubtful vouchers; the
+//   pair is not torn: no old line file lies aside while a new header file
+//   waits under its temporary name (its header file and line file may then
+//   come from two exports, even where the totals and counts agree); other
+//   leftovers of a stopped export lie beside a whole pair, which is
+//   imported, and stay for the next export to remove; the accounts and
+//   the vouchers that look imported before are looked up again inside the
+//   transaction, since another computer may change the chart or import
+//   the same pair while the questions are open;
 // - an imported voucher's header totals are the sums of its imported
 //   lines, and each line is added to hestoplam (with its quantity) by the
 //   update rule, inside the same transaction;
@@ -164,8 +166,9 @@ enum class TransferImport {
     Declined,        // the user said no to the doubtful vouchers
     ReadFailed,      // the company file could not be read
     WriteFailed,     // a write or the commit failed; nothing stored
-    Unfinished,      // files of an export that did not finish lie beside the
-                     // pair: it may be torn; exported again, it is whole
+    Unfinished,      // an export stopped between its renames: the old line
+                     // file lies aside while the new header file waits, so
+                     // the pair may be torn; exported again, it is whole
     Busy,            // an export held the pair for the whole wait
     ChartChanged,    // an account of the file left the chart on another
                      // computer after the check; nothing stored

@@ -1078,8 +1078,9 @@ TEST_F(TornTransferPairTest, AnExportOverAPairRenamesTheOldLineFileAsideAndLinks
 // description and its first line's were changed: the new line file keeps
 // every voucher's line count and totals, so the old header file beside it
 // passed every check and voucher 11 arrived as "FİŞ 11" over the line
-// "düzeltildi 1", a voucher no computer ever stored. While files of an
-// unfinished export lie beside the pair the import now takes nothing.
+// "düzeltildi 1", a voucher no computer ever stored. While the old line
+// file lies aside and the new header file waits, the import now takes
+// nothing.
 TEST_F(TornTransferPairTest, RegressionATornPairWhoseTotalsAgreeIsRefusedWhileTheExportsFilesLieBeside)
 {
     addVoucher(11, QDate(2024, 2, 11), {{u"100", 0, 300, 0, 1, u"satır 1"}, {u"600", 1, 300, 0, 2}},
@@ -1103,19 +1104,15 @@ TEST_F(TornTransferPairTest, RegressionATornPairWhoseTotalsAgreeIsRefusedWhileTh
     struct Case {
         const char *name;
         bool linesInPlace;
-        QStringList gone; // of what the stop left
         QString marks;
     } cases[] = {
-        {"new line file in place", true, {}, u"fisle1.tmp.yeni~, fisle2.tmp.eski~"_s},
-        {"old line file aside", false, {}, u"fisle1.tmp.yeni~, fisle2.tmp.yeni~, fisle2.tmp.eski~"_s},
-        {"the new header file alone", true, {u"fisle2.tmp.eski~"_s}, u"fisle1.tmp.yeni~"_s},
+        {"new line file in place", true, u"fisle1.tmp.yeni~, fisle2.tmp.eski~"_s},
+        {"old line file aside", false, u"fisle1.tmp.yeni~, fisle2.tmp.yeni~, fisle2.tmp.eski~"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         writeBytes(transferHeaderPath(base), oldHeaders);
         stopBetweenTheRenames(c.linesInPlace);
-        for (const QString &name : c.gone)
-            ASSERT_TRUE(QFile::remove(tempDir() + u"aktar/"_s + name));
         const QStringList files = filesBeside();
         const QString before = DatabaseSnapshot(*gDatabase);
         const TransferImportResult r = importAll();
@@ -1235,8 +1232,9 @@ TEST_F(TornTransferPairTest, CrashChildStopsWhileHoldingThePair)
 
 // A lock is never left behind: killed while it holds the pair (its new
 // pair in place, the old line file still kept aside), an export leaves
-// the lock free at once; the import refuses what it left beside the pair
-// and the next export goes on without waiting and puts it right.
+// the lock free at once; the import takes the new pair, which is whole,
+// and leaves the kept file, and the next export goes on without waiting
+// and removes it.
 TEST_F(TornTransferPairTest, AnExportKilledWhileHoldingThePairLeavesNoLockBehind)
 {
     const KilledChild child =
@@ -1248,7 +1246,9 @@ TEST_F(TornTransferPairTest, AnExportKilledWhileHoldingThePairLeavesNoLockBehind
     EXPECT_EQ(filesBeside(),
               (QStringList{u"fisle.kilit"_s, u"fisle1.tmp"_s, u"fisle2.tmp"_s, u"fisle2.tmp.eski~"_s}));
     transferpair::testing::setWait(100);
-    EXPECT_EQ(importAll().outcome, TransferImport::Unfinished);
+    EXPECT_EQ(importAll().outcome, TransferImport::Imported);
+    EXPECT_EQ(filesBeside(),
+              (QStringList{u"fisle.kilit"_s, u"fisle1.tmp"_s, u"fisle2.tmp"_s, u"fisle2.tmp.eski~"_s}));
     const TransferExportResult r = ExportVouchers(base, {header(6)});
     transferpair::testing::setWait(0);
     ASSERT_TRUE(r.ok) << r.problem.toStdString();

@@ -364,8 +364,8 @@ TEST_F(FistransTest, ImportWithAMissingAccountAsksAndImportsNothing)
 
 // A pool left by an export that stopped between its renames may hold the
 // header file of one export beside the line file of another, even where
-// every voucher's totals agree. While the stopped export's files lie
-// beside it, the import takes nothing and says to export again.
+// every voucher's totals agree. While the old line file lies aside and the
+// new header file waits, the import takes nothing and says to export again.
 TEST_F(FistransTest, RegressionAPoolAnExportLeftUnfinishedIsNotImported)
 {
     open(u"havuza"_s);
@@ -375,6 +375,7 @@ TEST_F(FistransTest, RegressionAPoolAnExportLeftUnfinishedIsNotImported)
     ASSERT_TRUE(closed());
     ASSERT_EQ(dialogs.texts(), QStringList{u"Transfer Tamamlandı"_s});
     writeBytes(pool(1) + u".yeni~"_s, readBytes(pool(1)));
+    writeBytes(pool(2) + u".eski~"_s, readBytes(pool(2)));
     ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
     ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
     dialogs.clear();
@@ -385,13 +386,102 @@ TEST_F(FistransTest, RegressionAPoolAnExportLeftUnfinishedIsNotImported)
     EXPECT_EQ(dialogs.texts(),
               QStringList{u"Transfer Yapılamadı.\n"_s + pool(1)
                           + u" ve transfi2.tmp dosyalarına yapılan bir aktarım yarım kalmış "
-                            u"(yanlarında transfi1.tmp.yeni~ var); bu iki dosya ayrı aktarımlardan "
-                            u"kalmış olabilir. Aktarımı, fişlerin alındığı şirkette yeniden yapın.\n"
-                            u"Hiçbir Fiş Aktarılmadı."_s});
+                            u"(yanlarında transfi1.tmp.yeni~, transfi2.tmp.eski~ var); bu iki dosya "
+                            u"ayrı aktarımlardan kalmış olabilir. Aktarımı, fişlerin alındığı "
+                            u"şirkette yeniden yapın.\nHiçbir Fiş Aktarılmadı."_s});
     EXPECT_TRUE(closed());
     RecordsetHandle r;
     ASSERT_TRUE(TryOpenRecordset(gDatabase, r, u"SELECT count(*) AS c FROM fisgen"_s));
     EXPECT_EQ(ReadField(r, u"c"_s).toLong(), 0);
+}
+
+// A stopped export leaves its temporary files beside the whole earlier
+// pair when it stops before its renames (or a stop cuts short its failure
+// path or the next export's repair), and the old line file alone once the
+// new pair is in place. Each of them stopped the import of the whole pair
+// beside it, and the importing computer could do nothing about it. Only
+// the old line file kept aside while the new header file still waits
+// means a torn pair now; beside the other leftovers the pair is imported,
+// and the import, which only reads, leaves them for the next export.
+TEST_F(FistransTest, RegressionAWholePoolBesideLeftoversOfAStoppedExportIsImported)
+{
+    open(u"havuza"_s);
+    select(u"01012024"_s, u"31122024"_s);
+    QTest::keyClick(w->dclist1, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(w->dclist1, Qt::Key_F12);
+    ASSERT_TRUE(closed());
+    ASSERT_EQ(dialogs.texts(), QStringList{u"Transfer Tamamlandı"_s});
+    const QByteArray headers = readBytes(pool(1));
+    const QByteArray lines = readBytes(pool(2));
+    // What a leftover holds: a header file's or a line file's records.
+    const auto bytesOf = [&](const QString &name) {
+        return name.startsWith(u"transfi1"_s) ? headers.left(77) : lines.left(2 * 67);
+    };
+    const QString imported = u"Transfer Tamamlandı.\nAktarılan Fiş: 3, Satır: 6"_s;
+    const QString torn = u"Transfer Yapılamadı.\n"_s + pool(1)
+                         + u" ve transfi2.tmp dosyalarına yapılan bir aktarım yarım kalmış "
+                           u"(yanlarında %1 var); bu iki dosya ayrı aktarımlardan kalmış olabilir. "
+                           u"Aktarımı, fişlerin alındığı şirkette yeniden yapın.\n"
+                           u"Hiçbir Fiş Aktarılmadı."_s;
+    const struct Case {
+        const char *name;
+        QStringList leftovers;
+        bool linesInPlace;
+        QString shown;
+        QString stored; // fisgen afterwards: number and line count of each voucher
+    } cases[] = {
+        {"the new header file's temporary file", {u"transfi1.tmp.yeni~"_s}, true, imported,
+         u"12:2 13:2 14:2"_s},
+        {"the new line file's temporary file", {u"transfi2.tmp.yeni~"_s}, true, imported,
+         u"12:2 13:2 14:2"_s},
+        {"both temporary files", {u"transfi1.tmp.yeni~"_s, u"transfi2.tmp.yeni~"_s}, true,
+         imported, u"12:2 13:2 14:2"_s},
+        {"the old line file kept aside, the new pair in place", {u"transfi2.tmp.eski~"_s}, true,
+         imported, u"12:2 13:2 14:2"_s},
+        {"the old line file kept aside, the new header file waiting",
+         {u"transfi1.tmp.yeni~"_s, u"transfi2.tmp.eski~"_s}, true,
+         torn.arg(u"transfi1.tmp.yeni~, transfi2.tmp.eski~"_s), QString()},
+        {"the old line file aside, no line file in place",
+         {u"transfi1.tmp.yeni~"_s, u"transfi2.tmp.yeni~"_s, u"transfi2.tmp.eski~"_s}, false,
+         torn.arg(u"transfi1.tmp.yeni~, transfi2.tmp.yeni~, transfi2.tmp.eski~"_s), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+        writeBytes(pool(1), headers);
+        if (c.linesInPlace)
+            writeBytes(pool(2), lines);
+        else
+            ASSERT_TRUE(QFile::remove(pool(2)));
+        for (const QString &name : c.leftovers)
+            writeBytes(programDir() + name, bytesOf(name));
+        dialogs.clear();
+        open(u"havuzdan"_s);
+        EXPECT_EQ(column("fisno"), u"12|13|14"_s);
+        QTest::keyClick(w->dclist1, Qt::Key_Plus, Qt::KeypadModifier);
+        QTest::keyClick(w->dclist1, Qt::Key_F12);
+        EXPECT_EQ(dialogs.texts(), QStringList{c.shown});
+        EXPECT_TRUE(closed());
+        QStringList stored;
+        RecordsetHandle r;
+        ASSERT_TRUE(TryOpenRecordset(gDatabase, r,
+                                     u"SELECT g.fisno AS n, (SELECT count(*) FROM fistra t "
+                                     u"WHERE t.fisno = g.fisno) AS c FROM fisgen g ORDER BY g.fisno"_s));
+        while (!IsEof(r)) {
+            stored << u"%1:%2"_s.arg(ReadField(r, u"n"_s).toLong()).arg(ReadField(r, u"c"_s).toLong());
+            if (!TryMoveNext(r))
+                break;
+        }
+        EXPECT_EQ(stored.join(u' '), c.stored);
+        // The import changed no file: the leftovers are the next export's.
+        EXPECT_EQ(readBytes(pool(1)), headers);
+        EXPECT_EQ(QFile::exists(pool(2)), c.linesInPlace);
+        for (const QString &name : c.leftovers) {
+            EXPECT_EQ(readBytes(programDir() + name), bytesOf(name)) << name.toStdString();
+            QFile::remove(programDir() + name);
+        }
+    }
 }
 
 TEST_F(FistransTest, EscClosesTheWindowInEveryDirection)
