@@ -26,8 +26,12 @@ public:
     enum class Result {
         Held,    // taken
         Busy,    // another process held it for the whole wait
-        NoLocks, // the file system keeps no locks (ENOLCK, ENOSYS, EOPNOTSUPP,
-                 // EINVAL); nothing is held
+        NoLocks, // the file system refuses the lock (ENOLCK, ENOSYS, EOPNOTSUPP,
+                 // EINVAL: NFS v3 without a reachable lock manager and the
+                 // like); nothing is held. A mount that keeps locks on the
+                 // one computer only (NFS "nolock", SMB "nobrl") answers
+                 // Held, and the lock then keeps apart that computer's
+                 // processes alone
         Failed,  // the lock file could not be opened or made; error() tells why
     };
 

@@ -58,9 +58,11 @@ bool writeAll(int fd, const QByteArray &bytes);
 // Locks the whole file open at fd without waiting: an open-file-
 // description lock (F_OFD_SETLK), which the file's system keeps for as
 // long as a descriptor of that opening is open and lets go when the
-// holder's process ends, however it ends. Over a network folder the
-// server holds it, so it is seen from every computer, as the company
-// file's own locks are. type is F_WRLCK (alone) or F_RDLCK (shared with
+// holder's process ends, however it ends. Over a network folder that
+// passes locks on, the server holds it, so it is seen from every
+// computer, as the company file's own locks are; a mount that keeps locks
+// on the one computer (NFS "nolock", SMB "nobrl", most FUSE file systems)
+// also answers success, and the lock then holds on that computer only. type is F_WRLCK (alone) or F_RDLCK (shared with
 // other readers). A writer holds F_WRLCK on its temporary file from the
 // moment it makes it until the file has its name or is gone, and the
 // clean-up of leftovers must get F_RDLCK before it removes one; a
