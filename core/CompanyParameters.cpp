@@ -33,20 +33,26 @@ namespace {
 
 const QString kSection = QStringLiteral("Parametreler");
 
-QString readKey(const QString &path, const QString &key, const QString &def)
+QString readKey(const ini::Document &file, const QString &key, const QString &def)
 {
-    return ReadIniString(kSection, key, def, path);
+    return ReadIniString(file, kSection, key, def);
 }
 
 // The number of a key's text when it lies in [low, high]; def otherwise.
 template <typename T>
-T readNumber(const QString &path, const QString &key, T def, int64_t low, int64_t high)
+T readNumber(const ini::Document &file, const QString &key, T def, int64_t low, int64_t high)
 {
     const std::optional<int64_t> v =
-        LeadingWholeNumber(readKey(path, key, QString::number(qlonglong(def))));
+        LeadingWholeNumber(readKey(file, key, QString::number(qlonglong(def))));
     if (!v || *v < low || *v > high)
         return def;
     return T(*v);
+}
+
+int16_t fiscalYearOf(const ini::Document &file)
+{
+    return readNumber(file, QStringLiteral("firmadonemi"), int16_t(QDate::currentDate().year()),
+                      INT16_MIN, INT16_MAX);
 }
 
 } // namespace
@@ -56,23 +62,29 @@ QString CompanyParametersPath()
     return gDataPath + gCompanyCode + QStringLiteral("/firma.ini");
 }
 
-int16_t ReadFiscalYear(const QString &path)
+std::optional<int16_t> ReadFiscalYear(const QString &path, QString *error)
 {
-    return readNumber(path, QStringLiteral("firmadonemi"), int16_t(QDate::currentDate().year()),
-                      INT16_MIN, INT16_MAX);
+    ini::Document file;
+    if (file.read(path, error) == ini::ReadResult::Failed)
+        return std::nullopt;
+    return fiscalYearOf(file);
 }
 
-void LoadCompanyParameters()
+bool LoadCompanyParameters(QString *error)
 {
-    const QString path = CompanyParametersPath();
-    auto text = [&path](const char *key, const QString &def) {
-        return readKey(path, QString::fromLatin1(key), def);
+    // Read once: only a missing file gives the defaults. One that is there
+    // and cannot be read leaves every value as it was.
+    ini::Document file;
+    if (file.read(CompanyParametersPath(), error) == ini::ReadResult::Failed)
+        return false;
+    auto text = [&file](const char *key, const QString &def) {
+        return readKey(file, QString::fromLatin1(key), def);
     };
-    auto number = [&path](const char *key, auto def, int64_t low, int64_t high) {
-        return readNumber<decltype(def)>(path, QString::fromLatin1(key), def, low, high);
+    auto number = [&file](const char *key, auto def, int64_t low, int64_t high) {
+        return readNumber<decltype(def)>(file, QString::fromLatin1(key), def, low, high);
     };
     gCompanyTitle = text("firmaunvani", gCompanyCode);
-    gFiscalYear = ReadFiscalYear(path);
+    gFiscalYear = fiscalYearOf(file);
     gLevelStructure = text("seviye", QStringLiteral("323")).leftJustified(4, u' ', true);
     gChartKind = number("hesapplan", uint8_t(0), 0, UINT8_MAX);
     gSector = number("sektor", uint8_t(0), 0, 2);
@@ -90,9 +102,10 @@ void LoadCompanyParameters()
     gLockedMonth = number("KILITAY", uint8_t(0), 0, UINT8_MAX);
     gAutoDescriptions = QStringList(10, QString());
     for (int i = 0; i < 10; ++i)
-        gAutoDescriptions[i] = readKey(path, QStringLiteral("otoaciklama%1").arg(i + 1), QString());
+        gAutoDescriptions[i] = readKey(file, QStringLiteral("otoaciklama%1").arg(i + 1), QString());
     if (gLockedMonth > 12)
         gLockedMonth = 0;
+    return true;
 }
 
 void resetProgramState_parameters()

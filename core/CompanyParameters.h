@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 extern QString gCompanyTitle;       // firmaunvani
 extern int16_t gFiscalYear;         // firmadonemi
@@ -37,15 +38,21 @@ QString CompanyParametersPath();
 
 // Reads every key of "Parametreler" (a missing key gives its default, a
 // key present with an empty value gives the empty text) into the values
-// above. A stored number that does not fit its value, a sector above 2 and
-// a taxpayer kind above 1 give the key's default; a locked month above 12
-// gives 0.
-void LoadCompanyParameters();
+// above, the file read once. A stored number that does not fit its value,
+// a sector above 2 and a taxpayer kind above 1 give the key's default; a
+// locked month above 12 gives 0. A missing file gives every default.
+// False, changing no value, when the file is there but cannot be read (no
+// read permission, a folder in its place, a read error): *error (when
+// given) then names the file with the system's reason
+// (".../firma.ini: Permission denied"), and the company must not be
+// worked on with defaults made up for it.
+bool LoadCompanyParameters(QString *error = nullptr);
 
 // The fiscal year (firmadonemi) kept in the firma.ini at path, read as
-// LoadCompanyParameters reads it: this year when the key is missing or
-// holds no year.
-int16_t ReadFiscalYear(const QString &path);
+// LoadCompanyParameters reads it: this year when the file or the key is
+// missing or the key holds no year. nullopt, *error as there, when the
+// file is there but cannot be read.
+std::optional<int16_t> ReadFiscalYear(const QString &path, QString *error = nullptr);
 
 // Back to the start values (tests).
 void resetProgramState_parameters();

@@ -53,8 +53,19 @@ bool bytesOf(const QString &text, QByteArray *out)
 QString ReadIniString(const QString &section, const QString &key, const QString &def,
                       const QString &path)
 {
+    ini::Document file;
+    file.read(path);
+    return ReadIniString(file, section, key, def);
+}
+
+QString ReadIniString(const ini::Document &file, const QString &section, const QString &key,
+                      const QString &def)
+{
+    QString value;
+    if (!file.value(section, key, &value))
+        value = def;
     // The profile call copies at most 254 characters into its buffer.
-    return ini::readValue(path, section, key, def).left(254);
+    return value.left(254);
 }
 
 bool WriteIniString(const QString &section, const QString &key, const QString &path,

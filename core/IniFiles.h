@@ -6,6 +6,7 @@
 // SettingsStore). None of these keeps state.
 #pragma once
 
+#include "platform/IniProfile.h"
 #include "platform/SettingsStore.h"
 
 #include <QList>
@@ -20,6 +21,12 @@ using settings::HKEY_LOCAL_MACHINE;
 // characters; def when the file, the section or the key is missing.
 QString ReadIniString(const QString &section, const QString &key, const QString &def,
                       const QString &path);
+
+// The value of key in section of a file read whole once (ini::Document::
+// read), as ReadIniString reads it from the file: for a reader of many
+// keys that must tell a missing file from one it cannot read.
+QString ReadIniString(const ini::Document &file, const QString &section, const QString &key,
+                      const QString &def);
 
 // Writes key = value into section of the INI file at path (note: the path
 // comes before the value), creating the file, section and key as needed.

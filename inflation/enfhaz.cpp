@@ -223,7 +223,15 @@ enfhaz::enfhaz(QWidget *parent) : QWidget(parent)
     m_checkedValuation = xtext1[8]->Text();
     m_checkedPrevious = xtext1[9]->Text();
 
-    const InflationParameters parameters = ReadInflationParameters();
+    // The stock method and the depreciation switch decide what a saved
+    // row holds: without them read, the worksheet is not worked on.
+    bool parametersUnread = false;
+    const InflationParameters parameters = ReadInflationParameters(&parametersUnread);
+    if (parametersUnread) {
+        ShowReadFailure();
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
     StockMethod = parameters.stok;
     DepreciationOn = parameters.amor;
 

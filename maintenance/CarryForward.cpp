@@ -162,9 +162,13 @@ QString CheckCarryForwardInput(const QString &pathText, const QString &numberTex
     return QString();
 }
 
-int TargetFiscalYear(const QString &targetPath)
+std::optional<int> TargetFiscalYear(const QString &targetPath, QString *error)
 {
-    return ReadFiscalYear(QFileInfo(targetPath.trimmed()).absolutePath() + QStringLiteral("/firma.ini"));
+    const std::optional<int16_t> year = ReadFiscalYear(
+        QFileInfo(targetPath.trimmed()).absolutePath() + QStringLiteral("/firma.ini"), error);
+    if (!year)
+        return std::nullopt;
+    return *year;
 }
 
 bool IsCarryForwardTarget(const QString &targetPath)

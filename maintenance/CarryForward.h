@@ -28,6 +28,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 inline constexpr uint8_t kOpeningVoucherType = 0;
 
@@ -48,8 +49,10 @@ QString CheckCarryForwardInput(const QString &pathText, const QString &numberTex
                                const QString &dateText, CarryForwardInput *input);
 
 // The fiscal year of the company whose database is at targetPath, from
-// the firma.ini beside it; the opening voucher's date belongs in it.
-int TargetFiscalYear(const QString &targetPath);
+// the firma.ini beside it (this year when it has none); the opening
+// voucher's date belongs in it. nullopt, with *error naming the file and
+// the system's reason, when that firma.ini is there but cannot be read.
+std::optional<int> TargetFiscalYear(const QString &targetPath, QString *error = nullptr);
 // Whether targetPath names a database the run could carry into: a file
 // that opens as a database and is not the open company's own. Only such a
 // target's fiscal year is proposed or asked about; a name that opens

@@ -36,11 +36,6 @@ QString voucherText(int32_t number)
     return QStringLiteral("Fiş No:%1").arg(number);
 }
 
-QString systemError(const QString &path)
-{
-    return path + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno));
-}
-
 // Writes bytes to a new file at path (removing any old one first) and
 // syncs it; false when it cannot be written whole and on the disk, with
 // *problem naming the pair's file it stands for (shownPath: the user

@@ -163,7 +163,11 @@ void devir::targetChanged()
     // propose: the date stays, and Başla says what is wrong with it.
     if (!IsCarryForwardTarget(path))
         return;
-    m_proposedDate = OpeningDateText(TargetFiscalYear(path));
+    // Nor has one whose firma.ini cannot be read: Başla says so.
+    const std::optional<int> year = TargetFiscalYear(path);
+    if (!year)
+        return;
+    m_proposedDate = OpeningDateText(*year);
     TextBox1[1]->setText(m_proposedDate);
 }
 
@@ -181,7 +185,17 @@ void devir::Basla()
     // Only a target that opens has a fiscal year to ask about; for any
     // other the run says why it cannot carry into it.
     if (IsCarryForwardTarget(input.targetPath)) {
-        const int fiscalYear = TargetFiscalYear(input.targetPath);
+        // A fiscal year that could not be read is not made up: the date
+        // would be checked against this year.
+        QString error;
+        const std::optional<int> year = TargetFiscalYear(input.targetPath, &error);
+        if (!year) {
+            MsgBox(QStringLiteral("Yeni Şirketin Parametreleri Okunamadı.\n") + error
+                       + QStringLiteral("\nAçılış Fişi Oluşturulmadı."),
+                   vbExclamation | vbOKOnly, kTitle);
+            return;
+        }
+        const int fiscalYear = *year;
         if (input.date.year() != fiscalYear
             && MsgBox(OpeningDateQuestion(input.date, fiscalYear), vbQuestion | vbYesNo, kTitle)
                    != vbYes)

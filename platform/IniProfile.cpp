@@ -36,38 +36,38 @@ bool holdsLineEnd(const QString &s)
     return s.contains(u'\r') || s.contains(u'\n');
 }
 
-enum class FileRead {
-    Read,
-    Missing, // no file of that name (ENOENT)
-    Failed,  // a file is there but could not be read whole
-};
-
 // The whole content of the file at path. Only a name that names nothing
 // is Missing: a file this user may not read, a folder in its place or a
-// read that fails part-way are all Failed.
-FileRead readFile(const QString &path, QByteArray *bytes)
+// read that fails part-way are all Failed, with errno telling why.
+ReadResult readFile(const QString &path, QByteArray *bytes)
 {
     bytes->clear();
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    int err = 0;
     struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (::fstat(fd, &st) != 0)
+        err = errno;
+    else if (!S_ISREG(st.st_mode))
+        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     char block[16384];
-    while (ok) {
+    while (err == 0) {
         const ssize_t n = ::read(fd, block, sizeof block);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            ok = n == 0;
+        if (n < 0)
+            err = errno;
+        if (n <= 0)
             break;
-        }
         bytes->append(block, n);
     }
     ::close(fd);
-    if (!ok)
-        bytes->clear();
-    return ok ? FileRead::Read : FileRead::Failed;
+    if (err == 0)
+        return ReadResult::Read;
+    bytes->clear();
+    errno = err;
+    return ReadResult::Failed;
 }
 
 } // namespace
@@ -125,20 +125,24 @@ bool Document::encode(const QString &s, QByteArray *out) const
     return true;
 }
 
-bool Document::load(const QString &path)
+ReadResult Document::read(const QString &path, QString *error)
 {
     QByteArray all;
-    const bool read = readFile(path, &all) == FileRead::Read;
+    const ReadResult r = readFile(path, &all);
+    if (r == ReadResult::Failed && error)
+        *error = systemError(path);
     setBytes(all);
-    return read;
+    return r;
+}
+
+bool Document::load(const QString &path)
+{
+    return read(path) == ReadResult::Read;
 }
 
 bool Document::loadForChange(const QString &path)
 {
-    QByteArray all;
-    const bool usable = readFile(path, &all) != FileRead::Failed;
-    setBytes(all);
-    return usable;
+    return read(path) != ReadResult::Failed;
 }
 
 void Document::setBytes(const QByteArray &bytes)

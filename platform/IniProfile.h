@@ -52,6 +52,14 @@ enum class WriteResult {
                   // folder in its place, a read error): left as it was
 };
 
+// What reading a whole file came to.
+enum class ReadResult {
+    Read,
+    Missing, // no file of that name: the program's defaults hold
+    Failed,  // the file is there but could not be read whole (no
+             // permission, a folder in its place, a read error)
+};
+
 // One line of a file as read: its bytes and the end that followed them
 // ("\r\n", "\n", "\r", or nothing for a last line without one).
 struct RawLine {
@@ -72,6 +80,11 @@ class Document {
 public:
     explicit Document(Encoding enc = Encoding::Cp1254) : m_enc(enc) {}
 
+    // Reads the file, telling a missing file from one that is there but
+    // cannot be read whole; with anything but Read the document is empty,
+    // and with Failed *error (when given) names the file with the
+    // system's reason ("path: Permission denied").
+    ReadResult read(const QString &path, QString *error = nullptr);
     // Reads the file. Returns false when it does not exist or cannot be
     // read whole; the document is then empty.
     bool load(const QString &path);

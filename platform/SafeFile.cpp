@@ -354,6 +354,11 @@ void testing::clearSystemCallFaults()
 
 } // namespace durable
 
+QString systemError(const QString &path)
+{
+    return path + QStringLiteral(": ") + durable::errorText();
+}
+
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error,
                     durable::Outcome *outcome)
 {

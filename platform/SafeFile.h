@@ -48,6 +48,12 @@ enum class Outcome {
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                     durable::Outcome *outcome = nullptr);
 
+// The file's path and the system's reason for the call on it that has
+// just failed (errno), as "path: reason": how the program names a file
+// it could not read or write. Called before anything else can change
+// errno.
+QString systemError(const QString &path);
+
 namespace durable {
 
 // Writes the file's data to the disk (fsync). False when it cannot.

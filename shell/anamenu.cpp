@@ -431,12 +431,20 @@ void anamenu::runItem(int rowIndex)
     }
 }
 
-void anamenu::Load()
+bool anamenu::Load()
 {
+    // A firma.ini that is there but cannot be read opens no company: its
+    // fiscal year, month lock and decimals would be made up.
+    QString error;
+    if (!LoadCompanyParameters(&error)) {
+        MsgBox(QStringLiteral("Şirket Parametreleri Okunamadı.\n") + error
+                   + QStringLiteral("\nŞirket Açılmadı."),
+               vbExclamation | vbOKOnly, kTitle);
+        return false;
+    }
     // A company is open again: closing this window ends the program. (The
     // desktop's double-click flag belongs to the shortcuts.)
     gChangingCompany = false;
-    LoadCompanyParameters();
     LoadViewSettings();
     // The window shows itself before the shortcuts take their places.
     showMaximized();
@@ -444,6 +452,7 @@ void anamenu::Load()
     // The window is drawn before a version warning can cover it.
     QCoreApplication::processEvents();
     CheckDatabaseVersion();
+    return true;
 }
 
 void anamenu::LoadViewSettings()
@@ -538,7 +547,10 @@ anamenu *ShowMainWindow()
 {
     auto *w = new anamenu;
     g_mainWindow = w;
-    w->Load();
+    if (!w->Load()) {
+        delete w; // never shown: nothing to close
+        return nullptr;
+    }
     return w;
 }
 

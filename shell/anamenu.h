@@ -47,8 +47,10 @@ public:
     explicit anamenu(QWidget *parent = nullptr);
 
     // The loading steps: parameters, view settings, showing the window,
-    // the database-version check.
-    void Load();
+    // the database-version check. False, after a message naming the file
+    // with the system's reason, when the company's firma.ini is there but
+    // cannot be read: nothing further is loaded and the window not shown.
+    bool Load();
     // Applies the view settings of this computer.
     void LoadViewSettings();
     // The database-version check of the loading: warns when genel holds
@@ -87,8 +89,11 @@ inline constexpr const char16_t *kVatHandOverMarker = u"TV1";
 // The companion VAT-return program in the program folder.
 inline constexpr const char16_t *kVatProgramName = u"Vergon";
 
-// Makes, loads and shows the main window; the one open, or nullptr.
+// Makes, loads and shows the main window. nullptr, no window left, when
+// its loading failed (the company's parameters could not be read; told):
+// the caller then leaves the company unopened.
 anamenu *ShowMainWindow();
+// The one open, or nullptr.
 anamenu *MainWindow();
 
 // Changes company, the one way for the menu, the desktop pop-up menu and

@@ -253,7 +253,13 @@ void start::CommandButton1_Click()
             ImportUniformChart();
             newCompany = false;
         }
-        ShowMainWindow();
+        if (!ShowMainWindow()) {
+            // A company whose parameters cannot be read is not worked on:
+            // its message was shown; the session closes again, as for a
+            // database that cannot be read, and nothing is remembered.
+            CloseCompanyDatabase();
+            return;
+        }
         letMessagesRun();
         settings::SaveSetting(QStringLiteral("tarvena"), QStringLiteral("muhasebe"),
                               QStringLiteral("firmpath"), typed);

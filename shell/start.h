@@ -4,7 +4,9 @@
 // spot when missing), a user name and a password; OK opens the company
 // database, checks the user, loads the uniform chart into a company just
 // created (core/UniformChart.h), shows the main window, remembers company
-// and user and closes. Cancel and Esc end the program.
+// and user and closes. A company whose firma.ini is there but cannot be
+// read gets no main window: the session is closed again and the window
+// stays. Cancel and Esc end the program.
 //
 // The window is borderless, 450 x 241 pixels, shaped as two rounded
 // rectangles side by side (the picture on the left, the inputs on the

@@ -438,6 +438,22 @@ Currency IncomeTaxProvision(const IncomeTaxSettings &settings, Currency s5, Curr
 
 bool ComputeIncomeTotals(IncomeStatementModel &model, int month)
 {
+    // The provision rule and the rates decide line 691: a settings file
+    // that cannot be read leaves the statement not computed, every amount
+    // 0, as a failed read of the company does.
+    QString error;
+    const std::optional<IncomeTaxSettings> settings = ReadIncomeTaxSettings(&error);
+    if (!settings) {
+        for (IncomeStatementLine &l : model.lines) {
+            l.previous = Currency();
+            l.current = Currency();
+        }
+        model.computedTax = Currency();
+        model.computed = false;
+        warn(QStringLiteral("Gelir Vergisi Oranları Okunamadı.\n") + error
+             + QStringLiteral("\nGelir tablosu hesaplanamadı."));
+        return false;
+    }
     try {
         model.computedTax = Currency();
         for (int g = 60; g <= 69; ++g) {
@@ -460,7 +476,7 @@ bool ComputeIncomeTotals(IncomeStatementModel &model, int month)
         };
         subtotals(&IncomeStatementLine::current);
         subtotals(&IncomeStatementLine::previous);
-        model.computedTax = IncomeTaxProvision(ReadIncomeTaxSettings(), model.line(5).current,
+        model.computedTax = IncomeTaxProvision(*settings, model.line(5).current,
                                                model.nonDeductible, month, model.line(691).current);
         model.line(69).current += model.computedTax;
         model.line(6).current += model.computedTax;

@@ -158,5 +158,8 @@ Currency IncomeTaxProvision(const IncomeTaxSettings &settings, Currency s5, Curr
 
 // Group lines, subtotals and the tax provision of both columns from the
 // account lines. False (model's totals as far as they went, a message
-// shown) when an amount leaves the Currency range.
+// shown) when an amount leaves the Currency range. False too when the
+// income-tax settings file is there but cannot be read ("Gelir Vergisi
+// Oranları Okunamadı." with the file and the system's reason): every
+// amount is then 0 and the model not computed.
 bool ComputeIncomeTotals(IncomeStatementModel &model, int month);

@@ -58,17 +58,19 @@ IncomeTaxSettings DefaultIncomeTaxSettings()
     return s;
 }
 
-IncomeTaxSettings ReadIncomeTaxSettings()
+std::optional<IncomeTaxSettings> ReadIncomeTaxSettings(QString *error)
 {
-    const QString path = IncomeTaxSettingsPath();
+    ini::Document file;
+    if (file.read(IncomeTaxSettingsPath(), error) == ini::ReadResult::Failed)
+        return std::nullopt;
     IncomeTaxSettings s;
     for (const Key &k : kKeys) {
-        const QString text = ReadIniString(kSection, QString::fromLatin1(k.name),
-                                           QString::number(k.fallback), path);
+        const QString text = ReadIniString(file, kSection, QString::fromLatin1(k.name),
+                                           QString::number(k.fallback));
         field(s, k) = LeadingWholeNumber(text).value_or(0);
     }
     const QString provision =
-        ReadIniString(kSection, QString::fromLatin1(kProvisionKey), QStringLiteral("0"), path);
+        ReadIniString(file, kSection, QString::fromLatin1(kProvisionKey), QStringLiteral("0"));
     s.provision = int(std::clamp<int64_t>(LeadingWholeNumber(provision).value_or(0), -1, 3));
     return s;
 }

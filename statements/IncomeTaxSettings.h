@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 inline constexpr int kTaxBrackets = 6;
 
@@ -33,8 +34,12 @@ struct IncomeTaxSettings {
 QString IncomeTaxSettingsPath();
 
 // The settings in force: each key as the file holds it (its whole number),
-// or its default when the file, the section or the key is missing.
-IncomeTaxSettings ReadIncomeTaxSettings();
+// or its default when the file, the section or the key is missing; the
+// file read once. nullopt when the file is there but cannot be read (no
+// read permission, a folder in its place, a read error), *error (when
+// given) naming it with the system's reason: no tax is worked out from
+// defaults that only stand in for values that could not be read.
+std::optional<IncomeTaxSettings> ReadIncomeTaxSettings(QString *error = nullptr);
 
 // The defaults: brackets 6,600 / 15,000 / 30,000 / 78,000 / 9,999,999 / 0
 // at 20 / 25 / 30 / 35 / 40 / 0 percent, corporate 20, "Dönem Sonunda".

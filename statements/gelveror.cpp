@@ -97,7 +97,9 @@ gelveror::gelveror(QWidget *parent) : QWidget(parent)
         b->Colors(int32_t(gColors.GridActiveBack), int32_t(gColors.GridActiveFore),
                   int32_t(gColors.GridRowBack), int32_t(gColors.GridFore));
 
-    const IncomeTaxSettings s = ReadIncomeTaxSettings();
+    // A file that cannot be read shows the defaults; Tamam cannot write
+    // over it (WriteIncomeTaxSettings leaves such a file alone).
+    const IncomeTaxSettings s = ReadIncomeTaxSettings().value_or(DefaultIncomeTaxSettings());
     for (int b = 0; b < kTaxBrackets; ++b) {
         xtext1[size_t(2 * b)]->Value(FieldValue(double(s.bound[size_t(b)])));
         xtext1[size_t(2 * b + 1)]->Value(FieldValue(double(s.rate[size_t(b)])));

@@ -6,6 +6,7 @@
 #include "core/IniFiles.h"
 #include "core/ProgramState.h"
 #include "platform/Codepage1254.h"
+#include "support/UnreadableFile.h"
 #include "support/ZTest.h"
 
 #include <QDate>
@@ -53,7 +54,7 @@ TEST_F(CompanyParametersTest, NoFileGivesTheDefaults)
 {
     gAmountDecimals = 4; // left from another company
     gLockedMonth = 5;
-    LoadCompanyParameters();
+    EXPECT_TRUE(LoadCompanyParameters());
     const QString year = QString::number(QDate::currentDate().year());
     EXPECT_EQ(loaded(), u"ABC|"_s + year
                             + u"|[323 ]|[-]|0|0|||0|yok|0|2|100|Tahsilatlar Toplamı|Tediyeler "
@@ -72,6 +73,43 @@ TEST_F(CompanyParametersTest, AFullFileIsReadKeyByKey)
     LoadCompanyParameters();
     EXPECT_EQ(loaded(), u"Özgür Ticaret A.Ş.|2023|[3233]|[.]|1|2|Kadıköy|1234567890|1|var|3|0|"
                         u"100-01|Giren|Çıkan|6|Kira/////////Maaş ödemesi"_s);
+}
+
+// A firma.ini that is there but cannot be read is no missing one: the
+// load fails naming the file with the system's reason and every value
+// stays as it was, the fiscal year, the month lock and the decimals
+// included; the fiscal year alone is not read either.
+TEST_F(CompanyParametersTest, RegressionAFileThatCannotBeReadGivesNoDefaults)
+{
+    writeIni({u"[Parametreler]"_s, u"firmaunvani=Özgür Ticaret A.Ş."_s, u"firmadonemi=2019"_s,
+              u"tlondahane=0"_s, u"KILITAY=6"_s});
+    ASSERT_TRUE(LoadCompanyParameters());
+    const QString before = loaded();
+    ASSERT_TRUE(before.startsWith(u"Özgür Ticaret A.Ş.|2019|"_s));
+    for (Unreadable form : kUnreadableForms) {
+        SCOPED_TRACE(UnreadableName(form));
+        QString error = u"?"_s, yearError = u"?"_s, expected;
+        bool loadedIt = true;
+        std::optional<int16_t> year;
+        {
+            UnreadableFile file(form, CompanyParametersPath(), tempDir() + u".."_s);
+            ASSERT_TRUE(file.ok());
+            expected = file.systemError();
+            loadedIt = LoadCompanyParameters(&error);
+            year = ReadFiscalYear(CompanyParametersPath(), &yearError);
+        }
+        EXPECT_FALSE(loadedIt);
+        EXPECT_EQ(error, expected);
+        EXPECT_EQ(loaded(), before);
+        EXPECT_EQ(year, std::nullopt);
+        EXPECT_EQ(yearError, expected);
+    }
+    // A missing file is no failure: the defaults, this year among them.
+    QFile::remove(CompanyParametersPath());
+    EXPECT_TRUE(LoadCompanyParameters());
+    EXPECT_EQ(gFiscalYear, QDate::currentDate().year());
+    EXPECT_EQ(gLockedMonth, 0);
+    EXPECT_EQ(ReadFiscalYear(CompanyParametersPath()), std::optional<int16_t>(gFiscalYear));
 }
 
 struct KeyCase {

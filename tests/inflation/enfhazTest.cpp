@@ -14,6 +14,7 @@
 #include "core/NumberEntry.h"
 #include "core/RecordAccess.h"
 #include "inflation/InflationWindows.h"
+#include "platform/Database.h"
 #include "platform/MessageSeam.h"
 #include "shell/ColorScheme.h"
 #include "shell/WindowRegistry.h"
@@ -752,6 +753,32 @@ TEST_F(EnfhazTest, PicturesOfTheWindowWithEachPanelShown)
     w->xtext1[3]->setFocus();
     QCoreApplication::processEvents();
     ASSERT_TRUE(w->grab().save(QDir::currentPath() + u"/screenshot-enfhaz-rofm.png"_s));
+}
+
+// The stock method and the depreciation switch decide what a saved row
+// holds. When enfpar cannot be read (another computer holds the file past
+// the wait), the defaults (real method, depreciation on) must not stand
+// in for the company's own: the window tells the failed read and closes.
+TEST_F(EnfhazTest, RegressionParametersThatCannotBeReadOpenNoWorksheet)
+{
+    parameters(2, false);
+    ASSERT_TRUE(CloseCompanyDatabase());
+    db::testing::setBusyTimeout(50);
+    ASSERT_EQ(OpenCompanyDatabase(), CompanyOpenResult::Open);
+    db::testing::setBusyTimeout(0);
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + gCompanyCode + u"/lomb.dat"_s));
+    ASSERT_TRUE(TryExecuteSql(other, u"BEGIN EXCLUSIVE"_s));
+    w = new enfhaz;
+    w->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(TryExecuteSql(other, u"ROLLBACK"_s));
+    TryCloseDatabase(other);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    EXPECT_TRUE(dialogs.texts().contains(u"Kayıtlar Okunamadı.\nVeri dosyası başka bir bilgisayarda "
+                                         "kullanılıyor olabilir; işlem tamamlanamadı."_s))
+        << dialogs.texts().join(u'|').toStdString();
 }
 
 TEST_F(EnfhazTest, TheWindowIsRegisteredForTheMenu)

@@ -17,6 +17,7 @@
 #include "shell/ShellState.h"
 #include "shell/WindowRegistry.h"
 #include "support/OtherComputer.h"
+#include "support/UnreadableFile.h"
 #include "support/WriteFaults.h"
 
 #include <QApplication>
@@ -626,6 +627,43 @@ TEST_F(CarryForwardTest, RegressionATargetThatCannotBeOpenedLeavesTheProposedDat
     EXPECT_EQ(dialogs.texts(), QStringList{u"Yeni Şirket Database Açılamadı"_s});
     EXPECT_EQ(targetSnapshot(), before);
     EXPECT_FALSE(QFileInfo::exists(u"YENI"_s));
+}
+
+// A target whose firma.ini is there but cannot be read has no fiscal year
+// to propose or to check the date against: this year is not made up for
+// it. The proposed date stays when the target is chosen, and Başla names
+// the file with the system's reason and writes nothing.
+TEST_F(CarryForwardTest, RegressionATargetWhoseParametersCannotBeReadGetsNoMadeUpYear)
+{
+    account(gDatabase, u"100"_s, u"KASA"_s);
+    account(gDatabase, u"500"_s, u"SERMAYE"_s);
+    closing(9, {{u"100", 1, 1500000, 0}, {u"500", 0, 1500000, 0}});
+    // This year, as the open company's next one: a made-up year would ask
+    // nothing and write.
+    gFiscalYear = int16_t(QDate::currentDate().year() - 1);
+    const QString proposed = OpeningDateText(gFiscalYear + 1);
+    const QString before = targetSnapshot();
+    for (Unreadable form : kUnreadableForms) {
+        SCOPED_TRACE(UnreadableName(form));
+        open();
+        ASSERT_EQ(w->TextBox1[1]->text(), proposed);
+        dialogs.clear();
+        QString reason;
+        {
+            UnreadableFile file(form, dataDir() + u"YENI/firma.ini"_s, tempDir() + u".."_s);
+            ASSERT_TRUE(file.ok());
+            reason = file.systemError();
+            dialogs.answerFile({targetPath()});
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            EXPECT_EQ(w->TextBox1[1]->text(), proposed);
+            QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+        }
+        EXPECT_EQ(dialogs.texts(), QStringList{u"Yeni Şirketin Parametreleri Okunamadı.\n"_s + reason
+                                               + u"\nAçılış Fişi Oluşturulmadı."_s});
+        EXPECT_EQ(targetSnapshot(), before);
+        EXPECT_TRUE(w->isVisible());
+        delete w.data();
+    }
 }
 
 // The target is checked before anything is read of the open company, in

@@ -6,11 +6,14 @@
 
 #include "core/AccountTransferRecord.h"
 #include "core/CompanyFolders.h"
+#include "core/CompanyParameters.h"
 #include "core/RecordHelpers.h"
 #include "platform/SettingsStore.h"
 #include "shell/anamenu.h"
 #include "shell/start.h"
+#include "support/UnreadableFile.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -300,6 +303,90 @@ TEST_F(LoginTest, ADatabaseThatCannotBeMadeEndsTheProgram)
     EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Şirket Dosyaları Yaratılamıyor.")));
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(MainWindow(), nullptr);
+}
+
+// A company whose firma.ini is there but cannot be read is not opened
+// with made-up parameters (this year as its fiscal year, no month lock):
+// the login names the file with the system's reason, closes the session
+// again as for a database that cannot be read, remembers nothing and
+// stays, also when the user came from another company by "Şirket
+// Değiştir". A missing firma.ini still opens the company with the
+// defaults.
+TEST_F(LoginTest, RegressionACompanyWhoseParametersCannotBeReadIsNotOpened)
+{
+    makeCompany(QStringLiteral("HEDEF"), QStringLiteral("ALİ"), QString());
+    makeCompany(QStringLiteral("ORTAK"), QStringLiteral("ALİ"), QString());
+    const QString ini = dataDir() + QStringLiteral("ORTAK/firma.ini");
+    const QByteArray firma = "[Parametreler]\r\nfirmaunvani=ORTAK LTD\r\nfirmadonemi=2019\r\n"
+                             "KILITAY=4\r\n";
+    writeBytes(ini, firma);
+    const QString root = tempDir() + QStringLiteral("..");
+    for (const bool fromAnotherCompany : {false, true}) {
+        for (Unreadable form : kUnreadableForms) {
+            SCOPED_TRACE(std::string(UnreadableName(form))
+                         + (fromAnotherCompany ? ", after Şirket Değiştir" : ""));
+            dialogs.clear();
+            start *w = nullptr;
+            if (fromAnotherCompany) {
+                // A session on HEDEF, then its "Şirket Değiştir".
+                start *first = login(QStringLiteral("HEDEF"), QStringLiteral("ali"), QString());
+                QTest::mouseClick(first->CommandButton1, Qt::LeftButton);
+                ASSERT_NE(MainWindow(), nullptr) << dialogs.texts().join(u'|').toStdString();
+                MainWindow()->menuItem(QStringLiteral("mnusirdeg"))->trigger();
+                QCoreApplication::processEvents();
+                ASSERT_EQ(MainWindow(), nullptr);
+                w = LoginWindow();
+                ASSERT_NE(w, nullptr);
+                w->ComboBox1->setEditText(QStringLiteral("ORTAK"));
+            } else {
+                w = login(QStringLiteral("ORTAK"), QStringLiteral("ali"), QString());
+            }
+            settings::SaveSetting(QStringLiteral("tarvena"), QStringLiteral("muhasebe"),
+                                  QStringLiteral("firmpath"), QStringLiteral("ÖNCEKİ"));
+            QString reason;
+            {
+                UnreadableFile file(form, ini, root);
+                ASSERT_TRUE(file.ok());
+                reason = file.systemError();
+                QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+            }
+            EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Şirket Parametreleri Okunamadı.\n")
+                                                   + reason + QStringLiteral("\nŞirket Açılmadı.")});
+            ASSERT_EQ(dialogs.shown().size(), 1);
+            EXPECT_EQ(dialogs.shown()[0].icon, vbExclamation);
+            EXPECT_EQ(MainWindow(), nullptr);
+            EXPECT_FALSE(gDatabase && gDatabase->isOpen());
+            EXPECT_EQ(LoginWindow(), w);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(ended, 0);
+            EXPECT_EQ(settings::GetSetting(QStringLiteral("tarvena"), QStringLiteral("muhasebe"),
+                                           QStringLiteral("firmpath")),
+                      QStringLiteral("ÖNCEKİ"));
+            EXPECT_EQ(readBytes(ini), firma);
+            delete w;
+        }
+    }
+    // Readable again, it opens with its own values; missing, with the
+    // defaults.
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "missing" : "readable");
+        if (missing) {
+            ASSERT_TRUE(QFile::remove(ini));
+        }
+        dialogs.clear();
+        start *w = login(QStringLiteral("ORTAK"), QStringLiteral("ali"), QString());
+        QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+        ASSERT_NE(MainWindow(), nullptr);
+        EXPECT_EQ(MainWindow()->windowTitle(),
+                  missing ? QStringLiteral("Tarvena Zidurara [ORTAK] (%1)")
+                                .arg(QDate::currentDate().year())
+                          : QStringLiteral("Tarvena Zidurara [ORTAK LTD] (2019)"));
+        EXPECT_EQ(gLockedMonth, missing ? 0 : 4);
+        delete MainWindow();
+        CloseCompanyDatabase();
+        delete LoginWindow();
+    }
 }
 
 TEST_F(LoginTest, CancelAndEscEndTheProgram)

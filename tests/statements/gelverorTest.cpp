@@ -59,7 +59,9 @@ TEST_F(GelverorTest, WithoutTheSectionTheDefaultsAreShownAndOkWritesExactlyThem)
 {
     WriteIniString(u"Diger"_s, u"a"_s, IncomeTaxSettingsPath(), u"1"_s);
     // The reader the computation uses gives the window's defaults too.
-    const IncomeTaxSettings read = ReadIncomeTaxSettings();
+    const std::optional<IncomeTaxSettings> stored = ReadIncomeTaxSettings();
+    ASSERT_TRUE(stored);
+    const IncomeTaxSettings &read = *stored;
     const IncomeTaxSettings def = DefaultIncomeTaxSettings();
     EXPECT_EQ(read.bound, def.bound);
     EXPECT_EQ(read.rate, def.rate);
@@ -112,8 +114,8 @@ TEST_F(GelverorTest, BoundsThatDoNotRiseAreRefused)
     retype(4, "0");
     QTest::keyClick(w->xtext1[4]->Text1(), Qt::Key_F5);
     EXPECT_TRUE(dialogs.texts().isEmpty());
-    EXPECT_EQ(ReadIncomeTaxSettings().bound[2], 0);
-    EXPECT_EQ(ReadIncomeTaxSettings().bound[3], 78000);
+    EXPECT_EQ(ReadIncomeTaxSettings().value().bound[2], 0);
+    EXPECT_EQ(ReadIncomeTaxSettings().value().bound[3], 78000);
 }
 
 TEST_F(GelverorTest, AFileThatCannotBeWrittenIsReportedAndNothingChanges)

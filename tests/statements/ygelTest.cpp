@@ -16,11 +16,13 @@
 #include "shell/ShellState.h"
 #include "shell/WindowRegistry.h"
 #include "statements/IncomeStatementFile.h"
+#include "statements/IncomeTaxSettings.h"
 #include "statements/ReflectionRules.h"
 #include "statements/StatementsWindows.h"
 #include "statements/gtabayr.h"
 #include "support/FocusAtTeardown.h"
 #include "support/TextFit.h"
+#include "support/UnreadableFile.h"
 #include "support/ModalDriver.h"
 #include "support/ZipEntries.h"
 
@@ -287,6 +289,50 @@ TEST_F(YgelTest, SavingWritesGelirDatAndIsRefusedBeforeAStatement)
     w->ComboBox2->setCurrentIndex(0);
     EXPECT_EQ(dialogs.texts(), QStringList{u"Daha Önceden Kaydedilmiş Tablo Mevcut\nGetirilsin mi ?"_s});
     EXPECT_EQ(w->model().line(600).current, amount("10000"));
+}
+
+// The income-tax settings decide line 691: a tarvena.ini that is there
+// but cannot be read computes no statement and names the file with the
+// system's reason, where the defaults ("Dönem Sonunda") would have left
+// March without the tax the company set for every period.
+TEST_F(YgelTest, RegressionTaxSettingsThatCannotBeReadComputeNoStatement)
+{
+    postQuarter();
+    IncomeTaxSettings settings = DefaultIncomeTaxSettings();
+    settings.provision = int(TaxProvisionRule::EveryPeriod);
+    ASSERT_TRUE(WriteIncomeTaxSettings(settings));
+    for (Unreadable form : kUnreadableForms) {
+        SCOPED_TRACE(UnreadableName(form));
+        open();
+        dialogs.clear();
+        QString reason;
+        {
+            UnreadableFile file(form, IncomeTaxSettingsPath(), tempDir() + u".."_s);
+            ASSERT_TRUE(file.ok());
+            reason = file.systemError();
+            w->ComboBox2->setFocus();
+            for (int i = 0; i < 9; ++i)
+                QTest::keyClick(w->ComboBox2, Qt::Key_Up);
+            ASSERT_EQ(w->ComboBox2->currentText(), u"Mart"_s);
+            w->dclist1->setFocus();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(dialogs.texts(), QStringList{u"Gelir Vergisi Oranları Okunamadı.\n"_s + reason
+                                               + u"\nGelir tablosu hesaplanamadı."_s});
+        EXPECT_FALSE(w->model().computed);
+        EXPECT_EQ(w->model().line(600).current, Currency());
+        EXPECT_EQ(w->model().line(6).current, Currency());
+        // Nothing computed, nothing to save.
+        dialogs.clear();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{u"Kaydedilecek tablo yok.\nÖnce tabloyu hesaplayın "
+                                               "ya da dosyadan alın."_s});
+        EXPECT_FALSE(QFile::exists(IncomeStatementFilePath()));
+        delete w.data();
+    }
+    // Read, the settings give March its tax.
+    openMarch();
+    EXPECT_LT(w->model().computedTax, Currency());
 }
 
 TEST_F(YgelTest, PreviousPeriodChooserFillsThePathAndCancelKeepsIt)
