@@ -2,9 +2,10 @@
 // routine that draws it. The list paints into these pictures when its
 // data, colours, cursor or scroll position change, and the widget shows
 // them whenever it is exposed; nothing is drawn from the data on demand.
-// So a cell shows what was last painted into it (a typed value, the
-// buffer after Flash) until the list paints that row again, and the
-// header band keeps its colours until the next full repaint.
+// So a cell shows what was last painted into it until the list paints
+// that row again (a current row that shows its buffer, typed or after
+// Flash, is painted from the buffer again), and the header band keeps
+// its colours until the next full repaint.
 #pragma once
 
 #include <QColor>

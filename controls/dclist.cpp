@@ -443,6 +443,7 @@ void dclist::Clear()
     m_model.lastRow = -1;
     m_rowsNotShown = 0;
     m_rowDecimals.clear();
+    m_bufferShownRow = -1;
     setScrollMax(0);
     Tazele();
 }
@@ -515,7 +516,8 @@ void dclist::OkUpdateData(int16_t sat)
     if (row < 0)
         return;
     // A row outside the cells is refused: nothing is written.
-    m_model.commitBuffer(row);
+    if (m_model.commitBuffer(row) && row == m_bufferShownRow)
+        m_bufferShownRow = -1; // its cells hold the buffer now
 }
 
 // ---------------------------------------------------------------------------
@@ -555,7 +557,11 @@ void dclist::onVerticalChanged(int)
         Q_EMIT SatirChange(CurSat());
 }
 
-void dclist::loadCurrentRow() { m_model.loadBuffer(CurSat()); }
+void dclist::loadCurrentRow()
+{
+    m_model.loadBuffer(CurSat());
+    m_bufferShownRow = -1;
+}
 
 void dclist::ChngSat(int16_t ysat)
 {
@@ -642,7 +648,7 @@ void dclist::ChngMode(uint8_t nmode, int16_t nsatir)
         ChngSat(nsatir);
     } else if (nmode == 0 && m_listMode == 1) {
         m_listMode = 0;
-        satiryaz(m_windowRow);
+        paintRow(m_windowRow, true);
     }
 }
 
@@ -714,9 +720,11 @@ void dclist::resizeEvent(QResizeEvent *e)
     const bool first = !m_laidOut;
     layoutColumns();
     // The window may have gained rows (and a list laid out only when first
-    // shown has painted only its first row): paint them from the cells.
+    // shown has painted only its first row): paint them from the cells,
+    // the current row from its buffer while it shows it.
     if (first || m_windowLastRow != before)
-        reyaz();
+        for (int r = 0; r <= m_windowLastRow; ++r)
+            paintRow(r, true);
 }
 
 void dclist::paintEvent(QPaintEvent *)
@@ -788,36 +796,41 @@ void dclist::paintCell(int k, int r, const QString &text)
     viewport()->update(QRect(boxScreenLeft(k), top, b.width, kRowHeight));
 }
 
+void dclist::paintRow(int r, bool keepBuffer)
+{
+    if (r < 0 || r > m_windowLastRow)
+        return;
+    const int d = absRow(r);
+    const bool current = r == m_windowRow && d == m_bufferShownRow;
+    const bool buffer = keepBuffer && current;
+    if (current && !buffer)
+        m_bufferShownRow = -1; // the row shows its cells again
+    for (int k = 0; k < m_model.columnCount(); ++k) {
+        if (buffer && k < int(m_model.buffer.size()))
+            paintCell(k, r, m_model.buffer[size_t(k)]);
+        else if (m_model.hasCell(k, d))
+            paintCell(k, r, m_model.cell(k, d).toText());
+    }
+}
+
 void dclist::reyaz()
 {
     ensureLayout();
-    const int pos = scrollPos();
-    for (int k = 0; k < m_model.columnCount(); ++k)
-        for (int r = 0; r <= m_windowLastRow; ++r) {
-            const int d = m_freeWork ? pos + r : r;
-            if (m_model.hasCell(k, d))
-                paintCell(k, r, m_model.cell(k, d).toText());
-        }
+    for (int r = 0; r <= m_windowLastRow; ++r)
+        paintRow(r, false);
 }
 
 void dclist::satiryaz(int16_t bol)
 {
-    if (bol < 0)
-        bol = m_windowRow;
-    if (bol < 0 || bol > m_windowLastRow)
-        return;
-    const int d = m_freeWork ? scrollPos() + bol : bol;
-    for (int k = 0; k < m_model.columnCount(); ++k)
-        if (m_model.hasCell(k, d))
-            paintCell(k, bol, m_model.cell(k, d).toText());
+    paintRow(bol < 0 ? m_windowRow : bol, false);
 }
 
 void dclist::Flash()
 {
     if (m_windowRow < 0 || m_windowRow > m_windowLastRow)
         return;
-    for (int k = 0; k < m_model.columnCount() && k < int(m_model.buffer.size()); ++k)
-        paintCell(k, m_windowRow, m_model.buffer[size_t(k)]);
+    m_bufferShownRow = CurSat();
+    paintRow(m_windowRow, true);
 }
 
 void dclist::Tazele()
@@ -1171,6 +1184,8 @@ void dclist::finishCell(int16_t code)
         m_editor->selectAll();
         return;
     }
+    // The row shows its buffer from now on (see Flash).
+    m_bufferShownRow = CurSat();
     paintCell(col, m_windowRow, l == u'N' ? m_model.buffer[size_t(col)] : m_editor->text());
     AlanDegisti(1000);
 }
@@ -1589,7 +1604,7 @@ void dclist::onFocusChanged(QWidget *, QWidget *now)
         }
         ChngSat(m_windowRow >= 0 && m_windowRow <= m_windowLastRow ? m_windowRow : 0);
         ChngMode(1, m_windowRow);
-        satiryaz();
+        paintRow(m_windowRow, true);
     } else if (m_listMode == 1) {
         ChngMode(0, 0);
     } else if (m_listMode == 2 && !m_model.isNumberColumn(m_editColumn)

@@ -18,6 +18,13 @@
 // The current row has a buffer, one text per column: Text, TextByName
 // and Value read and write it, the cell editor edits it, changing the
 // current row reloads it, and only OkUpdateData writes it into the cells.
+// A cell typed and finished shows its buffer text, Flash the whole
+// buffer; from then on the list's own repaints of the row (the focus
+// coming or going, as a message box does, the mode changing, the list
+// resized) show the buffer again, not the cells, until the buffer is
+// reloaded (another row becomes current), written into the cells, or the
+// host repaints the row from its cells (satiryaz, reyaz, Caption). So a
+// row whose save was refused shows what the next save writes.
 //
 // The data lives in DclistModel; the painting in DclistPicture. Member
 // names are the list's published interface and are kept as spelt.
@@ -254,6 +261,10 @@ private:
     void ensureLayout();
     void applyHorizontal();
     void paintCell(int k, int r, const QString &text);
+    // Paints window row r from its cells. The list's own repaints (a
+    // change of focus, mode or size) keep the buffer in the current row
+    // while it shows it; any other repaint of that row ends the showing.
+    void paintRow(int r, bool keepBuffer);
     int boxScreenLeft(int i) const;
     // The whole text of the painted cell at pos (in the control) when its
     // column is too narrow to show it, with the cell's rectangle; empty
@@ -316,6 +327,10 @@ private:
     int32_t m_handle = 0;       // this list's window handle
     int32_t m_rowsNotShown = 0; // rows refused since Clear or the last telling
     QHash<int, uint8_t> m_rowDecimals; // RowOndaHane, by data row
+    // The current data row while it shows its buffer (a cell finished,
+    // Flash) and the buffer is neither reloaded nor committed; -1 when
+    // none.
+    int m_bufferShownRow = -1;
 
     QString m_headerFontName, m_textFontName;
     uint8_t m_headerFontSize = 10, m_textFontSize = 10;

@@ -15,6 +15,7 @@
 #include "shell/ColorScheme.h"
 #include "shell/ShellFixture.h"
 #include "shell/WindowRegistry.h"
+#include "support/ModalDriver.h"
 #include "support/WriteFaults.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -568,6 +570,39 @@ TEST_F(HesplanTest, ARowThatCannotBeStoredStaysUncommittedAndNothingIsWritten)
     EXPECT_EQ(list()->CurSat(), 0);
     EXPECT_EQ(list()->Caption(0, 2).toText(), u"KASA"_s);
     EXPECT_EQ(cell("isim"), u"MERKEZ KASA"_s);
+}
+
+// The same with the real message box, as a user meets it: the focus
+// leaves the list for the box and comes back after "Tamam"; the row then
+// shows the entry that waits in it, not the account as stored.
+TEST_F(HesplanTest, RegressionTheEntryKeptAfterAFailedSaveShowsOnceTheMessageIsAnswered)
+{
+    addAccount(u"100"_s, u"KASA"_s);
+    open();
+    editRow(u"100"_s);
+    confirm();
+    confirm();
+    enter(u"MERKEZ KASA"_s);
+    setDialogResponder(nullptr);
+    QString said;
+    onNextModal([&](QWidget *box) {
+        if (auto *m = qobject_cast<QMessageBox *>(box))
+            said = m->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    {
+        FailNthWrite fail(1);
+        finishRow();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    QApplication::setActiveWindow(w); // the window manager gives the activation back
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return list()->hasFocus(); }));
+    setDialogResponder(&dialogs);
+    EXPECT_TRUE(said.startsWith(u"Kaydedilemedi"_s)) << said.toStdString();
+    EXPECT_EQ(list()->CurSat(), 0);
+    EXPECT_EQ(cell("isim"), u"MERKEZ KASA"_s);
+    EXPECT_EQ(list()->boxPicture(2).rows.at(size_t(list()->windowRow())).visibleText(), u"MERKEZ KASA"_s);
 }
 
 TEST_F(HesplanTest, F3AndF4OpenTheirWindowsWithTheCodeOfTheRow)

@@ -6,7 +6,11 @@
 
 #include "support/ZTest.h"
 
+#include <QLineEdit>
 #include <QScrollBar>
+
+#include <functional>
+#include <string>
 
 class DclistLayoutTest : public ZTest {};
 
@@ -153,6 +157,83 @@ TEST_F(DclistLayoutTest, FlashShowsTheBufferAndSatiryazTheCells)
     EXPECT_EQ(l.Caption(1, 0), FieldValue(QStringLiteral("iki")));
     l.satiryaz();
     EXPECT_EQ(h.shown(1, 0), QStringLiteral("iki"));
+}
+
+// A row that shows its buffer (cells typed and finished, or Flash) and
+// is not committed keeps showing it while the focus goes to another
+// window and comes back, as around a message box, and when the list grows;
+// it shows its cells again once the buffer is written into them, another
+// row is made current, or the host repaints the row.
+TEST_F(DclistLayoutTest, ARowShowingItsBufferKeepsItWhenTheFocusComesAndGoes)
+{
+    const struct Show {
+        const char *name;
+        std::function<void(DclistHost &)> run;
+    } shows[] = {
+        {"typed, the host not committing",
+         [](DclistHost &h) {
+             h.key(Qt::Key_Return);
+             h.list->Text1()->selectAll();
+             h.type("yeni");
+             h.key(Qt::Key_Return);
+             h.key(Qt::Key_Return); // past the last cell: the row is left
+         }},
+        {"flashed",
+         [](DclistHost &h) {
+             h.list->Text(0, QStringLiteral("yeni"));
+             h.list->Flash();
+         }},
+    };
+    const struct End {
+        const char *name;
+        std::function<void(dclist &)> run;
+        QString shown;
+    } ends[] = {
+        {"committed, then a cell written", [](dclist &l) {
+             l.OkUpdateData();
+             l.Caption(1, 0, QStringLiteral("üç"));
+         }, QStringLiteral("üç")},
+        {"repainted by the host", [](dclist &l) { l.satiryaz(); }, QStringLiteral("iki")},
+        {"another row current and back", [](dclist &l) {
+             l.ChngSat(0);
+             l.ChngSat(1);
+         }, QStringLiteral("iki")},
+    };
+    for (const Show &s : shows) {
+        for (const End &e : ends) {
+            const std::string name = std::string(s.name) + ", " + e.name;
+            DclistHost h;
+            dclist &l = *h.list;
+            l.Add(QStringLiteral("A"), QStringLiteral("a"), QString(), 100, 0, 0, 0, 0);
+            l.Add(QStringLiteral("A"), QStringLiteral("b"), QString(), 100, 0, 0, 0, 0);
+            h.fill({{"bir", "x"}, {"iki", "y"}});
+            ASSERT_TRUE(h.focusList()) << name;
+            h.key(Qt::Key_Down);
+            ASSERT_EQ(l.CurSat(), 1) << name;
+            s.run(h);
+            ASSERT_EQ(l.CurrentMode(), 1) << name;
+            EXPECT_EQ(h.shown(1, 0), QStringLiteral("yeni")) << name;
+            h.other->setFocus(Qt::OtherFocusReason);
+            EXPECT_EQ(l.CurrentMode(), 0) << name;
+            EXPECT_EQ(h.shown(1, 0), QStringLiteral("yeni")) << name;
+            l.setFocus(Qt::OtherFocusReason);
+            EXPECT_EQ(l.CurrentMode(), 1) << name;
+            EXPECT_EQ(h.shown(1, 0), QStringLiteral("yeni")) << name;
+            l.resize(400, 300);
+            EXPECT_EQ(h.shown(1, 0), QStringLiteral("yeni")) << name;
+            EXPECT_EQ(h.shown(0, 0), QStringLiteral("bir")) << name;
+            EXPECT_EQ(h.shown(1, 1), QStringLiteral("y")) << name;
+            EXPECT_EQ(l.Caption(1, 0), FieldValue(QStringLiteral("iki"))) << name;
+
+            e.run(l);
+            EXPECT_EQ(h.shown(1, 0), e.shown) << name;
+            h.other->setFocus(Qt::OtherFocusReason);
+            l.setFocus(Qt::OtherFocusReason);
+            l.resize(400, 192);
+            l.resize(400, 300);
+            EXPECT_EQ(h.shown(1, 0), e.shown) << name;
+        }
+    }
 }
 
 TEST_F(DclistLayoutTest, PaintsWithoutFailing)

@@ -34,7 +34,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -960,6 +962,145 @@ TEST_F(FisTest, RegressionARefusedSaveKeepsWhatWasTypedUntilTheNextSave)
     EXPECT_EQ(h->description, u"kira mart"_s);
     EXPECT_TRUE(VoucherPasswordMatches(h->password, u"Yeni1"_s));
     EXPECT_EQ(storedLine(u"kod = '100-01' AND aciklama = 'kasa'"_s), u"kasa|FATURA 13|20.00"_s);
+    w->close();
+    QCoreApplication::processEvents();
+    TryCloseDatabase(other);
+}
+
+// The same refusal as a user meets it, with the real message box: the
+// focus leaves the grid for the box and comes back after "Tamam". From
+// then on the row shows, on the screen, what the next save writes: the
+// description typed over a stored line (beside the note another computer
+// set on it), and a new row typed in full; so does a row whose write
+// failed. The window's backing store is compared with a fresh rendering
+// of the grid, so a cell painted and not brought to the screen counts as
+// well as a cell painted wrong.
+TEST_F(FisTest, RegressionARefusedOrFailedSaveShowsWhatWasTypedOnceTheMessageIsAnswered)
+{
+    storeVoucher(3, QDate(2024, 3, 15), 0, QString(),
+                 {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 6}, {u"600"_s, 0, 4}});
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
+    const auto otherCommits = [&](const QString &sql) {
+        Transaction work(other);
+        ASSERT_TRUE(TryExecuteSql(other, sql)) << sql.toStdString();
+        ASSERT_TRUE(work.commit());
+    };
+    const auto storedLine = [](const QString &where) {
+        RecordsetHandle r;
+        EXPECT_TRUE(TryOpenRecordset(gDatabase, r,
+                                     u"SELECT aciklama, babs, tutar FROM fistra WHERE fisno = 3 AND "_s + where));
+        return IsEof(r) ? QString()
+                        : ReadField(r, u"aciklama"_s).toText() + u'|' + ReadField(r, u"babs"_s).toText() + u'|'
+                              + ReadField(r, u"tutar"_s).toCurrency().toText(2);
+    };
+    ASSERT_TRUE(LoadColorScheme()); // the grid's colours, as the program has them
+    fis *w = open(u"3"_s);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->voucherOpen());
+
+    const QString refused = u"Fiş Başka Bir Bilgisayarda Değiştirilmiş, Kaydedilmedi.\n"
+                            u"Fişin Güncel Hali Ekrana Getirildi."_s;
+    // Finishes the row with Enter; the message box that tells why it was
+    // not saved is answered with Enter. Then the window is active again,
+    // painted.
+    const auto finishUnsaved = [&](int enters, const QString &message) {
+        setDialogResponder(nullptr);
+        QString said;
+        onNextModal([&](QWidget *box) {
+            if (auto *m = qobject_cast<QMessageBox *>(box))
+                said = m->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        for (int i = 0; i < enters; ++i)
+            key(Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+        // The window manager gives the window the activation back.
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->dclist1->hasFocus(); }));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QCoreApplication::processEvents();
+        setDialogResponder(&dialogs);
+        EXPECT_EQ(said, message);
+    };
+    // The text the current row shows in the cell of column key, once the
+    // screen (the window's backing store) is seen to hold every column
+    // box as the grid paints it now.
+    const auto onScreen = [&](const QString &key) {
+        const QImage screen = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = w->dclist1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint at = w->dclist1->mapTo(w, QPoint(0, 0));
+        for (int i = 0; i < w->dclist1->columnBoxCount(); ++i) {
+            const QRect box = w->dclist1->columnBoxRect(i).intersected(w->dclist1->rect());
+            EXPECT_EQ(screen.copy(box.translated(at)), fresh.copy(box)) << "column box " << i;
+        }
+        const int col = w->dclist1->model().findColumn(key);
+        return w->dclist1->boxPicture(col).rows.at(size_t(w->dclist1->windowRow())).visibleText();
+    };
+
+    // " C1" added to the first line's description while the other copy
+    // sets that line's note.
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_Return); // the account cell
+    key(Qt::Key_Return);
+    key(Qt::Key_Return); // past the note
+    key(Qt::Key_End);
+    type(u" C1"_s);
+    otherCommits(u"UPDATE fistra SET babs = 'FATURA 12' WHERE fisno = 3 AND kod = '100-01'"_s);
+    QString before = DatabaseSnapshot(*gDatabase);
+    finishUnsaved(3, refused);
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    EXPECT_EQ(w->dclist1->CurSat(), 0);
+    EXPECT_EQ(onScreen(u"aciklama"_s), u"satır 1 C1"_s);
+    EXPECT_EQ(onScreen(u"babs"_s), u"FATURA 12"_s);
+    EXPECT_EQ(onScreen(u"kod"_s), u"100-01"_s);
+    // Saved as shown, the text goes in once.
+    dialogs.clear();
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Return);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(storedLine(u"kod = '100-01'"_s), u"satır 1 C1|FATURA 12|10.00"_s);
+
+    // A new row typed in full while the other copy adds a line.
+    key(Qt::Key_End, Qt::ControlModifier);
+    typeUpToDebit(u"600"_s, u"yeni"_s, QString());
+    key(Qt::Key_Return);
+    type(u"5"_s);
+    otherCommits(u"INSERT INTO fistra (kod, fisno, ba, oto, mik, tutar, sira, aciklama, refer, yenino, babs) "
+                 u"VALUES ('120', 3, 0, 255, 0, 0, 4, 'sıfır', 'Y1', 3, '')"_s);
+    before = DatabaseSnapshot(*gDatabase);
+    finishUnsaved(1, refused);
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    EXPECT_EQ(w->dclist1->CurSat(), 4);
+    EXPECT_EQ(onScreen(u"kod"_s), u"600"_s);
+    EXPECT_EQ(onScreen(u"aciklama"_s), u"yeni"_s);
+    EXPECT_EQ(onScreen(u"alacak"_s), u"5.00"_s);
+    dialogs.clear();
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Return);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(storedLine(u"aciklama = 'yeni'"_s), u"yeni||5.00"_s);
+    EXPECT_EQ(lines().size(), 5);
+
+    // A new row whose write fails.
+    typeUpToDebit(u"320"_s, u"sonra"_s, QString());
+    key(Qt::Key_Return);
+    type(u"7"_s);
+    before = DatabaseSnapshot(*gDatabase);
+    {
+        FailNthWrite fail(1);
+        finishUnsaved(1, u"Hareket Güncellenemiyor.."_s);
+    }
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    EXPECT_EQ(w->dclist1->CurSat(), 5);
+    EXPECT_EQ(onScreen(u"kod"_s), u"320"_s);
+    EXPECT_EQ(onScreen(u"aciklama"_s), u"sonra"_s);
+    EXPECT_EQ(onScreen(u"alacak"_s), u"7.00"_s);
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Return);
+    EXPECT_EQ(storedLine(u"aciklama = 'sonra'"_s), u"sonra||7.00"_s);
     w->close();
     QCoreApplication::processEvents();
     TryCloseDatabase(other);
