@@ -1009,8 +1009,11 @@ void fis::saveRow(int16_t row)
                vbInformation | vbOKOnly, kTitle);
     }
     if (vat) {
-        // The VAT line follows its row, as its order puts it, and the
-        // list goes to its last row; the voucher is not read back.
+        // The VAT line goes in under its row, where the save put it, and
+        // the list goes to its last row; the voucher is not read back. It
+        // takes its row's order number plus one, which the next line may
+        // hold too: read again, the voucher orders the two by side and
+        // account, so the VAT line may then show below that line.
         insertLineRow(int16_t(row + 1), vatLine);
         showVoucherTotals();
         m_currentRow = -1;
