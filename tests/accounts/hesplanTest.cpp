@@ -23,7 +23,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -583,22 +582,11 @@ TEST_F(HesplanTest, RegressionTheEntryKeptAfterAFailedSaveShowsOnceTheMessageIsA
     confirm();
     confirm();
     enter(u"MERKEZ KASA"_s);
-    setDialogResponder(nullptr);
-    QString said;
-    onNextModal([&](QWidget *box) {
-        if (auto *m = qobject_cast<QMessageBox *>(box))
-            said = m->text();
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-    {
+    const QString said = AnswerTheRealMessageBox(w, list(), [this] {
         FailNthWrite fail(1);
         finishRow();
-    }
-    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
-    QApplication::setActiveWindow(w); // the window manager gives the activation back
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return list()->hasFocus(); }));
-    setDialogResponder(&dialogs);
+    });
+    EXPECT_TRUE(list()->hasFocus());
     EXPECT_TRUE(said.startsWith(u"Kaydedilemedi"_s)) << said.toStdString();
     EXPECT_EQ(list()->CurSat(), 0);
     EXPECT_EQ(cell("isim"), u"MERKEZ KASA"_s);

@@ -461,7 +461,7 @@ TEST_F(BalanceSheetTest, RegressionAnUnreadableRulesFileComputesNothing)
 {
     postQuarter();
     for (UnreadableRules form : kUnreadableRulesForms) {
-        SCOPED_TRACE(UnreadableRulesName(form));
+        SCOPED_TRACE(UnreadableName(form));
         writeRules(DefaultReflectionRules(0));
         dialogs.clear();
         BalanceSheetState s = march(true);

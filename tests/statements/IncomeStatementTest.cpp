@@ -418,7 +418,7 @@ TEST_F(IncomeStatementTest, RegressionAnUnreadableRulesFileComputesNothing)
 {
     postQuarter();
     for (UnreadableRules form : kUnreadableRulesForms) {
-        SCOPED_TRACE(UnreadableRulesName(form));
+        SCOPED_TRACE(UnreadableName(form));
         writeRules();
         dialogs.clear();
         IncomeStatementModel model;

@@ -21,6 +21,7 @@
 #include "platform/Currency.h"
 #include "shell/ShellFixture.h"
 #include "statements/ReflectionRules.h"
+#include "support/UnreadableFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -197,28 +198,13 @@ private:
 };
 
 // The forms of a reflection rules file (yansit.dat) that is there and
-// cannot be read, each made for the life of a RulesFileUnreadable and
-// undone after it. No read permission is the file's mode 000 where that
-// stops the reader; the superuser reads such a file, so there the reader
-// is made to fail at the open as it would.
-enum class UnreadableRules {
-    FolderInItsPlace,
-    NoReadPermission,
-    ReadError, // a damaged disk: the open succeeds, the read fails
-};
-
-inline const char *UnreadableRulesName(UnreadableRules form)
-{
-    switch (form) {
-    case UnreadableRules::FolderInItsPlace:
-        return "a folder in its place";
-    case UnreadableRules::NoReadPermission:
-        return "no read permission";
-    case UnreadableRules::ReadError:
-        return "a read error";
-    }
-    return "";
-}
+// cannot be read (the forms of support/UnreadableFile.h), each made for
+// the life of a RulesFileUnreadable and undone after it. No read
+// permission is the file's mode 000 where that stops the reader; the
+// superuser reads such a file, so there the reader is made to fail at the
+// open as it would. A read error is a damaged disk: the open succeeds,
+// the read fails.
+using UnreadableRules = Unreadable;
 
 class RulesFileUnreadable {
 public:
@@ -264,5 +250,4 @@ private:
     QByteArray m_bytes; // the file as it was
 };
 
-inline constexpr UnreadableRules kUnreadableRulesForms[] = {
-    UnreadableRules::FolderInItsPlace, UnreadableRules::NoReadPermission, UnreadableRules::ReadError};
+inline constexpr const auto &kUnreadableRulesForms = kUnreadableForms;

@@ -274,7 +274,7 @@ TEST_F(YansayarTest, RulesThatCouldNotBeReadAreNotWrittenOver)
 {
     const QByteArray stored = record("711", "710", 0) + record("151", "711", 3);
     for (const UnreadableRules form : kUnreadableRulesForms) {
-        SCOPED_TRACE(UnreadableRulesName(form));
+        SCOPED_TRACE(UnreadableName(form));
         writeBytes(ReflectionRulesPath(), stored);
         dialogs.clear();
         {

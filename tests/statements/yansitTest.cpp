@@ -211,7 +211,7 @@ TEST_F(YansitTest, AnUnreadableRulesFileWritesNothing)
 {
     postQuarter();
     for (UnreadableRules form : kUnreadableRulesForms) {
-        SCOPED_TRACE(UnreadableRulesName(form));
+        SCOPED_TRACE(UnreadableName(form));
         writeRules(DefaultReflectionRules(0));
         const QString before = DatabaseSnapshot(*gDatabase);
         ReflectionRunResult r;

@@ -13,3 +13,11 @@
 // itself when it has run; the caller may delete it when no modal window
 // came.
 QPointer<QTimer> onNextModal(std::function<void(QWidget *)> driver);
+
+// Runs action with the program's real message boxes, as a user meets
+// them (no scripted responder): the box it opens is answered with Enter,
+// then window gets the activation back, as the window manager gives it,
+// until focusBack has the focus again and what that repainted is on the
+// screen. The scripted responder that was set is set again. The text of
+// the box; empty when none came up.
+QString AnswerTheRealMessageBox(QWidget *window, QWidget *focusBack, const std::function<void()> &action);

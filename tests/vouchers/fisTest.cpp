@@ -34,7 +34,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -1005,25 +1004,12 @@ TEST_F(FisTest, RegressionARefusedOrFailedSaveShowsWhatWasTypedOnceTheMessageIsA
     // not saved is answered with Enter. Then the window is active again,
     // painted.
     const auto finishUnsaved = [&](int enters, const QString &message) {
-        setDialogResponder(nullptr);
-        QString said;
-        onNextModal([&](QWidget *box) {
-            if (auto *m = qobject_cast<QMessageBox *>(box))
-                said = m->text();
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-        for (int i = 0; i < enters; ++i)
-            key(Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
-        // The window manager gives the window the activation back.
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return w->dclist1->hasFocus(); }));
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        QCoreApplication::processEvents();
-        setDialogResponder(&dialogs);
-        EXPECT_EQ(said, message);
+        EXPECT_EQ(AnswerTheRealMessageBox(w, w->dclist1, [&] {
+                      for (int i = 0; i < enters; ++i)
+                          key(Qt::Key_Return);
+                  }),
+                  message);
+        EXPECT_TRUE(w->dclist1->hasFocus());
     };
     // The text the current row shows in the cell of column key, once the
     // screen (the window's backing store) is seen to hold every column
