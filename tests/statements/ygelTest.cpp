@@ -77,13 +77,19 @@ protected:
     void openMarch(const QString &caption = kDetailed)
     {
         open(caption);
+        chooseMarch();
+        ASSERT_TRUE(w->model().computed);
+    }
+    // March chosen in the open window and the focus given to the list,
+    // which computes the statement.
+    void chooseMarch()
+    {
         w->ComboBox2->setFocus();
         for (int i = 0; i < 9; ++i)
             QTest::keyClick(w->ComboBox2, Qt::Key_Up);
         ASSERT_EQ(w->ComboBox2->currentText(), u"Mart"_s);
         w->dclist1->setFocus();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(w->model().computed);
     }
     QWidget *target() const
     {
@@ -310,12 +316,8 @@ TEST_F(YgelTest, RegressionTaxSettingsThatCannotBeReadComputeNoStatement)
             UnreadableFile file(form, IncomeTaxSettingsPath(), tempDir() + u".."_s);
             ASSERT_TRUE(file.ok());
             reason = file.systemError();
-            w->ComboBox2->setFocus();
-            for (int i = 0; i < 9; ++i)
-                QTest::keyClick(w->ComboBox2, Qt::Key_Up);
-            ASSERT_EQ(w->ComboBox2->currentText(), u"Mart"_s);
-            w->dclist1->setFocus();
-            QCoreApplication::processEvents();
+            chooseMarch();
+            ASSERT_FALSE(HasFatalFailure());
         }
         EXPECT_EQ(dialogs.texts(), QStringList{u"Gelir Vergisi Oranları Okunamadı.\n"_s + reason
                                                + u"\nGelir tablosu hesaplanamadı."_s});
