@@ -92,6 +92,7 @@ struct PairNames {
 
 int gPairWaitMs = 0; // 0: kPairWaitMs
 std::function<void()> gPairPlaced;
+std::function<void()> gLinesPlaced;
 
 // How long an export or import waits for another one to let the pair go.
 constexpr int kPairWaitMs = 10000;
@@ -228,15 +229,27 @@ bool writeTransferPair(const QString &base, const QByteArray &headers, const QBy
     }
     // From here the pair changes; every failure goes back to the old one.
     const bool hadLines = QFileInfo(n.linePath).isFile();
+    // A header file without its line file (one deleted or not copied by
+    // hand) is no pair: the import refuses it. Left where it is, it would
+    // lie beside the new line file until the new header file replaced it,
+    // and a stop between the two would leave an old header file over new
+    // lines with no kept line file to tell the pair torn. It goes first.
+    const bool loneHeader = !present(n.linePath) && present(n.headerPath);
     const auto fail = [&](const QString &path) {
         *problem = systemError(path);
         *left = undoExport(n, hadLines);
+        if (loneHeader && !present(n.headerPath))
+            *left = TransferPairLeft::Unfinished; // not the files that were there
         return false;
     };
+    if (loneHeader && !durable::remove(n.headerPath))
+        return fail(n.headerPath);
     if (hadLines && !durable::renameOver(n.linePath, n.lineKept))
         return fail(n.linePath);
     if (!durable::renameOver(n.lineTemp, n.linePath))
         return fail(n.linePath);
+    if (gLinesPlaced)
+        gLinesPlaced();
     durable::Outcome placed = durable::Outcome::Failed;
     if (!durable::renameOver(n.headerTemp, n.headerPath, &placed))
         return fail(n.headerPath);
@@ -970,4 +983,9 @@ void transferpair::testing::setWait(int ms)
 void transferpair::testing::setPairPlaced(std::function<void()> hook)
 {
     gPairPlaced = std::move(hook);
+}
+
+void transferpair::testing::setLinesPlaced(std::function<void()> hook)
+{
+    gLinesPlaced = std::move(hook);
 }

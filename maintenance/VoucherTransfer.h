@@ -13,7 +13,9 @@
 //   both are written under temporary names and synced before the pair is
 //   touched, then put in place, lines first; the old line file is kept
 //   aside by a rename (no hard link: FAT and exFAT sticks have none) until
-//   the new header file is in place. A pair left half replaced by a
+//   the new header file is in place; a header file without its line file
+//   is removed first, so no stop leaves it over new lines unmarked. A
+//   pair left half replaced by a
 //   stopped export is put back by the next export; leftovers of a stopped
 //   export are only removed, the pair in place is never taken for torn
 //   on their account;
@@ -203,4 +205,7 @@ void setWait(int ms);
 // Called by an export while it holds the pair, just after its new header
 // file took its place: the moment its pair became the one in place.
 void setPairPlaced(std::function<void()> hook);
+// Called by an export just after its new line file took its place, before
+// the header file follows.
+void setLinesPlaced(std::function<void()> hook);
 } // namespace transferpair::testing

@@ -28,6 +28,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <sys/resource.h>
 
@@ -167,7 +168,10 @@ protected:
         EXPECT_TRUE(SelectTransferVouchers(s, &out));
         return out;
     }
-    TransferImportResult importAll(QStringList *asked = nullptr, bool confirm = true)
+    // Imports the rows given, or else the header file's, answering yes to
+    // every missing account and confirm to the doubtful vouchers.
+    TransferImportResult importAll(QStringList *asked = nullptr, bool confirm = true,
+                                   const std::optional<QList<VoucherTransferHeader>> &listed = {})
     {
         TransferImportQuestions q;
         q.missingAccount = [asked](int32_t n, const QString &code) {
@@ -180,7 +184,7 @@ protected:
                 *asked << d;
             return confirm;
         };
-        return ImportVouchers(base, headerRows(), q);
+        return ImportVouchers(base, listed ? *listed : headerRows(), q);
     }
     QString base;
 };
@@ -853,6 +857,30 @@ protected:
         writeBytes(transferLinePath(base) + u".eski~"_s, oldLines);
         writeBytes(transferHeaderPath(base) + u".yeni~"_s, newHeaders);
     }
+    // The pair of vouchers 11 and 12 as exported to base before voucher 11's
+    // description and its first line's were changed (oldHeaders, oldLines),
+    // and as exported after (newHeaders, newLines): every voucher keeps its
+    // line count and totals, so the old header file agrees with the new
+    // line file and no check of the records can tell them from a pair.
+    void exportElevenAndTwelveBeforeAndAfterACorrection()
+    {
+        addVoucher(11, QDate(2024, 2, 11), {{u"100", 0, 300, 0, 1, u"satır 1"}, {u"600", 1, 300, 0, 2}},
+                   u"FİŞ 11"_s);
+        addVoucher(12, QDate(2024, 2, 12), {{u"120", 0, 40}, {u"600", 1, 40}}, u"FİŞ 12"_s);
+        ASSERT_TRUE(ExportVouchers(base, {header(11), header(12)}).ok);
+        oldHeaders = readBytes(transferHeaderPath(base));
+        oldLines = readBytes(transferLinePath(base));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fisgen SET ack = 'FİŞ 11 (düzeltildi)' WHERE fisno = 11"_s));
+        ASSERT_TRUE(TryExecuteSql(
+            gDatabase, u"UPDATE fistra SET aciklama = 'düzeltildi 1' WHERE fisno = 11 AND sira = 1"_s));
+        ASSERT_TRUE(ExportVouchers(other, {header(11), header(12)}).ok);
+        newHeaders = readBytes(transferHeaderPath(other));
+        newLines = readBytes(transferLinePath(other));
+        ASSERT_EQ(newLines.size(), oldLines.size());
+        QFile::remove(transferHeaderPath(other));
+        QFile::remove(transferLinePath(other));
+        QFile::remove(other + u".kilit"_s);
+    }
     QStringList filesBeside() const
     {
         QStringList files = QDir(tempDir() + u"aktar"_s).entryList(QDir::Files | QDir::Hidden);
@@ -1083,19 +1111,7 @@ TEST_F(TornTransferPairTest, AnExportOverAPairRenamesTheOldLineFileAsideAndLinks
 // nothing.
 TEST_F(TornTransferPairTest, RegressionATornPairWhoseTotalsAgreeIsRefusedWhileTheExportsFilesLieBeside)
 {
-    addVoucher(11, QDate(2024, 2, 11), {{u"100", 0, 300, 0, 1, u"satır 1"}, {u"600", 1, 300, 0, 2}},
-               u"FİŞ 11"_s);
-    addVoucher(12, QDate(2024, 2, 12), {{u"120", 0, 40}, {u"600", 1, 40}}, u"FİŞ 12"_s);
-    ASSERT_TRUE(ExportVouchers(base, {header(11), header(12)}).ok);
-    oldHeaders = readBytes(transferHeaderPath(base));
-    oldLines = readBytes(transferLinePath(base));
-    ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fisgen SET ack = 'FİŞ 11 (düzeltildi)' WHERE fisno = 11"_s));
-    ASSERT_TRUE(TryExecuteSql(gDatabase,
-                              u"UPDATE fistra SET aciklama = 'düzeltildi 1' WHERE fisno = 11 AND sira = 1"_s));
-    ASSERT_TRUE(ExportVouchers(other, {header(11), header(12)}).ok);
-    newHeaders = readBytes(transferHeaderPath(other));
-    newLines = readBytes(transferLinePath(other));
-    ASSERT_EQ(newLines.size(), oldLines.size());
+    ASSERT_NO_FATAL_FAILURE(exportElevenAndTwelveBeforeAndAfterACorrection());
 
     const QString pair = transferHeaderPath(base) + u" ve fisle2.tmp dosyalarına yapılan bir aktarım "
                                                     u"yarım kalmış (yanlarında "_s;
@@ -1129,6 +1145,56 @@ TEST_F(TornTransferPairTest, RegressionATornPairWhoseTotalsAgreeIsRefusedWhileTh
     EXPECT_EQ(rows(u"SELECT rtrim(g.ack), rtrim(t.aciklama) FROM fisgen g JOIN fistra t ON t.fisno = g.fisno "
                    u"WHERE g.fisno = 11 AND t.sira = 1"_s),
               QStringList{u"FİŞ 11 (düzeltildi) düzeltildi 1"_s});
+}
+
+// A header file whose line file was deleted by hand is no pair, but an
+// export over it put the new line file in place beside it, with no old line
+// file to keep aside: stopped before its header file followed, it left the
+// old header file over the new lines, unmarked, and with equal totals
+// voucher 11 arrived as "FİŞ 11" over the line "düzeltildi 1". The export
+// now removes such a header file before anything else, so a stop leaves no
+// header file to import by; one that fails after says the earlier files
+// are gone.
+TEST_F(TornTransferPairTest, RegressionAnExportStoppedOverAHeaderFileWithoutLinesLeavesNothingToImport)
+{
+    ASSERT_NO_FATAL_FAILURE(exportElevenAndTwelveBeforeAndAfterACorrection());
+    const QList<VoucherTransferHeader> corrected = {header(11), header(12)};
+    const auto loneOldHeaderFile = [this] {
+        writeBytes(transferHeaderPath(base), oldHeaders);
+        QFile::remove(transferLinePath(base));
+        return headerRows(); // as the import window lists it
+    };
+    const QList<VoucherTransferHeader> listed = loneOldHeaderFile();
+    struct Stopped {};
+    transferpair::testing::setLinesPlaced([] { throw Stopped(); });
+    EXPECT_THROW(ExportVouchers(base, corrected), Stopped);
+    transferpair::testing::setLinesPlaced({});
+    EXPECT_EQ(readBytes(transferLinePath(base)), newLines);
+    EXPECT_FALSE(QFileInfo::exists(transferHeaderPath(base)));
+
+    // The rows listed before import nothing, even with every question
+    // answered yes (the vouchers are stored, so they are asked about).
+    const QString before = DatabaseSnapshot(*gDatabase);
+    QStringList asked;
+    EXPECT_NE(importAll(&asked, true, listed).outcome, TransferImport::Imported);
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    // The next export puts a whole pair in place.
+    ASSERT_TRUE(ExportVouchers(base, corrected).ok);
+    EXPECT_EQ(readBytes(transferHeaderPath(base)), newHeaders);
+    EXPECT_EQ(filesBeside(), (QStringList{u"fisle.kilit"_s, u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
+
+    // An export that fails after the lone header file went says the earlier
+    // files are not there as they were.
+    loneOldHeaderFile();
+    TransferExportResult r;
+    {
+        FailSystemCalls fault;
+        fault.fail(FailSystemCalls::Call::Rename, EIO, 2); // the new header file's
+        r = ExportVouchers(base, corrected);
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.left, TransferPairLeft::Unfinished);
+    EXPECT_EQ(filesBeside(), QStringList{u"fisle.kilit"_s});
 }
 
 // A failed sync of a new file said "...fisle2.tmp.yeni~: Unknown error":
