@@ -769,6 +769,9 @@ void fis::putBackTypedRow(const TypedRow &typed)
             dclist1->Text(c, typed.cells.at(c));
     if (at < 0)
         dclist1->TextByName(QStringLiteral("refer"), QString());
+    // The account panel shows the account the row now holds, as it does
+    // for a row entered.
+    showAccountSummary(dclist1->TextByName(QStringLiteral("kod")));
     dclist1->Flash();
     if (typed.vat) {
         m_pendingVat = typed.vat;

@@ -970,10 +970,10 @@ TEST_F(FisTest, RegressionARefusedSaveKeepsWhatWasTypedUntilTheNextSave)
 // focus leaves the grid for the box and comes back after "Tamam". From
 // then on the row shows, on the screen, what the next save writes: the
 // description typed over a stored line (beside the note another computer
-// set on it), and a new row typed in full; so does a row whose write
-// failed. The window's backing store is compared with a fresh rendering
-// of the grid, so a cell painted and not brought to the screen counts as
-// well as a cell painted wrong.
+// set on it), and a new row typed in full, with its account in the
+// account panel; so does a row whose write failed. The window's backing
+// store is compared with a fresh rendering of the grid, so a cell painted
+// and not brought to the screen counts as well as a cell painted wrong.
 TEST_F(FisTest, RegressionARefusedOrFailedSaveShowsWhatWasTypedOnceTheMessageIsAnswered)
 {
     storeVoucher(3, QDate(2024, 3, 15), 0, QString(),
@@ -1063,6 +1063,7 @@ TEST_F(FisTest, RegressionARefusedOrFailedSaveShowsWhatWasTypedOnceTheMessageIsA
     EXPECT_EQ(onScreen(u"kod"_s), u"600"_s);
     EXPECT_EQ(onScreen(u"aciklama"_s), u"yeni"_s);
     EXPECT_EQ(onScreen(u"alacak"_s), u"5.00"_s);
+    EXPECT_EQ(w->Label3->text() + u'|' + w->Label4->text(), u"600|HESAP 600"_s); // the account panel
     dialogs.clear();
     for (int i = 0; i < 6; ++i)
         key(Qt::Key_Return);
@@ -1084,6 +1085,7 @@ TEST_F(FisTest, RegressionARefusedOrFailedSaveShowsWhatWasTypedOnceTheMessageIsA
     EXPECT_EQ(onScreen(u"kod"_s), u"320"_s);
     EXPECT_EQ(onScreen(u"aciklama"_s), u"sonra"_s);
     EXPECT_EQ(onScreen(u"alacak"_s), u"7.00"_s);
+    EXPECT_EQ(w->Label3->text() + u'|' + w->Label4->text(), u"320|HESAP 320"_s);
     for (int i = 0; i < 6; ++i)
         key(Qt::Key_Return);
     EXPECT_EQ(storedLine(u"aciklama = 'sonra'"_s), u"sonra||7.00"_s);
