@@ -1126,6 +1126,9 @@ bool dclist::editorKeyDown(int16_t &code, int16_t shift)
         finishCell(code);
         return false;
     } else if (code == 38 || code == 27) {
+        // Back without a check; what was typed stays in the buffer, so
+        // the cell shows it.
+        showEditedCell();
         AlanDegisti(-1000);
         return false;
     }
@@ -1184,10 +1187,18 @@ void dclist::finishCell(int16_t code)
         m_editor->selectAll();
         return;
     }
+    showEditedCell();
+    AlanDegisti(1000);
+}
+
+void dclist::showEditedCell()
+{
+    const int col = m_editColumn;
+    if (col < 0 || col >= m_model.columnCount() || col >= int(m_model.buffer.size()))
+        return;
     // The row shows its buffer from now on (see Flash).
     m_bufferShownRow = CurSat();
-    paintCell(col, m_windowRow, l == u'N' ? m_model.buffer[size_t(col)] : m_editor->text());
-    AlanDegisti(1000);
+    paintCell(col, m_windowRow, m_model.isNumberColumn(col) ? m_model.buffer[size_t(col)] : m_editor->text());
 }
 
 // Key press (a character) in the editor; true when the editor should

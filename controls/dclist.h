@@ -292,6 +292,10 @@ private:
     bool editorKeyDown(int16_t &code, int16_t shift);
     bool editorKeyPress(int ch);
     void finishCell(int16_t code);
+    // Paints the cell being edited with what its entry buffer holds, the
+    // value the row's save takes, as the editor leaves it; the row shows
+    // its buffer from then on.
+    void showEditedCell();
     void onEditorTextChanged();
     void showNumberEntry();
     void beginCellEdit();

@@ -236,6 +236,54 @@ TEST_F(DclistLayoutTest, ARowShowingItsBufferKeepsItWhenTheFocusComesAndGoes)
     }
 }
 
+// Up and Esc take the editor back a cell without a check, and what was
+// typed in the cell stays in the row's buffer, the value the row's save
+// takes. The cell left showed its value from before, so a user took the
+// amount for undone and the save wrote it; it now shows what was typed,
+// also once the editor left the row backwards and after the focus went
+// elsewhere and came back.
+TEST_F(DclistLayoutTest, RegressionACellLeftBackwardsShowsWhatWasTypedInIt)
+{
+    for (const Qt::Key back : {Qt::Key_Escape, Qt::Key_Up}) {
+        const std::string name = back == Qt::Key_Escape ? "Esc" : "Up";
+        DclistHost h;
+        dclist &l = *h.list;
+        l.Add(QStringLiteral("A"), QStringLiteral("a"), QString(), 100, 0, 0, 0, 0);
+        l.Add(QStringLiteral("N"), QStringLiteral("tutar"), QString(), 80, 999999, 0, 2, 3);
+        h.fill({{"bir", FieldValue(5.0)}, {"iki", FieldValue(7.0)}});
+        ASSERT_TRUE(h.focusList()) << name;
+        h.key(Qt::Key_Down);
+        h.key(Qt::Key_Return); // the editor on the text cell
+        h.key(Qt::Key_End);
+        h.type(" yeni");
+        h.key(Qt::Key_Return); // on to the amount
+        h.type("3");
+        h.key(back); // back to the text cell
+        EXPECT_EQ(l.CurrentMode(), 2) << name;
+        EXPECT_EQ(h.shown(1, 1), QStringLiteral("3.00")) << name;
+        h.key(Qt::Key_End);
+        h.key(Qt::Key_Backspace);
+        h.type("X");
+        h.key(back); // out of the row
+        EXPECT_EQ(l.CurrentMode(), 1) << name;
+        EXPECT_EQ(h.shown(1, 0), QStringLiteral("iki yenX")) << name;
+        EXPECT_EQ(h.shown(1, 1), QStringLiteral("3.00")) << name;
+        h.other->setFocus(Qt::OtherFocusReason);
+        l.setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(h.shown(1, 0), QStringLiteral("iki yenX")) << name;
+        EXPECT_EQ(h.shown(1, 1), QStringLiteral("3.00")) << name;
+        // What the row shows is what is committed.
+        EXPECT_EQ(l.TextByName(QStringLiteral("tutar")), QStringLiteral("3")) << name;
+        l.OkUpdateData();
+        EXPECT_EQ(l.Caption(1, 0), FieldValue(QStringLiteral("iki yenX"))) << name;
+        // Another row and back: the cells as committed.
+        l.ChngSat(0);
+        l.ChngSat(1);
+        EXPECT_EQ(h.shown(1, 0), QStringLiteral("iki yenX")) << name;
+        EXPECT_EQ(h.shown(1, 1), QStringLiteral("3.00")) << name;
+    }
+}
+
 TEST_F(DclistLayoutTest, PaintsWithoutFailing)
 {
     DclistHost h;
