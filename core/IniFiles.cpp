@@ -53,9 +53,8 @@ bool bytesOf(const QString &text, QByteArray *out)
 QString ReadIniString(const QString &section, const QString &key, const QString &def,
                       const QString &path)
 {
-    ini::Document file;
-    file.read(path);
-    return ReadIniString(file, section, key, def);
+    // The profile call copies at most 254 characters into its buffer.
+    return ini::readValue(path, section, key, def).left(254);
 }
 
 QString ReadIniString(const ini::Document &file, const QString &section, const QString &key,

@@ -515,7 +515,7 @@ StateRead ReadStoredVoucher(int32_t number, StoredVoucher &voucher)
         if (gDatabase->transactionDepth() == 0 && gDatabase->changeStamp(&stamp))
             voucher.changeStamp = stamp;
         voucher.header = ReadVoucherHeader(number, &failed);
-        failed = failed || !ReadVoucherLines(number, voucher.lines, &voucher.debit, &voucher.credit)
+        failed = failed || !ReadVoucherLines(number, voucher.lines)
                  || !ReadVoucherLinesStamp(number, &voucher.linesStamp);
         // The totals as the file sums them, as the header's are written:
         // an amount an older program left as a REAL rounds inside the
