@@ -104,6 +104,16 @@ protected:
         w->dclist1->setFocus();
         QCoreApplication::processEvents();
     }
+    // Every voucher of the year (12 to 14) exported to the pool through
+    // the window: listed, all marked, F12; the window closes.
+    void exportTheYearToThePool()
+    {
+        open(u"havuza"_s);
+        select(u"01012024"_s, u"31122024"_s);
+        QTest::keyClick(w->dclist1, Qt::Key_Plus, Qt::KeypadModifier);
+        QTest::keyClick(w->dclist1, Qt::Key_F12);
+        ASSERT_TRUE(closed());
+    }
     QString column(const char *key) const
     {
         QStringList s;
@@ -337,11 +347,7 @@ TEST_F(FistransTest, TheQuestionBeforeAChosenFileIsReplacedShowsItsWholeCaption)
 
 TEST_F(FistransTest, ImportWithAMissingAccountAsksAndImportsNothing)
 {
-    open(u"havuza"_s);
-    select(u"01012024"_s, u"31122024"_s);
-    QTest::keyClick(w->dclist1, Qt::Key_Plus, Qt::KeypadModifier);
-    QTest::keyClick(w->dclist1, Qt::Key_F12);
-    ASSERT_TRUE(closed());
+    ASSERT_NO_FATAL_FAILURE(exportTheYearToThePool());
     ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM hesplan WHERE kod = '600'"_s));
     dialogs.clear();
     open(u"havuzdan"_s);
@@ -368,11 +374,7 @@ TEST_F(FistransTest, ImportWithAMissingAccountAsksAndImportsNothing)
 // new header file waits, the import takes nothing and says to export again.
 TEST_F(FistransTest, RegressionAPoolAnExportLeftUnfinishedIsNotImported)
 {
-    open(u"havuza"_s);
-    select(u"01012024"_s, u"31122024"_s);
-    QTest::keyClick(w->dclist1, Qt::Key_Plus, Qt::KeypadModifier);
-    QTest::keyClick(w->dclist1, Qt::Key_F12);
-    ASSERT_TRUE(closed());
+    ASSERT_NO_FATAL_FAILURE(exportTheYearToThePool());
     ASSERT_EQ(dialogs.texts(), QStringList{u"Transfer Tamamlandı"_s});
     writeBytes(pool(1) + u".yeni~"_s, readBytes(pool(1)));
     writeBytes(pool(2) + u".eski~"_s, readBytes(pool(2)));
@@ -405,11 +407,7 @@ TEST_F(FistransTest, RegressionAPoolAnExportLeftUnfinishedIsNotImported)
 // and the import, which only reads, leaves them for the next export.
 TEST_F(FistransTest, RegressionAWholePoolBesideLeftoversOfAStoppedExportIsImported)
 {
-    open(u"havuza"_s);
-    select(u"01012024"_s, u"31122024"_s);
-    QTest::keyClick(w->dclist1, Qt::Key_Plus, Qt::KeypadModifier);
-    QTest::keyClick(w->dclist1, Qt::Key_F12);
-    ASSERT_TRUE(closed());
+    ASSERT_NO_FATAL_FAILURE(exportTheYearToThePool());
     ASSERT_EQ(dialogs.texts(), QStringList{u"Transfer Tamamlandı"_s});
     const QByteArray headers = readBytes(pool(1));
     const QByteArray lines = readBytes(pool(2));

@@ -73,6 +73,7 @@ protected:
         for (QPointer<fis> &w : windows)
             delete w.data();
         resetWindowRegistry();
+        TryCloseDatabase(otherCopy);
         CompanyTest::TearDown();
     }
 
@@ -244,9 +245,42 @@ protected:
         ASSERT_TRUE(TryUpdate(gFisgenRs));
     }
 
+    // Voucher 3 as stored (10.00 on 100-01 against 6.00 on 320 and 4.00 on
+    // 600), and a second connection to the company file: another copy of
+    // the program, on another computer.
+    void storeVoucherThreeBesideAnotherCopy()
+    {
+        storeVoucher(3, QDate(2024, 3, 15), 0, QString(),
+                     {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 6}, {u"600"_s, 0, 4}});
+        ASSERT_TRUE(TryOpenDatabase(otherCopy, dataDir() + u"TEST/lomb.dat"_s));
+    }
+    // The other copy commits statements as one unit of work.
+    void otherCommits(const QStringList &statements)
+    {
+        Transaction work(otherCopy);
+        for (const QString &sql : statements)
+            ASSERT_TRUE(TryExecuteSql(otherCopy, sql)) << sql.toStdString();
+        ASSERT_TRUE(work.commit());
+    }
+    // The stored line of voucher 3 that where picks, as
+    // "description|note|amount"; empty when there is none.
+    static QString storedLine(const QString &where)
+    {
+        RecordsetHandle r;
+        EXPECT_TRUE(TryOpenRecordset(gDatabase, r,
+                                     u"SELECT aciklama, babs, tutar FROM fistra WHERE fisno = 3 AND "_s + where));
+        return IsEof(r) ? QString()
+                        : ReadField(r, u"aciklama"_s).toText() + u'|' + ReadField(r, u"babs"_s).toText() + u'|'
+                              + ReadField(r, u"tutar"_s).toCurrency().toText(2);
+    }
+    // What the window says when the other copy changed the voucher first.
+    static inline const QString kRefusedAsStale = u"Fiş Başka Bir Bilgisayarda Değiştirilmiş, Kaydedilmedi.\n"
+                                                  u"Fişin Güncel Hali Ekrana Getirildi."_s;
+
     QList<QPointer<fis>> windows;
     QList<PickerCall> calls;
     QString answerText;
+    DatabaseHandle otherCopy; // see storeVoucherThreeBesideAnotherCopy
 };
 
 TEST_F(FisTest, TypedLinesAreWrittenWithTheHeaderAndTheTotalsShow)
@@ -749,16 +783,7 @@ TEST_F(FisTest, AVoucherAnotherComputerChangedIsNotWrittenOverAndShowsAsStored)
 // sets a line's BA/BS note, while this window still shows its own copy.
 TEST_F(FisTest, ALineEditedFromAStaleCopyIsRefusedAndNothingOfTheOtherChangeIsLost)
 {
-    storeVoucher(3, QDate(2024, 3, 15), 0, QString(),
-                 {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 6}, {u"600"_s, 0, 4}});
-    DatabaseHandle other;
-    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
-    const auto otherCommits = [&](const QStringList &statements) {
-        Transaction work(other);
-        for (const QString &sql : statements)
-            ASSERT_TRUE(TryExecuteSql(other, sql)) << sql.toStdString();
-        ASSERT_TRUE(work.commit());
-    };
+    ASSERT_NO_FATAL_FAILURE(storeVoucherThreeBesideAnotherCopy());
     // Row row's description replaced by text, the row saved with Enter.
     const auto editDescription = [](fis *w, int row, const QString &text) {
         key(Qt::Key_Home, Qt::ControlModifier);
@@ -773,8 +798,6 @@ TEST_F(FisTest, ALineEditedFromAStaleCopyIsRefusedAndNothingOfTheOtherChangeIsLo
         for (int i = 0; i < 3; ++i)
             key(Qt::Key_Return);
     };
-    const QString refused = u"Fiş Başka Bir Bilgisayarda Değiştirilmiş, Kaydedilmedi.\n"
-                            u"Fişin Güncel Hali Ekrana Getirildi."_s;
 
     fis *w = open(u"3"_s);
     QCoreApplication::processEvents();
@@ -787,7 +810,7 @@ TEST_F(FisTest, ALineEditedFromAStaleCopyIsRefusedAndNothingOfTheOtherChangeIsLo
     QString before = DatabaseSnapshot(*gDatabase);
     dialogs.clear();
     editDescription(w, 0, u"peşin"_s);
-    EXPECT_EQ(dialogs.texts(), QStringList{refused});
+    EXPECT_EQ(dialogs.texts(), QStringList{kRefusedAsStale});
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
     // The window shows the five stored lines under their totals.
     EXPECT_EQ(w->dclist1->ListCount(), 6);
@@ -799,7 +822,7 @@ TEST_F(FisTest, ALineEditedFromAStaleCopyIsRefusedAndNothingOfTheOtherChangeIsLo
     before = DatabaseSnapshot(*gDatabase);
     dialogs.clear();
     editDescription(w, 1, u"senet"_s);
-    EXPECT_EQ(dialogs.texts(), QStringList{refused});
+    EXPECT_EQ(dialogs.texts(), QStringList{kRefusedAsStale});
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
     w->dclist1->ChngSat(1);
     EXPECT_EQ(w->dclist1->TextByName(u"babs"_s), u"FATURA 12"_s);
@@ -817,7 +840,6 @@ TEST_F(FisTest, ALineEditedFromAStaleCopyIsRefusedAndNothingOfTheOtherChangeIsLo
     EXPECT_EQ(headers(), QStringList{u"3 30.00 30.00 ALI"_s});
     w->close();
     QCoreApplication::processEvents();
-    TryCloseDatabase(other);
 }
 
 // A save refused because another computer changed the voucher used to
@@ -828,30 +850,11 @@ TEST_F(FisTest, ALineEditedFromAStaleCopyIsRefusedAndNothingOfTheOtherChangeIsLo
 // next save writes it over the voucher as shown; nothing is written before.
 TEST_F(FisTest, RegressionARefusedSaveKeepsWhatWasTypedUntilTheNextSave)
 {
-    storeVoucher(3, QDate(2024, 3, 15), 0, QString(),
-                 {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 6}, {u"600"_s, 0, 4}});
-    DatabaseHandle other;
-    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
-    const auto otherCommits = [&](const QStringList &statements) {
-        Transaction work(other);
-        for (const QString &sql : statements)
-            ASSERT_TRUE(TryExecuteSql(other, sql)) << sql.toStdString();
-        ASSERT_TRUE(work.commit());
-    };
-    const QString refused = u"Fiş Başka Bir Bilgisayarda Değiştirilmiş, Kaydedilmedi.\n"
-                            u"Fişin Güncel Hali Ekrana Getirildi."_s;
+    ASSERT_NO_FATAL_FAILURE(storeVoucherThreeBesideAnotherCopy());
     // What the current row's cell of column key shows, and its buffer.
     const auto shown = [](fis *w, const QString &key) {
         const int col = w->dclist1->model().findColumn(key);
         return w->dclist1->boxPicture(col).rows.at(size_t(w->dclist1->windowRow())).text;
-    };
-    const auto storedLine = [](const QString &where) {
-        RecordsetHandle r;
-        EXPECT_TRUE(TryOpenRecordset(gDatabase, r,
-                                     u"SELECT aciklama, babs, tutar FROM fistra WHERE fisno = 3 AND "_s + where));
-        return IsEof(r) ? QString()
-                        : ReadField(r, u"aciklama"_s).toText() + u'|' + ReadField(r, u"babs"_s).toText() + u'|'
-                              + ReadField(r, u"tutar"_s).toCurrency().toText(2);
     };
     const auto descriptionBox = [](fis *w) {
         key(Qt::Key_A, Qt::ControlModifier);
@@ -880,7 +883,7 @@ TEST_F(FisTest, RegressionARefusedSaveKeepsWhatWasTypedUntilTheNextSave)
     QString before = DatabaseSnapshot(*gDatabase);
     dialogs.clear();
     key(Qt::Key_Return);
-    EXPECT_EQ(dialogs.texts(), QStringList{refused});
+    EXPECT_EQ(dialogs.texts(), QStringList{kRefusedAsStale});
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
     // The five stored lines, and the typed row on the row after them.
     EXPECT_EQ(w->dclist1->ListCount(), 6);
@@ -919,7 +922,7 @@ TEST_F(FisTest, RegressionARefusedSaveKeepsWhatWasTypedUntilTheNextSave)
     dialogs.clear();
     for (int i = 0; i < 3; ++i)
         key(Qt::Key_Return);
-    EXPECT_EQ(dialogs.texts(), QStringList{refused});
+    EXPECT_EQ(dialogs.texts(), QStringList{kRefusedAsStale});
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
     EXPECT_EQ(w->dclist1->CurSat(), 1);
     EXPECT_EQ(w->dclist1->TextByName(u"aciklama"_s), u"senet"_s);
@@ -947,7 +950,7 @@ TEST_F(FisTest, RegressionARefusedSaveKeepsWhatWasTypedUntilTheNextSave)
     before = DatabaseSnapshot(*gDatabase);
     dialogs.clear();
     key(Qt::Key_F5);
-    EXPECT_EQ(dialogs.texts(), QStringList{refused});
+    EXPECT_EQ(dialogs.texts(), QStringList{kRefusedAsStale});
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
     ASSERT_TRUE(w->voucherOpen());
     EXPECT_EQ(w->windowTitle(), u"Yevmiye Kayıtları (kira mart)"_s);
@@ -963,7 +966,6 @@ TEST_F(FisTest, RegressionARefusedSaveKeepsWhatWasTypedUntilTheNextSave)
     EXPECT_EQ(storedLine(u"kod = '100-01' AND aciklama = 'kasa'"_s), u"kasa|FATURA 13|20.00"_s);
     w->close();
     QCoreApplication::processEvents();
-    TryCloseDatabase(other);
 }
 
 // The same refusal as a user meets it, with the real message box: the
@@ -976,30 +978,12 @@ TEST_F(FisTest, RegressionARefusedSaveKeepsWhatWasTypedUntilTheNextSave)
 // and not brought to the screen counts as well as a cell painted wrong.
 TEST_F(FisTest, RegressionARefusedOrFailedSaveShowsWhatWasTypedOnceTheMessageIsAnswered)
 {
-    storeVoucher(3, QDate(2024, 3, 15), 0, QString(),
-                 {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 6}, {u"600"_s, 0, 4}});
-    DatabaseHandle other;
-    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
-    const auto otherCommits = [&](const QString &sql) {
-        Transaction work(other);
-        ASSERT_TRUE(TryExecuteSql(other, sql)) << sql.toStdString();
-        ASSERT_TRUE(work.commit());
-    };
-    const auto storedLine = [](const QString &where) {
-        RecordsetHandle r;
-        EXPECT_TRUE(TryOpenRecordset(gDatabase, r,
-                                     u"SELECT aciklama, babs, tutar FROM fistra WHERE fisno = 3 AND "_s + where));
-        return IsEof(r) ? QString()
-                        : ReadField(r, u"aciklama"_s).toText() + u'|' + ReadField(r, u"babs"_s).toText() + u'|'
-                              + ReadField(r, u"tutar"_s).toCurrency().toText(2);
-    };
+    ASSERT_NO_FATAL_FAILURE(storeVoucherThreeBesideAnotherCopy());
     ASSERT_TRUE(LoadColorScheme()); // the grid's colours, as the program has them
     fis *w = open(u"3"_s);
     QCoreApplication::processEvents();
     ASSERT_TRUE(w->voucherOpen());
 
-    const QString refused = u"Fiş Başka Bir Bilgisayarda Değiştirilmiş, Kaydedilmedi.\n"
-                            u"Fişin Güncel Hali Ekrana Getirildi."_s;
     // Finishes the row with Enter; the message box that tells why it was
     // not saved is answered with Enter. Then the window is active again,
     // painted.
@@ -1034,9 +1018,9 @@ TEST_F(FisTest, RegressionARefusedOrFailedSaveShowsWhatWasTypedOnceTheMessageIsA
     key(Qt::Key_Return); // past the note
     key(Qt::Key_End);
     type(u" C1"_s);
-    otherCommits(u"UPDATE fistra SET babs = 'FATURA 12' WHERE fisno = 3 AND kod = '100-01'"_s);
+    otherCommits({u"UPDATE fistra SET babs = 'FATURA 12' WHERE fisno = 3 AND kod = '100-01'"_s});
     QString before = DatabaseSnapshot(*gDatabase);
-    finishUnsaved(3, refused);
+    finishUnsaved(3, kRefusedAsStale);
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
     EXPECT_EQ(w->dclist1->CurSat(), 0);
     EXPECT_EQ(onScreen(u"aciklama"_s), u"satır 1 C1"_s);
@@ -1054,10 +1038,10 @@ TEST_F(FisTest, RegressionARefusedOrFailedSaveShowsWhatWasTypedOnceTheMessageIsA
     typeUpToDebit(u"600"_s, u"yeni"_s, QString());
     key(Qt::Key_Return);
     type(u"5"_s);
-    otherCommits(u"INSERT INTO fistra (kod, fisno, ba, oto, mik, tutar, sira, aciklama, refer, yenino, babs) "
-                 u"VALUES ('120', 3, 0, 255, 0, 0, 4, 'sıfır', 'Y1', 3, '')"_s);
+    otherCommits({u"INSERT INTO fistra (kod, fisno, ba, oto, mik, tutar, sira, aciklama, refer, yenino, babs) "
+                  u"VALUES ('120', 3, 0, 255, 0, 0, 4, 'sıfır', 'Y1', 3, '')"_s});
     before = DatabaseSnapshot(*gDatabase);
-    finishUnsaved(1, refused);
+    finishUnsaved(1, kRefusedAsStale);
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
     EXPECT_EQ(w->dclist1->CurSat(), 4);
     EXPECT_EQ(onScreen(u"kod"_s), u"600"_s);
@@ -1091,7 +1075,6 @@ TEST_F(FisTest, RegressionARefusedOrFailedSaveShowsWhatWasTypedOnceTheMessageIsA
     EXPECT_EQ(storedLine(u"aciklama = 'sonra'"_s), u"sonra||7.00"_s);
     w->close();
     QCoreApplication::processEvents();
-    TryCloseDatabase(other);
 }
 
 TEST_F(FisTest, AVoucherOpensWithItsHeaderAndLinesFromOneCommittedState)
