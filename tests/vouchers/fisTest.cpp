@@ -273,6 +273,15 @@ protected:
                         : ReadField(r, u"aciklama"_s).toText() + u'|' + ReadField(r, u"babs"_s).toText() + u'|'
                               + ReadField(r, u"tutar"_s).toCurrency().toText(2);
     }
+    // Enter through the current row's six cells, which saves it; no
+    // message comes.
+    void saveTheRowWithoutAMessage()
+    {
+        dialogs.clear();
+        for (int i = 0; i < 6; ++i)
+            key(Qt::Key_Return);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    }
     // What the window says when the other copy changed the voucher first.
     static inline const QString kRefusedAsStale = u"Fiş Başka Bir Bilgisayarda Değiştirilmiş, Kaydedilmedi.\n"
                                                   u"Fişin Güncel Hali Ekrana Getirildi."_s;
@@ -898,10 +907,7 @@ TEST_F(FisTest, RegressionARefusedSaveKeepsWhatWasTypedUntilTheNextSave)
     EXPECT_EQ(ReadVoucherHeader(3)->description, u"kira"_s);
     // Saved again, the row and the description go in beside the other
     // computer's lines.
-    dialogs.clear();
-    for (int i = 0; i < 6; ++i)
-        key(Qt::Key_Return);
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    saveTheRowWithoutAMessage();
     EXPECT_EQ(storedLine(u"aciklama = 'yeni'"_s), u"yeni||5.00"_s);
     EXPECT_EQ(lines().size(), 6);
     EXPECT_EQ(headers(), QStringList{u"3 30.00 35.00 ALI"_s});
@@ -929,10 +935,7 @@ TEST_F(FisTest, RegressionARefusedSaveKeepsWhatWasTypedUntilTheNextSave)
     EXPECT_EQ(w->dclist1->TextByName(u"babs"_s), u"FATURA 12"_s);
     EXPECT_EQ(shown(w, u"aciklama"_s), u"senet"_s);
     EXPECT_EQ(shown(w, u"babs"_s), u"FATURA 12"_s);
-    dialogs.clear();
-    for (int i = 0; i < 6; ++i)
-        key(Qt::Key_Return);
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    saveTheRowWithoutAMessage();
     EXPECT_EQ(storedLine(u"kod = '320'"_s), u"senet|FATURA 12|6.00"_s);
 
     // A description and a password, refused at F5, written by the next F5.
@@ -1027,10 +1030,7 @@ TEST_F(FisTest, RegressionARefusedOrFailedSaveShowsWhatWasTypedOnceTheMessageIsA
     EXPECT_EQ(onScreen(u"babs"_s), u"FATURA 12"_s);
     EXPECT_EQ(onScreen(u"kod"_s), u"100-01"_s);
     // Saved as shown, the text goes in once.
-    dialogs.clear();
-    for (int i = 0; i < 6; ++i)
-        key(Qt::Key_Return);
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    saveTheRowWithoutAMessage();
     EXPECT_EQ(storedLine(u"kod = '100-01'"_s), u"satır 1 C1|FATURA 12|10.00"_s);
 
     // A new row typed in full while the other copy adds a line.
@@ -1048,10 +1048,7 @@ TEST_F(FisTest, RegressionARefusedOrFailedSaveShowsWhatWasTypedOnceTheMessageIsA
     EXPECT_EQ(onScreen(u"aciklama"_s), u"yeni"_s);
     EXPECT_EQ(onScreen(u"alacak"_s), u"5.00"_s);
     EXPECT_EQ(w->Label3->text() + u'|' + w->Label4->text(), u"600|HESAP 600"_s); // the account panel
-    dialogs.clear();
-    for (int i = 0; i < 6; ++i)
-        key(Qt::Key_Return);
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    saveTheRowWithoutAMessage();
     EXPECT_EQ(storedLine(u"aciklama = 'yeni'"_s), u"yeni||5.00"_s);
     EXPECT_EQ(lines().size(), 5);
 
@@ -1274,10 +1271,7 @@ TEST_F(FisTest, RegressionALineSavedBehindAReadPastTheWaitSaysTheFileIsInUseAndK
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
     reader->endLockedRead();
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
-    dialogs.clear();
-    for (int i = 0; i < 6; ++i)
-        key(Qt::Key_Return);
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    saveTheRowWithoutAMessage();
     EXPECT_EQ(headers(), QStringList{u"1 100.00 60.00 ALI"_s});
     EXPECT_EQ(w->Label9->text(), u"60.00"_s);
 }
@@ -1477,10 +1471,7 @@ TEST_F(FisTest, TheVatLineShowsUnderItsRowAndTheRowForTheNextLineIsCurrent)
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
     EXPECT_EQ(w->dclist1->CurSat(), 4);
     EXPECT_EQ(w->dclist1->TextByName(u"aciklama"_s), u"ikinci"_s);
-    dialogs.clear();
-    for (int i = 0; i < 6; ++i)
-        key(Qt::Key_Return);
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    saveTheRowWithoutAMessage();
     // The refusal showed the voucher as stored: the two VAT lines of one
     // order as the file lists them.
     QStringList shown = grid(w);
