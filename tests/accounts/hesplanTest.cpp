@@ -119,6 +119,17 @@ protected:
         typeText(editor(), text);
         QTest::keyClick(editor(), Qt::Key_Return);
     }
+    // Account 100 "KASA" stored and the window open on it, its name typed
+    // over as "MERKEZ KASA"; the row is not finished yet.
+    void renameKasaUpToTheRowsEnd()
+    {
+        addAccount(u"100"_s, u"KASA"_s);
+        open();
+        editRow(u"100"_s);
+        confirm();
+        confirm();
+        enter(u"MERKEZ KASA"_s);
+    }
     // Confirms the open cell as it is.
     void confirm() { QTest::keyClick(editor(), Qt::Key_Return); }
     // Confirms every cell from the open one to the last, which saves the
@@ -550,12 +561,7 @@ TEST_F(HesplanTest, ACheckThatCannotBeMadeRefusesTheDeletion)
 
 TEST_F(HesplanTest, ARowThatCannotBeStoredStaysUncommittedAndNothingIsWritten)
 {
-    addAccount(u"100"_s, u"KASA"_s);
-    open();
-    editRow(u"100"_s);
-    confirm();
-    confirm();
-    enter(u"MERKEZ KASA"_s);
+    renameKasaUpToTheRowsEnd();
     const QString before = DatabaseSnapshot(*gDatabase);
     {
         FailNthWrite fail(1);
@@ -576,12 +582,7 @@ TEST_F(HesplanTest, ARowThatCannotBeStoredStaysUncommittedAndNothingIsWritten)
 // shows the entry that waits in it, not the account as stored.
 TEST_F(HesplanTest, RegressionTheEntryKeptAfterAFailedSaveShowsOnceTheMessageIsAnswered)
 {
-    addAccount(u"100"_s, u"KASA"_s);
-    open();
-    editRow(u"100"_s);
-    confirm();
-    confirm();
-    enter(u"MERKEZ KASA"_s);
+    renameKasaUpToTheRowsEnd();
     const QString said = AnswerTheRealMessageBox(w, list(), [this] {
         FailNthWrite fail(1);
         finishRow();
