@@ -1196,9 +1196,12 @@ void dclist::showEditedCell()
     const int col = m_editColumn;
     if (col < 0 || col >= m_model.columnCount() || col >= int(m_model.buffer.size()))
         return;
-    // The row shows its buffer from now on (see Flash).
+    // The row shows its buffer from now on (see Flash). The cell shows
+    // what the buffer holds, the value the row's save takes: the editor
+    // follows every change of a text cell into the buffer, but a host may
+    // have put the buffer back after refusing what was typed.
     m_bufferShownRow = CurSat();
-    paintCell(col, m_windowRow, m_model.isNumberColumn(col) ? m_model.buffer[size_t(col)] : m_editor->text());
+    paintCell(col, m_windowRow, m_model.buffer[size_t(col)]);
 }
 
 // Key press (a character) in the editor; true when the editor should

@@ -559,6 +559,34 @@ TEST_F(HesplanTest, ACheckThatCannotBeMadeRefusesTheDeletion)
     EXPECT_EQ(list()->Caption(0, 0).toText(), u"103"_s);
 }
 
+// A refused letter is put back in the row; the cell then shows what the
+// row holds, the letter its save writes, not the one typed.
+TEST_F(HesplanTest, RegressionARefusedLetterLeavesTheCellShowingWhatTheRowHolds)
+{
+    addAccount(u"100"_s, u"KASA"_s);
+    open();
+    for (const char *column : {"tip", "tur"}) {
+        const bool level = QByteArray(column) == "tip";
+        const int col = level ? 1 : 4;
+        dialogs.clear();
+        editRow(u"100"_s);
+        confirm(); // code
+        if (!level)
+            for (int i = 1; i < 4; ++i)
+                confirm();
+        ASSERT_EQ(list()->CurrentCol(), col);
+        enter(u"x"_s);
+        ASSERT_EQ(dialogs.texts().size(), 1) << column;
+        EXPECT_EQ(cell(column), u"A"_s) << column;
+        EXPECT_EQ(list()->boxPicture(col).rows.at(size_t(list()->windowRow())).visibleText(), u"A"_s)
+            << column;
+        finishRow();
+        EXPECT_EQ(stored(u"100"_s, QString::fromLatin1(column)), u"A"_s) << column;
+        EXPECT_EQ(list()->boxPicture(col).rows.at(size_t(rowOf(u"100"_s))).visibleText(), u"A"_s)
+            << column;
+    }
+}
+
 TEST_F(HesplanTest, ARowThatCannotBeStoredStaysUncommittedAndNothingIsWritten)
 {
     renameKasaUpToTheRowsEnd();
