@@ -8,6 +8,7 @@
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
 #include "platform/Codepage1254.h"
+#include "vouchers/VoucherEditor.h"
 
 #include <QFile>
 #include <QSet>
@@ -409,8 +410,7 @@ PostingImportResult ImportPostingFile(const QString &path, int startLine)
         std::optional<ImportedPosting> &p = entry.posting;
         if (p) {
             problem = refused->value(p->voucher);
-            if (problem.isEmpty() && gLockedMonth >= 1 && gLockedMonth <= 12
-                && p->date.month() != gLockedMonth)
+            if (problem.isEmpty() && !MonthLockAllows(p->date))
                 problem = QStringLiteral("tarih kilitli ayın dışında");
         }
         if (!problem.isEmpty())

@@ -99,7 +99,7 @@ bool askJournalNumbered(const VoucherHeader &h, const AskUser &ask)
 // when the date may be written.
 bool askDate(const QDate &date, const AskUser &ask)
 {
-    if (gLockedMonth >= 1 && gLockedMonth <= 12 && date.month() != gLockedMonth
+    if (!MonthLockAllows(date)
         && !ask(QStringLiteral("Ay Kilitlenmiş.\nYeni Tarih Kilitli Ay Dışında, "
                                "Yine de Yazılsın mı ?"),
                 vbQuestion | vbYesNo, QString()))

@@ -10,6 +10,7 @@
 #include "core/RecordHelpers.h"
 #include "platform/FileLock.h"
 #include "platform/SafeFile.h"
+#include "vouchers/VoucherEditor.h"
 
 #include <QDir>
 #include <QFile>
@@ -825,7 +826,7 @@ TransferImportResult ImportVouchers(const QString &base, const QList<VoucherTran
         if (row.tarih.year() != gFiscalYear)
             doubtful << name + QStringLiteral(" ") + row.tarih.toString(u"dd.MM.yyyy")
                             + QStringLiteral(": mali yıl dışında");
-        else if (gLockedMonth >= 1 && gLockedMonth <= 12 && row.tarih.month() != gLockedMonth)
+        else if (!MonthLockAllows(row.tarih))
             doubtful << name + QStringLiteral(" ") + row.tarih.toString(u"dd.MM.yyyy")
                             + QStringLiteral(": kilitli ay dışında");
         if (stored.contains(keyOf(row.tarih, row.fistip, row.ack, row.borc, row.alacak)))

@@ -214,11 +214,18 @@ bool writeHeader(const OpenVoucherState &state, int32_t number, Currency debit, 
     return TryUpdate(gFisgenRs);
 }
 
-bool dateWritable(const QDate &date)
+// Whether the window may write the voucher at all, asked by every writer
+// before it touches the file: never a voucher with a journal number, and
+// only while the month locked now allows the voucher's date (the lock can
+// change while the voucher is open; a claimed voucher's date is its
+// stored one). Saved to go on.
+VoucherWrite windowMayWrite(const OpenVoucherState &state)
 {
-    if (!date.isValid())
-        return false;
-    return gLockedMonth < 1 || gLockedMonth > 12 || date.month() == gLockedMonth;
+    if (state.readOnly())
+        return VoucherWrite::ReadOnly;
+    if (!state.date.isValid() || !MonthLockAllows(state.date))
+        return VoucherWrite::DateRefused;
+    return VoucherWrite::Saved;
 }
 
 VoucherWriteResult result(VoucherWrite outcome, int32_t previous = 0)
@@ -263,18 +270,25 @@ VoucherWrite checkClaimed(const OpenVoucherState &state, const std::optional<db:
     return VoucherWrite::Failed;
 }
 
-// A writer's unit of work on one voucher: the transaction, the change
-// stamp found in it, and the check of the voucher the window holds.
+// A writer's unit of work on one voucher: whether the window may write it
+// at all (windowMayWrite, before the transaction begins), the
+// transaction, the change stamp found in it, and the check of the voucher
+// the window holds.
 struct VoucherUnit {
-    explicit VoucherUnit(const OpenVoucherState &state) : work(gDatabase)
+    explicit VoucherUnit(const OpenVoucherState &state) : check(windowMayWrite(state))
     {
-        if (!work.isActive())
+        if (check != VoucherWrite::Saved)
             return;
+        work.emplace(gDatabase);
+        if (!work->isActive()) {
+            check = VoucherWrite::Failed;
+            return;
+        }
         inside = stampInsideUnit();
         check = checkClaimed(state, inside, &lines);
     }
-    bool ready() const { return work.isActive() && check == VoucherWrite::Saved; }
-    VoucherWrite refusal() const { return work.isActive() ? check : VoucherWrite::Failed; }
+    bool ready() const { return check == VoucherWrite::Saved; }
+    VoucherWrite refusal() const { return check; }
 
     // Reads the header back and commits: what the window compares with at
     // its next write goes into state with the lines' fingerprint.
@@ -282,7 +296,7 @@ struct VoucherUnit {
     {
         bool failed = false;
         const std::optional<VoucherHeader> written = ReadVoucherHeader(number, &failed);
-        if (failed || !work.commit())
+        if (failed || !work->commit())
             return false;
         state.stored = written;
         state.linesStamp = lines;
@@ -292,10 +306,10 @@ struct VoucherUnit {
         return true;
     }
 
-    Transaction work;
+    VoucherWrite check;
+    std::optional<Transaction> work;
     std::optional<db::ChangeStamp> inside;
     VoucherLinesFingerprint lines;
-    VoucherWrite check = VoucherWrite::Failed;
 };
 
 } // namespace
@@ -327,11 +341,16 @@ QDate VoucherDateOfText(const QString &text)
     return QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
 }
 
+bool MonthLockAllows(const QDate &date)
+{
+    return gLockedMonth < 1 || gLockedMonth > 12 || date.month() == gLockedMonth;
+}
+
 VoucherDateCheck CheckVoucherDate(const QDate &date)
 {
     if (!date.isValid())
         return VoucherDateCheck::Invalid;
-    if (gLockedMonth >= 1 && gLockedMonth <= 12 && date.month() != gLockedMonth)
+    if (!MonthLockAllows(date))
         return VoucherDateCheck::OutsideLockedMonth;
     if (date.year() != gFiscalYear)
         return VoucherDateCheck::OutsideFiscalYear;
@@ -568,10 +587,6 @@ bool StoredVoucherSums(int32_t number, Currency *debit, Currency *credit)
 VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
                                    const std::optional<PendingVat> &vat, VoucherLine *vatLine)
 {
-    if (state.readOnly())
-        return result(VoucherWrite::ReadOnly);
-    if (!dateWritable(state.date))
-        return result(VoucherWrite::DateRefused);
     if (state.number < 1)
         return result(VoucherWrite::Failed);
 
@@ -656,12 +671,8 @@ VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
 
 VoucherWriteResult SaveVoucherHeader(OpenVoucherState &state, bool deleteWhenEmpty)
 {
-    if (state.readOnly())
-        return result(VoucherWrite::ReadOnly);
     if (!state.claimed)
-        return result(VoucherWrite::Saved);
-    if (!dateWritable(state.date))
-        return result(VoucherWrite::DateRefused);
+        return result(VoucherWrite::Saved); // nothing stored, nothing to write
     VoucherUnit unit(state);
     if (!unit.ready())
         return result(unit.refusal());
@@ -688,8 +699,6 @@ VoucherWriteResult SaveVoucherHeader(OpenVoucherState &state, bool deleteWhenEmp
 
 VoucherWriteResult DeleteVoucherLine(OpenVoucherState &state, const QString &reference)
 {
-    if (state.readOnly())
-        return result(VoucherWrite::ReadOnly);
     if (reference.isEmpty())
         return result(VoucherWrite::Failed);
     VoucherUnit unit(state);
@@ -703,8 +712,9 @@ VoucherWriteResult DeleteVoucherLine(OpenVoucherState &state, const QString &ref
     const bool hasHeader = SeekVoucher(state.number);
     if (!hasHeader && LastMoveFailed(gFisgenRs))
         return result(VoucherWrite::Failed);
-    if (hasHeader && dateWritable(state.date)
-        && !writeHeader(state, state.number, unit.lines.debit, unit.lines.credit))
+    // The header always follows its lines: a voucher whose header could
+    // not be written keeps its line too.
+    if (hasHeader && !writeHeader(state, state.number, unit.lines.debit, unit.lines.credit))
         return result(VoucherWrite::Failed);
     if (!unit.commit(state.number, state))
         return result(VoucherWrite::Failed);
@@ -714,8 +724,6 @@ VoucherWriteResult DeleteVoucherLine(OpenVoucherState &state, const QString &ref
 VoucherWriteResult DeleteWholeVoucher(OpenVoucherState &state, bool *missingAccounts)
 {
     *missingAccounts = false;
-    if (state.readOnly())
-        return result(VoucherWrite::ReadOnly);
     std::vector<VoucherLine> lines;
     VoucherUnit unit(state);
     if (!unit.ready())

@@ -11,8 +11,10 @@
 // - a new voucher's number is taken inside the transaction of its first
 //   line: when another window or computer has used it meanwhile, the line
 //   goes under the next free number and the caller is told;
-// - a locked month accepts no date: no line or header is written with a
-//   date outside it;
+// - a locked month accepts no date: no line is written, changed or
+//   deleted and no header written or deleted while the voucher's date lies
+//   outside the month locked now (the lock can change while the voucher is
+//   open);
 // - a voucher with a journal number (yevno >= 1) is never written;
 // - a voucher is written only while its stored header, totals included,
 //   is still the one the window last read or wrote (CheckStoredVoucher,
@@ -57,6 +59,11 @@ QString CompleteVoucherDate(const QString &typed, const QDate &today);
 
 // A "dd.mm.yyyy" text as a date; invalid for anything else.
 QDate VoucherDateOfText(const QString &text);
+
+// The month lock's one rule: true when no month is locked (gLockedMonth
+// 0) or date lies in the locked month. The lock is read as it is now: it
+// can change while a voucher is open.
+bool MonthLockAllows(const QDate &date);
 
 enum class VoucherDateCheck { Valid, Invalid, OutsideLockedMonth, OutsideFiscalYear };
 // The checks in order: a real date, inside the locked month when one is
@@ -232,7 +239,7 @@ enum class VoucherWrite {
     Saved,
     Renumbered,        // saved under the next free number
     ReadOnly,          // journal-numbered: nothing written
-    DateRefused,       // the date is outside the locked month
+    DateRefused,       // the date is outside the month locked now: nothing written
     VatAccountMissing, // nothing written
     ChangedElsewhere,  // the stored header is not as the window read it: nothing written
     DeletedElsewhere,  // the voucher is no longer stored under its number: nothing written
@@ -254,7 +261,10 @@ struct VoucherWriteResult {
     }
 };
 
-// The four writers below check a claimed voucher's stored header against
+// The four writers below write nothing, before they touch the file, to a
+// voucher with a journal number (ReadOnly) or whose date the month lock
+// does not allow now (DateRefused): one check that all of them make.
+// They check a claimed voucher's stored header against
 // state.stored and its lines against state.linesStamp inside their
 // transaction (CheckStoredVoucher, ReadVoucherLinesStamp) and write
 // nothing when another computer changed or removed it meanwhile

@@ -700,8 +700,16 @@ void fis::headerWriteMessage(const VoucherWriteResult &r)
     else if (r.outcome == VoucherWrite::Failed)
         MsgBox(WriteFailureText(gDatabase, QStringLiteral("Fiş Başlıkları Güncellenemedi")),
                vbInformation | vbOKOnly, kTitle);
-    else if (r.outcome == VoucherWrite::DateRefused)
-        MsgBox(VoucherWriteMessage(r.outcome), vbExclamation | vbOKOnly, kTitle);
+    else
+        lockRefused(r);
+}
+
+bool fis::lockRefused(const VoucherWriteResult &r)
+{
+    if (r.outcome != VoucherWrite::DateRefused)
+        return false;
+    MsgBox(VoucherWriteMessage(r.outcome), vbExclamation | vbOKOnly, kTitle);
+    return true;
 }
 
 bool fis::writeConflict(const VoucherWriteResult &r, bool deleting, const TypedRow *typed)
@@ -788,6 +796,12 @@ bool fis::CloseVoucher(bool windowClosing)
     if (!windowClosing && writeConflict(saved, false))
         return false;
     headerWriteMessage(saved);
+    // The month locked now refuses the header: the voucher stays open as
+    // it is, nothing written (closing the window still closes it).
+    if (!windowClosing && saved.outcome == VoucherWrite::DateRefused) {
+        dclist1->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     const bool balanced = m_voucher.debit == m_voucher.credit;
     if (windowClosing) {
         if (!balanced)
@@ -1045,9 +1059,10 @@ void fis::deleteRow(int16_t row)
             return;
         if (r.saved())
             dclist1->OperasyonDeleteReturn(true);
-        else if (SeekVoucherLine(reference) || LastMoveFailed(gFistraRs))
+        else if (!lockRefused(r) && (SeekVoucherLine(reference) || LastMoveFailed(gFistraRs)))
             MsgBox(WriteFailureText(gDatabase, QStringLiteral("silinemedi")), vbOKOnly, kTitle);
-        // A row whose line is not stored (never written) stays as it is.
+        // Refused by the lock (said so above), or a row whose line is not
+        // stored (never written): the row and the totals stay.
     }
     showVoucherTotals();
 }
@@ -1057,7 +1072,7 @@ bool fis::deleteWholeVoucher()
     const LoadingCursor hourglass;
     bool missing = false;
     const VoucherWriteResult r = DeleteWholeVoucher(m_voucher, &missing);
-    if (writeConflict(r, true))
+    if (writeConflict(r, true) || lockRefused(r))
         return false;
     if (!r.saved())
         MsgBox(WriteFailureText(gDatabase, QStringLiteral("silinemedi")), vbOKOnly, kTitle);

@@ -4,7 +4,9 @@
 // The header fields (type, number, date) pick the voucher; entering the
 // grid checks the date and opens it; each finished row of the grid is
 // written with the header at once; F5 or Esc closes the voucher and the
-// window proposes the next number.
+// window proposes the next number. While the month locked now does not
+// allow the voucher's date, nothing of it is written or deleted and it
+// stays open until the window closes.
 //
 // All database work is in vouchers/VoucherEditor.h; this class answers
 // the controls and the grid's events and shows the messages.
@@ -129,6 +131,9 @@ private:
     void putAmount(const QString &column, Currency amount);
     bool headerKey(QObject *box, int key, Qt::KeyboardModifiers mods, const QString &text);
     void headerWriteMessage(const VoucherWriteResult &r);
+    // The month locked now does not allow the voucher's date and nothing
+    // was written: says so. False for any other outcome.
+    static bool lockRefused(const VoucherWriteResult &r);
     std::optional<Currency> cellAmount(const QString &key) const; // nullopt: beyond the range
     // The amount in the cell being edited; beyond the range it says so.
     std::optional<Currency> editedAmount() const;

@@ -263,37 +263,66 @@ TEST_F(VoucherEditorTest, AStoredZeroLineIsRewrittenNotDuplicated)
     EXPECT_EQ(lines(), QStringList{u"4 600 1 50.00 1"_s});
 }
 
+// Runs write with each write of its unit failing in turn (the 1st, the
+// 2nd ...) until it goes in: every failure says Failed and leaves the file
+// and the window's totals as they were. v takes the state the write left;
+// the answer is how many writes failed first.
+static int failEachWriteInTurn(OpenVoucherState &v,
+                               const std::function<VoucherWriteResult(OpenVoucherState &, int)> &write)
+{
+    for (int n = 1; n < 10; ++n) {
+        const QString before = DatabaseSnapshot(*gDatabase);
+        OpenVoucherState copy = v;
+        VoucherWriteResult r;
+        {
+            FailNthWrite guard(n);
+            r = write(copy, n);
+        }
+        if (r.saved()) {
+            v = copy;
+            return n - 1;
+        }
+        EXPECT_EQ(r.outcome, VoucherWrite::Failed) << n;
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << n;
+        EXPECT_EQ(copy.debit, v.debit) << n;
+        EXPECT_EQ(copy.credit, v.credit) << n;
+    }
+    ADD_FAILURE() << "never written";
+    return 10;
+}
+
 TEST_F(VoucherEditorTest, AFailedWriteLeavesLinesAndTotalsAsTheyWere)
 {
     OpenVoucherState v = newVoucher(1);
     VoucherLine a = line(u"100-01"_s, 100, 0, 1);
     ASSERT_TRUE(SaveVoucherLine(v, a).saved());
     // Each write of the unit (the line, the VAT line, the header) failing in turn.
-    for (int n = 1;; ++n) {
-        const QString before = DatabaseSnapshot(*gDatabase);
-        OpenVoucherState copy = v;
+    const auto saveWithVat = [&a](OpenVoucherState &copy, int n) {
         VoucherLine edited = a;
         edited.debit = Currency::fromUnits(250);
         VoucherLine added = line(u"320"_s, 0, 40, 2);
-        VoucherWriteResult r;
-        {
-            FailNthWrite guard(n);
-            r = SaveVoucherLine(copy, n % 2 ? edited : added,
-                                PendingVat{u"191-03"_s, Currency::fromUnits(18)});
+        const VoucherWriteResult r =
+            SaveVoucherLine(copy, n % 2 ? edited : added, PendingVat{u"191-03"_s, Currency::fromUnits(18)});
+        if (!r.saved()) {
+            EXPECT_EQ(edited.reference, a.reference) << n;
+            EXPECT_TRUE(added.reference.isEmpty()) << n;
         }
-        if (r.saved()) {
-            EXPECT_GT(n, 2);
-            break;
-        }
-        EXPECT_EQ(r.outcome, VoucherWrite::Failed) << n;
-        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << n;
-        EXPECT_EQ(copy.debit, v.debit) << n;
-        EXPECT_EQ(copy.credit, v.credit) << n;
-        EXPECT_EQ(edited.reference, a.reference) << n;
-        EXPECT_TRUE(added.reference.isEmpty()) << n;
-        ASSERT_LT(n, 10);
-    }
+        return r;
+    };
+    EXPECT_GT(failEachWriteInTurn(v, saveWithVat), 1);
     EXPECT_EQ(VoucherWriteMessage(VoucherWrite::Failed), u"Hareket Güncellenemiyor.."_s);
+    // A line deleted: the deletion or the header's write failing keeps
+    // both, so a header never stays apart from its lines.
+    const auto deleteA = [&a](OpenVoucherState &copy, int) { return DeleteVoucherLine(copy, a.reference); };
+    EXPECT_GT(failEachWriteInTurn(v, deleteA), 1);
+    Currency debit, credit;
+    ASSERT_TRUE(StoredVoucherSums(1, &debit, &credit));
+    const std::optional<VoucherHeader> h = ReadVoucherHeader(1);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->debit, debit);
+    EXPECT_EQ(h->credit, credit);
+    EXPECT_EQ(v.debit, debit);
+    EXPECT_EQ(v.credit, credit);
 }
 
 TEST_F(VoucherEditorTest, TheVatLineGoesToTheVatAccountOfTheVouchersMonth)
@@ -372,18 +401,71 @@ TEST_F(VoucherEditorTest, TwoWindowsOnOneNewNumberGetTwoVouchers)
 
 TEST_F(VoucherEditorTest, TheMonthLockHoldsForEveryWrite)
 {
-    OpenVoucherState v = newVoucher(1, QDate(2024, 3, 15));
-    VoucherLine a = line(u"100-01"_s, 100, 0, 1);
-    ASSERT_TRUE(SaveVoucherLine(v, a).saved());
-    gLockedMonth = 4; // locked elsewhere while the voucher is open
-    const QString before = DatabaseSnapshot(*gDatabase);
-    VoucherLine b = line(u"320"_s, 0, 100, 2);
-    EXPECT_EQ(SaveVoucherLine(v, b).outcome, VoucherWrite::DateRefused);
-    v.description = u"yeni"_s;
-    EXPECT_EQ(SaveVoucherHeader(v).outcome, VoucherWrite::DateRefused);
-    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    // Voucher 1 of March, opened while March was locked; then the lock is
+    // set to April elsewhere ("Ay Kilidi") while the voucher stays open.
     gLockedMonth = 3;
-    EXPECT_TRUE(SaveVoucherLine(v, b).saved());
+    OpenVoucherState v = newVoucher(1, QDate(2024, 3, 15));
+    VoucherLine a = line(u"100-01"_s, 1305, 0, 1);
+    VoucherLine b = line(u"600"_s, 50, 0, 2);
+    VoucherLine c = line(u"320"_s, 0, 1355, 3);
+    for (VoucherLine *l : {&a, &b, &c})
+        ASSERT_TRUE(SaveVoucherLine(v, *l).saved());
+    const QStringList headersBefore{u"1 1355.00 1355.00"_s};
+    ASSERT_EQ(headers(), headersBefore);
+    gLockedMonth = 4;
+    const QString before = DatabaseSnapshot(*gDatabase);
+    const struct Writer {
+        const char *name;
+        std::function<VoucherWriteResult(OpenVoucherState &)> write;
+    } writers[] = {
+        {"a new line", [](OpenVoucherState &w) {
+             VoucherLine l = line(u"120"_s, 5, 0, 4);
+             return SaveVoucherLine(w, l);
+         }},
+        {"a line changed", [&a](OpenVoucherState &w) {
+             VoucherLine l = a;
+             l.debit = Currency::fromUnits(1300);
+             return SaveVoucherLine(w, l);
+         }},
+        {"a line with its VAT line", [](OpenVoucherState &w) {
+             VoucherLine l = line(u"120"_s, 100, 0, 4);
+             return SaveVoucherLine(w, l, PendingVat{u"191-03"_s, Currency::fromUnits(18)});
+         }},
+        {"the header", [](OpenVoucherState &w) {
+             w.description = u"yeni"_s;
+             return SaveVoucherHeader(w, true);
+         }},
+        {"a line deleted", [&a](OpenVoucherState &w) { return DeleteVoucherLine(w, a.reference); }},
+        {"the whole voucher (F7)", [](OpenVoucherState &w) {
+             bool missing = true;
+             const VoucherWriteResult r = DeleteWholeVoucher(w, &missing);
+             EXPECT_FALSE(missing);
+             return r;
+         }},
+    };
+    for (const Writer &writer : writers) {
+        OpenVoucherState w = v;
+        EXPECT_EQ(writer.write(w).outcome, VoucherWrite::DateRefused) << writer.name;
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << writer.name;
+        EXPECT_EQ(w.debit, v.debit) << writer.name;
+        EXPECT_EQ(w.credit, v.credit) << writer.name;
+        EXPECT_EQ(w.linesStamp, v.linesStamp) << writer.name;
+    }
+    EXPECT_EQ(VoucherWriteMessage(VoucherWrite::DateRefused),
+              u"Ay Kilitlenmiş.\nKilitli Ay Harici Giriş Yapıyorsunuz."_s);
+
+    // March unlocked again: the same window writes, and the header follows
+    // its lines after each deletion.
+    gLockedMonth = 3;
+    ASSERT_TRUE(DeleteVoucherLine(v, a.reference).saved());
+    EXPECT_EQ(headers(), QStringList{u"1 50.00 1355.00"_s});
+    ASSERT_TRUE(DeleteVoucherLine(v, b.reference).saved());
+    EXPECT_EQ(headers(), QStringList{u"1 0.00 1355.00"_s});
+    EXPECT_EQ(lines(), QStringList{u"1 320 1 1355.00 3"_s});
+    gLockedMonth = 0;
+    VoucherLine d = line(u"120"_s, 1355, 0, 1);
+    EXPECT_TRUE(SaveVoucherLine(v, d).saved());
+    EXPECT_EQ(headers(), headersBefore);
 }
 
 TEST_F(VoucherEditorTest, AJournalNumberedVoucherIsNeverWritten)

@@ -1,9 +1,10 @@
 // The voucher window driven through its controls: typing lines, the four
 // branches of the account cell, the date checks on an existing voucher,
 // the voucher password, journal-numbered vouchers, closing with F5,
-// deleting with F7, a voucher another computer changed while the window
-// held it, two windows on one new number, two windows each with its own
-// voucher, and a picture of a voucher of five lines.
+// deleting with F7, a month locked while a voucher is open, a voucher
+// another computer changed while the window held it, two windows on one
+// new number, two windows each with its own voucher, and a picture of a
+// voucher of five lines.
 #include "vouchers/fis.h"
 
 #include "controls/dclist.h"
@@ -686,6 +687,67 @@ TEST_F(FisTest, F7DeletesTheWholeVoucherAfterTheQuestion)
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_TRUE(headers().isEmpty());
     EXPECT_EQ(w->TextBox1->text(), u"1"_s);
+}
+
+TEST_F(FisTest, RegressionAMonthLockedWhileTheVoucherIsOpenRefusesEveryWriteAndTheVoucherStaysOpen)
+{
+    gLockedMonth = 3;
+    storeVoucher(1, QDate(2024, 3, 15), 0, QString(),
+                 {{u"100-01"_s, 1305, 0}, {u"600"_s, 50, 0}, {u"320"_s, 0, 1355}});
+    fis *w = open(u"1"_s);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->voucherOpen());
+    gLockedMonth = 4; // "Ay Kilidi" set to Nisan while the voucher is open
+    const QString before = DatabaseSnapshot(*gDatabase);
+    const QString locked = u"Ay Kilitlenmiş.\nKilitli Ay Harici Giriş Yapıyorsunuz."_s;
+    const QString deleteRow = u"Kayıt Silinecek. Eminmisiniz ?"_s;
+    const struct Case {
+        const char *name;
+        std::function<void()> keys;
+        QString question; // answered Evet; empty: none
+    } cases[] = {
+        {"Delete on the first row", [] { key(Qt::Key_Delete); }, deleteRow},
+        {"Delete on the second row", [] { key(Qt::Key_Down); key(Qt::Key_Delete); }, deleteRow},
+        {"F7", [] { key(Qt::Key_F7); }, u"Bu Fiş Tamamen Silinecek. Eminmisiniz ?"_s},
+        {"F5", [] { key(Qt::Key_F5); }, QString()},
+        {"Esc", [] { key(Qt::Key_Escape); }, QString()},
+        {"a new row typed", [] {
+             key(Qt::Key_End, Qt::ControlModifier);
+             typeRow(u"120"_s, u"yeni"_s, u"5"_s, QString());
+         }, QString()},
+    };
+    for (const Case &c : cases) {
+        dialogs.clear();
+        if (!c.question.isEmpty())
+            dialogs.answer(vbYes);
+        c.keys();
+        const QStringList said = c.question.isEmpty() ? QStringList{locked} : QStringList{c.question, locked};
+        EXPECT_EQ(dialogs.texts(), said) << c.name;
+        EXPECT_TRUE(w->voucherOpen()) << c.name;
+        QStringList rows;
+        for (int16_t r = 0; r < 3; ++r)
+            rows << w->dclist1->CaptionByName(r, u"kod"_s).toText();
+        EXPECT_EQ(rows, (QStringList{u"100-01"_s, u"600"_s, u"320"_s})) << c.name;
+        EXPECT_EQ(w->Label8->text(), u"1,355.00"_s) << c.name;
+        EXPECT_EQ(w->Label9->text(), u"1,355.00"_s) << c.name;
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << c.name;
+    }
+
+    // March unlocked again: Delete deletes the line and the header follows
+    // the lines; F7 deletes the voucher.
+    gLockedMonth = 3;
+    key(Qt::Key_Home, Qt::ControlModifier); // leaves the row typed above unsaved
+    dialogs.clear();
+    dialogs.answer(vbYes);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(dialogs.texts(), QStringList{deleteRow});
+    EXPECT_EQ(headers(), QStringList{u"1 50.00 1355.00 ALI"_s});
+    EXPECT_EQ(w->Label8->text(), u"50.00"_s);
+    dialogs.answer(vbYes);
+    key(Qt::Key_F7);
+    EXPECT_FALSE(w->voucherOpen());
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_TRUE(headers().isEmpty());
 }
 
 TEST_F(FisTest, AVoucherAnotherComputerChangedIsNotWrittenOverAndShowsAsStored)
