@@ -5,6 +5,8 @@
 #include "controls/xtext.h"
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
+#include "core/IniFiles.h"
+#include "core/UnreadSettings.h"
 #include "platform/MessageSeam.h"
 #include "platform/SettingsStore.h"
 #include "shell/WindowLook.h"
@@ -120,8 +122,14 @@ babsrap::babsrap(QWidget *parent) : QWidget(parent)
                  999999999, 0, 0, 3);
     dclist1->Tazele();
 
-    // The stored limit shows as its number: an empty text shows "0".
-    const QString stored = settings::GetSetting(kApp, kSection, kLimitKey, QStringLiteral("5000"));
+    // The stored limit shows as its number: an empty text shows "0". A
+    // settings file that cannot be read opens no window: the default
+    // shown would be stored over the limit at the next listing.
+    ini::Document userSettings(ini::Encoding::Utf8);
+    if (!ReadSettingsForWindow(this, userSettings, settings::SettingsFilePath(kApp),
+                               QStringLiteral("BaBs Limiti")))
+        return;
+    const QString stored = ReadIniString(userSettings, kSection, kLimitKey, QStringLiteral("5000"));
     xtext1[0]->Text(WholeUnits(BabsLimitOf(stored)).toText(0));
     ComboBox1[0]->setFocus();
 }

@@ -3,7 +3,8 @@
 // limit and rebuilds everything from the database: the month's documents,
 // one row per counterparty on the chosen side, and the last line
 // "Limit Altı" with the counterparties below the limit. It writes nothing
-// to the database. Esc closes the window as its close box does.
+// to the database. Esc closes the window as its close box does. A user
+// settings file that cannot be read opens no window.
 //
 // Not here: the documents and rows (declarations/BabsReport.h).
 #pragma once

@@ -5,6 +5,7 @@
 #include "core/CommonDialogs.h"
 #include "core/CompanyParameters.h"
 #include "core/ProgramState.h"
+#include "core/UnreadSettings.h"
 #include "maintenance/CarryForward.h"
 #include "platform/Colors.h"
 #include "platform/MessageSeam.h"
@@ -190,7 +191,7 @@ void devir::Basla()
         QString error;
         const std::optional<int> year = TargetFiscalYear(input.targetPath, &error);
         if (!year) {
-            MsgBox(QStringLiteral("Yeni Şirketin Parametreleri Okunamadı.\n") + error
+            MsgBox(UnreadSettingsText(QStringLiteral("Yeni Şirketin Parametreleri"), error)
                        + QStringLiteral("\nAçılış Fişi Oluşturulmadı."),
                    vbExclamation | vbOKOnly, kTitle);
             return;

@@ -5,13 +5,6 @@
 #include "platform/Codepage1254.h"
 #include "platform/SafeFile.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace ini {
 
 namespace {
@@ -34,40 +27,6 @@ QString trimBlanks(const QString &s)
 bool holdsLineEnd(const QString &s)
 {
     return s.contains(u'\r') || s.contains(u'\n');
-}
-
-// The whole content of the file at path. Only a name that names nothing
-// is Missing: a file this user may not read, a folder in its place or a
-// read that fails part-way are all Failed, with errno telling why.
-ReadResult readFile(const QString &path, QByteArray *bytes)
-{
-    bytes->clear();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    int err = 0;
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        err = errno;
-    else if (!S_ISREG(st.st_mode))
-        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    char block[16384];
-    while (err == 0) {
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            err = errno;
-        if (n <= 0)
-            break;
-        bytes->append(block, n);
-    }
-    ::close(fd);
-    if (err == 0)
-        return ReadResult::Read;
-    bytes->clear();
-    errno = err;
-    return ReadResult::Failed;
 }
 
 } // namespace
@@ -128,9 +87,7 @@ bool Document::encode(const QString &s, QByteArray *out) const
 ReadResult Document::read(const QString &path, QString *error)
 {
     QByteArray all;
-    const ReadResult r = readFile(path, &all);
-    if (r == ReadResult::Failed && error)
-        *error = systemError(path);
+    const ReadResult r = readWholeFile(path, &all, error);
     setBytes(all);
     return r;
 }

@@ -52,13 +52,10 @@ enum class WriteResult {
                   // folder in its place, a read error): left as it was
 };
 
-// What reading a whole file came to.
-enum class ReadResult {
-    Read,
-    Missing, // no file of that name: the program's defaults hold
-    Failed,  // the file is there but could not be read whole (no
-             // permission, a folder in its place, a read error)
-};
+// What reading a whole file came to (platform/SafeFile.h): Missing, the
+// program's defaults hold; Failed, the file is there but could not be
+// read whole.
+using ReadResult = WholeFileRead;
 
 // One line of a file as read: its bytes and the end that followed them
 // ("\r\n", "\n", "\r", or nothing for a last line without one).

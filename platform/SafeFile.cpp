@@ -359,6 +359,44 @@ QString systemError(const QString &path)
     return path + QStringLiteral(": ") + durable::errorText();
 }
 
+WholeFileRead readWholeFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    bytes->clear();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return WholeFileRead::Missing;
+        if (error)
+            *error = systemError(path);
+        return WholeFileRead::Failed;
+    }
+    int err = 0;
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        err = errno;
+    else if (!S_ISREG(st.st_mode))
+        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    char block[16384];
+    while (err == 0) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            err = errno;
+        if (n <= 0)
+            break;
+        bytes->append(block, n);
+    }
+    ::close(fd);
+    if (err == 0)
+        return WholeFileRead::Read;
+    bytes->clear();
+    errno = err;
+    if (error)
+        *error = systemError(path);
+    return WholeFileRead::Failed;
+}
+
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error,
                     durable::Outcome *outcome)
 {

@@ -54,6 +54,19 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
 // errno.
 QString systemError(const QString &path);
 
+// What reading a whole file came to.
+enum class WholeFileRead {
+    Read,
+    Missing, // no file of that name
+    Failed,  // the file is there but could not be read whole (no
+             // permission, a folder in its place, a read error)
+};
+
+// The whole content of the file at path into *bytes (empty unless Read).
+// Only a name that names nothing is Missing; with Failed *error (when
+// given) names the file with the system's reason (systemError).
+WholeFileRead readWholeFile(const QString &path, QByteArray *bytes, QString *error = nullptr);
+
 namespace durable {
 
 // Writes the file's data to the disk (fsync). False when it cannot.

@@ -49,15 +49,6 @@ QString registryFile()
     return folder() + QStringLiteral("registry.ini");
 }
 
-QString settingsFile(const QString &app)
-{
-    QString name = app;
-    for (QChar &c : name)
-        if (!c.isLetterOrNumber() && c != u'-' && c != u'_')
-            c = u'_';
-    return folder() + QStringLiteral("settings-") + name + QStringLiteral(".ini");
-}
-
 bool ensureFolder()
 {
     return durable::makeFolder(folder());
@@ -78,6 +69,15 @@ void setFolder(const QString &dir)
 void resetFolder()
 {
     g_folder.clear();
+}
+
+QString SettingsFilePath(const QString &app)
+{
+    QString name = app;
+    for (QChar &c : name)
+        if (!c.isLetterOrNumber() && c != u'-' && c != u'_')
+            c = u'_';
+    return folder() + QStringLiteral("settings-") + name + QStringLiteral(".ini");
 }
 
 bool openKey(uint32_t root, const QString &path, RegistryKey *key)
@@ -152,7 +152,7 @@ bool setValue(const RegistryKey &key, const QString &name, const QString &value)
 QString GetSetting(const QString &app, const QString &section, const QString &key,
                    const QString &def)
 {
-    return ini::readValue(settingsFile(app), section, key, def, ini::Encoding::Utf8);
+    return ini::readValue(SettingsFilePath(app), section, key, def, ini::Encoding::Utf8);
 }
 
 bool SaveSetting(const QString &app, const QString &section, const QString &key,
@@ -160,7 +160,7 @@ bool SaveSetting(const QString &app, const QString &section, const QString &key,
 {
     if (!ensureFolder())
         return false;
-    return ini::writeValue(settingsFile(app), section, key, value, ini::Encoding::Utf8)
+    return ini::writeValue(SettingsFilePath(app), section, key, value, ini::Encoding::Utf8)
            == ini::WriteResult::Ok;
 }
 

@@ -46,6 +46,9 @@ bool queryValue(const RegistryKey &key, const QString &name, QString *value);
 // a registry text value is read back. False when it cannot be written.
 bool setValue(const RegistryKey &key, const QString &name, const QString &value);
 
+// The file of the user settings of an application: settings-<app>.ini.
+QString SettingsFilePath(const QString &app);
+
 // The user settings of an application (GetSetting and SaveSetting).
 QString GetSetting(const QString &app, const QString &section, const QString &key,
                    const QString &def = QString());

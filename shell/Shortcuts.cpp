@@ -53,11 +53,11 @@ bool IsBuiltInShortcutFile(const QString &fileName)
     return fileName.compare(QString::fromUtf16(kBuiltInShortcutName), Qt::CaseInsensitive) == 0;
 }
 
-bool ReadShortcutFile(const QString &fileName, ShortcutFileData *data)
+bool ReadShortcutFile(const QString &fileName, ShortcutFileData *data, QString *error)
 {
     ShortcutFileData d;
     ini::Document doc;
-    const bool found = doc.load(ShortcutFilePath(fileName));
+    const bool found = doc.read(ShortcutFilePath(fileName), error) == ini::ReadResult::Read;
     if (found) {
         QString v;
         if (doc.value(kSection, QStringLiteral("icon"), &v))

@@ -59,8 +59,9 @@ struct ShortcutFileData {
     QString param;
 };
 // Reads a shortcut file (defaults for what is missing). False when the
-// file does not exist.
-bool ReadShortcutFile(const QString &fileName, ShortcutFileData *data);
+// file does not exist or cannot be read; in the second case *error (when
+// given) names it with the system's reason.
+bool ReadShortcutFile(const QString &fileName, ShortcutFileData *data, QString *error = nullptr);
 
 // Writes the five keys into fileName + ".kyt" in one write: all keys or,
 // on failure, the file as it was. Other lines of an existing file stay.

@@ -11,14 +11,14 @@ namespace {
 
 const QString kSection = QStringLiteral("gorunum");
 
-QString readKey(const char *key, const QString &def)
+QString readKey(const ini::Document &file, const char *key, const QString &def)
 {
-    return ReadIniString(kSection, QString::fromLatin1(key), def, ViewSettingsFile());
+    return ReadIniString(file, kSection, QString::fromLatin1(key), def);
 }
 
-void readColor(const char *key, uint32_t *value)
+void readColor(const ini::Document &file, const char *key, uint32_t *value)
 {
-    ParseColorValue(readKey(key, QString()), value);
+    ParseColorValue(readKey(file, key, QString()), value);
 }
 
 bool writeKey(const char *key, const QString &value)
@@ -78,22 +78,29 @@ QString FolderValue(const QString &text)
 
 ViewSettings ReadViewSettings()
 {
+    ini::Document file;
+    file.read(ViewSettingsFile());
+    return ReadViewSettings(file);
+}
+
+ViewSettings ReadViewSettings(const ini::Document &file)
+{
     ViewSettings s;
     s.backPicture = gProgramPath + QStringLiteral("image/Quick.jpg");
-    readColor("backcolor", &s.backColor);
-    s.backPictureOn = readKey("backresimvarmi", QStringLiteral("1")).trimmed() == u"1";
-    s.backPicture = readKey("backresim", s.backPicture).trimmed().replace(u'\\', u'/');
-    readColor("formbackcolor", &s.formBackColor);
-    const QString folder = readKey("imagepath", QStringLiteral("image/soft/")).trimmed();
+    readColor(file, "backcolor", &s.backColor);
+    s.backPictureOn = readKey(file, "backresimvarmi", QStringLiteral("1")).trimmed() == u"1";
+    s.backPicture = readKey(file, "backresim", s.backPicture).trimmed().replace(u'\\', u'/');
+    readColor(file, "formbackcolor", &s.formBackColor);
+    const QString folder = readKey(file, "imagepath", QStringLiteral("image/soft/")).trimmed();
     if (!folder.isEmpty())
         s.themeFolder = FolderValue(folder);
-    s.themePictures = LeadingNumber(readKey("imagekullan", QStringLiteral("1"))) != 0;
-    readColor("labelback", &s.labelBack);
-    readColor("labelfore", &s.labelFore);
-    const QString font = readKey("labelfont", QStringLiteral("Tahoma")).trimmed();
+    s.themePictures = LeadingNumber(readKey(file, "imagekullan", QStringLiteral("1"))) != 0;
+    readColor(file, "labelback", &s.labelBack);
+    readColor(file, "labelfore", &s.labelFore);
+    const QString font = readKey(file, "labelfont", QStringLiteral("Tahoma")).trimmed();
     if (!font.isEmpty())
         s.labelFont = font;
-    const double size = LeadingNumber(readKey("labelfontsize", QStringLiteral("10")));
+    const double size = LeadingNumber(readKey(file, "labelfontsize", QStringLiteral("10")));
     if (size > 0)
         s.labelFontSize = size;
     return s;

@@ -26,6 +26,8 @@
 // read with "\" or "/" as separator.
 #pragma once
 
+#include "platform/IniProfile.h"
+
 #include <QFont>
 #include <QString>
 
@@ -51,6 +53,9 @@ QString ViewSettingsFile();
 // default (the desktop picture's default is gProgramPath +
 // "image/Quick.jpg").
 ViewSettings ReadViewSettings();
+// The same from the file read whole (a window that writes them back must
+// know it could read them: core/UnreadSettings.h).
+ViewSettings ReadViewSettings(const ini::Document &file);
 
 // Writes every key of settings into the file ("backresim" only while the
 // picture is on). False when a key could not be written.

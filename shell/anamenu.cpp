@@ -5,6 +5,7 @@
 #include "core/CompanyParameters.h"
 #include "core/ProgramState.h"
 #include "core/SystemHelpers.h"
+#include "core/UnreadSettings.h"
 #include "platform/Colors.h"
 #include "platform/MessageSeam.h"
 #include "shell/ShellState.h"
@@ -437,7 +438,7 @@ bool anamenu::Load()
     // fiscal year, month lock and decimals would be made up.
     QString error;
     if (!LoadCompanyParameters(&error)) {
-        MsgBox(QStringLiteral("Şirket Parametreleri Okunamadı.\n") + error
+        MsgBox(UnreadSettingsText(QStringLiteral("Şirket Parametreleri"), error)
                    + QStringLiteral("\nŞirket Açılmadı."),
                vbExclamation | vbOKOnly, kTitle);
         return false;

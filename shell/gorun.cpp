@@ -5,6 +5,7 @@
 #include "core/IniFiles.h"
 #include "core/ProgramState.h"
 #include "core/SystemHelpers.h"
+#include "core/UnreadSettings.h"
 #include "platform/Colors.h"
 #include "platform/MessageSeam.h"
 #include "platform/SettingsStore.h"
@@ -418,8 +419,13 @@ gorun::gorun(QWidget *parent) : QDialog(parent)
     sampleLabel->adjustSize();
     sampleLabel->move(20, 60);
     sampleIcon->setGeometry(20 + (sampleLabel->width() - 32) / 2, 24, 32, 32);
-    // The desktop picture and the label font as saved.
-    const ViewSettings view = ReadViewSettings();
+    // The desktop picture and the label font as saved. A view-settings
+    // file that cannot be read opens no window: Tamam would write the
+    // defaults shown over the settings kept.
+    ini::Document viewFile;
+    if (!ReadSettingsForWindow(this, viewFile, ViewSettingsFile(), QStringLiteral("Görünüm Ayarları")))
+        return;
+    const ViewSettings view = ReadViewSettings(viewFile);
     pathBox->setText(view.backPicture);
     backPictureCheck->setChecked(view.backPictureOn);
     if (!view.backPictureOn)

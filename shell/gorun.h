@@ -4,7 +4,9 @@
 // changes gColors at once so the samples show it; "Tamam" applies the
 // desktop look to the main window and writes the view-settings file and
 // the chosen theme's renk.dat, "Vazgeç" reads the colours of the theme in
-// force again. The grid fonts are saved as soon as they are chosen.
+// force again. The grid fonts are saved as soon as they are chosen. A
+// view-settings file that is there but cannot be read is told, with the
+// system's reason, and the window does not open.
 #pragma once
 
 #include "shell/ColorScheme.h"

@@ -4,6 +4,7 @@
 #include "core/CommonDialogs.h"
 #include "core/ProgramState.h"
 #include "core/SystemHelpers.h"
+#include "core/UnreadSettings.h"
 #include "platform/MessageSeam.h"
 #include "platform/SafeFile.h"
 #include "shell/Dispatcher.h"
@@ -96,8 +97,15 @@ kyol::kyol(QWidget *parent) : QDialog(parent)
         m_fileName = m_desk->fileName(m_position);
         m_oldLabel = m_desk->label(m_position)->text();
         m_oldPicture = m_desk->iconPicture(m_position);
+        // A file that is there but cannot be read opens no editor: its
+        // program, icon and parameter would be saved back empty.
         ShortcutFileData data;
-        const bool found = ReadShortcutFile(m_fileName, &data);
+        QString error;
+        const bool found = ReadShortcutFile(m_fileName, &data, &error);
+        if (!found && !error.isEmpty()) {
+            RefuseToOpen(this, QStringLiteral("Kısa Yol Dosyası"), error);
+            return;
+        }
         const std::optional<int16_t> program = ShortcutProgram(data, found);
         Combo1->setCurrentIndex(program && *program >= 0 && *program <= 21 ? *program : -1);
         Text1->setText(m_oldLabel.trimmed());

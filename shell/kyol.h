@@ -3,7 +3,9 @@
 // an existing one (mode "eski", for the shortcut at gShortcutIndex), and
 // writes its file. The label on the desktop follows the typed name while
 // the editor is open; closing without saving removes the provisional
-// shortcut or gives the edited one back its label and picture.
+// shortcut or gives the edited one back its label and picture. A
+// shortcut whose file is there but cannot be read is told, with the
+// system's reason, and the editor does not open.
 #pragma once
 
 #include <QDialog>

@@ -10,6 +10,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
 #include "core/StatementDefaults.h"
+#include "core/UnreadSettings.h"
 #include "platform/MessageSeam.h"
 #include "platform/TurkishText.h"
 #include "statements/IncomeStatementFile.h"
@@ -315,6 +316,8 @@ Currency NonDeductibleAmount(const QDate &day, bool *ok)
 
 void ComputeIncomeStatement(IncomeStatementModel &model, const IncomeStatementOptions &options)
 {
+    // Whatever comes of it, the totals are to be worked out again.
+    model.totalled = false;
     if (options.offerSaved) {
         const QFileInfo saved(IncomeStatementFilePath());
         if (saved.exists() && saved.size() > 0
@@ -400,10 +403,15 @@ void ComputeIncomeStatement(IncomeStatementModel &model, const IncomeStatementOp
     model.computed = true;
 }
 
+bool TaxProvisionPossible(Currency s5, const Currency &line691)
+{
+    return line691.isZero() && s5 > Currency();
+}
+
 Currency IncomeTaxProvision(const IncomeTaxSettings &settings, Currency s5, Currency nonDeductible,
                             int month, const Currency &line691)
 {
-    if (!line691.isZero() || s5 <= Currency())
+    if (!TaxProvisionPossible(s5, line691))
         return Currency();
     const bool provisionNow = settings.provision == int(TaxProvisionRule::EveryPeriod)
                               || (settings.provision == int(TaxProvisionRule::AtPeriodEnd) && month == 12);
@@ -438,24 +446,9 @@ Currency IncomeTaxProvision(const IncomeTaxSettings &settings, Currency s5, Curr
 
 bool ComputeIncomeTotals(IncomeStatementModel &model, int month)
 {
-    // The provision rule and the rates decide line 691: a settings file
-    // that cannot be read leaves the statement not computed, every amount
-    // 0, as a failed read of the company does.
-    QString error;
-    const std::optional<IncomeTaxSettings> settings = ReadIncomeTaxSettings(&error);
-    if (!settings) {
-        for (IncomeStatementLine &l : model.lines) {
-            l.previous = Currency();
-            l.current = Currency();
-        }
-        model.computedTax = Currency();
-        model.computed = false;
-        warn(QStringLiteral("Gelir Vergisi Oranları Okunamadı.\n") + error
-             + QStringLiteral("\nGelir tablosu hesaplanamadı."));
-        return false;
-    }
+    model.totalled = false;
+    model.computedTax = Currency();
     try {
-        model.computedTax = Currency();
         for (int g = 60; g <= 69; ++g) {
             Currency previous, current;
             for (int n = g * 10; n < g * 10 + 10; ++n) {
@@ -476,14 +469,33 @@ bool ComputeIncomeTotals(IncomeStatementModel &model, int month)
         };
         subtotals(&IncomeStatementLine::current);
         subtotals(&IncomeStatementLine::previous);
-        model.computedTax = IncomeTaxProvision(*settings, model.line(5).current,
-                                               model.nonDeductible, month, model.line(691).current);
+        if (TaxProvisionPossible(model.line(5).current, model.line(691).current)) {
+            // The provision rule and the rates decide line 691. A settings
+            // file that cannot be read clears what carries the provision
+            // (group 69 and the net result of the current column) and
+            // leaves the statement untotalled; every account line, as
+            // computed, typed or loaded, stays as it is.
+            QString error;
+            const std::optional<IncomeTaxSettings> settings = ReadIncomeTaxSettings(&error);
+            if (!settings) {
+                model.line(69).current = Currency();
+                model.line(6).current = Currency();
+                warn(UnreadSettingsText(QStringLiteral("Gelir Vergisi Oranları"), error)
+                     + QStringLiteral("\nVergi karşılığı (691) hesaplanamadı: 69 grubu ve dönem net karı "
+                                      "boş bırakıldı, hesap satırları korundu. Tablo bu haliyle "
+                                      "kaydedilemez, yazdırılamaz ve Excel'e aktarılamaz."));
+                return false;
+            }
+            model.computedTax = IncomeTaxProvision(*settings, model.line(5).current,
+                                                   model.nonDeductible, month, model.line(691).current);
+        }
         model.line(69).current += model.computedTax;
         model.line(6).current += model.computedTax;
     } catch (const CurrencyOverflow &) {
         warn(QStringLiteral("Tutar sınırı aşıldı: gelir tablosu toplanamadı."));
         return false;
     }
+    model.totalled = true;
     return true;
 }
 

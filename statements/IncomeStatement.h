@@ -8,10 +8,11 @@
 //
 // Invariants:
 // - a model holds exactly the 116 lines 1-6, 60-69 and 600-699;
-// - after ComputeIncomeTotals each group line is the sum of its ten
-//   account lines, and the subtotals follow S1 = G60 + G61,
-//   S2 = S1 + G62, S3 = S2 + G63, S4 = S3 + G64 + G65 + G66,
-//   S5 = S4 + G67 + G68, S6 = S5 + G69 in both columns;
+// - after ComputeIncomeTotals has totalled the model, each group line is
+//   the sum of its ten account lines, and the subtotals follow
+//   S1 = G60 + G61, S2 = S1 + G62, S3 = S2 + G63,
+//   S4 = S3 + G64 + G65 + G66, S5 = S4 + G67 + G68, S6 = S5 + G69 in
+//   both columns;
 // - the computed tax is never stored in line 691: it lives in
 //   computedTax, is worked out again at every total from S5, and is part
 //   of G69 and S6; an amount posted or typed on line 691 suppresses it;
@@ -59,7 +60,13 @@ struct IncomeStatementModel {
     std::array<IncomeStatementLine, kIncomeStatementLines> lines{};
     Currency nonDeductible; // of the last computation; a load keeps it
     Currency computedTax;   // the provision ComputeIncomeTotals found (negative or 0)
+    // The account lines hold a statement: computed from the vouchers or
+    // loaded (with the amounts typed since).
     bool computed = false;
+    // The group lines, subtotals and provision are the last totals of the
+    // account lines, worked out with the income-tax settings as stored;
+    // only such a statement is saved, printed or exported.
+    bool totalled = false;
 
     IncomeStatementLine &line(int number) { return lines[size_t(IncomeStatementLineIndex(number))]; }
     const IncomeStatementLine &line(int number) const
@@ -151,15 +158,22 @@ Currency NonDeductibleAmount(const QDate &day, bool *ok = nullptr);
 // the previous column 0. Its messages come once the reading is kept.
 void ComputeIncomeStatement(IncomeStatementModel &model, const IncomeStatementOptions &options);
 
-// The tax provision of line 691 for a period month: 0 unless line 691
-// holds nothing, S5 is above 0 and the provision rule takes this month.
+// Whether line 691 can get a provision at all: it holds nothing and S5 is
+// above 0. Only then do the income-tax settings count.
+bool TaxProvisionPossible(Currency s5, const Currency &line691);
+
+// The tax provision of line 691 for a period month: 0 unless a provision
+// is possible and the provision rule takes this month.
 Currency IncomeTaxProvision(const IncomeTaxSettings &settings, Currency s5, Currency nonDeductible,
                             int month, const Currency &line691);
 
 // Group lines, subtotals and the tax provision of both columns from the
-// account lines. False (model's totals as far as they went, a message
-// shown) when an amount leaves the Currency range. False too when the
-// income-tax settings file is there but cannot be read ("Gelir Vergisi
-// Oranları Okunamadı." with the file and the system's reason): every
-// amount is then 0 and the model not computed.
+// account lines; sets the totalled flag. False, not totalled (model's
+// totals as far as they went, a message shown), when an amount leaves
+// the Currency range. False and not totalled too when a provision is
+// possible and the income-tax settings file is there but cannot be read
+// ("Gelir Vergisi Oranları Okunamadı." with the file and the system's
+// reason): no provision, group 69 and S6 of the current column 0, every
+// other line totalled; the account lines and the computed flag stay as
+// they were.
 bool ComputeIncomeTotals(IncomeStatementModel &model, int month);

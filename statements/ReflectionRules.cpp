@@ -5,7 +5,7 @@
 #include "platform/Codepage1254.h"
 #include "platform/SafeFile.h"
 
-#include <QFile>
+#include <cerrno>
 
 namespace {
 
@@ -151,17 +151,22 @@ reflection_testing::ReadFault gReadFault = reflection_testing::ReadFault::None;
 
 void reflection_testing::setReadFault(ReadFault fault) { gReadFault = fault; }
 
-RulesRead ReadReflectionRules(std::vector<ReflectionRule> &rules)
+RulesRead ReadReflectionRules(std::vector<ReflectionRule> &rules, QString *error)
 {
     using reflection_testing::ReadFault;
     rules.clear();
-    QFile file(ReflectionRulesPath());
-    if (!file.exists())
+    const QString path = ReflectionRulesPath();
+    QByteArray bytes;
+    WholeFileRead read = readWholeFile(path, &bytes, error);
+    if (read == WholeFileRead::Missing)
         return RulesRead::Empty;
-    if (gReadFault == ReadFault::Open || !file.open(QIODevice::ReadOnly))
-        return RulesRead::Failed;
-    const QByteArray bytes = file.readAll();
-    if (gReadFault == ReadFault::Read || file.error() != QFileDevice::NoError)
+    if (read == WholeFileRead::Read && gReadFault != ReadFault::None) {
+        errno = gReadFault == ReadFault::Open ? EACCES : EIO;
+        if (error)
+            *error = systemError(path);
+        read = WholeFileRead::Failed;
+    }
+    if (read == WholeFileRead::Failed)
         return RulesRead::Failed;
     rules = DecodeReflectionRules(bytes);
     return rules.empty() ? RulesRead::Empty : RulesRead::Read;

@@ -78,8 +78,9 @@ enum class RulesRead {
     Empty,   // the file is missing or shorter than one record
     Failed,  // the file exists and could not be read
 };
-// Reads the rules file as it was last saved.
-RulesRead ReadReflectionRules(std::vector<ReflectionRule> &rules);
+// Reads the rules file as it was last saved; with Failed, *error (when
+// given) names the file with the system's reason.
+RulesRead ReadReflectionRules(std::vector<ReflectionRule> &rules, QString *error = nullptr);
 
 // Writes rules as the whole file. False, with *error the message to show,
 // when they cannot be encoded or the file cannot be written; the previous

@@ -72,9 +72,9 @@ const StatementNotesKind &IncomeStatementNotesKind()
     return kind;
 }
 
-QString StoredNotesName(const StatementNotesKind &kind)
+QString StoredNotesName(const ini::Document &companyParameters, const StatementNotesKind &kind)
 {
-    return ReadIniString(kSection, kind.iniKey, QString(), CompanyParametersPath());
+    return ReadIniString(companyParameters, kSection, kind.iniKey, QString());
 }
 
 QString StatementNotesPath(const QString &name) { return companyFolder() + name; }

@@ -5,6 +5,8 @@
 // statement share it; each names its kind.
 #pragma once
 
+#include "platform/IniProfile.h"
+
 #include <QString>
 
 class QWidget;
@@ -22,8 +24,9 @@ struct StatementNotesKind {
 const StatementNotesKind &BalanceSheetNotesKind();   // "Bilancotxt", "bilanco.txt"
 const StatementNotesKind &IncomeStatementNotesKind(); // "Gelirtxt", "gelir.txt"
 
-// The name stored for the kind in the company's firma.ini ("" when none).
-QString StoredNotesName(const StatementNotesKind &kind);
+// The name stored for the kind in the company's firma.ini, read whole
+// into companyParameters ("" when none).
+QString StoredNotesName(const ini::Document &companyParameters, const StatementNotesKind &kind);
 
 // The click of " Dipnot Hazırlık ": takes the name typed in the notes box
 // (empty: the template's name), copies the template into the company

@@ -3,6 +3,7 @@
 
 #include "controls/xtext.h"
 #include "core/SystemHelpers.h"
+#include "core/UnreadSettings.h"
 #include "platform/MessageSeam.h"
 #include "shell/ColorScheme.h"
 #include "shell/ShellState.h"
@@ -97,9 +98,16 @@ gelveror::gelveror(QWidget *parent) : QWidget(parent)
         b->Colors(int32_t(gColors.GridActiveBack), int32_t(gColors.GridActiveFore),
                   int32_t(gColors.GridRowBack), int32_t(gColors.GridFore));
 
-    // A file that cannot be read shows the defaults; Tamam cannot write
-    // over it (WriteIncomeTaxSettings leaves such a file alone).
-    const IncomeTaxSettings s = ReadIncomeTaxSettings().value_or(DefaultIncomeTaxSettings());
+    // A file that is there but cannot be read opens no window: its
+    // defaults shown here would replace the stored rates at Tamam once
+    // the file could be read again.
+    QString error;
+    const std::optional<IncomeTaxSettings> stored = ReadIncomeTaxSettings(&error);
+    if (!stored) {
+        RefuseToOpen(this, QStringLiteral("Gelir Vergisi Oranları"), error);
+        return;
+    }
+    const IncomeTaxSettings &s = *stored;
     for (int b = 0; b < kTaxBrackets; ++b) {
         xtext1[size_t(2 * b)]->Value(FieldValue(double(s.bound[size_t(b)])));
         xtext1[size_t(2 * b + 1)]->Value(FieldValue(double(s.rate[size_t(b)])));

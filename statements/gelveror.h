@@ -2,7 +2,8 @@
 // window of the statements menu: six brackets with their upper bounds and
 // percents, the corporate tax percent and the rule of the provision line
 // 691. " Tamam" or F5 writes them all at once; " Vazgeç" or Esc writes
-// nothing.
+// nothing. A tarvena.ini that is there but cannot be read is told with
+// the system's reason and the window does not open.
 //
 // Not here: the keys, their defaults and the writing
 // (statements/IncomeTaxSettings.h).

@@ -9,6 +9,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "core/UnreadSettings.h"
 #include "platform/MessageSeam.h"
 #include "shell/ShellState.h"
 #include "shell/WindowLook.h"
@@ -154,8 +155,8 @@ yansayar::yansayar(QWidget *parent) : QWidget(parent)
 void yansayar::LoadReflectionRules()
 {
     std::vector<ReflectionRule> rules;
-    m_storedRulesUnread = false;
-    switch (ReadReflectionRules(rules)) {
+    QString unread;
+    switch (ReadReflectionRules(rules, &unread)) {
     case RulesRead::Read:
         break;
     case RulesRead::Empty: {
@@ -166,9 +167,10 @@ void yansayar::LoadReflectionRules()
         break;
     }
     case RulesRead::Failed:
-        m_storedRulesUnread = true;
-        warn(ReflectionRulesReadMessage());
-        break;
+        // Rules that could not be read open no editor: a list saved in
+        // their place would replace them.
+        RefuseToOpen(this, QStringLiteral("Yansıtma Ayarları"), unread);
+        return;
     }
     fillList(rules);
 }
@@ -202,12 +204,6 @@ void yansayar::fillList(const std::vector<ReflectionRule> &rules)
 
 bool yansayar::SaveReflectionRules()
 {
-    if (m_storedRulesUnread) {
-        warn(QStringLiteral("Kayıtlı Yansıtma Ayarları Okunamadığı İçin Ayarlar Kaydedilmedi.\n"
-                            "Kayıtlı ayarların yerine yenilerini yazmak için \"Varsayılan\" "
-                            "düğmesiyle başlayınız."));
-        return false;
-    }
     std::vector<ReflectionRule> rules;
     for (int16_t row = 0; row < dclist1->ListCount(); ++row) {
         const QString target = dclist1->Caption(row, kTargetColumn).toText().trimmed();
@@ -329,6 +325,5 @@ void yansayar::resetToDefaults()
         warn(error);
         return;
     }
-    m_storedRulesUnread = false;
     fillList(rules);
 }

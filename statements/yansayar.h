@@ -30,13 +30,12 @@ public:
 
     // Fills the list from the file; a missing or empty file gets the
     // default set written first (once: a failed write is told and the
-    // defaults are listed unsaved).
+    // defaults are listed unsaved). A file that is there but cannot be
+    // read is told with the system's reason and the window does not open:
+    // a list saved in its place would replace the stored rules.
     void LoadReflectionRules();
     // Writes the list as the whole file; false (file unchanged) after a
-    // message when a row cannot be stored, the file cannot be written, or
-    // the stored rules could not be read when the window loaded (the list
-    // then shows none of them, and saving it would put an empty or partial
-    // set in their place).
+    // message when a row cannot be stored or the file cannot be written.
     bool SaveReflectionRules();
 
 private:
@@ -49,7 +48,4 @@ private:
     // Rules of the file past what the list holds: written back after the
     // list's rows, so saving a full list loses none.
     std::vector<ReflectionRule> m_rulesNotShown;
-    // The stored rules could not be read: until " Varsayılan" writes a
-    // new set, " Kaydet" leaves the file alone.
-    bool m_storedRulesUnread = false;
 };

@@ -10,6 +10,7 @@
 #include "core/ProgramState.h"
 #include "core/StatementDefaults.h"
 #include "core/SystemHelpers.h"
+#include "core/UnreadSettings.h"
 #include "platform/MessageSeam.h"
 #include "printing/prnx.h"
 #include "shell/ShellState.h"
@@ -268,7 +269,13 @@ yblan::yblan(QWidget *parent) : QWidget(parent)
 
     setCaption(gParameter);
     gParameter.clear();
-    xtext1[0]->Text(StoredNotesName(BalanceSheetNotesKind()));
+    // A firma.ini that cannot be read opens no statement: the notes
+    // button would store the template's name over the one kept.
+    ini::Document parameters;
+    if (!ReadSettingsForWindow(this, parameters, CompanyParametersPath(),
+                               QStringLiteral("Şirket Parametreleri")))
+        return;
+    xtext1[0]->Text(StoredNotesName(parameters, BalanceSheetNotesKind()));
     ComboBox2->setFocus();
 }
 

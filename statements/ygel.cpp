@@ -8,6 +8,7 @@
 #include "core/IniFiles.h"
 #include "core/ProgramState.h"
 #include "core/StatementDefaults.h"
+#include "core/UnreadSettings.h"
 #include "platform/MessageSeam.h"
 #include "printing/prnx.h"
 #include "shell/ShellState.h"
@@ -255,9 +256,17 @@ ygel::ygel(QWidget *parent) : QWidget(parent)
     setCaption(gParameter);
     gParameter.clear();
     move(0, 0);
-    xtext1[0]->Text(StoredNotesName(IncomeStatementNotesKind()));
-    xtext1[1]->Text(ReadIniString(QStringLiteral("Tablolar"), QStringLiteral("Gelir"), QString(),
-                                  CompanyParametersPath()));
+    // The notes name and the previous period's path come from firma.ini.
+    // One that cannot be read opens no statement: an empty path would
+    // leave December without its previous column, and the notes button
+    // would store the template's name over the one kept.
+    ini::Document parameters;
+    if (!ReadSettingsForWindow(this, parameters, CompanyParametersPath(),
+                               QStringLiteral("Şirket Parametreleri")))
+        return;
+    xtext1[0]->Text(StoredNotesName(parameters, IncomeStatementNotesKind()));
+    xtext1[1]->Text(ReadIniString(parameters, QStringLiteral("Tablolar"), QStringLiteral("Gelir"),
+                                  QString()));
     ClassifyIncomeAccounts();
     BuildIncomeStatementModel(m_model);
     ComboBox2->setFocus();
@@ -320,14 +329,26 @@ void ygel::listFocused()
     m_inFocusWork = false;
 }
 
+bool ygel::statementReady(const QString &nothingText)
+{
+    if (!m_model.computed) {
+        MsgBox(nothingText + QStringLiteral("\nÖnce tabloyu hesaplayın ya da dosyadan alın."),
+               vbExclamation | vbOKOnly, kTitle);
+        return false;
+    }
+    // Totals left undone (settings that could not be read, an amount
+    // beyond the range) are tried again; they tell why when they fail.
+    if (!m_model.totalled)
+        ComputeIncomeTotals();
+    return m_model.totalled;
+}
+
 void ygel::SaveIncomeStatement()
 {
-    // An empty model never replaces a saved statement.
-    if (!m_model.computed) {
-        MsgBox(QStringLiteral("Kaydedilecek tablo yok.\nÖnce tabloyu hesaplayın ya da dosyadan alın."),
-               vbExclamation | vbOKOnly, kTitle);
+    // An empty model never replaces a saved statement, nor one whose
+    // totals could not be worked out.
+    if (!statementReady(QStringLiteral("Kaydedilecek tablo yok.")))
         return;
-    }
     if (MsgBox(QStringLiteral("Tablo Kaydedilecek\nEminmisiniz ?"), vbQuestion | vbYesNo, kTitle) != vbYes)
         return;
     ::SaveIncomeStatement(m_model);
@@ -353,6 +374,8 @@ void ygel::EditIncomeStatementNotes()
 
 void ygel::PrintIncomeStatementClicked()
 {
+    if (!statementReady(QStringLiteral("Yazdırılacak tablo yok.")))
+        return;
     PrintIncomeStatementWithSettings(
         this, windowTitle(), *prnx1, *prnx2, [this] { return QList<IncomeStatementRow>(m_rows.begin(), m_rows.end()); },
         [this] { return xtext1[0]->Text(); });
@@ -360,6 +383,8 @@ void ygel::PrintIncomeStatementClicked()
 
 void ygel::SendExel()
 {
+    if (!statementReady(QStringLiteral("Excel'e aktarılacak tablo yok.")))
+        return;
     dclist1->SendExel(windowTitle(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
                       QString(), QString());
 }

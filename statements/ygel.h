@@ -5,7 +5,11 @@
 // the first focus of its list (offering the saved gelir.dat first), takes
 // hand-typed account amounts, saves the statement, exports the list to a
 // workbook, edits the notes file, opens the line-type settings and prints
-// (statements/IncomeStatementPrint.h).
+// (statements/IncomeStatementPrint.h). Only a statement computed or
+// loaded and totalled is saved, printed or exported; one whose totals
+// could not be worked out keeps its account lines, typed amounts too,
+// until the totals succeed. A firma.ini that cannot be read opens no
+// window.
 //
 // Not here: the computation and the rows (statements/IncomeStatement.h),
 // gelir.dat (statements/IncomeStatementFile.h), the notes
@@ -71,6 +75,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Whether a save, print or export may take the statement: one
+    // computed or loaded (else nothingText is told) and totalled, the
+    // totals tried again first when they were left undone.
+    bool statementReady(const QString &nothingText);
     void listFocused();
     void showRows();
     void onCondition(int16_t column, const QString &key, QString &text);

@@ -5,7 +5,6 @@
 #include "platform/Codepage1254.h"
 #include "platform/SafeFile.h"
 
-#include <QFile>
 #include <QtEndian>
 
 #include <cmath>
@@ -42,22 +41,17 @@ QByteArray blankFile()
 }
 
 // The file's bytes, rebuilt blank when it is missing or not ten records
-// long; nullopt when it could not be read or rebuilt.
-std::optional<QByteArray> fileBytes()
+// long; nullopt when it could not be read or rebuilt, *error (when given)
+// naming it with the system's reason.
+std::optional<QByteArray> fileBytes(QString *error = nullptr)
 {
     const QString path = AutoCalcDefinitionsPath();
-    QFile file(path);
     QByteArray bytes;
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return std::nullopt;
-    }
+    if (readWholeFile(path, &bytes, error) == WholeFileRead::Failed)
+        return std::nullopt;
     if (bytes.size() != kFileSize) {
         bytes = blankFile();
-        if (!writeWholeFile(path, bytes))
+        if (!writeWholeFile(path, bytes, error))
             return std::nullopt;
     }
     return bytes;
@@ -105,11 +99,11 @@ QString AutoCalcDefinitionsPath()
     return gProgramPath + QStringLiteral("otohesap.dat");
 }
 
-bool ReadAutoCalcDefinition(int n, AutoCalcDefinition &d)
+bool ReadAutoCalcDefinition(int n, AutoCalcDefinition &d, QString *error)
 {
     if (n < 1 || n > kAutoCalcDefinitions)
         return false;
-    const auto bytes = fileBytes();
+    const auto bytes = fileBytes(error);
     if (!bytes)
         return false;
     d = DecodeAutoCalcDefinition(bytes->mid(qsizetype(n - 1) * kAutoCalcRecordSize, kAutoCalcRecordSize));

@@ -44,8 +44,9 @@ QString AutoCalcDefinitionsPath();
 
 // Definition n (1 to 10). A missing file, or one that is not ten records
 // long, is first written with ten blank records. False when the file
-// could not be read or written.
-bool ReadAutoCalcDefinition(int n, AutoCalcDefinition &d);
+// could not be read or written, *error (when given) naming it with the
+// system's reason.
+bool ReadAutoCalcDefinition(int n, AutoCalcDefinition &d, QString *error = nullptr);
 
 // Writes definition n (1 to 10) over its record; the other nine stay as
 // the file holds them. False when nothing was written.

@@ -4,6 +4,7 @@
 #include "controls/NumberTextBox.h"
 #include "core/NumberEntry.h"
 #include "core/SystemHelpers.h"
+#include "core/UnreadSettings.h"
 #include "platform/MessageSeam.h"
 #include "shell/ColorScheme.h"
 #include "shell/ShellState.h"
@@ -101,10 +102,14 @@ otohesap::otohesap(QWidget *parent) : QWidget(parent)
 
 void otohesap::LoadDefinition(int n)
 {
+    // Definitions that could not be read are not shown blank: Tamam would
+    // write the blanks over the stored definition. The window closes.
     AutoCalcDefinition d;
-    if (!ReadAutoCalcDefinition(n, d))
-        MsgBox(QStringLiteral("Otomatik Hesap Tanımları Okunamadı.\n%1").arg(AutoCalcDefinitionsPath()),
-               vbExclamation | vbOKOnly, title());
+    QString error;
+    if (!ReadAutoCalcDefinition(n, d, &error)) {
+        RefuseToOpen(this, QStringLiteral("Otomatik Hesap Tanımları"), error);
+        return;
+    }
     TextBox3->setText(d.Title);
     for (int k = 0; k < kAutoCalcLines; ++k) {
         TextBox1[size_t(k)]->setText(d.Description[size_t(k)]);

@@ -2,7 +2,8 @@
 // "Otomatik Hesaplamalar", a child window of the main menu. It shows one
 // of the ten definitions at a time (Spin1); F5 or " Tamam" writes the one
 // shown, F7 blanks it on disk, and moving to another definition drops
-// what was typed.
+// what was typed. A definitions file that cannot be read is told with the
+// system's reason and the window closes (at loading: it does not open).
 //
 // Not here: the records and the file (vouchers/AutoCalcDefinitions.h).
 #pragma once

@@ -1,6 +1,7 @@
 // The BA/BS report window babsrap: what it shows when it opens, the list
 // after "Hesapla" on either side, the limit's boundary and display, the
-// stored limit, the question of an unbalanced document, Esc, a picture.
+// stored limit (and one that cannot be read), the question of an
+// unbalanced document, Esc, a picture.
 #include "declarations/babsrap.h"
 
 #include "BabsFixture.h"
@@ -10,6 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "shell/ColorScheme.h"
 #include "shell/ShellState.h"
+#include "support/UnreadableSettingsWindow.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -92,6 +94,25 @@ TEST_F(BabsrapTest, OpensWithBsTheCurrentMonthAndTheStoredLimit)
         EXPECT_TRUE(dialogs.shown().isEmpty());
         delete w.data();
     }
+}
+
+// A user settings file that is there but cannot be read opens no window:
+// the default 5000 it would show went back over the stored limit at the
+// next "Hesapla", once the file could be read again.
+TEST_F(BabsrapTest, RegressionALimitThatCannotBeReadOpensNoWindowAndStaysStored)
+{
+    ASSERT_TRUE(settings::SaveSetting(u"tarvena"_s, u"muhasebe"_s, u"babslimit"_s, u"7500"_s));
+    ExpectNoWindowOverUnreadableFile(dialogs, tempDir() + u".."_s, settingsDir() + u"settings-tarvena.ini"_s,
+                                     u"BaBs Limiti"_s, [] {
+                                         auto *w = new babsrap;
+                                         w->show();
+                                         return w;
+                                     },
+                                     [](QWidget *w) {
+                                         QTest::mouseClick(static_cast<babsrap *>(w)->CommandButton1,
+                                                           Qt::LeftButton);
+                                     });
+    EXPECT_EQ(storedLimit(), u"7500"_s);
 }
 
 // The sale of the example: "BS Raporu" lists the customer, "BA Raporu"

@@ -121,7 +121,9 @@ TEST_F(StatementNotesTest, TheTemplateIsCopiedStoredAndOpenedForBothKinds)
         EXPECT_EQ(EditStatementNotes(kind, u"  "_s, nullptr), kind.templateName);
         EXPECT_EQ(readBytes(company() + kind.templateName), readBytes(shipped(kind.templateName)));
         EXPECT_EQ(storedName(kind), kind.templateName);
-        EXPECT_EQ(StoredNotesName(kind), kind.templateName);
+        ini::Document parameters;
+        ASSERT_EQ(parameters.read(CompanyParametersPath()), ini::ReadResult::Read);
+        EXPECT_EQ(StoredNotesName(parameters, kind), kind.templateName);
         const QList<dipnotfrm *> open = editors();
         ASSERT_EQ(open.size(), 1);
         EXPECT_EQ(open[0]->fileName(), kind.templateName);

@@ -1,7 +1,8 @@
 // The income-tax settings: the window gelveror over section
 // "GelirVergisi" of tarvena.ini, and the reader the income statement
 // uses. Defaults shown and written, the provision choice, Esc, bounds
-// that do not rise, and a file that cannot be written.
+// that do not rise, and a file that cannot be written. (A file that
+// cannot be read: tests/statements/UnreadSettingsWindowsTest.cpp.)
 #include "statements/gelveror.h"
 #include "statements/IncomeTaxSettings.h"
 
@@ -10,6 +11,7 @@
 #include "core/ProgramState.h"
 #include "shell/ColorScheme.h"
 #include "shell/ShellFixture.h"
+#include "support/WriteFaults.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +22,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -120,13 +124,20 @@ TEST_F(GelverorTest, BoundsThatDoNotRiseAreRefused)
 
 TEST_F(GelverorTest, AFileThatCannotBeWrittenIsReportedAndNothingChanges)
 {
-    // A folder in place of tarvena.ini can be neither read nor replaced.
-    ASSERT_TRUE(QDir().mkpath(IncomeTaxSettingsPath()));
+    ASSERT_TRUE(WriteIniString(u"Diger"_s, u"a"_s, IncomeTaxSettingsPath(), u"1"_s));
+    const QByteArray before = file();
     open();
-    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    retype(12, "33");
+    {
+        // The disk fails the new file's write.
+        FailSystemCalls faults;
+        faults.fail(FailSystemCalls::Call::Fsync, EIO);
+        QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    }
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts().first().startsWith(u"Gelir Vergisi Oranları Kaydedilemedi."_s));
     EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(file(), before);
 }
 
 TEST_F(GelverorTest, PictureOfTheWindow)

@@ -1,8 +1,9 @@
 // The reflection rules file and its editor yansayar: the default sets a
 // missing or empty file gets (byte for byte), partial records, separators
 // kept on the way through, a folder that cannot be written (told once,
-// never retried), the cell checks (a sub-account target, a type above 4),
-// " Varsayılan" asking first, Delete, Esc, and a picture of the window.
+// never retried), a file that cannot be read (no editor), the cell
+// checks (a sub-account target, a type above 4), " Varsayılan" asking
+// first, Delete, Esc, and a picture of the window.
 #include "statements/yansayar.h"
 
 #include "controls/dclist.h"
@@ -267,9 +268,9 @@ TEST_F(YansayarTest, AFolderThatCannotBeWrittenIsToldOnceNotRetriedInALoop)
     EXPECT_EQ(dialogs.shown().size(), 2);
 }
 
-// Stored rules that could not be read list as nothing: " Kaydet" must
-// not put that empty list in their place. " Varsayılan", asked first,
-// writes a new set, and from then on the list saves as usual.
+// Rules that could not be read open no editor: a list saved or reset in
+// their place would replace them. The file is named with the system's
+// reason.
 TEST_F(YansayarTest, RulesThatCouldNotBeReadAreNotWrittenOver)
 {
     const QByteArray stored = record("711", "710", 0) + record("151", "711", 3);
@@ -279,28 +280,14 @@ TEST_F(YansayarTest, RulesThatCouldNotBeReadAreNotWrittenOver)
         dialogs.clear();
         {
             const RulesFileUnreadable unreadable(form);
-            open();
+            w = new yansayar;
+            w->show();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(w.isNull() || !w->isVisible());
             ASSERT_EQ(dialogs.shown().size(), 1);
-            EXPECT_TRUE(dialogs.texts().first().startsWith(u"Yansıtma Ayarları Okunamadı."_s));
-            EXPECT_EQ(w->dclist1->ListCount(), 0);
-            dialogs.clear();
-            QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
-            EXPECT_EQ(dialogs.texts(),
-                      QStringList{u"Kayıtlı Yansıtma Ayarları Okunamadığı İçin Ayarlar Kaydedilmedi.\n"
-                                  "Kayıtlı ayarların yerine yenilerini yazmak için \"Varsayılan\" "
-                                  "düğmesiyle başlayınız."_s});
-            if (form == UnreadableRules::ReadError) {
-                EXPECT_EQ(fileBytes(), stored);
-                dialogs.clear();
-                dialogs.answer(vbYes);
-                QTest::mouseClick(w->CommandButton2, Qt::LeftButton);
-                EXPECT_EQ(w->dclist1->ListCount(), 52);
-                dialogs.clear();
-                QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
-                EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
-                EXPECT_EQ(fileBytes().size(), 52 * 7);
-                writeBytes(ReflectionRulesPath(), stored);
-            }
+            EXPECT_TRUE(dialogs.texts().first().startsWith(u"Yansıtma Ayarları Okunamadı.\n"_s
+                                                           + ReflectionRulesPath() + u": "_s))
+                << dialogs.texts().first().toStdString();
             delete w.data();
         }
         EXPECT_EQ(fileBytes(), stored);

@@ -1,8 +1,10 @@
 // The income statement window ygel driven through its controls: the
 // caption deciding the variant (and switching when opened again), the
 // first focus computing, listing under a scale, hand-typed amounts and
-// refused codes, saving, the previous-period chooser, the settings
-// window, the workbook, Esc, and a picture of the detailed statement.
+// refused codes, saving, tax settings that cannot be read (typed amounts
+// kept; no save, print or workbook), the previous-period chooser, the
+// settings window, the workbook, Esc, and a picture of the detailed
+// statement.
 #include "statements/ygel.h"
 
 #include "controls/dclist.h"
@@ -12,6 +14,7 @@
 #include "core/ProgramState.h"
 #include "core/StatementDefaults.h"
 #include "platform/MessageSeam.h"
+#include "printing/yzcsetup.h"
 #include "shell/ColorScheme.h"
 #include "shell/ShellState.h"
 #include "shell/WindowRegistry.h"
@@ -128,6 +131,29 @@ protected:
             out << cells.join(u'|');
         }
         return out;
+    }
+    // Types amount into the current-period cell of the account row whose
+    // code cell reads code, leaving its code and previous cells as shown.
+    void typeCurrentAmount(const QString &code, const QString &amount)
+    {
+        const int row = rowOf(code);
+        ASSERT_NE(row, -1) << code.toStdString();
+        w->dclist1->setFocus();
+        goToRow(row);
+        key(Qt::Key_Return); // edit
+        key(Qt::Key_Return); // code kept
+        key(Qt::Key_Return); // previous kept
+        retype(amount);
+        key(Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    // What the statement says of income-tax settings that cannot be read.
+    static QString unreadTaxSettingsText(const QString &reason)
+    {
+        return u"Gelir Vergisi Oranları Okunamadı.\n"_s + reason
+               + u"\nVergi karşılığı (691) hesaplanamadı: 69 grubu ve dönem net karı boş bırakıldı, "
+                 "hesap satırları korundu. Tablo bu haliyle kaydedilemez, yazdırılamaz ve Excel'e "
+                 "aktarılamaz."_s;
     }
     QStringList savedWorkbooks() const
     {
@@ -298,10 +324,12 @@ TEST_F(YgelTest, SavingWritesGelirDatAndIsRefusedBeforeAStatement)
 }
 
 // The income-tax settings decide line 691: a tarvena.ini that is there
-// but cannot be read computes no statement and names the file with the
+// but cannot be read gives no provision and names the file with the
 // system's reason, where the defaults ("Dönem Sonunda") would have left
-// March without the tax the company set for every period.
-TEST_F(YgelTest, RegressionTaxSettingsThatCannotBeReadComputeNoStatement)
+// March without the tax the company set for every period. What carries
+// the provision (group 69, the net result) stays empty and the statement
+// is neither saved nor offered as computed; the account lines stay.
+TEST_F(YgelTest, RegressionTaxSettingsThatCannotBeReadGiveNoProvision)
 {
     postQuarter();
     IncomeTaxSettings settings = DefaultIncomeTaxSettings();
@@ -318,23 +346,84 @@ TEST_F(YgelTest, RegressionTaxSettingsThatCannotBeReadComputeNoStatement)
             reason = file.systemError();
             chooseMarch();
             ASSERT_FALSE(HasFatalFailure());
+            EXPECT_EQ(dialogs.texts(), QStringList{unreadTaxSettingsText(reason)});
+            EXPECT_TRUE(w->model().computed);
+            EXPECT_FALSE(w->model().totalled);
+            EXPECT_EQ(w->model().line(600).current, amount("10000"));
+            EXPECT_EQ(w->model().computedTax, Currency());
+            EXPECT_EQ(w->model().line(6).current, Currency());
+            // Not totalled, nothing to save: the totals are tried again
+            // and tell why.
+            dialogs.clear();
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(), QStringList{unreadTaxSettingsText(reason)});
+            EXPECT_FALSE(QFile::exists(IncomeStatementFilePath()));
         }
-        EXPECT_EQ(dialogs.texts(), QStringList{u"Gelir Vergisi Oranları Okunamadı.\n"_s + reason
-                                               + u"\nGelir tablosu hesaplanamadı."_s});
-        EXPECT_FALSE(w->model().computed);
-        EXPECT_EQ(w->model().line(600).current, Currency());
-        EXPECT_EQ(w->model().line(6).current, Currency());
-        // Nothing computed, nothing to save.
-        dialogs.clear();
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
-        EXPECT_EQ(dialogs.texts(), QStringList{u"Kaydedilecek tablo yok.\nÖnce tabloyu hesaplayın "
-                                               "ya da dosyadan alın."_s});
-        EXPECT_FALSE(QFile::exists(IncomeStatementFilePath()));
         delete w.data();
     }
     // Read, the settings give March its tax.
     openMarch();
+    EXPECT_TRUE(w->model().totalled);
     EXPECT_LT(w->model().computedTax, Currency());
+}
+
+// Amounts typed into the computed statement are the user's adjustments. A
+// tarvena.ini that cannot be read for a moment (a folder in its place)
+// when the next row is finished keeps them all: only the provision and
+// what carries it are left empty, the list keeps the rows, the next focus
+// computes nothing from the vouchers, and the statement is neither
+// printed nor exported nor saved until its totals can be worked out.
+TEST_F(YgelTest, RegressionTypedAmountsSurviveTaxSettingsThatCannotBeRead)
+{
+    qputenv("ZIDURARA_NO_OPEN", "1");
+    postQuarter();
+    openMarch();
+    typeCurrentAmount(u"  600"_s, u"2500"_s);
+    ASSERT_EQ(w->model().line(600).current, amount("2500"));
+    dialogs.clear();
+    {
+        UnreadableFile file(Unreadable::FolderInItsPlace, IncomeTaxSettingsPath(), tempDir() + u".."_s);
+        ASSERT_TRUE(file.ok());
+        const QString told = unreadTaxSettingsText(file.systemError());
+        typeCurrentAmount(u"  621"_s, u"4500"_s);
+        EXPECT_EQ(dialogs.texts(), QStringList{told});
+        EXPECT_EQ(w->model().line(600).current, amount("2500"));
+        EXPECT_EQ(w->model().line(621).current, amount("4500"));
+        EXPECT_TRUE(w->model().computed);
+        EXPECT_FALSE(w->model().totalled);
+        EXPECT_EQ(listed().value(rowOf(u"  600"_s)), u"  600|HESAP 600|||2500|"_s);
+        EXPECT_EQ(listed().value(rowOf(u"  621"_s)), u"  621|HESAP 621|||4500|"_s);
+        EXPECT_EQ(listed().last(), u"*****|DÖNEM NET KARI veya ZARARI||||"_s);
+        // The next focus of the list computes nothing from the vouchers.
+        dialogs.clear();
+        w->ComboBox1->setFocus();
+        w->dclist1->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->model().line(600).current, amount("2500"));
+        EXPECT_EQ(w->model().line(621).current, amount("4500"));
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+        // Print, workbook and save are refused, each telling why.
+        for (QPushButton *button : {w->Command3, w->Command4, w->Command1}) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            dialogs.clear();
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(), QStringList{told});
+        }
+        EXPECT_EQ(w->findChild<yzcsetup *>(), nullptr);
+        EXPECT_TRUE(savedWorkbooks().isEmpty());
+        EXPECT_FALSE(QFile::exists(IncomeStatementFilePath()));
+    }
+    // Readable again, the print button totals the typed amounts and prints.
+    dialogs.clear();
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(w->model().totalled);
+    EXPECT_EQ(w->model().line(600).current, amount("2500"));
+    EXPECT_EQ(w->model().line(621).current, amount("4500"));
+    EXPECT_FALSE(w->model().line(6).current.isZero());
+    yzcsetup *settingsDialog = w->findChild<yzcsetup *>();
+    ASSERT_NE(settingsDialog, nullptr);
+    settingsDialog->reject();
 }
 
 TEST_F(YgelTest, PreviousPeriodChooserFillsThePathAndCancelKeepsIt)

@@ -1,6 +1,6 @@
 // The automatic calculations: the definitions file otohesap.dat and its
 // editor otohesap (a blank file made on first use, the record's bytes,
-// what is saved and what is dropped, F7), and the calculation window otom
+// what is saved and what is dropped, F7, a file that cannot be read), and the calculation window otom
 // (lines computed from any line in whole units, F5 and Esc, the amounts
 // kept for the run, an undefined definition).
 #include "vouchers/otohesap.h"
@@ -13,6 +13,7 @@
 #include "shell/ShellFixture.h"
 #include "shell/WindowRegistry.h"
 #include "support/ModalDriver.h"
+#include "support/UnreadableSettingsWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,6 +118,25 @@ TEST_F(AutoCalcTest, FirstUseWritesTenBlankRecordsAndTheRecordHasItsLayout)
     EXPECT_EQ(r.left(20), QByteArray("\xDE\xF0") + QByteArray(18, ' '));
     EXPECT_EQ(r.mid(224, 4), QByteArray("\x00\x00\x48\x41", 4)); // 12.5f little-endian
     EXPECT_EQ(DecodeAutoCalcDefinition(r), d);
+}
+
+// A definitions file that is there but cannot be read opens no editor:
+// the blank definition it showed was written over the stored one at
+// " Tamam", once the file could be read again.
+TEST_F(AutoCalcTest, RegressionDefinitionsThatCannotBeReadOpenNoEditorAndStayStored)
+{
+    writeVatDefinition(1);
+    ExpectNoWindowOverUnreadableFile(dialogs, tempDir() + u".."_s, AutoCalcDefinitionsPath(),
+                                     u"Otomatik Hesap Tanımları"_s, [] {
+                                         auto *w = new otohesap;
+                                         w->show();
+                                         return w;
+                                     },
+                                     [](QWidget *w) {
+                                         auto *editor = static_cast<otohesap *>(w);
+                                         retype(editor->TextBox3, u"Yeni"_s);
+                                         QTest::mouseClick(editor->CommandButton1, Qt::LeftButton);
+                                     });
 }
 
 TEST_F(AutoCalcTest, TheEditorSavesWithF5AndDropsWhatIsLeftUnsaved)
