@@ -215,10 +215,14 @@ ygel::ygel(QWidget *parent) : QWidget(parent)
     connect(dclist1, &dclist::OnKosulVar, this,
             [this](int16_t no, const QString &key, QString &txt) { onCondition(no, key, txt); });
     connect(dclist1, &dclist::UpdateData, this, [this](int16_t row) { onRowFinished(row); });
-    connect(dclist1, &dclist::KeyDown, this, [this](int16_t &code, int16_t &, int16_t &) {
+    connect(dclist1, &dclist::KeyDown, this, [this](int16_t &code, int16_t &shift, int16_t &) {
         if (code == 27 && dclist1->CurrentMode() != 2) {
             code = 0;
             close();
+        } else if (code == 69 && shift == 2) {
+            // The list's own workbook is the window's: refused as F6 is.
+            code = 0;
+            SendExel();
         }
     });
     m_focusWatch.follow(this, [this](QWidget *, QWidget *now) {

@@ -409,6 +409,12 @@ TEST_F(YgelTest, RegressionTypedAmountsSurviveTaxSettingsThatCannotBeRead)
             QTest::mouseClick(button, Qt::LeftButton);
             EXPECT_EQ(dialogs.texts(), QStringList{told});
         }
+        // So is the list's own workbook key.
+        dialogs.clear();
+        w->dclist1->setFocus();
+        ASSERT_EQ(w->dclist1->CurrentMode(), 1);
+        QTest::keyClick(w->dclist1, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(dialogs.texts(), QStringList{told});
         EXPECT_EQ(w->findChild<yzcsetup *>(), nullptr);
         EXPECT_TRUE(savedWorkbooks().isEmpty());
         EXPECT_FALSE(QFile::exists(IncomeStatementFilePath()));
