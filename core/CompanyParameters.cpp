@@ -68,6 +68,11 @@ QString CompanyParametersPath()
     return CompanyParametersFile(gDataPath + gCompanyCode);
 }
 
+QString SharedSettingsPath()
+{
+    return gDataPath + QStringLiteral("tarvena.ini");
+}
+
 std::optional<int16_t> ReadFiscalYear(const QString &path, QString *error)
 {
     ini::Document file;

@@ -44,6 +44,10 @@ extern QStringList gAutoDescriptions; // otoaciklama1..10, index 0..9
 QString CompanyParametersFile(const QString &companyFolder);
 // The open company's: CompanyParametersFile(gDataPath + gCompanyCode).
 QString CompanyParametersPath();
+// The data folder's tarvena.ini, which every company of the folder shares
+// (account-group headings, income-tax brackets): gDataPath +
+// "tarvena.ini". Every reader and writer of it takes the path from here.
+QString SharedSettingsPath();
 
 // Reads every key of "Parametreler" (a missing key gives its default, a
 // key present with an empty value gives the empty text) into the values
