@@ -3,6 +3,7 @@
 // section works on the file's lines, keeping every other line as it was.
 #include "accounts/AccountGroups.h"
 
+#include "core/CompanyParameters.h"
 #include "core/IniFiles.h"
 #include "core/LeadingNumber.h"
 #include "core/ProgramState.h"
@@ -77,7 +78,7 @@ bool withoutSection(const QString &path, const QString &name, QByteArray *bytes)
 
 } // namespace
 
-QString AccountGroupsPath() { return gDataPath + QStringLiteral("tarvena.ini"); }
+QString AccountGroupsPath() { return SharedSettingsPath(); }
 
 QString AccountGroupKey(int number) { return QStringLiteral("kod") + QString::number(number); }
 

@@ -29,7 +29,7 @@ struct AccountGroup {
     QString heading; // trimmed of blanks
 };
 
-// gDataPath + "tarvena.ini".
+// The data folder's tarvena.ini (SharedSettingsPath).
 QString AccountGroupsPath();
 // "kod" followed by the number ("kod10").
 QString AccountGroupKey(int number);

@@ -32,12 +32,7 @@ QString withSlash(const QString &path)
 
 void ReadCompanyRow(const QString &folder, CompanyFolder &row)
 {
-    QString ini = withSlash(folder) + QStringLiteral("firma.ini");
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-        if (name.compare(QStringLiteral("firma.ini"), Qt::CaseInsensitive) == 0) {
-            ini = withSlash(folder) + name;
-            break;
-        }
+    const QString ini = CompanyParametersFile(folder);
     row.title = ReadIniString(QStringLiteral("Parametreler"), QStringLiteral("firmaunvani"),
                               QString(), ini);
     row.year = LeadingNumber(ReadIniString(QStringLiteral("Parametreler"),

@@ -31,7 +31,8 @@ bool listCompanyFolderNames(const QString &dataPath, QStringList *names);
 // when the folder cannot be listed.
 QList<CompanyFolder> listCompanyFolders(const QString &dataPath);
 
-// Fills title and year of one company from folder + "firma.ini".
+// Fills title and year of one company from its parameters file
+// (CompanyParametersFile: "firma.ini" in any case).
 void ReadCompanyRow(const QString &folder, CompanyFolder &row);
 
 // True when code names the open company (gCompanyCode), compared trimmed

@@ -7,6 +7,7 @@
 
 #include "core/IniFiles.h"
 #include "core/ProgramState.h"
+#include "core/SystemHelpers.h"
 #include "platform/TurkishText.h"
 
 #include <QDate>
@@ -57,9 +58,19 @@ int16_t fiscalYearOf(const ini::Document &file)
 
 } // namespace
 
+QString CompanyParametersFile(const QString &companyFolder)
+{
+    return FileInFolder(companyFolder, QStringLiteral("firma.ini"));
+}
+
 QString CompanyParametersPath()
 {
-    return gDataPath + gCompanyCode + QStringLiteral("/firma.ini");
+    return CompanyParametersFile(gDataPath + gCompanyCode);
+}
+
+QString SharedSettingsPath()
+{
+    return gDataPath + QStringLiteral("tarvena.ini");
 }
 
 std::optional<int16_t> ReadFiscalYear(const QString &path, QString *error)

@@ -33,8 +33,21 @@ extern QString gCashPaymentsText;   // tediye
 extern uint8_t gLockedMonth;        // KILITAY: 0 none, 1..12
 extern QStringList gAutoDescriptions; // otoaciklama1..10, index 0..9
 
-// The path of the open company's firma.ini.
+// The path of the parameters file of the company in companyFolder: its
+// firma.ini whatever the case of the name ("FIRMA.INI" in a folder copied
+// from a system without case in file names), the exact "firma.ini" first
+// when both are there (FileInFolder, core/SystemHelpers.h), and
+// companyFolder + "/firma.ini" for a new file. Every reader and writer of
+// a company's parameters (the login, the company lists, the parameters
+// window, the month lock, the statements, the carry-forward's target)
+// takes the path from here.
+QString CompanyParametersFile(const QString &companyFolder);
+// The open company's: CompanyParametersFile(gDataPath + gCompanyCode).
 QString CompanyParametersPath();
+// The data folder's tarvena.ini, which every company of the folder shares
+// (account-group headings, income-tax brackets): gDataPath +
+// "tarvena.ini". Every reader and writer of it takes the path from here.
+QString SharedSettingsPath();
 
 // Reads every key of "Parametreler" (a missing key gives its default, a
 // key present with an empty value gives the empty text) into the values

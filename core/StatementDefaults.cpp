@@ -177,7 +177,7 @@ QList<QPair<QString, QString>> DefaultGroupHeadings()
 void WriteDefaultGroupHeadings()
 {
     WriteIniStrings(QStringLiteral("GrupHesaplar"), DefaultGroupHeadings(),
-                    gDataPath + QStringLiteral("tarvena.ini"));
+                    SharedSettingsPath());
 }
 
 bool BabsValueUsed(const QString &note, const QString &accountCode)

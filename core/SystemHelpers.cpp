@@ -76,6 +76,22 @@ QString FindSubfolder(const QString &folder, const QString &name)
     return QString();
 }
 
+QString FileInFolder(const QString &folder, const QString &name, qsizetype exactLength)
+{
+    const QString base = folder.endsWith(u'/') ? folder : folder + u'/';
+    if (QFileInfo::exists(base + name))
+        return base + name;
+    const QStringView exact = QStringView(name).left(exactLength);
+    const QStringView caseBlind = QStringView(name).mid(exactLength);
+    QString found;
+    for (const QString &n : QDir(base).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted))
+        if (n.size() == name.size() && QStringView(n).left(exactLength) == exact
+            && QStringView(n).mid(exactLength).compare(caseBlind, Qt::CaseInsensitive) == 0
+            && (found.isEmpty() || n < found))
+            found = n;
+    return base + (found.isEmpty() ? name : found);
+}
+
 void RunExternalProgram(const QString &program, const QStringList &arguments)
 {
     if (program.isEmpty() || !QProcess::startDetached(program, arguments))

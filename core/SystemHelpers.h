@@ -34,6 +34,20 @@ bool IsPlainName(const QString &name);
 // a plain name.
 QString FindSubfolder(const QString &folder, const QString &name);
 
+// The path of the file called name in folder, found as a system without
+// case in its file names finds it: a folder copied from such a system may
+// hold "FIRMA.INI" for "firma.ini". The exact spelling when something of
+// that name is there; otherwise the first, in code-unit order ("FIRMA.INI"
+// before "Firma.ini"), of the files whose names differ from name in case
+// alone; folder + name, for a new file, when there is none. Case is
+// compared by simple case folding, in which ASCII "I" and "i" are one
+// letter, as that system compared these ASCII names. The first exactLength
+// characters of name must match exactly (a name a listing gave, before its
+// extension). Every reader and writer of such a file takes its path from
+// here, so a writer changes the file that is there and never makes a
+// second one beside it.
+QString FileInFolder(const QString &folder, const QString &name, qsizetype exactLength = 0);
+
 // Starts program with the arguments, each handed over as it is (no
 // shell), and returns at once. When it cannot be started shows
 // "Program Bulunamıyor...".

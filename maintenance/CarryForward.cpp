@@ -165,7 +165,7 @@ QString CheckCarryForwardInput(const QString &pathText, const QString &numberTex
 std::optional<int> TargetFiscalYear(const QString &targetPath, QString *error)
 {
     const std::optional<int16_t> year = ReadFiscalYear(
-        QFileInfo(targetPath.trimmed()).absolutePath() + QStringLiteral("/firma.ini"), error);
+        CompanyParametersFile(QFileInfo(targetPath.trimmed()).absolutePath()), error);
     if (!year)
         return std::nullopt;
     return *year;

@@ -49,7 +49,8 @@ QString CheckCarryForwardInput(const QString &pathText, const QString &numberTex
                                const QString &dateText, CarryForwardInput *input);
 
 // The fiscal year of the company whose database is at targetPath, from
-// the firma.ini beside it (this year when it has none); the opening
+// the firma.ini beside it, in any case (CompanyParametersFile; this year
+// when it has none); the opening
 // voucher's date belongs in it. nullopt, with *error naming the file and
 // the system's reason, when that firma.ini is there but cannot be read.
 std::optional<int> TargetFiscalYear(const QString &targetPath, QString *error = nullptr);

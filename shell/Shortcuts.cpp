@@ -32,7 +32,9 @@ QString ShortcutFolder()
 
 QString ShortcutFilePath(const QString &fileName)
 {
-    return ShortcutFolder() + fileName + kExtension;
+    // The listing finds "Kasa.KYT" as the shortcut "Kasa": its file is read,
+    // written and deleted under that name, never beside it as "Kasa.kyt".
+    return FileInFolder(ShortcutFolder(), fileName + kExtension, fileName.size());
 }
 
 QStringList ShortcutFileNames()

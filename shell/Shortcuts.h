@@ -43,7 +43,8 @@ inline constexpr const char16_t *kBuiltInShortcutName = u"TARVENA";
 
 // The folder of the shortcut files: the program folder.
 QString ShortcutFolder();
-// ShortcutFolder() + fileName + ".kyt".
+// ShortcutFolder() + fileName + ".kyt", the extension in any case as the
+// listing matches it ("Mizan.KYT"; the exact ".kyt" first, FileInFolder).
 QString ShortcutFilePath(const QString &fileName);
 // The names (without ".kyt") of the shortcut files of the folder, sorted.
 QStringList ShortcutFileNames();

@@ -150,7 +150,7 @@ bool addColumns(BalanceSheetState &state, const QString &sql, const SqlParams &p
 // Names, codes and class digits of the whole table; amounts zero.
 bool resetLines(BalanceSheetState &state)
 {
-    const QString ini = gDataPath + QStringLiteral("tarvena.ini");
+    const QString ini = SharedSettingsPath();
     const QString section = QStringLiteral("GrupHesaplar");
     if (ReadIniString(section, QStringLiteral("kod10"), QString(), ini).trimmed().isEmpty())
         WriteDefaultGroupHeadings();

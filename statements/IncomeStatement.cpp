@@ -31,7 +31,7 @@ const char16_t *const kSubtotalNames[6] = {
     u"DÖNEM NET KARI veya ZARARI",
 };
 
-QString tarvenaIni() { return gDataPath + QStringLiteral("tarvena.ini"); }
+QString tarvenaIni() { return SharedSettingsPath(); }
 
 void warn(const QString &text)
 {

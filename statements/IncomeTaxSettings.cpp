@@ -1,6 +1,7 @@
 // The income-tax settings; see the header.
 #include "statements/IncomeTaxSettings.h"
 
+#include "core/CompanyParameters.h"
 #include "core/IniFiles.h"
 #include "core/LeadingNumber.h"
 #include "core/ProgramState.h"
@@ -46,7 +47,7 @@ int64_t &field(IncomeTaxSettings &s, const Key &k)
 
 QString IncomeTaxSettingsPath()
 {
-    return gDataPath + QStringLiteral("tarvena.ini");
+    return SharedSettingsPath();
 }
 
 IncomeTaxSettings DefaultIncomeTaxSettings()

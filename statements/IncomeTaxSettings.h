@@ -30,7 +30,7 @@ struct IncomeTaxSettings {
     int provision = 0;                         // karsilik; outside 0..2 no rule is chosen
 };
 
-// gDataPath + "tarvena.ini", section "GelirVergisi".
+// The data folder's tarvena.ini (SharedSettingsPath), section "GelirVergisi".
 QString IncomeTaxSettingsPath();
 
 // The settings in force: each key as the file holds it (its whole number),

@@ -3,6 +3,7 @@
 // empty value, numbers that do not fit, and the month lock.
 #include "core/CompanyParameters.h"
 
+#include "core/CompanyFolders.h"
 #include "core/IniFiles.h"
 #include "core/ProgramState.h"
 #include "platform/Codepage1254.h"
@@ -110,6 +111,39 @@ TEST_F(CompanyParametersTest, RegressionAFileThatCannotBeReadGivesNoDefaults)
     EXPECT_EQ(gFiscalYear, QDate::currentDate().year());
     EXPECT_EQ(gLockedMonth, 0);
     EXPECT_EQ(ReadFiscalYear(CompanyParametersPath()), std::optional<int16_t>(gFiscalYear));
+}
+
+// A company folder copied from a system without case in file names holds
+// FIRMA.INI: the loading, the fiscal-year reader and the company list read
+// that one file, and a write replaces its key there. Beside a firma.ini,
+// the exact name is the company's file for all of them.
+TEST_F(CompanyParametersTest, RegressionFirmaIniInAnyCaseIsTheOneFileOfEveryReaderAndWriter)
+{
+    const QString folder = dataDir() + gCompanyCode;
+    writeBytes(folder + u"/FIRMA.INI"_s,
+               "[Parametreler]\r\nfirmaunvani=KOPYA\r\nfirmadonemi=2025\r\nKILITAY=3\r\n");
+    EXPECT_EQ(CompanyParametersPath(), folder + u"/FIRMA.INI"_s);
+    EXPECT_EQ(CompanyParametersFile(folder + u'/'), folder + u"/FIRMA.INI"_s);
+    ASSERT_TRUE(LoadCompanyParameters());
+    EXPECT_EQ(gCompanyTitle, u"KOPYA"_s);
+    EXPECT_EQ(gFiscalYear, 2025);
+    EXPECT_EQ(gLockedMonth, 3);
+    EXPECT_EQ(ReadFiscalYear(CompanyParametersFile(folder)), std::optional<int16_t>(2025));
+    CompanyFolder row;
+    ReadCompanyRow(folder, row);
+    EXPECT_EQ(row.title, u"KOPYA"_s);
+    EXPECT_EQ(row.year, 2025);
+    ASSERT_TRUE(WriteIniString(u"Parametreler"_s, u"KILITAY"_s, CompanyParametersPath(), u"4"_s));
+    EXPECT_EQ(readBytes(folder + u"/FIRMA.INI"_s),
+              QByteArray("[Parametreler]\r\nfirmaunvani=KOPYA\r\nfirmadonemi=2025\r\nKILITAY=4\r\n"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"FIRMA.INI"_s});
+
+    writeBytes(folder + u"/firma.ini"_s, "[Parametreler]\r\nfirmadonemi=2026\r\n");
+    EXPECT_EQ(CompanyParametersPath(), folder + u"/firma.ini"_s);
+    ASSERT_TRUE(LoadCompanyParameters());
+    EXPECT_EQ(gFiscalYear, 2026);
+    ReadCompanyRow(folder, row);
+    EXPECT_EQ(row.year, 2026);
 }
 
 struct KeyCase {

@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class SystemHelpersTest : public ZTest {};
@@ -71,6 +73,52 @@ TEST_F(SystemHelpersTest, FileExistsOnlyForAFileWithContent)
     };
     for (const Case &c : cases)
         EXPECT_EQ(FileExists(c.path), c.exists) << c.name;
+}
+
+// A folder copied from a system without case in its file names: the file
+// that is there, whatever its case, the exact spelling first, else the
+// first in code-unit order; the exact name for a new file.
+TEST_F(SystemHelpersTest, FileInFolderFindsTheFileThatIsThereWhateverItsCase)
+{
+    struct Case {
+        const char *name;
+        QStringList files;   // made in the folder
+        QStringList folders; // made in the folder
+        const char *found;
+    } const cases[] = {
+        {"none: the exact name for a new file", {}, {}, "firma.ini"},
+        {"the exact name", {u"firma.ini"_s}, {}, "firma.ini"},
+        {"capitals", {u"FIRMA.INI"_s}, {}, "FIRMA.INI"},
+        {"mixed case", {u"Firma.Ini"_s}, {}, "Firma.Ini"},
+        {"the exact name before another case", {u"FIRMA.INI"_s, u"firma.ini"_s}, {}, "firma.ini"},
+        {"two other cases: the first in code-unit order",
+         {u"Firma.ini"_s, u"FIRMA.INI"_s, u"fIRMA.INI"_s}, {}, "FIRMA.INI"},
+        {"a folder in another case is no file", {}, {u"FIRMA.INI"_s}, "firma.ini"},
+        {"a folder of the exact name is what is there", {u"FIRMA.INI"_s}, {u"firma.ini"_s}, "firma.ini"},
+        {"other names are not taken", {u"firma.ini.bak"_s, u"xfirma.ini"_s, u"FIRMA.IN"_s}, {},
+         "firma.ini"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString folder = tempDir() + u"case"_s + QString::number(++n);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString &f : c.files)
+            writeBytes(folder + u'/' + f, "[Parametreler]\r\n");
+        for (const QString &f : c.folders)
+            ASSERT_TRUE(QDir().mkpath(folder + u'/' + f));
+        const QString expected = folder + u'/' + QString::fromUtf8(c.found);
+        EXPECT_EQ(FileInFolder(folder, u"firma.ini"_s), expected) << c.name;
+        EXPECT_EQ(FileInFolder(folder + u'/', u"firma.ini"_s), expected) << c.name << ", with a slash";
+    }
+    // Only the part after exactLength is matched without regard to case:
+    // the shortcut "Mizan" listed from "Mizan.KYT" is not "MIZAN.kyt".
+    const QString folder = tempDir() + u"kyt/"_s;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeBytes(folder + u"MIZAN.kyt"_s, "");
+    EXPECT_EQ(FileInFolder(folder, u"Mizan.kyt"_s, 5), folder + u"Mizan.kyt"_s);
+    writeBytes(folder + u"Mizan.KYT"_s, "");
+    EXPECT_EQ(FileInFolder(folder, u"Mizan.kyt"_s, 5), folder + u"Mizan.KYT"_s);
+    EXPECT_EQ(FileInFolder(folder, u"Mizan.kyt"_s), folder + u"MIZAN.kyt"_s);
 }
 
 TEST_F(SystemHelpersTest, RunExternalProgramHandsEachArgumentOverUnchanged)

@@ -576,6 +576,21 @@ TEST_F(CarryForwardTest, OpeningDateDefaultsToTheTargetsFiscalYearAndAnotherYear
     EXPECT_EQ(targetRows(u"SELECT fisno, tarih FROM fisgen"_s), QStringList{u"1|31.12.2029"_s});
 }
 
+// A target folder copied from a system without case in file names holds
+// FIRMA.INI: its year is the target's fiscal year.
+TEST_F(CarryForwardTest, RegressionATargetWhoseFirmaIniIsInCapitalsGivesItsYear)
+{
+    ASSERT_TRUE(QFile::remove(dataDir() + u"YENI/firma.ini"_s));
+    writeBytes(dataDir() + u"YENI/FIRMA.INI"_s, "[Parametreler]\r\nfirmadonemi=2030\r\n");
+    EXPECT_EQ(TargetFiscalYear(targetPath()), std::optional<int>(2030));
+    open();
+    dialogs.answerFile({targetPath()});
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(w->TextBox1[1]->text(), u"01.01.2030"_s);
+    EXPECT_EQ(QDir(dataDir() + u"YENI"_s).entryList({u"firma.ini"_s}, QDir::Files),
+              QStringList{u"FIRMA.INI"_s});
+}
+
 // A name typed into "Yeni Şirket" that opens no company database (a
 // company's name, a missing file, a file that is no database, the open
 // company's own file) leaves the proposed date as it was when the box is

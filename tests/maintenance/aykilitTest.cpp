@@ -120,6 +120,25 @@ TEST_F(AykilitTest, AMissingFileIsCreatedWithTheSectionAndTheKey)
     EXPECT_EQ(gLockedMonth, 5);
 }
 
+// A company folder copied from a system without case in file names holds
+// FIRMA.INI: the window shows its lock, and Tamam writes into it, making
+// no firma.ini beside it.
+TEST_F(AykilitTest, RegressionTamamWritesIntoFirmaIniNamedInCapitals)
+{
+    QFile::remove(ini());
+    const QString upper = dataDir() + u"TEST/FIRMA.INI"_s;
+    writeBytes(upper, "[Parametreler]\r\nfirmadonemi=2025\r\nKILITAY=3\r\n");
+    open();
+    EXPECT_EQ(w->ComboBox1->currentText(), u"Mart"_s);
+    choose(5);
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(readBytes(upper), QByteArray("[Parametreler]\r\nfirmadonemi=2025\r\nKILITAY=5\r\n"));
+    EXPECT_EQ(gLockedMonth, 5);
+    EXPECT_EQ(QDir(dataDir() + u"TEST"_s).entryList({u"firma.ini*"_s}, QDir::Files | QDir::Hidden),
+              QStringList{u"FIRMA.INI"_s});
+}
+
 TEST_F(AykilitTest, VazgecAndEscWriteNothing)
 {
     writeBytes(ini(), "[Parametreler]\r\nKILITAY=3\r\n");

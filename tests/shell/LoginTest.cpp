@@ -11,6 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "shell/anamenu.h"
 #include "shell/start.h"
+#include "vouchers/VoucherEditor.h"
 #include "support/UnreadableFile.h"
 
 #include <QDate>
@@ -387,6 +388,47 @@ TEST_F(LoginTest, RegressionACompanyWhoseParametersCannotBeReadIsNotOpened)
         CloseCompanyDatabase();
         delete LoginWindow();
     }
+}
+
+// A company folder copied from a system without case in file names holds
+// FIRMA.INI. The company list reads its year; so does the login, with its
+// month lock: a voucher of another month is refused.
+TEST_F(LoginTest, RegressionACompanyWhoseFirmaIniIsInCapitalsOpensWithItsYearAndLock)
+{
+    makeCompany(QStringLiteral("KOPYA"), QStringLiteral("ALİ"), QString());
+    const QString folder = dataDir() + QStringLiteral("KOPYA/");
+    const QByteArray firma = "[Parametreler]\r\nfirmaunvani=KOPYA LTD\r\nfirmadonemi=2025\r\n"
+                             "KILITAY=3\r\n";
+    writeBytes(folder + QStringLiteral("FIRMA.INI"), firma);
+    ASSERT_EQ(listCompanyFolders(gDataPath).size(), 1);
+    EXPECT_EQ(listCompanyFolders(gDataPath)[0].year, 2025);
+
+    start *w = login(QStringLiteral("KOPYA"), QStringLiteral("ali"), QString());
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    ASSERT_NE(MainWindow(), nullptr);
+    EXPECT_EQ(MainWindow()->windowTitle(), QStringLiteral("Tarvena Zidurara [KOPYA LTD] (2025)"));
+    EXPECT_EQ(gFiscalYear, 2025);
+    EXPECT_EQ(gLockedMonth, 3);
+
+    ASSERT_TRUE(TryExecuteSql(gDatabase, QStringLiteral("INSERT INTO hesplan (kod) VALUES ('100')")));
+    OpenVoucherState state;
+    state.number = 1;
+    VoucherLine line;
+    line.account = QStringLiteral("100");
+    line.debit = Currency::fromUnits(5);
+    state.date = QDate(2025, 4, 2);
+    EXPECT_EQ(CheckVoucherDate(state.date), VoucherDateCheck::OutsideLockedMonth);
+    EXPECT_EQ(SaveVoucherLine(state, line).outcome, VoucherWrite::DateRefused);
+    state.date = QDate(2025, 3, 2);
+    EXPECT_TRUE(SaveVoucherLine(state, line).saved());
+    RecordsetHandle rs;
+    ASSERT_TRUE(TryOpenRecordset(gDatabase, rs, QStringLiteral("SELECT count(*) AS c FROM fistra")));
+    EXPECT_EQ(ReadField(rs, QStringLiteral("c")).toLong(), 1);
+    TryCloseRecordset(rs);
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("firma.ini")}, QDir::Files),
+              QStringList{QStringLiteral("FIRMA.INI")});
+    EXPECT_EQ(readBytes(folder + QStringLiteral("FIRMA.INI")), firma);
 }
 
 TEST_F(LoginTest, CancelAndEscEndTheProgram)

@@ -93,6 +93,29 @@ TEST_F(ParamTest, UntickingTrackingAndSavingWritesEveryKey)
     EXPECT_TRUE(w.isNull() || !w->isVisible());
 }
 
+// A company folder copied from a system without case in file names holds
+// FIRMA.INI: the window shows its values and saving replaces them in it,
+// making no firma.ini beside it.
+TEST_F(ParamTest, RegressionSavingWritesIntoFirmaIniNamedInCapitals)
+{
+    delete w.data();
+    const QString folder = dataDir() + gCompanyCode;
+    ASSERT_TRUE(QFile::rename(folder + QStringLiteral("/firma.ini"), folder + QStringLiteral("/FIRMA.INI")));
+    LoadCompanyParameters();
+    w = new param();
+    w->show();
+    EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("2024"));
+    retype(w->Text1[0], QStringLiteral("2025"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("firma.ini")}, QDir::Files),
+              QStringList{QStringLiteral("FIRMA.INI")});
+    const QByteArray saved = readBytes(folder + QStringLiteral("/FIRMA.INI"));
+    EXPECT_TRUE(saved.contains("\r\nfirmadonemi=2025\r\n")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\r\nKILITAY=3\r\n")) << saved.constData();
+    EXPECT_EQ(gFiscalYear, 2025);
+}
+
 TEST_F(ParamTest, SavingSetsTheMainWindowCaption)
 {
     anamenu *main = ShowMainWindow();

@@ -232,6 +232,39 @@ TEST_F(ShortcutsTest, LoadingPlacesLabelsAndIconsFromTheFiles)
     EXPECT_EQ(QPointF(data.x, data.y), QPointF(100, 200));
 }
 
+// A shortcut file copied from a system without case in file names,
+// "Muavin.KYT": listed as the shortcut "Muavin", it is placed and run from
+// that file, and the closing writes its position into it, making no
+// "Muavin.kyt" beside it.
+TEST_F(ShortcutsTest, RegressionAFileWhoseExtensionIsInCapitalsIsTheShortcutsFile)
+{
+    writeBytes(programDir() + "Muavin.KYT",
+               "[kisayol]\r\nicon=\r\nprg=10\r\nX=100\r\nY=200\r\nparam=120\r\n");
+    anamenu *w = showMain();
+    ShortcutDesktop *d = desk(w);
+    d->Timer1->setInterval(3600 * 1000); // ticks come from the test only
+    const int p = positionOf(d, QStringLiteral(" MUAVİN "));
+    ASSERT_GT(p, 0);
+    EXPECT_EQ(d->label(p)->pos(), QPoint(100, 200));
+    clickOn(d->label(p));
+    clickOn(d->label(p));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    ASSERT_EQ(FakeWindow::loads, 1);
+    EXPECT_EQ(static_cast<FakeWindow *>(LoadedWindow(QStringLiteral("muavin")))->loadedWith,
+              QStringLiteral("120"));
+    d->MoveDraggedShortcut(true, 150, 250, int16_t(p));
+    const QPoint moved = d->label(p)->pos();
+    ASSERT_NE(moved, QPoint(100, 200));
+    w->close();
+    EXPECT_EQ(readBytes(programDir() + "Muavin.KYT"),
+              QStringLiteral("[kisayol]\r\nicon=\r\nprg=10\r\nX=%1\r\nY=%2\r\nparam=120\r\n")
+                  .arg(moved.x())
+                  .arg(moved.y())
+                  .toLatin1());
+    EXPECT_EQ(QDir(programDir()).entryList({QStringLiteral("muavin.kyt")}, QDir::Files),
+              QStringList{QStringLiteral("Muavin.KYT")});
+}
+
 TEST_F(ShortcutsTest, DraggedPlaces)
 {
     DragSnapshot s{{10, 4}, {40, 64}, {30, 100}};
