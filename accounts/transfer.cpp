@@ -285,7 +285,7 @@ void transfer::LoadOtherCompanyChart()
     showListControls(true);
     dclist1->setFocus();
     DatabaseHandle other;
-    if (!TryOpenDatabaseReadOnly(other, m_chosenFolder + QStringLiteral("/lomb.dat"))) {
+    if (!TryOpenDatabaseReadOnly(other, CompanyDatabaseFile(m_chosenFolder))) {
         warn(QStringLiteral("İstenilen Şirketin Database Dosyası Açılamadı"));
         close();
         return;

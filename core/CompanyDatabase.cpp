@@ -5,6 +5,7 @@
 #include "core/CompanyDatabase.h"
 
 #include "core/ProgramState.h"
+#include "core/SystemHelpers.h"
 #include "platform/MessageSeam.h"
 
 #include <initializer_list>
@@ -379,9 +380,14 @@ RecordsetHandle *const kAllCursors[] = {
 
 } // namespace
 
+QString CompanyDatabaseFile(const QString &companyFolder)
+{
+    return FileInFolder(companyFolder, QStringLiteral("lomb.dat"));
+}
+
 CompanyOpenResult OpenCompanyDatabase()
 {
-    const QString path = gDataPath + gCompanyCode + QStringLiteral("/lomb.dat");
+    const QString path = CompanyDatabaseFile(gDataPath + gCompanyCode);
     while (!TryOpenDatabase(gDatabase, path)) {
         if (!CreateCompanyDatabase(path)) {
             showWarning(QStringLiteral("Şirket Dosyaları Yaratılamıyor."));

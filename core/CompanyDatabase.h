@@ -71,8 +71,15 @@ enum class CompanyOpenResult {
                   // ends the program
 };
 
-// Opens the company file gDataPath + gCompanyCode + "/lomb.dat", creating
-// it when there is none, then the sixteen cursors in their order, creating
+// The database file of the company folder companyFolder: its "lomb.dat",
+// found whatever the case of its name as the parameters file is
+// (FileInFolder), so a folder copied from a system without case in file
+// names opens with the books it holds ("LOMB.DAT") and never gets a
+// second, empty file beside them.
+QString CompanyDatabaseFile(const QString &companyFolder);
+
+// Opens the company file CompanyDatabaseFile(gDataPath + gCompanyCode),
+// creating it when there is none, then the sixteen cursors in their order, creating
 // the tables an older file lacks. Stops at the first cursor that cannot be
 // opened, after its message.
 CompanyOpenResult OpenCompanyDatabase();

@@ -70,7 +70,7 @@ QString CompanyParametersPath()
 
 QString SharedSettingsPath()
 {
-    return gDataPath + QStringLiteral("tarvena.ini");
+    return FileInFolder(gDataPath, QStringLiteral("tarvena.ini"));
 }
 
 std::optional<int16_t> ReadFiscalYear(const QString &path, QString *error)

@@ -103,7 +103,7 @@ UpdateResult ApplyDatabaseUpdate(const QList<int> &steps)
 {
     UpdateResult result;
     CloseCompanyDatabase();
-    const QString path = gDataPath + gCompanyCode + QStringLiteral("/lomb.dat");
+    const QString path = CompanyDatabaseFile(gDataPath + gCompanyCode);
     if (!TryOpenDatabase(gDatabase, path)) {
         result.outcome = UpdateOutcome::CannotOpen;
         if (!reopenSession())

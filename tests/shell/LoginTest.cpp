@@ -393,10 +393,14 @@ TEST_F(LoginTest, RegressionACompanyWhoseParametersCannotBeReadIsNotOpened)
 // A company folder copied from a system without case in file names holds
 // FIRMA.INI. The company list reads its year; so does the login, with its
 // month lock: a voucher of another month is refused.
-TEST_F(LoginTest, RegressionACompanyWhoseFirmaIniIsInCapitalsOpensWithItsYearAndLock)
+// A folder copied from a system without case in file names: its
+// parameters and its books are the ones opened, and written, and no
+// second file of either name appears beside them.
+TEST_F(LoginTest, RegressionACompanyWhoseFilesAreInCapitalsOpensWithItsBooksYearAndLock)
 {
     makeCompany(QStringLiteral("KOPYA"), QStringLiteral("ALİ"), QString());
     const QString folder = dataDir() + QStringLiteral("KOPYA/");
+    ASSERT_TRUE(QFile::rename(folder + QStringLiteral("lomb.dat"), folder + QStringLiteral("LOMB.DAT")));
     const QByteArray firma = "[Parametreler]\r\nfirmaunvani=KOPYA LTD\r\nfirmadonemi=2025\r\n"
                              "KILITAY=3\r\n";
     writeBytes(folder + QStringLiteral("FIRMA.INI"), firma);
@@ -429,6 +433,16 @@ TEST_F(LoginTest, RegressionACompanyWhoseFirmaIniIsInCapitalsOpensWithItsYearAnd
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("firma.ini")}, QDir::Files),
               QStringList{QStringLiteral("FIRMA.INI")});
     EXPECT_EQ(readBytes(folder + QStringLiteral("FIRMA.INI")), firma);
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("lomb.dat")}, QDir::Files),
+              QStringList{QStringLiteral("LOMB.DAT")});
+    // The line went into the books the folder held.
+    CloseCompanyDatabase();
+    DatabaseHandle books;
+    ASSERT_TRUE(TryOpenDatabaseReadOnly(books, folder + QStringLiteral("LOMB.DAT")));
+    ASSERT_TRUE(TryOpenRecordset(books, rs, QStringLiteral("SELECT count(*) AS c FROM fistra")));
+    EXPECT_EQ(ReadField(rs, QStringLiteral("c")).toLong(), 1);
+    TryCloseRecordset(rs);
+    TryCloseDatabase(books);
 }
 
 TEST_F(LoginTest, CancelAndEscEndTheProgram)
