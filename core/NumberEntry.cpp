@@ -289,6 +289,17 @@ double NumberFromText(const QString &text)
     return ok && std::isfinite(v) ? v : 0;
 }
 
+int DecimalsToTell(std::initializer_list<Currency> amounts)
+{
+    int decimals = 2;
+    for (const Currency a : amounts) {
+        const int64_t raw = a.raw();
+        while (decimals < 4 && raw % (decimals == 2 ? 100 : 10) != 0)
+            ++decimals;
+    }
+    return decimals;
+}
+
 Currency RoundAmount(Currency value)
 {
     return RoundAmount(ExactAmount(value));

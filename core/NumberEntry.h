@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 
 class QKeyEvent;
 
@@ -120,6 +121,11 @@ QString NumericEntryKey(int &keyCode);
 // that is not an optional "-", digits and at most one ".", gives the
 // empty text.
 QString FormatNumberText(const QString &text, int decimals, int grouping);
+
+// The decimals, two to four, that show each of amounts exactly: a message
+// that compares amounts shows them with these, so amounts that differ
+// read as different ("15.0002" beside "15.0001", "7.00" beside "5.00").
+int DecimalsToTell(std::initializer_list<Currency> amounts);
 
 // The number made of the digits and points of text alone, read up to a
 // second point: "-1,234.50" gives 1234.5, "1.2.3" gives 1.2, "" gives 0.

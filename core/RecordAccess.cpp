@@ -223,6 +223,11 @@ void WriteField(RecordsetHandle &cursor, const QString &fieldName, const FieldVa
         cursor->setField(fieldName, value);
 }
 
+int64_t CurrentRowid(RecordsetHandle &cursor)
+{
+    return cursor && cursor->isOpen() ? cursor->currentRowid() : 0;
+}
+
 bool IsEof(RecordsetHandle &cursor)
 {
     if (!cursor || !cursor->isOpen())

@@ -126,6 +126,9 @@ inline FieldValue RowidValue(int64_t rowid)
     return rowid >= INT32_MIN && rowid <= INT32_MAX ? FieldValue(int32_t(rowid))
                                                     : FieldValue(double(rowid));
 }
+// The record a table cursor stands on, as a rowid to bind (RowidValue);
+// 0 when it stands on none.
+int64_t CurrentRowid(RecordsetHandle &cursor);
 // Errors are ignored: the field keeps its previous value.
 void WriteField(RecordsetHandle &cursor, const QString &fieldName, const FieldValue &value);
 

@@ -67,18 +67,6 @@ QString buildLineReference(QByteArray bytes = referenceTimeBytes())
     return cp1254::decode(bytes);
 }
 
-// A JSON array of the numbers, bound as one parameter (json_each).
-QString jsonList(const QList<int32_t> &values)
-{
-    QString json = QStringLiteral("[");
-    for (const int32_t v : values) {
-        if (json.size() > 1)
-            json += u',';
-        json += QString::number(v);
-    }
-    return json + u']';
-}
-
 // The field of the first or last record of the cursor in the order of
 // index; the empty value when the index cannot be set or there is none,
 // and after telling the user when the file could not be read.
@@ -188,7 +176,7 @@ HoldersOfVoucherNumbers(DatabaseHandle &database, const QList<int32_t> &numbers)
                         QStringLiteral("SELECT n.value, EXISTS(SELECT 1 FROM fisgen WHERE fisno = n.value), "
                                        "EXISTS(SELECT 1 FROM fistra WHERE fisno = n.value) "
                                        "FROM (SELECT DISTINCT value FROM json_each(?1)) AS n"),
-                        {jsonList(numbers)}, {}, [&](const db::RowValues &v) {
+                        {JsonNumberList(numbers)}, {}, [&](const db::RowValues &v) {
                             if (v[1].toInt64() != 0)
                                 holders.insert(v[0].toLong(), VoucherNumberHolder::Voucher);
                             else if (v[2].toInt64() != 0)
@@ -431,4 +419,15 @@ void resetProgramState_records()
     gLineReferenceRetries = 0;
     gReferenceClock = nullptr;
     gReferenceRandomSeeded = false;
+}
+
+QString JsonNumberList(const QList<int32_t> &values)
+{
+    QString json = QStringLiteral("[");
+    for (const int32_t v : values) {
+        if (json.size() > 1)
+            json += u',';
+        json += QString::number(v);
+    }
+    return json + u']';
 }

@@ -72,6 +72,9 @@ VoucherNumberHolder HolderOfVoucherNumber(DatabaseHandle &database, int32_t numb
 // the file could not be read.
 std::optional<QHash<int32_t, VoucherNumberHolder>>
 HoldersOfVoucherNumbers(DatabaseHandle &database, const QList<int32_t> &numbers);
+// A JSON array of the numbers, bound as one parameter and read in SQL
+// with json_each: "fisno IN (SELECT value FROM json_each(?1))".
+QString JsonNumberList(const QList<int32_t> &values);
 
 // The first number from `from` on that Nobody holds in the open company.
 // *failed tells a file that could not be read; the largest number comes

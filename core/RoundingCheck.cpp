@@ -5,6 +5,9 @@
 #include "core/CompanyDatabase.h"
 #include "core/NumberEntry.h"
 #include "core/RecordHelpers.h"
+#include "core/VoucherSums.h"
+
+#include <QLocale>
 
 std::optional<Currency> CorrectLineAmount(Currency stored)
 {
@@ -15,34 +18,56 @@ std::optional<Currency> CorrectLineAmount(Currency stored)
     }
 }
 
-namespace {
-
-// The voucher's debit and credit sums over its lines, read inside the
-// running transaction.
-bool voucherSums(int32_t voucher, Currency *debit, Currency *credit)
+std::optional<QSet<int64_t>> ReadRealAmountLines()
 {
-    QueryDefHandle query;
-    RecordsetHandle sums;
-    const ColumnTypes types{{QStringLiteral("b"), db::FieldType::Currency},
-                            {QStringLiteral("a"), db::FieldType::Currency}};
-    if (!TryCreateQueryDef(query, gDatabase,
-                           QStringLiteral("SELECT COALESCE(SUM(CASE WHEN ba=0 THEN tutar ELSE 0 END),0) AS b, "
-                                          "COALESCE(SUM(CASE WHEN ba<>0 THEN tutar ELSE 0 END),0) AS a "
-                                          "FROM fistra WHERE fisno=?1"),
-                           {FieldValue(voucher)}, types)
-        || !TryOpenQueryRecordset(query, sums))
-        return false;
-    const bool ok = TryMoveFirst(sums);
-    if (ok) {
-        *debit = ReadField(sums, QStringLiteral("b")).toCurrency();
-        *credit = ReadField(sums, QStringLiteral("a")).toCurrency();
-    }
-    TryCloseRecordset(sums);
-    TryCloseQueryDef(query);
-    return ok;
+    QSet<int64_t> lines;
+    const bool read = TryStreamQuery(
+        gDatabase,
+        QStringLiteral("SELECT rowid FROM fistra WHERE typeof(tutar) = 'real' AND tutar <> round(tutar)"),
+        {}, {}, [&](const db::RowValues &v) {
+            lines.insert(v[0].toInt64());
+            return true;
+        });
+    if (!read)
+        return std::nullopt;
+    return lines;
 }
 
-} // namespace
+LineAmountFinding ExamineLineAmount(const QSet<int64_t> &realLines)
+{
+    const Currency read = ReadField(gFistraRs, QStringLiteral("tutar")).toCurrency();
+    // A line stored whole, as it reads.
+    const auto whole = [&read] {
+        LineAmountFinding f;
+        f.stored = read.toText();
+        f.correct = CorrectLineAmount(read);
+        f.differs = f.correct && *f.correct != read;
+        return f;
+    };
+    const int64_t rowid = CurrentRowid(gFistraRs);
+    if (!realLines.contains(rowid))
+        return whole();
+    // The line's voucher as it is now: another computer may have written
+    // the line again since the walk began.
+    std::vector<std::pair<int64_t, LineAmount>> lines;
+    if (!ReadWholeLineAmounts(ReadField(gFistraRs, QStringLiteral("fisno")).toLong(), lines)) {
+        LineAmountFinding f;
+        f.stored = read.toText();
+        f.readFailed = true;
+        return f;
+    }
+    for (const auto &[line, amount] : lines) {
+        if (line != rowid || !amount.real)
+            continue;
+        LineAmountFinding f;
+        f.stored = QString::number(shiftDecimalPoint(*amount.real, -4), 'f',
+                                   QLocale::FloatingPointShortest);
+        f.correct = CorrectLineAmount(amount.whole);
+        f.differs = f.correct.has_value();
+        return f;
+    }
+    return whole(); // stored whole by now, or moved to another voucher
+}
 
 bool CorrectVoucherLine(Currency amount)
 {
@@ -62,7 +87,7 @@ bool CorrectVoucherLine(Currency amount)
         return false;
     if (hasHeader) {
         Currency debit, credit;
-        if (!voucherSums(voucher, &debit, &credit) || !TryEdit(gFisgenRs))
+        if (!StoredVoucherSums(voucher, &debit, &credit) || !TryEdit(gFisgenRs))
             return false;
         WriteField(gFisgenRs, QStringLiteral("borc"), FieldValue(debit));
         WriteField(gFisgenRs, QStringLiteral("alacak"), FieldValue(credit));

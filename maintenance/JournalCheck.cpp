@@ -4,6 +4,8 @@
 // when its totals are wrong or it has no line.
 #include "maintenance/JournalCheck.h"
 
+#include "core/VoucherSums.h"
+
 #include <QStringList>
 
 #include <vector>
@@ -69,20 +71,15 @@ JournalCheckResult CheckJournal(DatabaseHandle &database, const JournalCheckProg
         return result;
     }
 
-    // The sums of every voucher number's lines, exact: ba 0 is the debit
-    // side, every other value the credit side.
+    // The sums of every voucher number's lines, as every module adds up a
+    // voucher (VoucherSumsSql).
     std::vector<SumRow> sums;
     {
         RecordsetHandle cursor;
-        const ColumnTypes types{{QStringLiteral("topborc"), db::FieldType::Currency},
-                                {QStringLiteral("topala"), db::FieldType::Currency}};
         QueryDefHandle query;
         if (!TryCreateQueryDef(query, database,
-                               QStringLiteral("SELECT fisno, "
-                                              "SUM(CASE WHEN ba = 0 THEN tutar ELSE 0 END) AS topborc, "
-                                              "SUM(CASE WHEN ba = 0 THEN 0 ELSE tutar END) AS topala "
-                                              "FROM fistra GROUP BY fisno ORDER BY fisno"),
-                               {}, types)
+                               VoucherSumsSql(QStringLiteral("1")) + QStringLiteral(" ORDER BY fisno"),
+                               {}, VoucherSumTypes())
             || !TryOpenQueryRecordset(query, cursor)) {
             result.outcome = LastOpenFailed(database) ? JournalCheckOutcome::ReadFailed
                                                       : JournalCheckOutcome::QueryFailed;
@@ -90,8 +87,8 @@ JournalCheckResult CheckJournal(DatabaseHandle &database, const JournalCheckProg
         }
         if (!readAll(cursor, [&] {
                 sums.push_back({ReadField(cursor, QStringLiteral("fisno")).toLong(),
-                                ReadField(cursor, QStringLiteral("topborc")).toCurrency(),
-                                ReadField(cursor, QStringLiteral("topala")).toCurrency()});
+                                ReadField(cursor, QStringLiteral("b")).toCurrency(),
+                                ReadField(cursor, QStringLiteral("a")).toCurrency()});
             })) {
             result.outcome = JournalCheckOutcome::ReadFailed;
             return result;

@@ -4,8 +4,8 @@
 // no header. Widget-free; the window yevkont shows what it finds.
 //
 // Invariants after a check that answered Done:
-// - every header that has lines holds exactly the sums of its lines (ba 0
-//   debit, any other side credit), in exact Currency;
+// - every header that has lines holds the sums of its lines as every
+//   module adds up a voucher (core/VoucherSums.h);
 // - a header without any line is gone; a header whose lines total 0 stays;
 // - lines are never changed or deleted, headerless ones included.
 // A check that did not answer Done changed nothing: the whole run is one

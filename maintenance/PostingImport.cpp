@@ -7,6 +7,7 @@
 #include "core/CompanyParameters.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "core/VoucherSums.h"
 #include "platform/Codepage1254.h"
 #include "vouchers/VoucherEditor.h"
 
@@ -320,9 +321,6 @@ bool WriteImportedPosting(PostingImportState &state, const ImportedPosting &p)
     if (it->lastOrder >= std::numeric_limits<int16_t>::max())
         return false;
     const bool debit = !p.debit.isZero();
-    Currency &sum = debit ? it->debit : it->credit;
-    if (!Currency::add(sum, debit ? p.debit : p.credit, &sum))
-        return false;
     if (state.nextReference == state.references.size()) {
         // References a block at a time, for the lines still to come.
         state.references = state.referenceBlocks.take(int(std::clamp<int64_t>(state.linesLeft, 1, 4096)));
@@ -343,16 +341,24 @@ bool WriteImportedPosting(PostingImportState &state, const ImportedPosting &p)
 
 bool FinishImportedPostings(PostingImportState &state)
 {
+    // Summed, not raised by the lines added: an amount another program
+    // left as a REAL in an existing voucher rounds inside the whole sum.
+    // The sums of every voucher written to in one statement.
+    QHash<int32_t, std::pair<Currency, Currency>> sums;
+    if (!TryStreamQuery(gDatabase,
+                        VoucherSumsSql(QStringLiteral("fisno IN (SELECT value FROM json_each(?1))")),
+                        {JsonNumberList(state.vouchers.keys())}, VoucherSumTypes(),
+                        [&](const db::RowValues &v) {
+                            sums.insert(v[0].toLong(), {v[1].toCurrency(), v[2].toCurrency()});
+                            return true;
+                        }))
+        return false;
     for (auto it = state.vouchers.cbegin(); it != state.vouchers.cend(); ++it) {
         if (!SeekVoucher(it.key()) || !TryEdit(gFisgenRs))
             return false;
-        Currency debit, credit;
-        if (!Currency::add(ReadField(gFisgenRs, QStringLiteral("borc")).toCurrency(), it->debit, &debit)
-            || !Currency::add(ReadField(gFisgenRs, QStringLiteral("alacak")).toCurrency(), it->credit,
-                              &credit))
-            return false;
-        WriteField(gFisgenRs, QStringLiteral("borc"), FieldValue(debit));
-        WriteField(gFisgenRs, QStringLiteral("alacak"), FieldValue(credit));
+        const std::pair<Currency, Currency> s = sums.value(it.key());
+        WriteField(gFisgenRs, QStringLiteral("borc"), FieldValue(s.first));
+        WriteField(gFisgenRs, QStringLiteral("alacak"), FieldValue(s.second));
         if (!TryUpdate(gFisgenRs))
             return false;
     }

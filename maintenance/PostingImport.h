@@ -16,8 +16,8 @@
 //   rejected line writes nothing, and the rejected lines are named;
 // - a clean file is written in one transaction: every line, every new
 //   header and every new account, or nothing;
-// - a new header's totals are the sums of its lines; an existing header's
-//   totals rise by the lines added to it; no line is added to a voucher
+// - the totals of every header written to, new or existing, are the sums
+//   of its lines (StoredVoucherSums); no line is added to a voucher
 //   with a journal number, and no header is made on a number that lines
 //   without a header hold (the line is refused: the header would take
 //   them in); these checks are made again inside the unit of work, so a
@@ -92,13 +92,12 @@ struct PostingImportResult {
 // Imports the lines of the file from startLine on (1 or less: the first).
 PostingImportResult ImportPostingFile(const QString &path, int startLine);
 
-// What an import has written so far, by voucher: the last line order and
-// the amounts added, which FinishImportedPostings adds to the headers.
+// What an import has written so far, by voucher: the last line order.
+// FinishImportedPostings sets the totals of each voucher's header to its
+// lines' sums (StoredVoucherSums).
 struct PostingImportState {
     struct Voucher {
         int32_t lastOrder = 0;
-        Currency debit;
-        Currency credit;
     };
     QHash<int32_t, Voucher> vouchers;
     int newVouchers = 0;
@@ -120,10 +119,11 @@ struct PostingImportState {
 // transaction: the account made when the chart lacks it, the header made
 // (totals 0, type 3 "Mahsup", "Import Data") when the voucher is new, and
 // the line with the next order of its voucher (an existing voucher goes on
-// after its highest order). False when a write failed or a total left the
-// amount range.
+// after its highest order). False when a write failed.
 bool WriteImportedPosting(PostingImportState &state, const ImportedPosting &posting);
-// Raises each header written to by the amounts of its imported lines.
+// Sets the totals of every header written to to its lines' sums
+// (StoredVoucherSums). False when a write failed or a sum left the amount
+// range.
 bool FinishImportedPostings(PostingImportState &state);
 
 // Makes the account of a formatted code the chart lacks, by the account

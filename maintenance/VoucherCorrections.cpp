@@ -10,6 +10,7 @@
 #include "core/CompanyParameters.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "core/VoucherSums.h"
 #include "platform/MessageSeam.h"
 #include "vouchers/VoucherEditor.h"
 
@@ -366,17 +367,28 @@ CorrectionResult CopyVoucher(int64_t source, int64_t target, const QString &date
     std::vector<Line> lines;
     Currency debit, credit;
     {
+        // An amount another program left as a REAL is copied as the whole
+        // amount that keeps the source's sums, as the transfer export
+        // writes it.
+        std::vector<std::pair<int64_t, LineAmount>> amounts;
+        if (!ReadWholeLineAmounts(from->number, amounts))
+            return fail(notCopied);
+        QHash<int64_t, Currency> whole;
+        for (const auto &[rowid, amount] : amounts)
+            if (amount.real)
+                whole.insert(rowid, amount.whole);
         RecordsetHandle r;
         if (!TryOpenRecordset(gDatabase, r,
-                              QStringLiteral("SELECT kod, ba, tutar, mik, aciklama FROM fistra "
-                                             "WHERE fisno = ?1 ORDER BY rowid"),
+                              QStringLiteral("SELECT rowid AS rid, kod, ba, tutar, mik, aciklama "
+                                             "FROM fistra WHERE fisno = ?1 ORDER BY rowid"),
                               {FieldValue(from->number)}))
             return fail(notCopied);
         while (!IsEof(r)) {
             Line l;
             l.kod = ReadField(r, QStringLiteral("kod")).toText();
             l.ba = uint8_t(ReadField(r, QStringLiteral("ba")).toLong());
-            l.amount = ReadField(r, QStringLiteral("tutar")).toCurrency();
+            l.amount = whole.value(ReadField(r, QStringLiteral("rid")).toInt64(),
+                                   ReadField(r, QStringLiteral("tutar")).toCurrency());
             if (l.amount < Currency())
                 l.amount = -l.amount;
             l.quantity = ReadField(r, QStringLiteral("mik")).toDouble();
@@ -391,8 +403,8 @@ CorrectionResult CopyVoucher(int64_t source, int64_t target, const QString &date
             return fail(notCopied);
     }
 
-    // The target header: new with the lines' sums, or the existing one
-    // grown by them.
+    // The target header: new with the lines' sums, or the existing one,
+    // whose totals are its lines' sums once they are copied.
     const VoucherNumberHolder present = HolderOfVoucherNumber(gDatabase, to);
     if (present == VoucherNumberHolder::LinesOnly)
         return fail(notCopied + u'\n' + headerlessLines(to));
@@ -407,13 +419,7 @@ CorrectionResult CopyVoucher(int64_t source, int64_t target, const QString &date
     if (existing) {
         if (!SeekVoucher(to) || !TryEdit(gFisgenRs))
             return fail(notCopied);
-        Currency d = ReadField(gFisgenRs, QStringLiteral("borc")).toCurrency();
-        Currency c = ReadField(gFisgenRs, QStringLiteral("alacak")).toCurrency();
-        if (!Currency::add(d, debit, &d) || !Currency::add(c, credit, &c))
-            return fail(notCopied);
         WriteField(gFisgenRs, QStringLiteral("lastuser"), FieldValue(QString()));
-        WriteField(gFisgenRs, QStringLiteral("borc"), FieldValue(d));
-        WriteField(gFisgenRs, QStringLiteral("alacak"), FieldValue(c));
     } else {
         if (!TryAddNew(gFisgenRs))
             return fail(notCopied);
@@ -432,6 +438,17 @@ CorrectionResult CopyVoucher(int64_t source, int64_t target, const QString &date
     for (const Line &l : lines)
         if (!CopyVoucherLine(to, l.kod, l.ba, l.amount, l.quantity, l.description, date))
             return fail(QStringLiteral("Hareket Güncellenemiyor..\n") + notCopied);
+    if (existing) {
+        // Summed, not grown: an amount another program left as a REAL
+        // rounds inside the whole sum (StoredVoucherSums).
+        Currency d, c;
+        if (!StoredVoucherSums(to, &d, &c) || !SeekVoucher(to) || !TryEdit(gFisgenRs))
+            return fail(notCopied);
+        WriteField(gFisgenRs, QStringLiteral("borc"), FieldValue(d));
+        WriteField(gFisgenRs, QStringLiteral("alacak"), FieldValue(c));
+        if (!TryUpdate(gFisgenRs))
+            return fail(notCopied);
+    }
     if (!work.commit())
         return fail(WriteFailureText(gDatabase, notCopied));
     CorrectionResult done = say(QStringLiteral("Fiş Kopyalama Tamamlandı"), kInfo, true);

@@ -5,9 +5,11 @@
 #include "accounts/NewAccount.h"
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
+#include "core/NumberEntry.h"
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "core/VoucherSums.h"
 #include "platform/FileLock.h"
 #include "platform/SafeFile.h"
 #include "vouchers/VoucherEditor.h"
@@ -342,29 +344,59 @@ bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
     // so each header comes with the lines it had. The rows are streamed
     // (the file is held only while they come), and the numbers go in as
     // one bound list. A voucher without lines is one row without a line.
-    QByteArray list = "[";
-    for (const int32_t number : numbers) {
-        if (list.size() > 1)
-            list += ',';
-        list += QByteArray::number(number);
-    }
-    list += ']';
     QString error;
     int32_t failedNumber = 0;
     ExportedVoucher *voucher = nullptr;
+    // The lines of the voucher being read, encoded once it is whole: an
+    // amount another program left as a REAL goes out as the whole amount
+    // that keeps the voucher's sums (WholeLineAmounts), which needs all of
+    // its lines.
+    std::vector<VoucherTransferLine> pending;
+    std::vector<LineAmount> amounts;
+    bool anyReal = false;
+    const auto finishVoucher = [&]() {
+        if (!voucher)
+            return true;
+        if (anyReal && WholeLineAmounts(amounts, voucher->debitSum, voucher->creditSum))
+            for (size_t i = 0; i < pending.size(); ++i)
+                pending[i].tutar = amounts[i].whole;
+        for (const VoucherTransferLine &l : pending) {
+            if (!encodeVoucherTransferLine(l, lines, &error)) {
+                failedNumber = voucher->header.fisno;
+                return false;
+            }
+            ++voucher->count;
+            Currency &sum = l.ba == 0 ? voucher->lineDebit : voucher->lineCredit;
+            if (!Currency::add(sum, l.tutar, &sum))
+                voucher->sumsOverflow = true;
+        }
+        pending.clear();
+        amounts.clear();
+        anyReal = false;
+        return true;
+    };
+    ColumnTypes types = LineAmountTypes();
+    for (auto it = VoucherSumTypes().cbegin(); it != VoucherSumTypes().cend(); ++it)
+        types.insert(it.key(), it.value());
+    const QString chosen = QStringLiteral("fisno IN (SELECT value FROM json_each(?1))");
     const bool read = TryStreamQuery(
         gDatabase,
         QStringLiteral("SELECT g.fisno, g.fistip, g.tarih, g.ack, g.borc, g.alacak, t.rowid, "
-                       "t.kod, t.aciklama, t.mik, t.ba, t.tutar "
+                       "t.kod, t.aciklama, t.mik, %1, s.b AS b, s.a AS a "
                        "FROM fisgen AS g LEFT JOIN fistra AS t ON t.fisno = g.fisno "
-                       "WHERE g.fisno IN (SELECT value FROM json_each(?1)) "
-                       "ORDER BY g.fisno, t.sira, t.rowid"),
-        {FieldValue(QString::fromLatin1(list))}, {}, [&](const db::RowValues &v) {
+                       "LEFT JOIN (%2) AS s ON s.fisno = g.fisno "
+                       "WHERE g.%3 ORDER BY g.fisno, t.sira, t.rowid")
+            .arg(LineAmountColumnsSql(QStringLiteral("t")), VoucherSumsSql(chosen), chosen),
+        {JsonNumberList(numbers)}, types, [&](const db::RowValues &v) {
             const int32_t number = v[0].toLong();
             if (!voucher || number != voucher->header.fisno) {
+                if (!finishVoucher())
+                    return false;
                 voucher = &(*vouchers)[number];
                 voucher->header = headerOfRow(v);
                 voucher->offset = lines->size();
+                voucher->debitSum = v[13].toCurrency();
+                voucher->creditSum = v[14].toCurrency();
             }
             if (v[6].isNull())
                 return true; // a voucher without lines
@@ -373,17 +405,14 @@ bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
             l.aciklama = v[8].toText();
             l.mik = v[9].toDouble();
             l.ba = uint8_t(v[10].toInt64());
-            l.tutar = v[11].toCurrency();
-            if (!encodeVoucherTransferLine(l, lines, &error)) {
-                failedNumber = number;
-                return false;
-            }
-            ++voucher->count;
-            Currency &sum = l.ba == 0 ? voucher->lineDebit : voucher->lineCredit;
-            if (!Currency::add(sum, l.tutar, &sum))
-                voucher->sumsOverflow = true;
+            const LineAmount &amount = amounts.emplace_back(LineAmountOf(v, 10));
+            l.tutar = amount.read;
+            anyReal = anyReal || amount.real.has_value();
+            pending.push_back(l);
             return true;
         });
+    if (read && failedNumber == 0)
+        finishVoucher();
     if (failedNumber != 0) {
         *problem = voucherText(failedNumber) + QStringLiteral(", ") + error;
         return false;
@@ -442,18 +471,31 @@ QString refusalOf(const VoucherTransferHeader &row, const ExportedVoucher *store
     return {};
 }
 
+// Why a voucher's header cannot go out with its lines: its totals are not
+// the sums of its lines as every module adds them up, or the line records
+// do not add up to it (the import would refuse the pair). Empty when it
+// can.
 QString totalsRefusalOf(const ExportedVoucher &v)
 {
     const VoucherTransferHeader &h = v.header;
-    if (!v.sumsOverflow && v.lineDebit == h.borc && v.lineCredit == h.alacak)
-        return {};
+    Currency debit = v.debitSum, credit = v.creditSum;
+    bool overflow = false;
+    if (h.borc == debit && h.alacak == credit) {
+        if (!v.sumsOverflow && v.lineDebit == h.borc && v.lineCredit == h.alacak)
+            return {};
+        debit = v.lineDebit;
+        credit = v.lineCredit;
+        overflow = v.sumsOverflow;
+    }
+    const int decimals = overflow ? DecimalsToTell({h.borc, h.alacak})
+                                  : DecimalsToTell({h.borc, h.alacak, debit, credit});
     return voucherText(h.fisno)
            + QStringLiteral(": fiş başlığındaki toplamlar (borç %1, alacak %2) satırlarının "
                             "toplamlarıyla (borç %3, alacak %4) uyuşmuyor; fiş bu haliyle "
                             "aktarılamaz.")
-                 .arg(h.borc.toText(2), h.alacak.toText(2),
-                      v.sumsOverflow ? QStringLiteral("-") : v.lineDebit.toText(2),
-                      v.sumsOverflow ? QStringLiteral("-") : v.lineCredit.toText(2));
+                 .arg(h.borc.toText(decimals), h.alacak.toText(decimals),
+                      overflow ? QStringLiteral("-") : debit.toText(decimals),
+                      overflow ? QStringLiteral("-") : credit.toText(decimals));
 }
 
 } // namespace
@@ -587,12 +629,13 @@ bool linesMatchHeader(const LineFile &file, const VoucherTransferHeader &h, QStr
         }
     }
     if (debit != h.borc || credit != h.alacak) {
+        const int decimals = DecimalsToTell({h.borc, h.alacak, debit, credit});
         *problem = name + QStringLiteral(": başlık dosyasındaki toplamlar (borç %1, alacak %2) satır "
                                          "dosyasındaki satırlarının toplamlarıyla (borç %3, alacak "
                                          "%4) uyuşmuyor. Satır dosyası bu başlık dosyasına ait değil; "
                                          "aktarımı yeniden yapın.")
-                              .arg(h.borc.toText(2), h.alacak.toText(2), debit.toText(2),
-                                   credit.toText(2));
+                              .arg(h.borc.toText(decimals), h.alacak.toText(decimals),
+                                   debit.toText(decimals), credit.toText(decimals));
         return false;
     }
     return true;

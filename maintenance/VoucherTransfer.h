@@ -101,21 +101,27 @@ bool TransferPairHoldsRecords(const QString &base);
 
 // One stored voucher as the export reads it: its header (basrec and sonrec
 // 0), where its line records lie in the buffer ExportVoucherLines fills
-// (the byte offset of its first record and the count of records), and the
-// sums of those lines by the import's rule (side 0 debit, any other
-// credit).
+// (the byte offset of its first record and the count of records), the
+// sums of its stored lines as every module adds up a voucher
+// (core/VoucherSums.h), and the sums of the line records by the import's
+// rule (side 0 debit, any other credit).
 struct ExportedVoucher {
     VoucherTransferHeader header;
     qsizetype offset = 0;
     qsizetype count = 0;
+    Currency debitSum;
+    Currency creditSum;
     Currency lineDebit;
     Currency lineCredit;
-    bool sumsOverflow = false; // the sums passed the amount range
+    bool sumsOverflow = false; // the line records' sums passed the amount range
 };
 // The stored headers of the given vouchers with their lines encoded as
 // line records into *lines, one block per voucher in number order, each
-// block in `sira` then stored order. Headers and lines are read by one
-// statement, so they are one committed state of the company. A number
+// block in `sira` then stored order. Headers, lines and the vouchers' sums
+// are read by one statement, so they are one committed state of the
+// company. A line record holds the amount as stored; one that another
+// program left as a REAL holds the whole amount that keeps its voucher's
+// sums (WholeLineAmounts), so the records add up to them. A number
 // without a stored header is not in *vouchers. False with *problem when
 // they could not be read or a line's text or amount cannot be written.
 bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,

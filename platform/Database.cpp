@@ -1650,6 +1650,11 @@ bool Recordset::eof() const
     return d->state == Impl::State::Eof || d->state == Impl::State::Empty;
 }
 
+int64_t Recordset::currentRowid() const
+{
+    return hasCurrent() && d->table ? d->current.rowid : 0;
+}
+
 bool Recordset::hasCurrent() const
 {
     if (!isOpen())

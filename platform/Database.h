@@ -267,6 +267,8 @@ public:
     bool bof() const;
     bool eof() const;
     bool hasCurrent() const;
+    // Table cursors: the rowid of the current record, 0 when there is none.
+    int64_t currentRowid() const;
     // True when the last move, seek or read of the current record could
     // not read the file; readError() is the engine's text. Cleared by the
     // next move or seek (after a failed field read, by the one after it).

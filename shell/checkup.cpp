@@ -63,25 +63,34 @@ void checkup::Tamam_Click()
         accept();
         return;
     }
+    // The amounts another program left as REALs, found once.
+    const std::optional<QSet<int64_t>> realLines = ReadRealAmountLines();
+    if (!realLines) {
+        ShowReadFailure();
+        accept();
+        return;
+    }
     int failed = 0;
     bool fileInUse = false; // a correction was kept out by another computer
     while (!IsEof(gFistraRs)) {
-        const Currency stored = ReadField(gFistraRs, QStringLiteral("tutar")).toCurrency();
-        const std::optional<Currency> rounded = CorrectLineAmount(stored);
+        const LineAmountFinding found = ExamineLineAmount(*realLines);
         Kod->setText(ReadField(gFistraRs, QStringLiteral("kod")).toText());
         FisNo->setText(ReadField(gFistraRs, QStringLiteral("fisno")).toText());
         Ba->setText(ReadField(gFistraRs, QStringLiteral("ba")).toLong() == 0 ? QStringLiteral("Borç")
                                                                                : QStringLiteral("Alacak"));
-        Tutar->setText(stored.toText());
-        YeniTutar->setText(rounded ? FormatNumberText(rounded->toText(), gAmountDecimals, 3) : QString());
+        Tutar->setText(found.stored);
+        YeniTutar->setText(found.correct ? FormatNumberText(found.correct->toText(), gAmountDecimals, 3)
+                                         : QString());
         QCoreApplication::processEvents();
-        if (rounded && *rounded != stored) {
+        if (found.readFailed)
+            ++failed;
+        if (found.differs) {
             const bool fix = Check1->isChecked()
                              || MsgBox(QStringLiteral("Fark Bulundu..\nDüzeltilsin mi?"),
                                        vbYesNo | vbQuestion,
                                        QStringLiteral("Tarvena"))
                                     == vbYes;
-            if (fix && !CorrectVoucherLine(*rounded)) {
+            if (fix && !CorrectVoucherLine(*found.correct)) {
                 ++failed;
                 fileInUse = fileInUse || FileInUseElsewhere(gDatabase);
             }

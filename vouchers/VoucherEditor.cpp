@@ -8,6 +8,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "core/VoucherSums.h"
 
 #include <QLocale>
 
@@ -21,12 +22,11 @@ QLocale turkishLocale() { return QLocale(QLocale::Turkish, QLocale::Turkey); }
 // adds it up.
 const QString kLineHash = QStringLiteral("zrowhash(0, rowid, kod, fisno, ba, oto, mik, tutar, sira, "
                                          "aciklama, refer, yenino, babs)");
-// A line's amount on each side as a voucher's totals count it (a side
-// other than 0 is credit), and 1 when the amount is not stored as a whole
+// A line's amount on each side as a voucher's totals count it
+// (VoucherLineSharesSql), and 1 when the amount is not stored as a whole
 // number.
-const QString kLineShares = QStringLiteral("CASE WHEN ba=0 THEN tutar ELSE 0 END AS b, "
-                                           "CASE WHEN ba<>0 THEN tutar ELSE 0 END AS a, "
-                                           "typeof(tutar) NOT IN ('integer', 'null') AS x");
+const QString kLineShares =
+    VoucherLineSharesSql() + QStringLiteral(", typeof(tutar) NOT IN ('integer', 'null') AS x");
 
 // Opens a query whose columns b and a are amounts (Currency).
 bool openWithAmounts(const QString &sql, const SqlParams &params, RecordsetHandle &r)
@@ -451,11 +451,9 @@ StoredVoucherCheck CheckStoredVoucher(int32_t number, const std::optional<Vouche
     return same ? StoredVoucherCheck::Unchanged : StoredVoucherCheck::Changed;
 }
 
-bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines, Currency *debit,
-                      Currency *credit)
+bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines)
 {
     lines.clear();
-    Currency debitSum, creditSum;
     RecordsetHandle r;
     if (!TryOpenRecordset(gDatabase, r,
                           QStringLiteral("SELECT * FROM fistra WHERE fisno = ?1 "
@@ -467,13 +465,10 @@ bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines, Currency 
         VoucherLine l;
         l.account = ReadField(r, QStringLiteral("kod")).toText();
         const Currency amount = ReadField(r, QStringLiteral("tutar")).toCurrency();
-        // As StoredVoucherSums counts: a side other than 0 is credit. A sum
-        // beyond the amount range is no sum: the read fails.
+        // As StoredVoucherSums counts: a side other than 0 is credit, a
+        // missing one debit.
         const bool debitSide = ReadField(r, QStringLiteral("ba")).toLong() == 0;
         (debitSide ? l.debit : l.credit) = RoundAmount(amount);
-        Currency &sum = debitSide ? debitSum : creditSum;
-        if (!Currency::add(sum, amount, &sum))
-            ok = false;
         l.marker = uint8_t(ReadField(r, QStringLiteral("oto")).toLong());
         l.quantity = ReadField(r, QStringLiteral("mik")).toDouble();
         l.description = ReadField(r, QStringLiteral("aciklama")).toText();
@@ -487,10 +482,6 @@ bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines, Currency 
         }
     }
     TryCloseRecordset(r);
-    if (ok && debit)
-        *debit = debitSum;
-    if (ok && credit)
-        *credit = creditSum;
     return ok;
 }
 
@@ -574,14 +565,6 @@ bool TakeNewVoucherNumber(int32_t number, int32_t *taken)
         return false;
     *taken = number;
     return !inUse || nextFreeNumber(taken);
-}
-
-bool StoredVoucherSums(int32_t number, Currency *debit, Currency *credit)
-{
-    return readSums(QStringLiteral("SELECT COALESCE(SUM(b),0) AS b, COALESCE(SUM(a),0) AS a "
-                                   "FROM (SELECT %1 FROM fistra WHERE fisno=?1)")
-                        .arg(kLineShares),
-                    {FieldValue(number)}, debit, credit);
 }
 
 VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,

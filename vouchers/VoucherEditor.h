@@ -5,8 +5,9 @@
 //
 // Invariants kept by every writer here:
 // - a voucher's header totals (fisgen.borc, fisgen.alacak) equal the sums
-//   of its lines' debit and credit amounts: each write of lines recomputes
-//   them from fistra and writes the header in the same transaction, and
+//   of its lines' debit and credit amounts (StoredVoucherSums,
+//   core/VoucherSums.h): each write of lines recomputes them from fistra
+//   and writes the header in the same transaction, and
 //   the window's totals change only after that transaction committed;
 // - a new voucher's number is taken inside the transaction of its first
 //   line: when another window or computer has used it meanwhile, the line
@@ -32,6 +33,7 @@
 #pragma once
 
 #include "core/RecordAccess.h"
+#include "core/VoucherSums.h"
 #include "platform/Currency.h"
 
 #include <QDate>
@@ -139,13 +141,11 @@ struct VoucherLine {
 };
 
 // The lines of voucher number by order, side and account. False when they
-// could not be read (lines then holds those read so far). debit and credit
-// (optional) receive the sums of the amounts as read, each rounded to
-// four decimals, by the same statement: a line's cell amounts are rounded
-// for showing. (An amount stored as a REAL rounds otherwise inside the
-// file's whole sum: StoredVoucherSums.)
-bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines, Currency *debit = nullptr,
-                      Currency *credit = nullptr);
+// could not be read (lines then holds those read so far). A line's cell
+// amounts are rounded for showing; the voucher's totals are not their sums
+// but the file's (StoredVoucherSums, core/VoucherSums.h): an amount stored
+// as a REAL rounds otherwise inside the whole sum.
+bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines);
 
 // A fingerprint of a voucher's stored lines: each line's hash of its
 // record and every field (zrowhash), added up modulo 2^64, with the count
@@ -311,9 +311,6 @@ VoucherWriteResult DeleteWholeVoucher(OpenVoucherState &state, bool *missingAcco
 // transaction: number itself while no header or line uses it, else the
 // first after the highest. False when that cannot be read.
 bool TakeNewVoucherNumber(int32_t number, int32_t *taken);
-
-// The debit and credit sums of voucher number's stored lines.
-bool StoredVoucherSums(int32_t number, Currency *debit, Currency *credit);
 
 // --- Accounts --------------------------------------------------------------------
 

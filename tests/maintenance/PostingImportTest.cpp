@@ -8,9 +8,11 @@
 #include "core/CompanyParameters.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "core/VoucherSums.h"
 #include "platform/Codepage1254.h"
 #include "shell/ShellFixture.h"
 #include "support/OtherComputer.h"
+#include "support/RealAmounts.h"
 #include "support/WriteFaults.h"
 #include "support/ZTest.h"
 
@@ -205,6 +207,27 @@ TEST_F(PostingImportTest, LinesAddedToAnExistingVoucherRaiseItsTotalsAndFollowIt
     EXPECT_EQ(rows(u"SELECT fisno, sira, kod FROM fistra ORDER BY fisno, sira"_s),
               (QStringList{u"30|1|100"_s, u"30|2|600"_s, u"30|3|120"_s, u"30|4|600"_s, u"31|1|120"_s,
                            u"31|2|600"_s}));
+}
+
+// An existing voucher holding an amount another program left as a REAL
+// (5.00005 beside 10.0001, 15.0002 as its sum) had its header raised by
+// the lines added: 15.0003 on both sides, where its lines add up to
+// 15.0002 and 15.0003 (15.00025 rounds to 15.0002). The header is summed.
+TEST_F(PostingImportTest, RegressionLinesAddedToAVoucherWithARealAmountLeaveItsHeaderItsLinesSums)
+{
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO fisgen (fisno, fistip, tarih, yevno, borc, alacak) "
+                                         u"VALUES (3, 3, '2024-03-15', 0, 0, 0)"_s));
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO fistra (kod, fisno, ba, tutar, sira, refer) VALUES "
+                                         u"('100-01', 3, 0, 0, 1, 'R1'), ('100', 3, 0, 0, 2, 'R2'), "
+                                         u"('600', 3, 1, 0, 3, 'R3')"_s));
+    LeaveRealAmounts(3, u"100-01"_s, u"100"_s, u"600"_s);
+    writeFile({u"3\t15.03.2024\t100\tx\tek\t0.0001\t0"_s, u"3\t15.03.2024\t600\tx\tek\t0\t0.0001"_s});
+    const PostingImportResult r = ImportPostingFile(path, 1);
+    ASSERT_EQ(r.outcome, PostingImportResult::Imported) << r.rejected.join(u'\n').toStdString();
+    EXPECT_EQ(rows(u"SELECT fisno, borc, alacak FROM fisgen"_s), QStringList{u"3|15.0002|15.0003"_s});
+    Currency debit, credit;
+    ASSERT_TRUE(StoredVoucherSums(3, &debit, &credit));
+    EXPECT_EQ(debit.toText() + u'|' + credit.toText(), u"15.0002|15.0003"_s);
 }
 
 TEST_F(PostingImportTest, FaultyLinesAreListedByNumberAndNothingIsWritten)

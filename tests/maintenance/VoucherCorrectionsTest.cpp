@@ -12,8 +12,10 @@
 #include "accounts/AccountsWindows.h"
 #include "accounts/yhesap.h"
 #include "controls/xtext.h"
+#include "core/VoucherSums.h"
 #include "shell/WindowRegistry.h"
 #include "support/ModalDriver.h"
+#include "support/RealAmounts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -361,6 +363,60 @@ TEST_F(VoucherCorrectionsTest, CopyOntoItselfAppendsEachLineOnce)
     EXPECT_EQ(rows(u"SELECT kod, aara, cmik FROM hestoplam WHERE kod = '320'"_s,
                    {u"kod"_s, u"aara"_s, u"cmik"_s}),
               QStringList{u"320 40.00 3"_s});
+}
+
+// A voucher holding an amount another program left as a REAL (5.00005
+// beside 10.0001, 15.0002 as its sum) was copied line by line as read:
+// 5.0000, and the copy's header 15.0001 against 15.0002. Onto an existing
+// voucher holding one, the header grew by the lines copied, which a sum
+// that rounds as a whole does not. The copy takes the whole amounts that
+// keep the source's sums, and a target's header is its lines' sums.
+TEST_F(VoucherCorrectionsTest, RegressionACopyWithARealAmountKeepsTheSumsOfItsLines)
+{
+    const struct Case {
+        const char *name;
+        int32_t source, target;
+        QStringList lines;  // of the target: "kod tutar storage"
+        const char *totals; // of the target
+    } cases[] = {
+        {"the REAL voucher into a new one", 3, 9,
+         {u"100-01 10.0001 integer"_s, u"100 5.0001 integer"_s, u"320 15.0002 integer"_s}, "15.0002 15.0002"},
+        {"a ten-thousandth onto the REAL voucher", 5, 3,
+         {u"100-01 10.0001 integer"_s, u"100 5 real"_s, u"320 15.0002 integer"_s, u"100 0.0001 integer"_s,
+          u"600 0.0001 integer"_s},
+         "15.0002 15.0003"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"fisgen", "fistra", "hestoplam"})
+            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QLatin1String(table)));
+        addHeader(3, kMarch);
+        addLine(3, u"100-01"_s, 0, u"10"_s);
+        addLine(3, u"100"_s, 0, u"5"_s);
+        addLine(3, u"320"_s, 1, u"15"_s);
+        LeaveRealAmounts(3, u"100-01"_s, u"100"_s, u"320"_s);
+        addHeader(5, kMarch, 3, 0, u"0.0001"_s, u"0.0001"_s);
+        addLine(5, u"100"_s, 0, u"0.0001"_s);
+        addLine(5, u"600"_s, 1, u"0.0001"_s);
+
+        EXPECT_EQ(CopyVoucher(c.source, c.target, u"15.03.2024"_s, 3, answering({true})).message,
+                  u"Fiş Kopyalama Tamamlandı"_s);
+        QStringList lines;
+        RecordsetHandle r;
+        ASSERT_TRUE(TryOpenRecordset(gDatabase, r,
+                                     u"SELECT kod, tutar, typeof(tutar) AS t FROM fistra WHERE fisno = ?1 ORDER BY rowid"_s,
+                                     {FieldValue(c.target)}));
+        for (bool more = !IsEof(r); more; more = TryMoveNext(r))
+            lines << ReadField(r, u"kod"_s).toText() + u' ' + ReadField(r, u"tutar"_s).toText() + u' '
+                         + ReadField(r, u"t"_s).toText();
+        EXPECT_EQ(lines, c.lines);
+        ASSERT_TRUE(SeekVoucher(c.target));
+        EXPECT_EQ(ReadField(gFisgenRs, u"borc"_s).toText() + u' ' + ReadField(gFisgenRs, u"alacak"_s).toText(),
+                  QString::fromLatin1(c.totals));
+        Currency debit, credit;
+        ASSERT_TRUE(StoredVoucherSums(c.target, &debit, &credit));
+        EXPECT_EQ(debit.toText() + u' ' + credit.toText(), QString::fromLatin1(c.totals));
+    }
 }
 
 TEST_F(VoucherCorrectionsTest, CopyRefusalsWriteNothing)

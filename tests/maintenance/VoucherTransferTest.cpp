@@ -13,7 +13,10 @@
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "core/VoucherSums.h"
+#include "maintenance/JournalCheck.h"
 #include "shell/ShellFixture.h"
+#include "support/RealAmounts.h"
 #include "support/WriteFaults.h"
 #include "support/ZTest.h"
 #include "support/CrashChild.h"
@@ -384,6 +387,10 @@ TEST_F(VoucherTransferTest, RegressionAVoucherChangedSinceTheListWasFilledRefuse
         {"header totals not its lines' sums", u"UPDATE fisgen SET borc = 70000 WHERE fisno = 12",
          true, u"Fiş No:12: fiş başlığındaki toplamlar (borç 7.00, alacak 5.00) satırlarının "
                u"toplamlarıyla (borç 5.00, alacak 5.00) uyuşmuyor"},
+        {"header totals a ten-thousandth off its lines' sums",
+         u"UPDATE fisgen SET borc = 50001 WHERE fisno = 12", true,
+         u"Fiş No:12: fiş başlığındaki toplamlar (borç 5.0001, alacak 5.0000) satırlarının "
+         u"toplamlarıyla (borç 5.0000, alacak 5.0000) uyuşmuyor"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -813,6 +820,73 @@ TEST_F(VoucherTransferTest, ExportRefusesAnAmountTheFileWouldChange)
     const QByteArray lines = readBytes(transferLinePath(base));
     ASSERT_EQ(lines.size(), 4 * 67);
     EXPECT_EQ(decodeVoucherTransferLine(lines.mid(2 * 67, 67)).tutar, Currency::fromUnits(61742587296125));
+}
+
+// A voucher whose header another module wrote from its lines exports:
+// the header is the lines' sums as every module adds them up, the pair's
+// line records add up to its header records, and the import stores a
+// header equal to its lines. The export added each line as read and
+// refused such a voucher with two equal figures ("borç 15.00" beside
+// "borç 15.00"): a REAL 5.00005 reads as 5.0000 alone and adds up to
+// 15.0002 with 10.0001, and the journal check counted a line without a
+// side as credit where the export counts it as debit.
+TEST_F(VoucherTransferTest, RegressionAVoucherWhoseHeaderIsItsLinesSumsExportsAndImportsWhole)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> leave; // voucher 3 as another program left it
+        QStringList pairLines;       // "kod ba tutar" of the line records
+        const char *pairTotals;      // of the header record
+    } cases[] = {
+        {"an amount stored as a REAL, the header as the voucher window saves it",
+         [] { LeaveRealAmounts(3, u"100-01"_s, u"100"_s, u"320"_s); },
+         {u"100-01 0 10.0001"_s, u"100 0 5.0001"_s, u"320 1 15.0002"_s}, "15.0002 15.0002"},
+        {"a line without a side, the header as the journal check writes it",
+         [] {
+             ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fistra SET ba = NULL WHERE fisno = 3 AND kod = '100'"_s));
+             ASSERT_EQ(CheckJournal(gDatabase).outcome, JournalCheckOutcome::Done);
+         },
+         {u"100-01 0 10"_s, u"100 0 5"_s, u"320 1 15"_s}, "15 15"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"fisgen", "fistra", "hestoplam"})
+            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QLatin1String(table)));
+        addVoucher(3, QDate(2024, 3, 15), {{u"100-01", 0, 10, 0, 1}, {u"100", 0, 5, 0, 2}, {u"320", 1, 15, 0, 3}});
+        c.leave();
+
+        const TransferExportResult r = ExportVouchers(base, listed(1, 99));
+        ASSERT_TRUE(r.ok) << r.problem.toStdString();
+        const QList<VoucherTransferHeader> headers = headerRows();
+        ASSERT_EQ(headers.size(), 1);
+        EXPECT_EQ(headers[0].borc.toText() + u' ' + headers[0].alacak.toText(), QString::fromLatin1(c.pairTotals));
+        const QByteArray bytes = readBytes(transferLinePath(base));
+        ASSERT_EQ(bytes.size(), 3 * 67);
+        QStringList pairLines;
+        Currency debit, credit;
+        for (int i = 0; i < 3; ++i) {
+            const VoucherTransferLine l = decodeVoucherTransferLine(bytes.mid(i * 67, 67));
+            pairLines << u"%1 %2 %3"_s.arg(l.kod.trimmed()).arg(l.ba).arg(l.tutar.toText());
+            (l.ba == 0 ? debit : credit) += l.tutar;
+        }
+        EXPECT_EQ(pairLines, c.pairLines);
+        EXPECT_EQ(debit, headers[0].borc);
+        EXPECT_EQ(credit, headers[0].alacak);
+
+        // Into the same company: the voucher takes the next number, its
+        // lines whole ten-thousandths and its header their sums.
+        const TransferImportResult in = importAll();
+        ASSERT_EQ(in.outcome, TransferImport::Imported) << in.problem.toStdString();
+        EXPECT_EQ(rows(u"SELECT fisno, borc, alacak FROM fisgen WHERE fisno = 4"_s),
+                  QStringList{u"4 "_s + QString::fromLatin1(c.pairTotals)});
+        EXPECT_EQ(rows(u"SELECT kod, ba, tutar, typeof(tutar) FROM fistra WHERE fisno = 4 ORDER BY sira"_s),
+                  (QStringList{c.pairLines[0] + u" integer"_s, c.pairLines[1] + u" integer"_s,
+                               c.pairLines[2] + u" integer"_s}));
+        Currency storedDebit, storedCredit;
+        ASSERT_TRUE(StoredVoucherSums(4, &storedDebit, &storedCredit));
+        EXPECT_EQ(storedDebit, headers[0].borc);
+        EXPECT_EQ(storedCredit, headers[0].alacak);
+    }
 }
 
 } // namespace

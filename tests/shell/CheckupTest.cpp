@@ -7,6 +7,7 @@
 #include "core/CompanyParameters.h"
 #include "core/RecordHelpers.h"
 #include "shell/checkup.h"
+#include "support/RealAmounts.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -155,6 +156,66 @@ TEST_F(CheckupTest, ALineWhoseTotalsCannotBeStoredKeepsItsAmountAndIsReported)
                                               amount("5.01"), amount("5.01")}));
     EXPECT_EQ(totals(1), std::make_pair(amount("20.245"), amount("20.245")));
     EXPECT_EQ(totals(2), std::make_pair(amount("5.01"), amount("5.01")));
+}
+
+// An amount another program left as a REAL (5.00005 beside 10.0001 whole,
+// the header 15.0002 as the voucher window sums it) read as 5.0000 and
+// passed without a question, so the modules that add it up line by line
+// and those that add up the file went on differing. It is corrected like
+// any line with too many decimals: its whole amount is the one that keeps
+// its voucher's sums (5.0001), rounded to the amount decimals, and the
+// header follows its lines.
+TEST_F(CheckupTest, RegressionAnAmountStoredAsARealIsMadeWholeWithItsVoucher)
+{
+    struct Case {
+        int decimals;
+        bool allFix;
+        QStringList asked;          // the boxes shown
+        const char *shown, *newShown; // "Tutar :" and "Yeni Tutar :" of the REAL line
+        QStringList lines;          // "tutar typeof" by refer
+        std::pair<const char *, const char *> totals;
+    } cases[] = {
+        {4, false,
+         {QStringLiteral("Fark Bulundu..\nDüzeltilsin mi?"), QStringLiteral("Kontrol Bitmiştir.")},
+         "5.00005", "5.0001",
+         {QStringLiteral("10.0001 integer"), QStringLiteral("15.0002 integer"), QStringLiteral("5.0001 integer")},
+         {"15.0002", "15.0002"}},
+        {2, true, {QStringLiteral("Kontrol Bitmiştir.")}, "5.00005", "5.00",
+         {QStringLiteral("10 integer"), QStringLiteral("15 integer"), QStringLiteral("5 integer")},
+         {"15", "15"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.decimals);
+        ASSERT_TRUE(TryExecuteSql(gDatabase, QStringLiteral("DELETE FROM fistra")));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, QStringLiteral("DELETE FROM fisgen")));
+        dialogs.clear();
+        gAmountDecimals = c.decimals;
+        addVoucher(3, amount("15"), amount("15"));
+        addLine(3, "100-01", 0, amount("10"), "AAAAAAB1");
+        addLine(3, "320", 1, amount("15"), "AAAAAAB2");
+        addLine(3, "100-02", 0, amount("5"), "AAAAAAB3");
+        LeaveRealAmounts(3, QStringLiteral("100-01"), QStringLiteral("100-02"), QStringLiteral("320"));
+        checkup w;
+        w.show();
+        if (c.allFix)
+            QTest::mouseClick(w.Check1, Qt::LeftButton);
+        else
+            dialogs.answer(vbYes);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), c.asked);
+        // The REAL line is walked last.
+        EXPECT_EQ(w.Tutar->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(w.YeniTutar->text(), QString::fromLatin1(c.newShown));
+        QStringList lines;
+        RecordsetHandle rs;
+        ASSERT_TRUE(TryOpenRecordset(gDatabase, rs,
+                                     QStringLiteral("SELECT tutar, typeof(tutar) AS t FROM fistra ORDER BY refer")));
+        for (bool ok = !IsEof(rs); ok; ok = TryMoveNext(rs))
+            lines << ReadField(rs, QStringLiteral("tutar")).toText() + u' ' + ReadField(rs, QStringLiteral("t")).toText();
+        TryCloseRecordset(rs);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(totals(3), std::make_pair(amount(c.totals.first), amount(c.totals.second)));
+    }
 }
 
 TEST_F(CheckupTest, VazgecExaminesNothing)

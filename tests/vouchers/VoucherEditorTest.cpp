@@ -13,6 +13,7 @@
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
 #include "shell/ShellFixture.h"
+#include "support/RealAmounts.h"
 #include "support/WriteFaults.h"
 #include "support/ZTest.h"
 #include "vouchers/VoucherCommands.h"
@@ -884,12 +885,7 @@ TEST_F(VoucherEditorTest, RegressionRemovingTheLastRealAmountLeavesTheTotalsOfTh
         OpenVoucherState elsewhere = newVoucher(4);
         VoucherLine another = line(u"600"_s, 0, 1, 1);
         ASSERT_TRUE(SaveVoucherLine(elsewhere, another).saved()) << w.name;
-        for (const auto &[amount, reference] : {std::pair{u"100001"_s, whole.reference},
-                                                std::pair{u"50000.5"_s, real.reference},
-                                                std::pair{u"150002"_s, credit.reference}})
-            ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fistra SET tutar = %1 WHERE refer = ?1"_s.arg(amount),
-                                      {FieldValue(reference)}));
-        ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fisgen SET borc = 150002, alacak = 150002 WHERE fisno = 3"_s));
+        LeaveRealAmounts(3, whole.account, real.account, credit.account);
         whole.debit = Currency::fromRaw(100001);
         credit.credit = Currency::fromRaw(150002);
         OpenVoucherState v = openedAsTheWindowOpensIt(3);

@@ -1,0 +1,167 @@
+// A voucher's totals from its lines; see the header.
+#include "core/VoucherSums.h"
+
+#include "core/CompanyDatabase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+QString column(const QString &table, const char *name)
+{
+    return table.isEmpty() ? QString::fromLatin1(name) : table + u'.' + QLatin1String(name);
+}
+
+// The side test of the rule: a missing side reads as 0.
+QString debitTest(const QString &table)
+{
+    return QStringLiteral("COALESCE(%1, 0) = 0").arg(column(table, "ba"));
+}
+
+const QString kRealAmount = QStringLiteral("tutar_real");
+
+} // namespace
+
+QString VoucherLineSharesSql(const QString &table)
+{
+    const QString amount = column(table, "tutar");
+    return QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END AS b, CASE WHEN %1 THEN 0 ELSE %2 END AS a")
+        .arg(debitTest(table), amount);
+}
+
+QString VoucherSumsSql(const QString &where)
+{
+    return QStringLiteral("SELECT fisno, COALESCE(SUM(b), 0) AS b, COALESCE(SUM(a), 0) AS a "
+                          "FROM (SELECT fisno, %1 FROM fistra WHERE %2) GROUP BY fisno")
+        .arg(VoucherLineSharesSql(), where);
+}
+
+const ColumnTypes &VoucherSumTypes()
+{
+    static const ColumnTypes types{{QStringLiteral("b"), db::FieldType::Currency},
+                                   {QStringLiteral("a"), db::FieldType::Currency}};
+    return types;
+}
+
+bool StoredVoucherSums(int32_t number, Currency *debit, Currency *credit)
+{
+    QueryDefHandle query;
+    RecordsetHandle sums;
+    const bool opened = TryCreateQueryDef(query, gDatabase, VoucherSumsSql(QStringLiteral("fisno = ?1")),
+                                          {FieldValue(number)}, VoucherSumTypes())
+                        && TryOpenQueryRecordset(query, sums);
+    TryCloseQueryDef(query);
+    if (!opened)
+        return false;
+    // A number without lines has no row: its sums are 0.
+    *debit = IsEof(sums) ? Currency() : ReadField(sums, QStringLiteral("b")).toCurrency();
+    *credit = IsEof(sums) ? Currency() : ReadField(sums, QStringLiteral("a")).toCurrency();
+    TryCloseRecordset(sums);
+    return true;
+}
+
+QString LineAmountColumnsSql(const QString &table)
+{
+    const QString amount = column(table, "tutar");
+    return QStringLiteral("%1 AS ba, %2 AS tutar, CASE WHEN typeof(%2) = 'real' THEN %2 END AS %3")
+        .arg(column(table, "ba"), amount, kRealAmount);
+}
+
+const ColumnTypes &LineAmountTypes()
+{
+    static const ColumnTypes types{{kRealAmount, db::FieldType::Double}};
+    return types;
+}
+
+LineAmount LineAmountOf(const db::RowValues &row, size_t at)
+{
+    LineAmount l;
+    l.debit = row[at].toInt64() == 0;
+    l.read = row[at + 1].toCurrency();
+    l.whole = l.read;
+    if (!row[at + 2].isNull()) {
+        const double d = row[at + 2].toDouble();
+        if (std::isfinite(d) && d != std::nearbyint(d))
+            l.real = d;
+    }
+    return l;
+}
+
+bool WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum, Currency creditSum)
+{
+    for (LineAmount &l : lines)
+        l.whole = l.read;
+    bool ok = true;
+    for (const bool debit : {true, false}) {
+        Currency readings;
+        std::vector<size_t> reals;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].debit != debit)
+                continue;
+            if (!Currency::add(readings, lines[i].read, &readings))
+                return false;
+            if (lines[i].real)
+                reals.push_back(i);
+        }
+        Currency beyond;
+        if (!Currency::subtract(debit ? debitSum : creditSum, readings, &beyond)) {
+            ok = false;
+            continue;
+        }
+        const int64_t steps = beyond.raw();
+        if (steps == 0)
+            continue;
+        if (uint64_t(std::llabs(steps)) > reals.size()) {
+            ok = false;
+            continue;
+        }
+        // How far the reading moved each line against the way it must go.
+        const auto against = [&](size_t i) {
+            const double moved = *lines[i].real - double(lines[i].read.raw());
+            return steps > 0 ? moved : -moved;
+        };
+        std::stable_sort(reals.begin(), reals.end(),
+                         [&](size_t x, size_t y) { return against(x) > against(y); });
+        const Currency step = Currency::fromRaw(steps > 0 ? 1 : -1);
+        for (int64_t k = 0; k < std::llabs(steps); ++k)
+            lines[reals[size_t(k)]].whole += step;
+    }
+    if (!ok)
+        for (LineAmount &l : lines)
+            l.whole = l.read;
+    return ok;
+}
+
+bool ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines)
+{
+    lines.clear();
+    ColumnTypes types = LineAmountTypes();
+    for (auto it = VoucherSumTypes().cbegin(); it != VoucherSumTypes().cend(); ++it)
+        types.insert(it.key(), it.value());
+    Currency debitSum, creditSum;
+    const bool read = TryStreamQuery(
+        gDatabase,
+        QStringLiteral("SELECT t.rowid AS rid, %1, s.b AS b, s.a AS a FROM fistra AS t "
+                       "JOIN (%2) AS s ON s.fisno = t.fisno WHERE t.fisno = ?1 "
+                       "ORDER BY t.sira, t.rowid")
+            .arg(LineAmountColumnsSql(QStringLiteral("t")), VoucherSumsSql(QStringLiteral("fisno = ?1"))),
+        {FieldValue(number)}, types, [&](const db::RowValues &v) {
+            lines.emplace_back(v[0].toInt64(), LineAmountOf(v, 1));
+            debitSum = v[4].toCurrency();
+            creditSum = v[5].toCurrency();
+            return true;
+        });
+    if (!read)
+        return false;
+    std::vector<LineAmount> amounts;
+    amounts.reserve(lines.size());
+    for (const auto &[rowid, l] : lines)
+        amounts.push_back(l);
+    if (!WholeLineAmounts(amounts, debitSum, creditSum))
+        return false;
+    for (size_t i = 0; i < lines.size(); ++i)
+        lines[i].second = amounts[i];
+    return true;
+}

@@ -1,0 +1,80 @@
+// A voucher's totals from its lines: the one rule by which every module
+// adds up a voucher (the voucher window, quick posting, the journal check,
+// the rounding check, the voucher copy and the text import as they write
+// a header, the transfer export as it checks a header against its lines).
+//
+// Rule: a voucher number's lines by side, ba 0 debit and any other value
+// credit (a missing side reads as 0, debit, as every reader of a line reads
+// it), added up by the database and read as an amount once. The program
+// stores amounts as whole ten-thousandths and every such sum is exact. A
+// REAL another program's arithmetic left in a line is added as stored, and
+// the sum rounds as a whole, half to even: 10.0001 + 5.00005 is 15.0002,
+// while 5.00005 alone reads as 5.0000.
+//
+// Whole amounts: where such a line must become whole ten-thousandths (the
+// transfer file carries nothing else, the copy and the rounding check
+// store nothing else), WholeLineAmounts gives every REAL line the whole amount that keeps
+// its voucher's sums as this rule adds them, so that a voucher and its
+// header stay as the company shows them.
+//
+// Not here: the sums of the reports (by account, by period), which add
+// lines their own way.
+#pragma once
+
+#include "core/RecordAccess.h"
+#include "platform/Currency.h"
+
+#include <optional>
+#include <vector>
+
+// The columns b (the amount of a debit line, else 0) and a (of a credit
+// line, else 0) of one line of fistra, for a select over it; table names
+// the table or its alias ("t") when the select joins others.
+QString VoucherLineSharesSql(const QString &table = {});
+
+// A select of the sums of every voucher number that has lines matching
+// where (a condition on fistra, which may use bound parameters): one row
+// per number, columns fisno, b (debit) and a (credit); read b and a with
+// VoucherSumTypes. No order: add one when it matters.
+QString VoucherSumsSql(const QString &where);
+// b and a as amounts.
+const ColumnTypes &VoucherSumTypes();
+
+// The debit and credit sums of voucher number's stored lines. False when
+// they cannot be read.
+bool StoredVoucherSums(int32_t number, Currency *debit, Currency *credit);
+
+// One line's amount as WholeLineAmounts takes it.
+struct LineAmount {
+    bool debit = true;
+    Currency read;              // the amount as read (a REAL rounded half to even)
+    std::optional<double> real; // the stored REAL, in ten-thousandths, when not a whole number
+    Currency whole;             // set by WholeLineAmounts
+};
+
+// The columns of one line of fistra that LineAmountOf reads, from `at` on:
+// its side, its amount and its amount when stored as a REAL. table as in
+// VoucherLineSharesSql.
+QString LineAmountColumnsSql(const QString &table = {});
+// Types for those columns (by the names LineAmountColumnsSql gives them).
+const ColumnTypes &LineAmountTypes();
+// The line of a row selected with LineAmountColumnsSql, from column at.
+LineAmount LineAmountOf(const db::RowValues &row, size_t at);
+
+// Gives each line, in the order given, its whole amount: a line stored
+// whole keeps it; the REAL ones start from their reading, and what their
+// voucher's sums (debitSum, creditSum, by the rule above) hold beyond the
+// sums of those readings goes to them a ten-thousandth each, first to those
+// whose reading moved them furthest the other way (of two alike, the
+// earlier). So the whole amounts of each side add up to its sum, and no
+// line moves a ten-thousandth or more from what is stored. False when a
+// side's sum lies further from its readings than its REAL lines can take
+// that way (not for sums the database added up from these lines); every
+// line then keeps its reading.
+bool WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum, Currency creditSum);
+
+// The lines of voucher number with their whole amounts, in the order the
+// transfer export writes them (sira, then record), each with its record
+// (rowid); lines and sums read in one statement. False when they cannot
+// be read or WholeLineAmounts fails.
+bool ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines);
