@@ -1407,16 +1407,12 @@ void dclist::browseKey(int16_t code, int16_t shift)
         Q_EMIT KeyDown(c, s, sat);
     };
     switch (code) {
-    case 69: {
-        // Ctrl+E goes to the host first: a host whose list may not be
-        // exported as it stands (a statement not totalled) takes the key
-        // with its own checks and sets the code to 0.
-        int16_t c = code, s = shift, sat = CurSat();
-        Q_EMIT KeyDown(c, s, sat);
-        if (ctrl && c == 69)
+    case 69:
+        if (ctrl)
             SendExel(QString(), QString(), QString(), QString());
+        else
+            raiseKeyDown();
         return;
-    }
     case kWheelDownKey:
         if (pos < mx)
             setScrollPos(pos + 1, true);

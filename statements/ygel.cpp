@@ -215,16 +215,15 @@ ygel::ygel(QWidget *parent) : QWidget(parent)
     connect(dclist1, &dclist::OnKosulVar, this,
             [this](int16_t no, const QString &key, QString &txt) { onCondition(no, key, txt); });
     connect(dclist1, &dclist::UpdateData, this, [this](int16_t row) { onRowFinished(row); });
-    connect(dclist1, &dclist::KeyDown, this, [this](int16_t &code, int16_t &shift, int16_t &) {
+    connect(dclist1, &dclist::KeyDown, this, [this](int16_t &code, int16_t &, int16_t &) {
         if (code == 27 && dclist1->CurrentMode() != 2) {
             code = 0;
             close();
-        } else if (code == 69 && shift == 2) {
-            // The list's own workbook is the window's: refused as F6 is.
-            code = 0;
-            SendExel();
         }
     });
+    // The list's own workbook key (Ctrl+E) is the window's F6: refused the
+    // same way while the statement is not totalled.
+    dclist1->installEventFilter(this);
     m_focusWatch.follow(this, [this](QWidget *, QWidget *now) {
         if (!now || !(now == this || isAncestorOf(now)))
             return;
@@ -448,6 +447,15 @@ void ygel::onRowFinished(int16_t row)
 
 bool ygel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == dclist1) {
+        const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+        if (key && key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier
+            && dclist1->CurrentMode() == 1) {
+            SendExel();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Escape) {
