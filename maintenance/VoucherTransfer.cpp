@@ -241,8 +241,10 @@ bool writeTransferPair(const QString &base, const QByteArray &headers, const QBy
     const auto fail = [&](const QString &path) {
         *problem = systemError(path);
         *left = undoExport(n, hadLines);
-        if (loneHeader && !present(n.headerPath))
-            *left = TransferPairLeft::Unfinished; // not the files that were there
+        // Not the file that was there, but no half of anything either:
+        // that header file was no pair, and nothing took its place.
+        if (loneHeader && *left == TransferPairLeft::Earlier && !present(n.headerPath))
+            *left = TransferPairLeft::NoPair;
         return false;
     };
     if (loneHeader && !durable::remove(n.headerPath))

@@ -133,6 +133,8 @@ enum class TransferPairLeft {
     New,        // the new pair is in place, but its folder could not be synced
     Unfinished, // a pair half replaced that could not be put back: the import
                 // refuses it and the next export puts it right
+    NoPair,     // a header file without its line file was there, no pair; the
+                // export removed it and then failed: the pair's place is empty
 };
 
 struct TransferExportResult {

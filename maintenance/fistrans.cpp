@@ -450,6 +450,10 @@ void fistrans::ExportVouchers(const QString &base)
             left = QStringLiteral("Yeni Transfer Dosyaları Yerine Kondu, Ancak Diske Yazıldıkları "
                                   "Doğrulanamadı; Aktarımı Yeniden Yapın.");
             break;
+        case TransferPairLeft::NoPair:
+            left = QStringLiteral("Satır Dosyası Olmayan Eski Başlık Dosyası Silindi, Yerine Transfer "
+                                  "Dosyası Yazılamadı; Aktarımı Yeniden Yapın.");
+            break;
         case TransferPairLeft::Unfinished:
             left = QStringLiteral("Transfer Dosyaları Yarım Kaldı ve Kullanılamaz; Aktarımı Yeniden "
                                   "Yapın.");

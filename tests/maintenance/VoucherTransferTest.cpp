@@ -1257,8 +1257,9 @@ TEST_F(TornTransferPairTest, RegressionAnExportStoppedOverAHeaderFileWithoutLine
     EXPECT_EQ(readBytes(transferHeaderPath(base)), newHeaders);
     EXPECT_EQ(filesBeside(), (QStringList{u"fisle.kilit"_s, u"fisle1.tmp"_s, u"fisle2.tmp"_s}));
 
-    // An export that fails after the lone header file went says the earlier
-    // files are not there as they were.
+    // An export that fails after the lone header file went says that file
+    // is gone and nothing is in its place, not that a pair was left half
+    // done.
     loneOldHeaderFile();
     TransferExportResult r;
     {
@@ -1267,7 +1268,7 @@ TEST_F(TornTransferPairTest, RegressionAnExportStoppedOverAHeaderFileWithoutLine
         r = ExportVouchers(base, corrected);
     }
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.left, TransferPairLeft::Unfinished);
+    EXPECT_EQ(r.left, TransferPairLeft::NoPair);
     EXPECT_EQ(filesBeside(), QStringList{u"fisle.kilit"_s});
 }
 

@@ -17,6 +17,7 @@
 #include "shell/ShellState.h"
 #include "support/ModalDriver.h"
 #include "support/OtherComputer.h"
+#include "support/WriteFaults.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -221,6 +222,29 @@ TEST_F(FistransTest, ExportOverAPoolWithRecordsAsksFirst)
     EXPECT_TRUE(closed());
     EXPECT_EQ(readBytes(pool(1)), QByteArray(77, 'h'));
     EXPECT_EQ(readBytes(pool(2)), QByteArray(67, 'l'));
+}
+
+// A header file without its line file in the pool (one deleted by hand) is
+// removed before the new line file goes in. An export that failed after
+// that said the files were "Yarım Kaldı", though nothing was half done:
+// it now says what the pool holds, which is nothing.
+TEST_F(FistransTest, RegressionAFailedExportOverALoneHeaderFileSaysThePoolIsEmpty)
+{
+    writeBytes(pool(1), QByteArray(77, 'h'));
+    {
+        FailSystemCalls fault;
+        fault.fail(FailSystemCalls::Call::Rename, EIO, 2); // the new header file's
+        dialogs.answer(vbYes); // over the pool's records
+        exportTheYearToThePool();
+    }
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_TRUE(dialogs.texts().at(1).startsWith(u"Transfer Yapılamıyor.\n"_s));
+    EXPECT_TRUE(dialogs.texts().at(1).endsWith(
+        u"\nSatır Dosyası Olmayan Eski Başlık Dosyası Silindi, Yerine Transfer Dosyası "
+        u"Yazılamadı; Aktarımı Yeniden Yapın."_s))
+        << dialogs.texts().at(1).toStdString();
+    EXPECT_FALSE(QFile::exists(pool(1)));
+    EXPECT_FALSE(QFile::exists(pool(2)));
 }
 
 // After another computer added lines to a listed voucher the export said
