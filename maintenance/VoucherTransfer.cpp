@@ -247,11 +247,18 @@ bool writeTransferPair(const QString &base, const QByteArray &headers, const QBy
             *left = TransferPairLeft::NoPair;
         return false;
     };
-    if (loneHeader && !durable::remove(n.headerPath))
+    // Each step before the last must be on the disk before the next one
+    // begins: a folder that could not be synced after it stops the export
+    // (and puts the old pair back), or a power cut could keep a later step
+    // without this one, an old header file over new lines without the
+    // kept line file that marks the pair torn.
+    durable::Outcome step = durable::Outcome::Failed;
+    const auto settled = [&step](bool done) { return done && step == durable::Outcome::Done; };
+    if (loneHeader && !settled(durable::remove(n.headerPath, &step)))
         return fail(n.headerPath);
-    if (hadLines && !durable::renameOver(n.linePath, n.lineKept))
+    if (hadLines && !settled(durable::renameOver(n.linePath, n.lineKept, &step)))
         return fail(n.linePath);
-    if (!durable::renameOver(n.lineTemp, n.linePath))
+    if (!settled(durable::renameOver(n.lineTemp, n.linePath, &step)))
         return fail(n.linePath);
     if (gLinesPlaced)
         gLinesPlaced();

@@ -1018,9 +1018,10 @@ TEST_F(TornTransferPairTest, ALineFileOfAnotherExportIsRefusedNamingTheVoucherAn
 }
 
 // Each step of putting the pair in place failing as a file system can make
-// it fail: a rename refused leaves the earlier pair, a folder that cannot
-// be synced after the header file's rename leaves the new pair and says a
-// power cut may still undo it, and a USB stick's file system (no hard
+// it fail: a rename refused, or a folder that cannot be synced after a
+// step before the last (a power cut could keep the next step without it),
+// leaves the earlier pair; one that cannot be synced after the header
+// file's rename leaves the new pair and says a power cut may still undo it, and a USB stick's file system (no hard
 // links, no RENAME_NOREPLACE, no permissions) takes the pair as any other.
 TEST_F(TornTransferPairTest, EachStepOfPuttingThePairInPlaceFailingLeavesAWholePairAndSaysWhich)
 {
@@ -1037,7 +1038,9 @@ TEST_F(TornTransferPairTest, EachStepOfPuttingThePairInPlaceFailingLeavesAWholeP
         {"the new line file cannot be put in place", Call::Rename, EIO, 2, false, TransferPairLeft::Earlier},
         {"the new header file cannot be put in place", Call::Rename, ENOSPC, 3, false,
          TransferPairLeft::Earlier},
-        {"the folder cannot be synced after the first rename", Call::FolderSync, EIO, 1, true,
+        {"the folder cannot be synced after the first rename", Call::FolderSync, EIO, 1, false,
+         TransferPairLeft::Earlier},
+        {"the folder cannot be synced after the new line file", Call::FolderSync, EIO, 2, false,
          TransferPairLeft::Earlier},
         {"the folder cannot be synced after the header file", Call::FolderSync, EIO, 3, false,
          TransferPairLeft::New},
