@@ -132,6 +132,17 @@ protected:
     }
     // Confirms the open cell as it is.
     void confirm() { QTest::keyClick(editor(), Qt::Key_Return); }
+    // Opens the editor on the level (Tip) or the nature (Tür) cell of the
+    // row of code.
+    void editLetterCell(const QString &code, bool level)
+    {
+        editRow(code);
+        confirm(); // code
+        if (!level)
+            for (int i = 1; i < 4; ++i)
+                confirm();
+        ASSERT_EQ(list()->CurrentCol(), level ? 1 : 4);
+    }
     // Confirms every cell from the open one to the last, which saves the
     // row.
     void finishRow()
@@ -451,12 +462,7 @@ TEST_F(HesplanTest, LevelAndNatureLettersAreCheckedAndStoredInCapitals)
         const bool level = QByteArray(c.column) == "tip";
         const QString typed = QString::fromUtf8(c.typed);
         dialogs.clear();
-        editRow(u"100"_s);
-        confirm(); // code
-        if (!level)
-            for (int i = 1; i < 4; ++i)
-                confirm();
-        ASSERT_EQ(list()->CurrentCol(), level ? 1 : 4);
+        editLetterCell(u"100"_s, level);
         enter(typed);
         if (c.storedAs) {
             EXPECT_TRUE(dialogs.shown().isEmpty()) << c.typed;
@@ -569,12 +575,7 @@ TEST_F(HesplanTest, RegressionARefusedLetterLeavesTheCellShowingWhatTheRowHolds)
         const bool level = QByteArray(column) == "tip";
         const int col = level ? 1 : 4;
         dialogs.clear();
-        editRow(u"100"_s);
-        confirm(); // code
-        if (!level)
-            for (int i = 1; i < 4; ++i)
-                confirm();
-        ASSERT_EQ(list()->CurrentCol(), col);
+        editLetterCell(u"100"_s, level);
         enter(u"x"_s);
         ASSERT_EQ(dialogs.texts().size(), 1) << column;
         EXPECT_EQ(cell(column), u"A"_s) << column;
