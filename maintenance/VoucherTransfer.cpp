@@ -348,86 +348,155 @@ bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
     vouchers->clear();
     if (numbers.isEmpty())
         return true;
-    // One statement reads one committed state: a commit of another
-    // computer lands wholly before or after the export, never inside it,
-    // so each header comes with the lines it had. The rows are streamed
-    // (the file is held only while they come), and the numbers go in as
-    // one bound list. A voucher without lines is one row without a line.
+    // One pass over the lines: the headers with their lines in one
+    // statement, streamed (the file is held only while they come), the
+    // numbers bound as one list; a voucher without lines is one row
+    // without a line. A voucher of whole amounts has for sums the exact
+    // sums of its lines, added up here as the database adds them. One that
+    // holds an amount another program left as a REAL goes out with the
+    // whole amounts that keep its sums as the database adds them up
+    // (WholeLineAmounts): its records are written with the amounts as read
+    // and rewritten in place once a second statement has read those sums.
+    // One statement reads one committed state, so each header comes with
+    // the lines it had; when a second is needed, the read runs again with
+    // both under one committed state (ReadOneState).
+    struct RealVoucher {
+        int32_t number = 0;
+        std::vector<VoucherTransferLine> lines;
+        std::vector<LineAmount> amounts;
+    };
     QString error;
     int32_t failedNumber = 0;
-    ExportedVoucher *voucher = nullptr;
-    // The lines of the voucher being read, encoded once it is whole: an
-    // amount another program left as a REAL goes out as the whole amount
-    // that keeps the voucher's sums (WholeLineAmounts), which needs all of
-    // its lines.
-    std::vector<VoucherTransferLine> pending;
-    std::vector<LineAmount> amounts;
-    bool anyReal = false;
-    const auto finishVoucher = [&]() {
-        if (!voucher)
-            return true;
-        if (anyReal && WholeLineAmounts(amounts, voucher->debitSum, voucher->creditSum))
-            for (size_t i = 0; i < pending.size(); ++i)
-                pending[i].tutar = amounts[i].whole;
-        for (const VoucherTransferLine &l : pending) {
-            if (!encodeVoucherTransferLine(l, lines, &error)) {
-                failedNumber = voucher->header.fisno;
-                return false;
+    bool read = false;
+    bool sumsNeeded = false;
+    const auto readAll = [&](bool withSums) {
+        lines->clear();
+        vouchers->clear();
+        error.clear();
+        failedNumber = 0;
+        ExportedVoucher *voucher = nullptr;
+        std::vector<VoucherTransferLine> pending;
+        std::vector<LineAmount> amounts;
+        std::vector<RealVoucher> reals;
+        bool anyReal = false;
+        Currency debit, credit;   // the database's sums of a voucher of whole amounts
+        bool sumsOverflow = false;
+        const auto encode = [&](ExportedVoucher &v, const std::vector<VoucherTransferLine> &ls,
+                                QByteArray *out) {
+            v.lineDebit = v.lineCredit = Currency();
+            v.sumsOverflow = false;
+            for (const VoucherTransferLine &l : ls) {
+                if (!encodeVoucherTransferLine(l, out, &error)) {
+                    failedNumber = v.header.fisno;
+                    return false;
+                }
+                Currency &sum = l.ba == 0 ? v.lineDebit : v.lineCredit;
+                if (!Currency::add(sum, l.tutar, &sum))
+                    v.sumsOverflow = true;
             }
-            ++voucher->count;
-            Currency &sum = l.ba == 0 ? voucher->lineDebit : voucher->lineCredit;
-            if (!Currency::add(sum, l.tutar, &sum))
-                voucher->sumsOverflow = true;
+            return true;
+        };
+        const auto finishVoucher = [&]() {
+            if (!voucher)
+                return true;
+            voucher->count = qsizetype(pending.size());
+            if (!encode(*voucher, pending, lines))
+                return false;
+            if (anyReal) {
+                reals.push_back({voucher->header.fisno, std::move(pending), std::move(amounts)});
+            } else {
+                voucher->debitSum = debit;
+                voucher->creditSum = credit;
+                voucher->sumsOverflow = voucher->sumsOverflow || sumsOverflow;
+            }
+            pending.clear();
+            amounts.clear();
+            anyReal = false;
+            debit = credit = Currency();
+            sumsOverflow = false;
+            return true;
+        };
+        const QString chosen = QStringLiteral("fisno IN (SELECT value FROM json_each(?1))");
+        read = TryStreamQuery(
+            gDatabase,
+            QStringLiteral("SELECT g.fisno, g.fistip, g.tarih, g.ack, g.borc, g.alacak, t.rowid, "
+                           "t.kod, t.aciklama, t.mik, %1 "
+                           "FROM fisgen AS g LEFT JOIN fistra AS t ON t.fisno = g.fisno "
+                           "WHERE g.%2 ORDER BY g.fisno, t.sira, t.rowid")
+                .arg(LineAmountColumnsSql(QStringLiteral("t")), chosen),
+            {JsonNumberList(numbers)}, LineAmountTypes(), [&](const db::RowValues &v) {
+                const int32_t number = v[0].toLong();
+                if (!voucher || number != voucher->header.fisno) {
+                    if (!finishVoucher())
+                        return false;
+                    voucher = &(*vouchers)[number];
+                    voucher->header = headerOfRow(v);
+                    voucher->offset = lines->size();
+                }
+                if (v[6].isNull())
+                    return true; // a voucher without lines
+                VoucherTransferLine l;
+                l.kod = v[7].toText();
+                l.aciklama = v[8].toText();
+                l.mik = v[9].toDouble();
+                l.ba = uint8_t(v[10].toInt64());
+                const LineAmount &amount = amounts.emplace_back(LineAmountOf(v, 10));
+                l.tutar = amount.read;
+                if (amount.real) {
+                    anyReal = true;
+                } else {
+                    // The side as the database's sums take it (a missing
+                    // side is 0), on the stored value.
+                    Currency &sum = v[10].toInt64() == 0 ? debit : credit;
+                    if (!Currency::add(sum, amount.read, &sum))
+                        sumsOverflow = true;
+                }
+                pending.push_back(l);
+                return true;
+            });
+        if (!read || failedNumber != 0 || !finishVoucher())
+            return false;
+        if (reals.empty())
+            return true;
+        if (!withSums) {
+            sumsNeeded = true;
+            return true;
         }
-        pending.clear();
-        amounts.clear();
-        anyReal = false;
+        QList<int32_t> realNumbers;
+        for (const RealVoucher &r : reals)
+            realNumbers.append(r.number);
+        read = TryStreamQuery(
+            gDatabase, VoucherSumsSql(chosen), {JsonNumberList(realNumbers)}, VoucherSumTypes(),
+            [&](const db::RowValues &v) {
+                ExportedVoucher &e = (*vouchers)[v[0].toLong()];
+                e.debitSum = v[1].toCurrency();
+                e.creditSum = v[2].toCurrency();
+                return true;
+            });
+        if (!read)
+            return false;
+        for (RealVoucher &r : reals) {
+            ExportedVoucher &e = (*vouchers)[r.number];
+            if (WholeLineAmounts(r.amounts, e.debitSum, e.creditSum))
+                for (size_t i = 0; i < r.lines.size(); ++i)
+                    r.lines[i].tutar = r.amounts[i].whole;
+            QByteArray records;
+            if (!encode(e, r.lines, &records))
+                return false;
+            lines->replace(e.offset, records.size(), records);
+        }
         return true;
     };
-    ColumnTypes types = LineAmountTypes();
-    for (auto it = VoucherSumTypes().cbegin(); it != VoucherSumTypes().cend(); ++it)
-        types.insert(it.key(), it.value());
-    const QString chosen = QStringLiteral("fisno IN (SELECT value FROM json_each(?1))");
-    const bool read = TryStreamQuery(
-        gDatabase,
-        QStringLiteral("SELECT g.fisno, g.fistip, g.tarih, g.ack, g.borc, g.alacak, t.rowid, "
-                       "t.kod, t.aciklama, t.mik, %1, s.b AS b, s.a AS a "
-                       "FROM fisgen AS g LEFT JOIN fistra AS t ON t.fisno = g.fisno "
-                       "LEFT JOIN (%2) AS s ON s.fisno = g.fisno "
-                       "WHERE g.%3 ORDER BY g.fisno, t.sira, t.rowid")
-            .arg(LineAmountColumnsSql(QStringLiteral("t")), VoucherSumsSql(chosen), chosen),
-        {JsonNumberList(numbers)}, types, [&](const db::RowValues &v) {
-            const int32_t number = v[0].toLong();
-            if (!voucher || number != voucher->header.fisno) {
-                if (!finishVoucher())
-                    return false;
-                voucher = &(*vouchers)[number];
-                voucher->header = headerOfRow(v);
-                voucher->offset = lines->size();
-                voucher->debitSum = v[13].toCurrency();
-                voucher->creditSum = v[14].toCurrency();
-            }
-            if (v[6].isNull())
-                return true; // a voucher without lines
-            VoucherTransferLine l;
-            l.kod = v[7].toText();
-            l.aciklama = v[8].toText();
-            l.mik = v[9].toDouble();
-            l.ba = uint8_t(v[10].toInt64());
-            const LineAmount &amount = amounts.emplace_back(LineAmountOf(v, 10));
-            l.tutar = amount.read;
-            anyReal = anyReal || amount.real.has_value();
-            pending.push_back(l);
-            return true;
-        });
-    if (read && failedNumber == 0)
-        finishVoucher();
+    StateRead state = readAll(false) ? StateRead::Done : StateRead::Stopped;
+    if (state == StateRead::Done && sumsNeeded)
+        state = ReadOneState(gDatabase, [&readAll] { return readAll(true); });
     if (failedNumber != 0) {
         *problem = voucherText(failedNumber) + QStringLiteral(", ") + error;
         return false;
     }
-    if (!read) {
-        *problem = QStringLiteral("Fişler okunamadı.");
+    if (state != StateRead::Done || !read) {
+        *problem = state == StateRead::Changing ? StateChangingText()
+                                                : QStringLiteral("Fişler okunamadı.");
         return false;
     }
     return true;
