@@ -445,9 +445,7 @@ bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
                 if (amount.real) {
                     anyReal = true;
                 } else {
-                    // The side as the database's sums take it (a missing
-                    // side is 0), on the stored value.
-                    Currency &sum = v[10].toInt64() == 0 ? debit : credit;
+                    Currency &sum = amount.debit ? debit : credit;
                     if (!Currency::add(sum, amount.read, &sum))
                         sumsOverflow = true;
                 }
