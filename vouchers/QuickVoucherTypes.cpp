@@ -84,22 +84,15 @@ QString QuickVoucherTypesPath()
     return gDataPath + gCompanyCode + QStringLiteral("/hfis.dat");
 }
 
-bool ReadQuickVoucherTypes(QuickVoucherTypes &types)
+bool ReadQuickVoucherTypes(QuickVoucherTypes &types, QString *error)
 {
     const QString path = QuickVoucherTypesPath();
-    QFile file(path);
     QByteArray bytes;
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return false;
-        file.close();
-    }
+    if (readWholeFile(path, &bytes, error) == WholeFileRead::Failed)
+        return false;
     if (bytes.isEmpty()) {
         types = QuickVoucherTypes{};
-        return WriteQuickVoucherTypes(types) == QuickTypesWrite::Written;
+        return WriteQuickVoucherTypes(types, nullptr, nullptr, error) == QuickTypesWrite::Written;
     }
     for (int n = 0; n < kQuickVoucherTypeCount; ++n)
         types[size_t(n)] = DecodeQuickVoucherType(
@@ -108,7 +101,7 @@ bool ReadQuickVoucherTypes(QuickVoucherTypes &types)
 }
 
 QuickTypesWrite WriteQuickVoucherTypes(const QuickVoucherTypes &types, int *badType,
-                                       QString *badField)
+                                       QString *badField, QString *error)
 {
     QByteArray bytes;
     bytes.reserve(kFileSize);
@@ -127,5 +120,5 @@ QuickTypesWrite WriteQuickVoucherTypes(const QuickVoucherTypes &types, int *badT
         old.seek(kFileSize);
         bytes += old.readAll();
     }
-    return writeWholeFile(path, bytes) ? QuickTypesWrite::Written : QuickTypesWrite::Failed;
+    return writeWholeFile(path, bytes, error) ? QuickTypesWrite::Written : QuickTypesWrite::Failed;
 }

@@ -51,13 +51,16 @@ QuickVoucherType DecodeQuickVoucherType(const QByteArray &record);
 QString QuickVoucherTypesPath();
 
 // Reads the ten types. A missing or empty file is first written with ten
-// blank types. False when the file could not be read or created.
-bool ReadQuickVoucherTypes(QuickVoucherTypes &types);
+// blank types. False when the file is there and could not be read, or
+// could not be created; *error (when given) then names the file with the
+// system's reason.
+bool ReadQuickVoucherTypes(QuickVoucherTypes &types, QString *error = nullptr);
 
 // Writes the ten types over the file whole; bytes a longer file holds
 // after the ten records are kept. False when nothing was written: a
 // character the code page cannot hold (message names it), or a folder or
-// file that cannot be written.
+// file that cannot be written (*error, when given, names it with the
+// system's reason).
 enum class QuickTypesWrite { Written, BadText, Failed };
 QuickTypesWrite WriteQuickVoucherTypes(const QuickVoucherTypes &types, int *badType = nullptr,
-                                       QString *badField = nullptr);
+                                       QString *badField = nullptr, QString *error = nullptr);

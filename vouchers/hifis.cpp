@@ -7,6 +7,7 @@
 #include "core/NumberEntry.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "core/UnreadSettings.h"
 #include "platform/MessageSeam.h"
 #include "shell/ShellState.h"
 #include "shell/WindowLook.h"
@@ -157,7 +158,8 @@ hifis::hifis(QWidget *parent) : QWidget(parent)
     ComboBox1->setCurrentIndex(kDefaultVoucherType);
 
     // A file that is there but cannot be read gives no types to post with.
-    m_typesRead = ReadQuickVoucherTypes(m_types);
+    QString unreadTypes;
+    m_typesRead = ReadQuickVoucherTypes(m_types, &unreadTypes);
     for (const QuickVoucherType &t : m_types)
         ComboBox2->addItem(t.Name);
     connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -185,7 +187,7 @@ hifis::hifis(QWidget *parent) : QWidget(parent)
     hourglass.reset();
 
     if (!m_typesRead) {
-        MsgBox(QStringLiteral("Hızlı Fiş Ayarları Okunamadı.\n%1").arg(QuickVoucherTypesPath()),
+        MsgBox(UnreadSettingsText(QStringLiteral("Hızlı Fiş Ayarları"), unreadTypes),
                vbExclamation | vbOKOnly, kTitle);
         QTimer::singleShot(0, this, &QWidget::close);
         return;

@@ -6,6 +6,7 @@
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
 #include "core/SystemHelpers.h"
+#include "core/UnreadSettings.h"
 #include "platform/MessageSeam.h"
 #include "shell/ShellState.h"
 #include "shell/WindowLook.h"
@@ -124,12 +125,11 @@ hizfiayr::hizfiayr(QWidget *parent) : QWidget(parent)
     LoadButtonPicture(CommandButton2, QStringLiteral("uncheck.ico"));
 
     connect(SpinButton1, &QSpinBox::valueChanged, this, [this](int n) { showType(n); });
-    if (!ReadQuickVoucherTypes(m_types)) {
+    QString unread;
+    if (!ReadQuickVoucherTypes(m_types, &unread)) {
         // Nothing is shown that a save could write over a file that is
-        // there but cannot be read.
-        MsgBox(QStringLiteral("Hızlı Fiş Ayarları Okunamadı.\n%1").arg(QuickVoucherTypesPath()),
-               vbExclamation | vbOKOnly, title());
-        setEnabled(false);
+        // there but cannot be read: the window does not open.
+        RefuseToOpen(this, QStringLiteral("Hızlı Fiş Ayarları"), unread);
         return;
     }
     showType(1);
@@ -198,7 +198,8 @@ void hizfiayr::save()
             storeBox(i);
     int badType = 0;
     QString badField;
-    switch (WriteQuickVoucherTypes(m_types, &badType, &badField)) {
+    QString error;
+    switch (WriteQuickVoucherTypes(m_types, &badType, &badField, &error)) {
     case QuickTypesWrite::Written:
         ZoomWindowEffect(true);
         close();
@@ -210,7 +211,7 @@ void hizfiayr::save()
                vbExclamation | vbOKOnly, title());
         return;
     case QuickTypesWrite::Failed:
-        MsgBox(QStringLiteral("Hızlı Fiş Ayarları Kaydedilemedi.\n%1").arg(QuickVoucherTypesPath()),
+        MsgBox(QStringLiteral("Hızlı Fiş Ayarları Kaydedilemedi.\n") + error,
                vbExclamation | vbOKOnly, title());
         return;
     }

@@ -9,6 +9,8 @@
 #include "shell/ColorScheme.h"
 #include "shell/ShellFixture.h"
 #include "support/ModalDriver.h"
+#include "support/UnreadableSettingsWindow.h"
+#include "vouchers/hifis.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -191,6 +193,41 @@ TEST_F(HizfiayrTest, AFileThatCannotBeWrittenIsReportedAndTheWindowStays)
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_TRUE(dialogs.texts().first().startsWith(u"Hızlı Fiş Ayarları Kaydedilemedi."_s));
     EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(HizfiayrTest, RegressionTypesThatCannotBeReadOpenNoWindowAndAreNotWrittenOver)
+{
+    // Stored: a named first type, which the blank types a refused read
+    // once showed would have replaced at Tamam.
+    open();
+    retype(w->TextBox1[10], u"Tahsilat"_s);
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    ASSERT_FALSE(w && w->isVisible());
+    ExpectNoWindowOverUnreadableFile(dialogs, tempDir() + u".."_s, QuickVoucherTypesPath(),
+                                     u"Hızlı Fiş Ayarları"_s, [] {
+                                         auto *window = new hizfiayr;
+                                         window->show();
+                                         return window;
+                                     },
+                                     [](QWidget *window) {
+                                         QTest::mouseClick(static_cast<hizfiayr *>(window)->CommandButton1,
+                                                           Qt::LeftButton);
+                                     });
+
+    // The quick voucher window posts with no types it could not read and
+    // names the file with the system's reason the same way.
+    for (Unreadable form : kUnreadableForms) {
+        SCOPED_TRACE(UnreadableName(form));
+        dialogs.clear();
+        UnreadableFile file(form, QuickVoucherTypesPath(), tempDir() + u".."_s);
+        ASSERT_TRUE(file.ok());
+        QPointer<hifis> poster = new hifis;
+        poster->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.texts().value(0), u"Hızlı Fiş Ayarları Okunamadı.\n"_s + file.systemError());
+        EXPECT_FALSE(poster && poster->isVisible());
+        delete poster.data();
+    }
 }
 
 TEST_F(HizfiayrTest, PictureOfTheWindow)
