@@ -68,6 +68,11 @@ QString CompanyParametersPath()
     return CompanyParametersFile(gDataPath + gCompanyCode);
 }
 
+QString CompanyFilePath(const QString &name)
+{
+    return FileInFolder(gDataPath + gCompanyCode, name);
+}
+
 QString SharedSettingsPath()
 {
     return FileInFolder(gDataPath, QStringLiteral("tarvena.ini"));

@@ -44,6 +44,15 @@ extern QStringList gAutoDescriptions; // otoaciklama1..10, index 0..9
 QString CompanyParametersFile(const QString &companyFolder);
 // The open company's: CompanyParametersFile(gDataPath + gCompanyCode).
 QString CompanyParametersPath();
+// The open company's file called name, in its folder gDataPath +
+// gCompanyCode, found whatever its case by the same rule (FileInFolder):
+// a copied folder that opened with its "FIRMA.INI" and "LOMB.DAT" also
+// keeps its "HFIS.DAT", "YANSIT.DAT" and the rest, and no writer makes a
+// second file beside one of them. Every file of the company's folder
+// takes its path from here: the quick-voucher types, the reflection
+// rules, the saved statements and their notes, this computer's view
+// settings and the renumbering backup.
+QString CompanyFilePath(const QString &name);
 // The data folder's tarvena.ini, which every company of the folder shares
 // (account-group headings, income-tax brackets): gDataPath +
 // "tarvena.ini". Every reader and writer of it takes the path from here.

@@ -6,6 +6,7 @@
 #include "maintenance/Renumbering.h"
 
 #include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
 #include "core/ProgramState.h"
 #include "core/RecordHelpers.h"
 #include "maintenance/JournalCheck.h"
@@ -112,7 +113,7 @@ RenumberStartCheck CheckRenumberStart(DatabaseHandle &database, std::optional<in
 
 QString CompanyBackupPath()
 {
-    return gDataPath + gCompanyCode + QStringLiteral("/lomb.ydk");
+    return CompanyFilePath(QStringLiteral("lomb.ydk"));
 }
 
 RenumberOutcome RenumberVouchersByDate(DatabaseHandle &database, int32_t newStart,

@@ -50,7 +50,7 @@ struct RenumberStartCheck {
 RenumberStartCheck CheckRenumberStart(DatabaseHandle &database, std::optional<int64_t> newStart,
                                       std::optional<int64_t> firstVoucher);
 
-// gDataPath + gCompanyCode + "/lomb.ydk".
+// The company folder's lomb.ydk, whatever its case (CompanyFilePath).
 QString CompanyBackupPath();
 
 enum class RenumberOutcome {

@@ -35,7 +35,7 @@ QString sizeText(double size)
 
 QString ViewSettingsFile()
 {
-    return gDataPath + gCompanyCode + u'/' + gComputerName + QStringLiteral(".dat");
+    return CompanyFilePath(gComputerName + QStringLiteral(".dat"));
 }
 
 bool ParseColorValue(const QString &text, uint32_t *value)

@@ -46,7 +46,8 @@ struct ViewSettings {
     double labelFontSize = 10;
 };
 
-// The view-settings file of this computer for the open company.
+// The view-settings file of this computer for the open company: the
+// company folder's <computer name>.dat, whatever its case (CompanyFilePath).
 QString ViewSettingsFile();
 
 // The settings of the file, each missing or unreadable key giving its

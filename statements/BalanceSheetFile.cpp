@@ -1,6 +1,7 @@
 // The codec of bilanco.dat; see the header.
 #include "statements/BalanceSheetFile.h"
 
+#include "core/CompanyParameters.h"
 #include "core/ProgramState.h"
 #include "platform/Codepage1254.h"
 #include "platform/SafeFile.h"
@@ -80,7 +81,7 @@ bool DecodeBalanceSheetLines(const QByteArray &bytes, BalanceSheetLines &lines)
 
 QString BalanceSheetFilePath()
 {
-    return gDataPath + gCompanyCode + QStringLiteral("/bilanco.dat");
+    return CompanyFilePath(QStringLiteral("bilanco.dat"));
 }
 
 bool BalanceSheetFileExists()

@@ -48,7 +48,7 @@ bool EncodeBalanceSheetLines(const BalanceSheetLines &lines, QByteArray *out, QS
 // bytes hold more than 600 records.
 bool DecodeBalanceSheetLines(const QByteArray &bytes, BalanceSheetLines &lines);
 
-// The company folder's bilanco.dat.
+// The company folder's bilanco.dat, whatever its case (CompanyFilePath).
 QString BalanceSheetFilePath();
 
 // True when bilanco.dat is longer than 720 bytes (ten records).

@@ -1,6 +1,7 @@
 // The saved income statement; see the header.
 #include "statements/IncomeStatementFile.h"
 
+#include "core/CompanyParameters.h"
 #include "core/ProgramState.h"
 #include "platform/Codepage1254.h"
 #include "platform/MessageSeam.h"
@@ -36,7 +37,7 @@ QString getText(const char *at)
 
 } // namespace
 
-QString IncomeStatementFilePath() { return gDataPath + gCompanyCode + QStringLiteral("/gelir.dat"); }
+QString IncomeStatementFilePath() { return CompanyFilePath(QStringLiteral("gelir.dat")); }
 
 bool EncodeIncomeStatement(const IncomeStatementModel &model, QByteArray *out, QString *error)
 {

@@ -32,7 +32,7 @@
 inline constexpr int kIncomeRecordSize = 120;
 inline constexpr int kIncomeNameLength = 50;
 
-// gDataPath + gCompanyCode + "/gelir.dat".
+// The company folder's gelir.dat, whatever its case (CompanyFilePath).
 QString IncomeStatementFilePath();
 
 // The file bytes of model. False (out untouched, *error the message) when

@@ -1,6 +1,7 @@
 // The reflection rules file and the default sets; see the header.
 #include "statements/ReflectionRules.h"
 
+#include "core/CompanyParameters.h"
 #include "core/ProgramState.h"
 #include "platform/Codepage1254.h"
 #include "platform/SafeFile.h"
@@ -143,7 +144,7 @@ bool EncodeReflectionRules(const std::vector<ReflectionRule> &rules, QByteArray 
     return true;
 }
 
-QString ReflectionRulesPath() { return gDataPath + gCompanyCode + QStringLiteral("/yansit.dat"); }
+QString ReflectionRulesPath() { return CompanyFilePath(QStringLiteral("yansit.dat")); }
 
 namespace {
 reflection_testing::ReadFault gReadFault = reflection_testing::ReadFault::None;

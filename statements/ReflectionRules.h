@@ -70,7 +70,7 @@ std::vector<ReflectionRule> DecodeReflectionRules(const QByteArray &bytes);
 bool EncodeReflectionRules(const std::vector<ReflectionRule> &rules, QByteArray *out,
                            QString *error);
 
-// The company folder's yansit.dat.
+// The company folder's yansit.dat, whatever its case (CompanyFilePath).
 QString ReflectionRulesPath();
 
 enum class RulesRead {

@@ -24,8 +24,6 @@ void warn(const QString &text)
     MsgBox(text, vbExclamation | vbOKOnly, QStringLiteral("Tarvena"));
 }
 
-QString companyFolder() { return gDataPath + gCompanyCode + u'/'; }
-
 // The lines of a notes file as a line reader gives them: split at CR LF,
 // LF or a lone CR, no empty line after the last line end; tabs become
 // blanks up to the next multiple of eight, as a text editor shows them.
@@ -77,7 +75,7 @@ QString StoredNotesName(const ini::Document &companyParameters, const StatementN
     return ReadIniString(companyParameters, kSection, kind.iniKey, QString());
 }
 
-QString StatementNotesPath(const QString &name) { return companyFolder() + name; }
+QString StatementNotesPath(const QString &name) { return CompanyFilePath(name); }
 
 bool CheckStatementNotesName(const QString &name)
 {

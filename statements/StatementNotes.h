@@ -40,7 +40,8 @@ QString EditStatementNotes(const StatementNotesKind &kind, const QString &typedN
 // company folder whose length is above zero (the print button's test).
 bool StatementNotesFileFound(const QString &typedName);
 
-// The path of the notes file of that plain name in the company folder.
+// The path of the notes file of that plain name in the company folder,
+// whatever its case (CompanyFilePath).
 QString StatementNotesPath(const QString &name);
 
 // Refuses a notes file name that is not a plain name (a path, "..",

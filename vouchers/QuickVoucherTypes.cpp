@@ -1,6 +1,7 @@
 // The quick-voucher type records and their file; see the header.
 #include "vouchers/QuickVoucherTypes.h"
 
+#include "core/CompanyParameters.h"
 #include "core/ProgramState.h"
 #include "platform/Codepage1254.h"
 #include "platform/SafeFile.h"
@@ -81,7 +82,7 @@ QuickVoucherType DecodeQuickVoucherType(const QByteArray &record)
 
 QString QuickVoucherTypesPath()
 {
-    return gDataPath + gCompanyCode + QStringLiteral("/hfis.dat");
+    return CompanyFilePath(QStringLiteral("hfis.dat"));
 }
 
 bool ReadQuickVoucherTypes(QuickVoucherTypes &types, QString *error)

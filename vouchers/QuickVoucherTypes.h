@@ -47,7 +47,7 @@ bool EncodeQuickVoucherType(const QuickVoucherType &type, QByteArray &record,
 // read as the blank type.
 QuickVoucherType DecodeQuickVoucherType(const QByteArray &record);
 
-// gDataPath + gCompanyCode + "/hfis.dat".
+// The company folder's hfis.dat, whatever its case (CompanyFilePath).
 QString QuickVoucherTypesPath();
 
 // Reads the ten types. A missing or empty file is first written with ten
