@@ -78,6 +78,11 @@ QString SharedSettingsPath()
     return FileInFolder(gDataPath, QStringLiteral("tarvena.ini"));
 }
 
+bool MonthLockAllows(const QDate &date)
+{
+    return gLockedMonth < 1 || gLockedMonth > 12 || date.month() == gLockedMonth;
+}
+
 std::optional<int16_t> ReadFiscalYear(const QString &path, QString *error)
 {
     ini::Document file;

@@ -9,6 +9,7 @@
 
 #include "core/LeadingNumber.h" // the reader of the stored numbers
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -54,9 +55,15 @@ QString CompanyParametersPath();
 // settings and the renumbering backup.
 QString CompanyFilePath(const QString &name);
 // The data folder's tarvena.ini, which every company of the folder shares
-// (account-group headings, income-tax brackets): gDataPath +
-// "tarvena.ini". Every reader and writer of it takes the path from here.
+// (account-group headings, income-tax brackets), found whatever its case
+// (FileInFolder). Every reader and writer of it takes the path from here.
 QString SharedSettingsPath();
+
+// The month lock's one rule, which every writer of vouchers asks: true
+// when no month is locked (gLockedMonth 0) or date lies in the locked
+// month. The lock is read as it is now: it can change while a voucher is
+// open.
+bool MonthLockAllows(const QDate &date);
 
 // Reads every key of "Parametreler" (a missing key gives its default, a
 // key present with an empty value gives the empty text) into the values

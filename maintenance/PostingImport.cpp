@@ -9,7 +9,6 @@
 #include "core/RecordHelpers.h"
 #include "core/VoucherSums.h"
 #include "platform/Codepage1254.h"
-#include "vouchers/VoucherEditor.h"
 
 #include <QFile>
 #include <QSet>

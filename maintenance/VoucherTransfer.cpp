@@ -12,7 +12,6 @@
 #include "core/VoucherSums.h"
 #include "platform/FileLock.h"
 #include "platform/SafeFile.h"
-#include "vouchers/VoucherEditor.h"
 
 #include <QDir>
 #include <QFile>

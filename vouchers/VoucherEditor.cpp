@@ -341,11 +341,6 @@ QDate VoucherDateOfText(const QString &text)
     return QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
 }
 
-bool MonthLockAllows(const QDate &date)
-{
-    return gLockedMonth < 1 || gLockedMonth > 12 || date.month() == gLockedMonth;
-}
-
 VoucherDateCheck CheckVoucherDate(const QDate &date)
 {
     if (!date.isValid())

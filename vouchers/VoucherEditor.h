@@ -33,7 +33,6 @@
 #pragma once
 
 #include "core/RecordAccess.h"
-#include "core/VoucherSums.h"
 #include "platform/Currency.h"
 
 #include <QDate>
@@ -61,11 +60,6 @@ QString CompleteVoucherDate(const QString &typed, const QDate &today);
 
 // A "dd.mm.yyyy" text as a date; invalid for anything else.
 QDate VoucherDateOfText(const QString &text);
-
-// The month lock's one rule: true when no month is locked (gLockedMonth
-// 0) or date lies in the locked month. The lock is read as it is now: it
-// can change while a voucher is open.
-bool MonthLockAllows(const QDate &date);
 
 enum class VoucherDateCheck { Valid, Invalid, OutsideLockedMonth, OutsideFiscalYear };
 // The checks in order: a real date, inside the locked month when one is
