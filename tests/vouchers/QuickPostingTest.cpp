@@ -11,6 +11,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "core/VoucherSums.h"
 #include "platform/MessageSeam.h"
 #include "shell/ShellFixture.h"
 #include "support/WriteFaults.h"

@@ -12,6 +12,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "core/VoucherSums.h"
 #include "shell/ShellFixture.h"
 #include "support/RealAmounts.h"
 #include "support/WriteFaults.h"

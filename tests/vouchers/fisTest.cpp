@@ -13,6 +13,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "core/VoucherSums.h"
 #include "shell/ColorScheme.h"
 #include "shell/ShellFixture.h"
 #include "shell/ShellState.h"
