@@ -79,8 +79,8 @@ enum class CompanyOpenResult {
 QString CompanyDatabaseFile(const QString &companyFolder);
 
 // Opens the company file CompanyDatabaseFile(gDataPath + gCompanyCode),
-// creating it when there is none, then the sixteen cursors in their order, creating
-// the tables an older file lacks. Stops at the first cursor that cannot be
+// creating it when there is none, then the sixteen cursors in their
+// order, creating the tables an older file lacks. Stops at the first cursor that cannot be
 // opened, after its message.
 CompanyOpenResult OpenCompanyDatabase();
 // Closes the cursors and the database; true when the database closed.

@@ -13,9 +13,9 @@
 //
 // Whole amounts: where such a line must become whole ten-thousandths (the
 // transfer file carries nothing else, the copy and the rounding check
-// store nothing else), WholeLineAmounts gives every REAL line the whole amount that keeps
-// its voucher's sums as this rule adds them, so that a voucher and its
-// header stay as the company shows them.
+// store nothing else), WholeLineAmounts gives every REAL line the whole
+// amount that keeps its voucher's sums as this rule adds them, so that a
+// voucher and its header stay as the company shows them.
 //
 // Not here: the sums of the reports (by account, by period), which add
 // lines their own way.
@@ -73,8 +73,8 @@ LineAmount LineAmountOf(const db::RowValues &row, size_t at);
 // line then keeps its reading.
 bool WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum, Currency creditSum);
 
-// The lines of voucher number with their whole amounts, in the order the
-// transfer export writes them (sira, then record), each with its record
-// (rowid); lines and sums read in one statement. False when they cannot
+// The lines of voucher number with their whole amounts, by sira, then
+// record, each with its record (rowid); lines and sums read in one
+// statement. False when they cannot
 // be read or WholeLineAmounts fails.
 bool ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines);

@@ -50,8 +50,7 @@ QString CheckCarryForwardInput(const QString &pathText, const QString &numberTex
 
 // The fiscal year of the company whose database is at targetPath, from
 // the firma.ini beside it, in any case (CompanyParametersFile; this year
-// when it has none); the opening
-// voucher's date belongs in it. nullopt, with *error naming the file and
+// when it has none); the opening voucher's date belongs in it. nullopt, with *error naming the file and
 // the system's reason, when that firma.ini is there but cannot be read.
 std::optional<int> TargetFiscalYear(const QString &targetPath, QString *error = nullptr);
 // Whether targetPath names a database the run could carry into: a file

@@ -118,8 +118,8 @@ struct ExportedVoucher {
 // The stored headers of the given vouchers with their lines encoded as
 // line records into *lines, one block per voucher in number order, each
 // block in `sira` then stored order. Headers, lines and the vouchers' sums
-// are read by one statement, so they are one committed state of the
-// company. A line record holds the amount as stored; one that another
+// are read in one committed state of the company (one statement, or two
+// under ReadOneState when a voucher holds a REAL). A line record holds the amount as stored; one that another
 // program left as a REAL holds the whole amount that keeps its voucher's
 // sums (WholeLineAmounts), so the records add up to them. A number
 // without a stored header is not in *vouchers. False with *problem when

@@ -31,8 +31,6 @@ const char16_t *const kSubtotalNames[6] = {
     u"DÖNEM NET KARI veya ZARARI",
 };
 
-QString tarvenaIni() { return SharedSettingsPath(); }
-
 void warn(const QString &text)
 {
     MsgBox(text, vbExclamation | vbOKOnly, QStringLiteral("Tarvena"));
@@ -228,7 +226,7 @@ Currency ApplyIncomeLineType(int tab1, Currency amount, Currency debit, Currency
 void BuildIncomeStatementModel(IncomeStatementModel &model)
 {
     model = IncomeStatementModel{};
-    if (ReadIniString(QStringLiteral("GrupHesaplar"), QStringLiteral("kod10"), QString(), tarvenaIni())
+    if (ReadIniString(QStringLiteral("GrupHesaplar"), QStringLiteral("kod10"), QString(), SharedSettingsPath())
             .trimmed()
             .isEmpty())
         WriteDefaultGroupHeadings();
@@ -242,7 +240,7 @@ void BuildIncomeStatementModel(IncomeStatementModel &model)
         IncomeStatementLine &l = model.line(g);
         l.code = QString::number(g);
         l.name = ReadIniString(QStringLiteral("GrupHesaplar"), QStringLiteral("kod%1").arg(g), QString(),
-                               tarvenaIni())
+                               SharedSettingsPath())
                      .trimmed();
         l.shown = true;
     }
