@@ -7,6 +7,7 @@
 #include "core/CompanyParameters.h"
 #include "core/RecordHelpers.h"
 #include "shell/checkup.h"
+#include "support/OtherComputer.h"
 #include "support/RealAmounts.h"
 
 #include <QCheckBox>
@@ -14,6 +15,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -216,6 +220,66 @@ TEST_F(CheckupTest, RegressionAnAmountStoredAsARealIsMadeWholeWithItsVoucher)
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(totals(3), std::make_pair(amount(c.totals.first), amount(c.totals.second)));
     }
+}
+
+// Answers as the scripted responder does; before the first message box
+// is answered, another computer does its work, as it may while the user
+// reads the question.
+class MeanwhileResponder final : public DialogResponder {
+public:
+    MeanwhileResponder(ScriptedResponder &inner, std::function<void()> meanwhile)
+        : m_inner(inner), m_meanwhile(std::move(meanwhile))
+    {
+    }
+    int messageBox(const MessageRequest &req) override
+    {
+        if (m_meanwhile)
+            std::exchange(m_meanwhile, nullptr)();
+        return m_inner.messageBox(req);
+    }
+    bool inputBox(const InputRequest &r, QString *t) override { return m_inner.inputBox(r, t); }
+    bool fileDialog(const FileDialogRequest &r, FileDialogAnswer *a) override { return m_inner.fileDialog(r, a); }
+    bool colorDialog(const ColorDialogRequest &r, ColorDialogAnswer *a) override { return m_inner.colorDialog(r, a); }
+    bool fontDialog(const FontDialogRequest &r, FontDialogAnswer *a) override { return m_inner.fontDialog(r, a); }
+    bool folderDialog(const FolderDialogRequest &r, QString *f) override { return m_inner.folderDialog(r, f); }
+    bool printerDialog(const PrinterDialogRequest &r, PrinterDialogAnswer *a) override
+    {
+        return m_inner.printerDialog(r, a);
+    }
+
+private:
+    ScriptedResponder &m_inner;
+    std::function<void()> m_meanwhile;
+};
+
+// The amount to correct was worked out before the question; a line that
+// another computer wrote again while the user read it (a new amount with
+// its header) is not written over with the old line's correction: the
+// line's write is refused, counted at the end, and the next line is
+// corrected as before.
+TEST_F(CheckupTest, ALineChangedElsewhereWhileAskedIsNotWrittenOver)
+{
+    addVouchers();
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    MeanwhileResponder meanwhile(dialogs, [&other] {
+        EXPECT_TRUE(other.commit([](db::Database &d) {
+            return d.execute(QStringLiteral("UPDATE fistra SET tutar = 70000 WHERE refer = 'AAAAAAA1'"))
+                   && d.execute(QStringLiteral("UPDATE fisgen SET borc = 171200 WHERE fisno = 1"));
+        }));
+    });
+    setDialogResponder(&meanwhile);
+    checkup w;
+    w.show();
+    for (int answer : {vbYes, vbNo, vbYes, vbYes})
+        dialogs.answer(answer);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    setDialogResponder(&dialogs);
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Kontrol Bitmiştir.\n1 Satır Düzeltilemedi."));
+    EXPECT_EQ(lineAmounts(), (QList<Currency>{amount("7"), amount("10.12"), amount("20.245"),
+                                              amount("5.01"), amount("5.01")}));
+    EXPECT_EQ(totals(1), std::make_pair(amount("17.12"), amount("20.245")));
+    EXPECT_EQ(totals(2), std::make_pair(amount("5.01"), amount("5.01")));
 }
 
 TEST_F(CheckupTest, VazgecExaminesNothing)
