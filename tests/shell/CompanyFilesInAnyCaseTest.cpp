@@ -23,14 +23,11 @@ namespace {
 
 class CompanyFilesInAnyCaseTest : public CompanyTest {
 protected:
-    // The files of the company folder whose names are name in any case.
+    // The files of the company folder whose names are name in any case
+    // (a name filter ignores case).
     QStringList filesNamed(const QString &name) const
     {
-        QStringList found;
-        for (const QString &n : QDir(dataDir() + gCompanyCode).entryList(QDir::Files))
-            if (n.compare(name, Qt::CaseInsensitive) == 0)
-                found << n;
-        return found;
+        return QDir(dataDir() + gCompanyCode).entryList({name}, QDir::Files);
     }
 };
 
