@@ -236,21 +236,22 @@ VoucherWriteResult result(VoucherWrite outcome, int32_t previous = 0)
     return r;
 }
 
-// The check of a claimed voucher inside a writer's transaction, as the
-// writer's outcome; Saved to go on. The header with its totals, then every
-// stored line: the window writes a line from its own copy, so a line
-// another computer changed (a BA/BS note set, a description) would be
-// written over, and one it added would be left out of what the window
-// shows and sums. inside is the change stamp taken in the transaction:
+// The check of the voucher the window shows, inside a writer's
+// transaction, as the writer's outcome; Saved to go on. Claimed or not,
+// the window writes only over what it showed: the header (none, for a
+// number it opened empty or with lines stored without a header) with its
+// totals, then every stored line. The window writes a line from its own
+// copy, so a line another computer changed (a BA/BS note set, a
+// description) would be written over, and one it added would be left out
+// of what the window shows and sums; a number the window only proposed
+// that another window or computer has used since is not the window's to
+// write or delete. inside is the change stamp taken in the transaction:
 // when it is the one the window's copy was taken at, nothing has been
 // committed since and the lines are as the window knows them. *lines
-// receives the fingerprint of the voucher's stored lines (that of an
-// unclaimed number is read).
-VoucherWrite checkClaimed(const OpenVoucherState &state, const std::optional<db::ChangeStamp> &inside,
-                          VoucherLinesFingerprint *lines)
+// receives the fingerprint of the voucher's stored lines.
+VoucherWrite checkShown(const OpenVoucherState &state, const std::optional<db::ChangeStamp> &inside,
+                        VoucherLinesFingerprint *lines)
 {
-    if (!state.claimed)
-        return ReadVoucherLinesStamp(state.number, lines) ? VoucherWrite::Saved : VoucherWrite::Failed;
     switch (CheckStoredVoucher(state.number, state.stored)) {
     case StoredVoucherCheck::Unchanged:
         if (inside && state.changeStamp && *inside == *state.changeStamp) {
@@ -270,6 +271,13 @@ VoucherWrite checkClaimed(const OpenVoucherState &state, const std::optional<db:
     return VoucherWrite::Failed;
 }
 
+// A new voucher's number, only proposed: the window showed nothing stored
+// under it and has written nothing under it yet.
+bool proposedOnly(const OpenVoucherState &state)
+{
+    return !state.claimed && !state.stored && state.linesStamp.lines == 0;
+}
+
 // A writer's unit of work on one voucher: whether the window may write it
 // at all (windowMayWrite, before the transaction begins), the
 // transaction, the change stamp found in it, and the check of the voucher
@@ -285,7 +293,7 @@ struct VoucherUnit {
             return;
         }
         inside = stampInsideUnit();
-        check = checkClaimed(state, inside, &lines);
+        check = checkShown(state, inside, &lines);
     }
     bool ready() const { return check == VoucherWrite::Saved; }
     VoucherWrite refusal() const { return check; }
@@ -538,6 +546,11 @@ OpenVoucherState OpenedVoucherState(int32_t number, const StoredVoucher &voucher
     state.number = number;
     state.debit = voucher.debit;
     state.credit = voucher.credit;
+    // What the window shows, header or not, is what its writes compare
+    // with.
+    state.stored = voucher.header;
+    state.linesStamp = voucher.linesStamp;
+    state.changeStamp = voucher.changeStamp;
     if (const std::optional<VoucherHeader> &h = voucher.header) {
         state.type = h->type;
         state.date = h->date;
@@ -545,9 +558,6 @@ OpenVoucherState OpenedVoucherState(int32_t number, const StoredVoucher &voucher
         state.description = h->description;
         state.password = h->password;
         state.claimed = true;
-        state.stored = h;
-        state.linesStamp = voucher.linesStamp;
-        state.changeStamp = voucher.changeStamp;
     }
     return state;
 }
@@ -569,18 +579,15 @@ VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
         return result(VoucherWrite::Failed);
 
     VoucherUnit unit(state);
-    if (!unit.ready())
-        return result(unit.refusal());
-
     int32_t number = state.number;
-    if (!state.claimed) {
-        bool failed = false;
-        const bool taken = numberInUse(number, &failed);
-        if (failed)
+    if (unit.refusal() == VoucherWrite::ChangedElsewhere && proposedOnly(state)) {
+        // Another window or computer has used the number proposed: the
+        // line goes under the next free one, which no line uses.
+        if (!nextFreeNumber(&number))
             return result(VoucherWrite::Failed);
-        if (taken && !nextFreeNumber(&number))
-            return result(VoucherWrite::Failed);
-        unit.lines = VoucherLinesFingerprint(); // no line uses the number taken
+        unit.lines = VoucherLinesFingerprint();
+    } else if (!unit.ready()) {
+        return result(unit.refusal());
     }
     if (vat && !SeekAccount(vat->account))
         return result(VoucherWrite::VatAccountMissing);

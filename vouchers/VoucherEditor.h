@@ -9,9 +9,11 @@
 //   core/VoucherSums.h): each write of lines recomputes them from fistra
 //   and writes the header in the same transaction, and
 //   the window's totals change only after that transaction committed;
-// - a new voucher's number is taken inside the transaction of its first
-//   line: when another window or computer has used it meanwhile, the line
-//   goes under the next free number and the caller is told;
+// - a new voucher's number is only proposed, and taken inside the
+//   transaction of its first line: when another window or computer has
+//   used it meanwhile, the line goes under the next free number and the
+//   caller is told; nothing else is written or deleted under a number the
+//   window did not show as it is stored;
 // - a locked month accepts no date: no line is written, changed or
 //   deleted and no header written or deleted while the voucher's date lies
 //   outside the month locked now (the lock can change while the voucher is
@@ -21,7 +23,9 @@
 //   is still the one the window last read or wrote (CheckStoredVoucher,
 //   inside the writer's transaction), and, for the window's writers,
 //   while its stored lines are too (the fingerprint of
-//   OpenVoucherState::linesStamp, ReadVoucherLinesStamp): a journal number
+//   OpenVoucherState::linesStamp, ReadVoucherLinesStamp), claimed or not:
+//   a voucher another window saved under a number this one only proposed,
+//   lines without a header changed or moved meanwhile, a journal number
 //   given meanwhile, a date, type, description or password changed by
 //   another computer, lines added, changed or deleted by another computer,
 //   a voucher deleted, moved to another number or renumbered meanwhile is
@@ -201,11 +205,13 @@ struct OpenVoucherState {
     // voucher, or a line of it was written from this window.
     bool claimed = false;
     // The header as this window last read or wrote it (nullopt: none
-    // stored). The window's own edits of the fields above are not
-    // conflicts; what another computer changed since this was taken is.
+    // stored, as for a new voucher or lines stored without a header). The
+    // window's own edits of the fields above are not conflicts; what
+    // another computer changed since this was taken is.
     std::optional<VoucherHeader> stored;
     // The fingerprint of the voucher's lines as this window last read or
-    // wrote them (ReadVoucherLinesStamp): a line another computer added,
+    // wrote them (ReadVoucherLinesStamp; no line for a new voucher): a
+    // line another computer added,
     // changed or deleted since is a change of the voucher, and a line the
     // window would write from its own older copy is not written over.
     VoucherLinesFingerprint linesStamp;
@@ -220,7 +226,8 @@ struct OpenVoucherState {
 
 // The state of a window that opened voucher as stored: its header's
 // fields, claimed when it has a header, the lines' sums as its totals,
-// and what the next write compares with.
+// and what the next write compares with (the header or its absence, and
+// the lines, whether the number is claimed or not).
 OpenVoucherState OpenedVoucherState(int32_t number, const StoredVoucher &voucher);
 
 // The VAT taken out of the amount of a line by the VAT split.
@@ -258,11 +265,13 @@ struct VoucherWriteResult {
 // The four writers below write nothing, before they touch the file, to a
 // voucher with a journal number (ReadOnly) or whose date the month lock
 // does not allow now (DateRefused): one check that all of them make.
-// They check a claimed voucher's stored header against
-// state.stored and its lines against state.linesStamp inside their
-// transaction (CheckStoredVoucher, ReadVoucherLinesStamp) and write
-// nothing when another computer changed or removed it meanwhile
-// (ChangedElsewhere, DeletedElsewhere); on success state.stored,
+// They check the stored header against state.stored and the lines
+// against state.linesStamp inside their transaction (CheckStoredVoucher,
+// ReadVoucherLinesStamp), claimed or not, and write nothing when another
+// computer or window changed or removed the voucher meanwhile or used the
+// number the window proposed (ChangedElsewhere, DeletedElsewhere; only
+// the first line of a new voucher moves on to the next free number
+// instead); on success state.stored,
 // state.linesStamp and state.changeStamp are the voucher as they left it,
 // so the window's own writes are never conflicts. The change stamp is
 // taken inside the unit of work, where the write lock keeps every other
@@ -298,7 +307,9 @@ VoucherWriteResult DeleteVoucherLine(OpenVoucherState &state, const QString &ref
 
 // Deletes every line of the voucher whose account is in the chart, and
 // the header when no line is left, in one transaction; missingAccounts
-// tells that lines of accounts missing from the chart stayed.
+// tells that lines of accounts missing from the chart stayed. Only what
+// the window shows: a voucher another window saved under a number this
+// one only proposed is ChangedElsewhere, and nothing is deleted.
 VoucherWriteResult DeleteWholeVoucher(OpenVoucherState &state, bool *missingAccounts);
 
 // The number a new voucher is written under, asked inside the writer's

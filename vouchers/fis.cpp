@@ -561,8 +561,10 @@ void fis::OpenVoucher()
 void fis::openHeader(const StoredVoucher &stored, const QDate &date, const QString &passwordPassed)
 {
     const std::optional<VoucherHeader> &header = stored.header;
-    m_voucher = OpenVoucherState();
-    m_voucher.number = m_typedNumber;
+    // The voucher as read: a new one takes the type and date of the
+    // boxes, and its writes compare with what was stored under the number
+    // (nothing, or lines without a header) as an opened one's do.
+    m_voucher = OpenedVoucherState(m_typedNumber, stored);
     m_voucher.type = uint8_t(std::max(0, ComboBox1->currentIndex()));
     m_voucher.date = date;
     m_passwordTyped = false;

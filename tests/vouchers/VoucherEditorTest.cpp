@@ -401,6 +401,133 @@ TEST_F(VoucherEditorTest, TwoWindowsOnOneNewNumberGetTwoVouchers)
               u"1 Numaralı Fiş Başka Bir Pencereden Kaydedildi.\nFişiniz 2 Numarası İle Kaydedildi."_s);
 }
 
+// The window that only proposed a number another window then saved under
+// shows nothing of that voucher: F7 and the close leave it whole, and its
+// own first line still goes under the next free number.
+TEST_F(VoucherEditorTest, RegressionANumberOnlyProposedIsNotTheWindowsToDelete)
+{
+    OpenVoucherState first = newVoucher(ProposedVoucherNumber());
+    OpenVoucherState second = newVoucher(ProposedVoucherNumber());
+    ASSERT_EQ(first.number, 1);
+    VoucherLine a = line(u"100-01"_s, 100, 0, 1);
+    VoucherLine b = line(u"600"_s, 0, 100, 2);
+    ASSERT_EQ(SaveVoucherLine(second, a).outcome, VoucherWrite::Saved);
+    ASSERT_EQ(SaveVoucherLine(second, b).outcome, VoucherWrite::Saved);
+    const QString before = DatabaseSnapshot(*gDatabase);
+
+    bool missing = false;
+    EXPECT_EQ(DeleteWholeVoucher(first, &missing).outcome, VoucherWrite::ChangedElsewhere);
+    EXPECT_EQ(SaveVoucherHeader(first, true).outcome, VoucherWrite::Saved); // nothing of its own
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    EXPECT_EQ(headers(), QStringList{u"1 100.00 100.00"_s});
+    EXPECT_EQ(lines(), (QStringList{u"1 100-01 0 100.00 1"_s, u"1 600 1 100.00 2"_s}));
+
+    VoucherLine c = line(u"120"_s, 70, 0, 1);
+    const VoucherWriteResult r = SaveVoucherLine(first, c);
+    EXPECT_EQ(r.outcome, VoucherWrite::Renumbered);
+    EXPECT_EQ(first.number, 2);
+    EXPECT_EQ(headers(), (QStringList{u"1 100.00 100.00"_s, u"2 70.00 0.00"_s}));
+}
+
+// Lines stored without a header, as a window opened and shows them: its
+// writes go to them, under their number, while they are as shown, and
+// nothing is written or deleted once another computer changed them.
+TEST_F(VoucherEditorTest, RegressionLinesWithoutAHeaderAreWrittenOnlyAsTheWindowShowsThem)
+{
+    DatabaseHandle other;
+    ASSERT_TRUE(TryOpenDatabase(other, dataDir() + u"TEST/lomb.dat"_s));
+    const auto sql = [&other](const QString &statement) {
+        Transaction work(other);
+        return TryExecuteSql(other, statement) && work.commit();
+    };
+    // Voucher 7's lines without their header; voucher 8 is whole.
+    const auto company = [] {
+        EXPECT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+        EXPECT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+        EXPECT_TRUE(TryExecuteSql(gDatabase,
+                                  u"INSERT INTO fistra (kod, fisno, ba, oto, mik, tutar, sira, aciklama, "
+                                  "refer, yenino, babs) VALUES "
+                                  "('100-01', 7, 0, 255, 0, 400000, 1, 'kasa', 'L1', 7, ''), "
+                                  "('600', 7, 1, 255, 0, 400000, 2, 'satış', 'L2', 7, ''), "
+                                  "('120', 8, 0, 255, 0, 100000, 1, 'alıcı', 'L3', 8, ''), "
+                                  "('600', 8, 1, 255, 0, 100000, 2, 'satış', 'L4', 8, '')"_s));
+        EXPECT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO fisgen (fisno, fistip, tarih, yevno, ack, psw, "
+                                             "lastuser, borc, alacak, yenino) VALUES "
+                                             "(8, 3, '2024-03-15', 0, '', '', 'ALI', 100000, 100000, 8)"_s));
+        StoredVoucher stored;
+        EXPECT_EQ(ReadStoredVoucher(7, stored), StateRead::Done);
+        OpenVoucherState v = OpenedVoucherState(7, stored);
+        v.date = QDate(2024, 3, 15);
+        EXPECT_FALSE(v.claimed);
+        EXPECT_EQ(v.debit, Currency::fromUnits(40));
+        return v;
+    };
+    const auto shownLine = [] {
+        VoucherLine l;
+        l.account = u"100-01"_s;
+        l.debit = Currency::fromUnits(45);
+        l.order = 1;
+        l.reference = u"L1"_s;
+        return l;
+    };
+    const struct Writer {
+        const char *name;
+        std::function<VoucherWriteResult(OpenVoucherState &)> write;
+    } writers[] = {
+        {"a shown line edited",
+         [&](OpenVoucherState &v) {
+             VoucherLine l = shownLine();
+             return SaveVoucherLine(v, l);
+         }},
+        {"a new line", [](OpenVoucherState &v) {
+             VoucherLine l = line(u"191"_s, 5, 0, 3);
+             return SaveVoucherLine(v, l);
+         }},
+        {"a shown line deleted", [](OpenVoucherState &v) { return DeleteVoucherLine(v, u"L1"_s); }},
+        {"F7", [](OpenVoucherState &v) {
+             bool missing = false;
+             return DeleteWholeVoucher(v, &missing);
+         }},
+    };
+    const struct Change {
+        const char *name;
+        QString statement;
+    } changes[] = {
+        {"a shown line moved to voucher 8", u"UPDATE fistra SET fisno = 8, yenino = 8 WHERE refer = 'L1'"_s},
+        {"a shown line's note set", u"UPDATE fistra SET babs = 'FATURA 12' WHERE refer = 'L2'"_s},
+        {"a header written for the lines",
+         u"INSERT INTO fisgen (fisno, fistip, tarih, yevno, ack, psw, lastuser, borc, alacak, yenino) "
+         "VALUES (7, 3, '2024-03-15', 0, '', '', 'VELI', 400000, 400000, 7)"_s},
+        {"a line added", u"INSERT INTO fistra (kod, fisno, ba, oto, mik, tutar, sira, aciklama, refer, "
+                         "yenino, babs) VALUES ('191', 7, 0, 255, 0, 10000, 3, '', 'L5', 7, '')"_s},
+    };
+    for (const Change &c : changes) {
+        for (const Writer &w : writers) {
+            OpenVoucherState v = company();
+            ASSERT_TRUE(sql(c.statement)) << c.name;
+            const QString before = DatabaseSnapshot(*gDatabase);
+            EXPECT_EQ(w.write(v).outcome, VoucherWrite::ChangedElsewhere) << c.name << ", " << w.name;
+            EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << c.name << ", " << w.name;
+        }
+    }
+
+    // Unchanged, the lines are the window's: an edited line stays under 7
+    // and the header written is their sums; F7 deletes them all.
+    OpenVoucherState v = company();
+    VoucherLine l = shownLine();
+    EXPECT_EQ(SaveVoucherLine(v, l).outcome, VoucherWrite::Saved);
+    EXPECT_EQ(v.number, 7);
+    EXPECT_EQ(headers(), (QStringList{u"7 45.00 40.00"_s, u"8 10.00 10.00"_s}));
+    EXPECT_EQ(lines(), (QStringList{u"7 100-01 0 45.00 1"_s, u"7 600 1 40.00 2"_s, u"8 120 0 10.00 1"_s,
+                                    u"8 600 1 10.00 2"_s}));
+    v = company();
+    bool missing = false;
+    EXPECT_EQ(DeleteWholeVoucher(v, &missing).outcome, VoucherWrite::Saved);
+    EXPECT_EQ(headers(), QStringList{u"8 10.00 10.00"_s});
+    EXPECT_EQ(lines(), (QStringList{u"8 120 0 10.00 1"_s, u"8 600 1 10.00 2"_s}));
+    TryCloseDatabase(other);
+}
+
 TEST_F(VoucherEditorTest, TheMonthLockHoldsForEveryWrite)
 {
     // Voucher 1 of March, opened while March was locked; then the lock is

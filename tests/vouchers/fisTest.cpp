@@ -1371,6 +1371,51 @@ TEST_F(FisTest, TwoWindowsOnOneNewNumberKeepTheirLinesApart)
     EXPECT_EQ(headers(), (QStringList{u"1 100.00 0.00 ALI"_s, u"2 70.00 0.00 ALI"_s}));
 }
 
+// The first window only proposed 7 and shows nothing of what the second
+// saved under it: F7 there deletes nothing and shows voucher 7 as stored.
+TEST_F(FisTest, RegressionF7OnANewVoucherLeavesTheVoucherAnotherWindowSavedUnderItsNumber)
+{
+    storeVoucher(6, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
+    fis *a = open();
+    fis *b = open();
+    ASSERT_EQ(a->TextBox1->text(), u"7"_s);
+    ASSERT_EQ(b->TextBox1->text(), u"7"_s);
+    QApplication::setActiveWindow(a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    enterGrid(a);
+    ASSERT_TRUE(a->voucherOpen());
+    QApplication::setActiveWindow(b);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    enterGrid(b);
+    ASSERT_TRUE(b->voucherOpen());
+    typeRow(u"10001"_s, u"kasa"_s, u"100"_s, QString());
+    typeRow(u"600"_s, u"satış"_s, QString(), u"100"_s);
+    ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    const QStringList voucherSeven{u"7 100-01 0 100.00 1 255 kasa"_s, u"7 600 1 100.00 2 255 satış"_s};
+    const QString before = DatabaseSnapshot(*gDatabase);
+
+    QApplication::setActiveWindow(a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    a->dclist1->setFocus();
+    current = a;
+    dialogs.answer(vbYes);
+    key(Qt::Key_F7);
+    EXPECT_EQ(dialogs.texts(), (QStringList{u"Bu Fiş Tamamen Silinecek. Eminmisiniz ?"_s,
+                                            u"Fiş Başka Bir Bilgisayarda Değiştirilmiş, Silinmedi.\n"
+                                            u"Fişin Güncel Hali Ekrana Getirildi."_s}));
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    EXPECT_EQ(lines().mid(2), voucherSeven);
+    EXPECT_EQ(headers().value(1), u"7 100.00 100.00 ALI"_s);
+    // The first window now shows voucher 7 as stored; the second still
+    // holds it too.
+    EXPECT_TRUE(a->voucherOpen());
+    EXPECT_TRUE(a->voucher().claimed);
+    EXPECT_EQ(a->dclist1->CaptionByName(0, u"kod"_s).toText(), u"100-01"_s);
+    EXPECT_EQ(a->dclist1->CaptionByName(1, u"kod"_s).toText(), u"600"_s);
+    EXPECT_TRUE(b->voucherOpen());
+    EXPECT_EQ(b->voucher().number, 7);
+}
+
 TEST_F(FisTest, TwoWindowsOpenAtOnceEachWithItsOwnVoucher)
 {
     storeVoucher(1, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
