@@ -1,6 +1,8 @@
 // The selection of the statutory books; see the header.
 #include "books/BookSelection.h"
 
+#include "core/LineSides.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -90,7 +92,7 @@ void readLine(const db::RowValues &v, size_t at, BookFeedLine &l)
     l.tarih = v[at + 2].toDate();
     l.yevno = v[at + 3].toLong();
     l.kod = v[at + 4].toText();
-    const bool debit = v[at + 5].toLong() == 0; // a missing side is debit
+    const bool debit = LineSideOf(v[at + 5]) == 0;
     const Currency amount = v[at + 6].toCurrency();
     l.aciklama = v[at + 7].toText();
     l.borc = debit ? amount : Currency();

@@ -3,11 +3,28 @@
 // may hold one) is on neither side, so every debit and credit sum of every
 // report leaves it out and the reports agree with the trial balance.
 //
-// Not here: the writers, which store 0 or 1 only, and the line-by-line
-// walks (books, ledgers, closing), which show each line as it is.
+// A line read on its own (the voucher window's rows, the ledgers, the
+// books, the copy, the transfer, closing) takes its side by the rule of a
+// voucher's sums (core/VoucherSums.h): LineSideOf.
+//
+// Not here: the writers, which store 0 or 1 only.
 #pragma once
 
+#include "platform/FieldValue.h"
+
 #include <QString>
+
+#include <cstdint>
+
+// The side of a line as read, 0 debit or 1 credit: a missing side and 0
+// are debit, any other value is credit (256 as well as 1), as a voucher's
+// totals count it. Every reader of a single line takes its side here, so
+// that a row never shows on the other side of the one its voucher's
+// totals count it on.
+inline uint8_t LineSideOf(const FieldValue &ba)
+{
+    return ba.isNull() || ba.toInt64() == 0 ? 0 : 1;
+}
 
 // The SQL tests of the rule on the side column given, e.g. "t.ba": true
 // for a debit line and for a credit line respectively.

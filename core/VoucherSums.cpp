@@ -2,6 +2,7 @@
 #include "core/VoucherSums.h"
 
 #include "core/CompanyDatabase.h"
+#include "core/LineSides.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +79,7 @@ const ColumnTypes &LineAmountTypes()
 LineAmount LineAmountOf(const db::RowValues &row, size_t at)
 {
     LineAmount l;
-    l.debit = row[at].toInt64() == 0;
+    l.debit = LineSideOf(row[at]) == 0;
     l.read = row[at + 1].toCurrency();
     l.whole = l.read;
     if (!row[at + 2].isNull()) {

@@ -5,6 +5,7 @@
 #include "accounts/AccountTotals.h"
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
+#include "core/LineSides.h"
 #include "core/NumberEntry.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
@@ -258,7 +259,7 @@ bool planLines(const AdjustmentVoucherInput &input, std::vector<PlannedLine> &li
             return false;
         while (!IsEof(r)) {
             const QString kod = ReadField(r, QStringLiteral("kod")).toText();
-            const uint8_t side = ReadField(r, QStringLiteral("ba")).toLong() == 0 ? 0 : 1;
+            const uint8_t side = LineSideOf(ReadField(r, QStringLiteral("ba")));
             Currency amount = ReadField(r, QStringLiteral("tutar")).toCurrency();
             if (amount < Currency())
                 amount = -amount;

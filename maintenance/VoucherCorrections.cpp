@@ -8,6 +8,7 @@
 #include "accounts/AccountTotals.h"
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
+#include "core/LineSides.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
 #include "core/VoucherSums.h"
@@ -386,7 +387,7 @@ CorrectionResult CopyVoucher(int64_t source, int64_t target, const QString &date
         while (!IsEof(r)) {
             Line l;
             l.kod = ReadField(r, QStringLiteral("kod")).toText();
-            l.ba = uint8_t(ReadField(r, QStringLiteral("ba")).toLong());
+            l.ba = LineSideOf(ReadField(r, QStringLiteral("ba")));
             l.amount = whole.value(ReadField(r, QStringLiteral("rid")).toInt64(),
                                    ReadField(r, QStringLiteral("tutar")).toCurrency());
             if (l.amount < Currency())

@@ -5,6 +5,7 @@
 #include "accounts/NewAccount.h"
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
+#include "core/LineSides.h"
 #include "core/NumberEntry.h"
 #include "core/ProgramState.h"
 #include "core/RecordAccess.h"
@@ -438,7 +439,7 @@ bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
                 l.kod = v[7].toText();
                 l.aciklama = v[8].toText();
                 l.mik = v[9].toDouble();
-                l.ba = uint8_t(v[10].toInt64());
+                l.ba = LineSideOf(v[10]);
                 const LineAmount &amount = amounts.emplace_back(LineAmountOf(v, 10));
                 l.tutar = amount.read;
                 if (amount.real) {

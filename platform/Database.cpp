@@ -584,7 +584,14 @@ FieldValue fieldFrom(const View &v, FieldType t, sqlite3_stmt *st, int c)
     };
     switch (t) {
     case FieldType::Boolean: return FieldValue::boolean(whole() != 0);
-    case FieldType::Byte: return FieldValue::byte(uint8_t(whole()));
+    case FieldType::Byte: {
+        // Only another program stores a number outside 0 to 255 here. It
+        // reads as 255, never cut to a smaller number that means something
+        // else: a line's side of 256 would read as 0, a debit, while every
+        // sum counts any side but 0 as credit.
+        const int64_t w = whole();
+        return FieldValue::byte(w >= 0 && w <= 255 ? uint8_t(w) : uint8_t(255));
+    }
     case FieldType::Integer: return FieldValue::integer(int16_t(whole()));
     case FieldType::Long: return FieldValue(int32_t(whole()));
     case FieldType::Currency:

@@ -3,6 +3,7 @@
 
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
+#include "core/LineSides.h"
 #include "core/NumberEntry.h"
 #include "core/RawPrint.h"
 #include "core/RecordHelpers.h"
@@ -95,7 +96,7 @@ LedgerBuild buildAccountLedgerOnce(DatabaseHandle &database, const LedgerOptions
 
         do {
             const QDate date = ReadField(rs, QStringLiteral("tarih")).toDate();
-            const bool isDebit = ReadField(rs, QStringLiteral("ba")).toInt64() == 0;
+            const bool isDebit = LineSideOf(ReadField(rs, QStringLiteral("ba"))) == 0;
             const Currency amount = ReadField(rs, QStringLiteral("tutar")).toCurrency();
             const double quantity = ReadField(rs, QStringLiteral("mik")).toDouble();
             const bool inPeriod = date >= o.start;

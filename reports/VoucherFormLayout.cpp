@@ -3,6 +3,7 @@
 
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
+#include "core/LineSides.h"
 #include "core/NumberEntry.h"
 #include "core/RecordAccess.h"
 #include "printing/OnizDocument.h"
@@ -40,7 +41,7 @@ bool ReadVoucherFormRows(const VoucherListOptions &o, std::vector<VoucherFormRow
         r.fistip = int(ReadField(rs, QStringLiteral("fistip")).toLong());
         r.tarih = ReadField(rs, QStringLiteral("tarih")).toDate();
         r.ack = ReadField(rs, QStringLiteral("ack")).toText();
-        r.ba = uint8_t(ReadField(rs, QStringLiteral("ba")).toLong());
+        r.ba = LineSideOf(ReadField(rs, QStringLiteral("ba")));
         r.tutar = ReadField(rs, QStringLiteral("tutar")).toCurrency();
         r.kod = ReadField(rs, QStringLiteral("kod")).toText();
         r.mik = ReadField(rs, QStringLiteral("mik")).toDouble();

@@ -4,6 +4,7 @@
 #include "reports/VoucherList.h"
 
 #include "core/CompanyDatabase.h"
+#include "core/LineSides.h"
 #include "core/RecordHelpers.h"
 #include "reports/klasfis.h"
 
@@ -109,7 +110,7 @@ bool ReadVoucherListLines(int32_t fisno, QVector<VoucherListLine> &lines)
         VoucherListLine l;
         l.kod = ReadField(rs, QStringLiteral("kod")).toText();
         l.aciklama = ReadField(rs, QStringLiteral("aciklama")).toText();
-        l.ba = uint8_t(ReadField(rs, QStringLiteral("ba")).toLong());
+        l.ba = LineSideOf(ReadField(rs, QStringLiteral("ba")));
         l.tutar = ReadField(rs, QStringLiteral("tutar")).toCurrency();
         l.mik = ReadField(rs, QStringLiteral("mik")).toDouble();
         lines.append(l);

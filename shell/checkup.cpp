@@ -3,6 +3,7 @@
 
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
+#include "core/LineSides.h"
 #include "core/NumberEntry.h"
 #include "core/RecordAccess.h"
 #include "core/RoundingCheck.h"
@@ -76,7 +77,7 @@ void checkup::Tamam_Click()
         const LineAmountFinding found = ExamineLineAmount(*realLines);
         Kod->setText(ReadField(gFistraRs, QStringLiteral("kod")).toText());
         FisNo->setText(ReadField(gFistraRs, QStringLiteral("fisno")).toText());
-        Ba->setText(ReadField(gFistraRs, QStringLiteral("ba")).toLong() == 0 ? QStringLiteral("Borç")
+        Ba->setText(LineSideOf(ReadField(gFistraRs, QStringLiteral("ba"))) == 0 ? QStringLiteral("Borç")
                                                                                : QStringLiteral("Alacak"));
         Tutar->setText(found.stored);
         YeniTutar->setText(found.correct ? FormatNumberText(found.correct->toText(), gAmountDecimals, 3)

@@ -1,4 +1,5 @@
 // The account lines query and the reading of its pages.
+#include "core/LineSides.h"
 #include "vouchers/AccountLines.h"
 
 namespace {
@@ -146,7 +147,7 @@ bool AccountLines::readPage(int32_t size)
             l.description = ReadField(rs, QStringLiteral("aciklama")).toText();
             l.quantity = ReadField(rs, QStringLiteral("mik")).toDouble();
             l.amount = ReadField(rs, QStringLiteral("tutar")).toCurrency();
-            l.credit = ReadField(rs, QStringLiteral("ba")).toInt64() != 0;
+            l.credit = LineSideOf(ReadField(rs, QStringLiteral("ba"))) != 0;
             m_lastRow = ReadField(rs, QStringLiteral("satirno")).toInt64();
             m_lastVoucher = l.voucherNumber;
             m_page.push_back(std::move(l));

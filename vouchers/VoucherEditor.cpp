@@ -468,9 +468,7 @@ bool ReadVoucherLines(int32_t number, std::vector<VoucherLine> &lines)
         VoucherLine l;
         l.account = ReadField(r, QStringLiteral("kod")).toText();
         const Currency amount = ReadField(r, QStringLiteral("tutar")).toCurrency();
-        // As StoredVoucherSums counts: a side other than 0 is credit, a
-        // missing one debit.
-        const bool debitSide = ReadField(r, QStringLiteral("ba")).toLong() == 0;
+        const bool debitSide = LineSideOf(ReadField(r, QStringLiteral("ba"))) == 0;
         (debitSide ? l.debit : l.credit) = RoundAmount(amount);
         l.marker = uint8_t(ReadField(r, QStringLiteral("oto")).toLong());
         l.quantity = ReadField(r, QStringLiteral("mik")).toDouble();

@@ -528,6 +528,42 @@ TEST_F(VoucherEditorTest, RegressionLinesWithoutAHeaderAreWrittenOnlyAsTheWindow
     TryCloseDatabase(other);
 }
 
+// A side another program left (anything but 0 and 1) is read by one rule:
+// missing is debit, any other value credit, as the voucher's totals count
+// it; the row shows there and saving it again keeps it there.
+TEST_F(VoucherEditorTest, RegressionASideLeftByAnotherProgramReadsAsTheTotalsCountIt)
+{
+    const struct Case {
+        const char *stored;
+        bool debit;
+    } cases[] = {{"256", false}, {"512", false}, {"-1", false}, {"2", false}, {"NULL", true}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+        OpenVoucherState v = newVoucher(1);
+        VoucherLine a = line(u"100-01"_s, 0, 100, 1);
+        VoucherLine b = line(u"600"_s, 0, 100, 2);
+        ASSERT_TRUE(SaveVoucherLine(v, a).saved());
+        ASSERT_TRUE(SaveVoucherLine(v, b).saved());
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fistra SET ba = %1 WHERE sira = 1"_s.arg(
+                                                 QString::fromLatin1(c.stored))));
+        StoredVoucher stored;
+        ASSERT_EQ(ReadStoredVoucher(1, stored), StateRead::Done);
+        ASSERT_EQ(stored.lines.size(), 2u);
+        const VoucherLine &shown = stored.lines[0];
+        EXPECT_EQ(shown.debit, c.debit ? Currency::fromUnits(100) : Currency()) << c.stored;
+        EXPECT_EQ(shown.credit, c.debit ? Currency() : Currency::fromUnits(100)) << c.stored;
+        EXPECT_EQ(stored.debit, c.debit ? Currency::fromUnits(100) : Currency()) << c.stored;
+        EXPECT_EQ(stored.credit, Currency::fromUnits(c.debit ? 100 : 200)) << c.stored;
+
+        OpenVoucherState w = OpenedVoucherState(1, stored);
+        VoucherLine again = shown;
+        ASSERT_EQ(SaveVoucherLine(w, again).outcome, VoucherWrite::Saved) << c.stored;
+        EXPECT_EQ(lines().value(0), u"1 100-01 %1 100.00 1"_s.arg(c.debit ? 0 : 1)) << c.stored;
+        EXPECT_EQ(headers(), QStringList{c.debit ? u"1 100.00 100.00"_s : u"1 0.00 200.00"_s}) << c.stored;
+    }
+}
+
 TEST_F(VoucherEditorTest, TheMonthLockHoldsForEveryWrite)
 {
     // Voucher 1 of March, opened while March was locked; then the lock is
