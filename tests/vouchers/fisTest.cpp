@@ -1416,6 +1416,29 @@ TEST_F(FisTest, RegressionF7OnANewVoucherLeavesTheVoucherAnotherWindowSavedUnder
     EXPECT_EQ(b->voucher().number, 7);
 }
 
+// A line whose side another program stored as 256 shows in the credit
+// column, as the totals under the grid count it, and saving its row keeps
+// it a credit line.
+TEST_F(FisTest, RegressionASideOf256ShowsAndStaysOnTheCreditSide)
+{
+    storeVoucher(1, QDate(2024, 3, 15), 0, QString(),
+                 {{u"100-01"_s, 100, 0}, {u"320"_s, 0, 60}, {u"600"_s, 0, 40}});
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fistra SET ba = 256 WHERE kod = '600'"_s));
+    fis *w = open(u"1"_s);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->voucherOpen());
+    EXPECT_EQ(w->dclist1->CaptionByName(2, u"kod"_s).toText(), u"600"_s);
+    EXPECT_EQ(w->dclist1->CaptionByName(2, u"borc"_s).toText(), u"0"_s);
+    EXPECT_EQ(w->dclist1->CaptionByName(2, u"alacak"_s).toText(), u"40"_s);
+    EXPECT_EQ(w->Label8->text(), u"100.00"_s);
+    EXPECT_EQ(w->Label9->text(), u"100.00"_s);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    saveTheRowWithoutAMessage();
+    EXPECT_EQ(lines().value(2), u"1 600 1 40.00 3 255 satır 3"_s);
+    EXPECT_EQ(headers(), QStringList{u"1 100.00 100.00 ALI"_s});
+}
+
 TEST_F(FisTest, TwoWindowsOpenAtOnceEachWithItsOwnVoucher)
 {
     storeVoucher(1, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
