@@ -11,7 +11,6 @@
 #include "platform/Codepage1254.h"
 
 #include <QFile>
-#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -126,36 +125,48 @@ QDate postingDate(const QString &text)
     return QDate::fromString(text, QStringLiteral("d.M.yyyy"));
 }
 
-// Why a voucher number of the file takes no line, for each number that
-// is held (holders as HoldersOfVoucherNumbers gives them): a header made
-// here would take in lines without a header, and a voucher with a journal
-// number is closed to new lines. nullopt when the file could not be read.
+// Why the lines of each voucher number of the file (firstDates: the date
+// of its first line) would be refused, by number, with the holders as
+// HoldersOfVoucherNumbers gives them: a header made here would take in
+// lines without a header, a voucher with a journal number is closed to new
+// lines, and the month lock is asked about the date the lines are stored
+// under, not the file's: a stored voucher keeps its own date, and a new
+// header takes its first line's. nullopt when the file could not be read.
 // The import asks it before its unit of work, to name the lines, and
 // again inside it, where what it finds is what the writes meet.
 std::optional<QHash<int32_t, QString>>
-refusedVouchers(const QHash<int32_t, VoucherNumberHolder> &holders)
+refusedVouchers(const QHash<int32_t, QDate> &firstDates,
+                const QHash<int32_t, VoucherNumberHolder> &holders)
 {
+    const QString locked = QStringLiteral("tarih kilitli ayın dışında");
     QHash<int32_t, QString> refused;
-    for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
-        switch (it.value()) {
+    for (auto it = firstDates.cbegin(); it != firstDates.cend(); ++it) {
+        switch (holders.value(it.key(), VoucherNumberHolder::Nobody)) {
         case VoucherNumberHolder::Unreadable:
             return std::nullopt;
         case VoucherNumberHolder::Nobody:
+            if (!MonthLockAllows(it.value()))
+                refused.insert(it.key(), locked);
             break;
         case VoucherNumberHolder::LinesOnly:
             refused.insert(it.key(), QStringLiteral("%1 numaralı fiş açılmamış: bu numarada başlığı "
                                                     "olmayan satırlar var")
                                          .arg(it.key()));
             break;
-        case VoucherNumberHolder::Voucher:
+        case VoucherNumberHolder::Voucher: {
             if (!SeekVoucher(it.key()))
                 return std::nullopt;
-            if (ReadField(gFisgenRs, QStringLiteral("yevno")).toInt64() >= 1)
-                refused.insert(it.key(),
-                               QStringLiteral("%1 numaralı fişin yevmiye numarası var").arg(it.key()));
+            const int64_t journal = ReadField(gFisgenRs, QStringLiteral("yevno")).toInt64();
+            const QDate stored = ReadField(gFisgenRs, QStringLiteral("tarih")).toDate();
             if (LastMoveFailed(gFisgenRs))
                 return std::nullopt;
+            if (journal >= 1)
+                refused.insert(it.key(),
+                               QStringLiteral("%1 numaralı fişin yevmiye numarası var").arg(it.key()));
+            else if (!MonthLockAllows(stored))
+                refused.insert(it.key(), locked);
             break;
+        }
         }
     }
     return refused;
@@ -388,14 +399,14 @@ PostingImportResult ImportPostingFile(const QString &path, int startLine)
     QList<Parsed> parsed;
     parsed.reserve(lines.size());
     QList<int32_t> numbers;
-    QSet<int32_t> seen;
+    QHash<int32_t, QDate> firstDates; // the date a new header of the number takes
     for (int i = std::max(startLine, 1) - 1; i < lines.size(); ++i) {
         if (lines[i].isEmpty())
             continue; // a blank line (a file ending in two line ends) holds no posting
         Parsed p{i, std::nullopt, QString()};
         p.posting = ParsePostingLine(lines[i], i + 1, &p.problem);
-        if (p.posting && !seen.contains(p.posting->voucher)) {
-            seen.insert(p.posting->voucher);
+        if (p.posting && !firstDates.contains(p.posting->voucher)) {
+            firstDates.insert(p.posting->voucher, p.posting->date);
             numbers.append(p.posting->voucher);
         }
         parsed.append(std::move(p));
@@ -403,7 +414,7 @@ PostingImportResult ImportPostingFile(const QString &path, int startLine)
     const std::optional<QHash<int32_t, VoucherNumberHolder>> holders =
         HoldersOfVoucherNumbers(gDatabase, numbers);
     const std::optional<QHash<int32_t, QString>> refused =
-        holders ? refusedVouchers(*holders) : std::nullopt;
+        holders ? refusedVouchers(firstDates, *holders) : std::nullopt;
     if (!refused) {
         result.outcome = PostingImportResult::ReadFailed;
         return result;
@@ -413,11 +424,8 @@ PostingImportResult ImportPostingFile(const QString &path, int startLine)
     for (Parsed &entry : parsed) {
         QString &problem = entry.problem;
         std::optional<ImportedPosting> &p = entry.posting;
-        if (p) {
+        if (p)
             problem = refused->value(p->voucher);
-            if (problem.isEmpty() && !MonthLockAllows(p->date))
-                problem = QStringLiteral("tarih kilitli ayın dışında");
-        }
         if (!problem.isEmpty())
             result.rejected << QStringLiteral("Satır %1: %2").arg(entry.index + 1).arg(problem);
         else
@@ -436,11 +444,12 @@ PostingImportResult ImportPostingFile(const QString &path, int startLine)
     // Who holds the numbers cannot change now that the unit of work holds
     // the file, but another computer may have changed it since the lines
     // were checked: a journal number given, a header made or deleted,
-    // lines without a header posted. What the writes meet is checked
-    // again here; a line that would be refused now writes nothing at all.
+    // lines without a header posted, a voucher's date moved out of the
+    // locked month. What the writes meet is checked again here; a line
+    // that would be refused now writes nothing at all.
     state.holders = HoldersOfVoucherNumbers(gDatabase, numbers);
     const std::optional<QHash<int32_t, QString>> refusedNow =
-        state.holders ? refusedVouchers(*state.holders) : std::nullopt;
+        state.holders ? refusedVouchers(firstDates, *state.holders) : std::nullopt;
     if (!refusedNow) {
         result.outcome = PostingImportResult::ReadFailed;
         return result;

@@ -20,9 +20,13 @@
 //   of its lines (StoredVoucherSums); no line is added to a voucher
 //   with a journal number, and no header is made on a number that lines
 //   without a header hold (the line is refused: the header would take
-//   them in); these checks are made again inside the unit of work, so a
-//   journal number or lines another computer gave a voucher after the
-//   file was checked stop the import before it writes anything;
+//   them in); the month lock is asked about the date a line is stored
+//   under, its voucher's: a stored voucher's own date, a new voucher's
+//   the date of its first line in the file (the date field of the other
+//   lines is stored nowhere); these checks are made again inside the unit
+//   of work, so a journal number, lines or a date another computer gave a
+//   voucher after the file was checked stop the import before it writes
+//   anything;
 // - amounts are read as exact decimals, never through a double.
 //
 // Not here: the window `import` (maintenance/importwin.h).

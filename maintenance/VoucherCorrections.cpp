@@ -333,6 +333,15 @@ CorrectionResult CopyVoucher(int64_t source, int64_t target, const QString &date
         result.targetType = existing->type;
         if (!askJournalNumbered(*existing, ask))
             return result;
+        // The lines are stored under the target's own date, so that is the
+        // date the month lock is asked about; the check inside the unit of
+        // work refuses a target whose date changed meanwhile.
+        if (!MonthLockAllows(existing->date)
+            && !ask(QStringLiteral("Ay Kilitlenmiş.\nYeni Fiş'in Tarihi %1 Kilitli Ay Dışında, "
+                                   "Yine de Eklensin mi ?")
+                        .arg(existing->date.toString(QStringLiteral("dd.MM.yyyy"))),
+                    vbQuestion | vbYesNo, QString()))
+            return result;
         date = existing->date;
     } else {
         if (type < 0 || type > 5)

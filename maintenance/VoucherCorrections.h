@@ -13,7 +13,8 @@
 //   never moved or copied onto a number that lines without a header hold
 //   (it would take them in);
 // - a journal-numbered voucher, and a date outside the fiscal year or the
-//   locked month, are changed only after the user said yes;
+//   locked month, are changed only after the user said yes; so are lines
+//   copied onto an existing voucher dated outside the locked month;
 // - lines are never left with an account the chart lacks by a code
 //   change: the new code must be in the chart, and the old account is
 //   deleted only once no line carries it;

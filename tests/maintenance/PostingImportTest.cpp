@@ -230,6 +230,67 @@ TEST_F(PostingImportTest, RegressionLinesAddedToAVoucherWithARealAmountLeaveItsH
     EXPECT_EQ(debit.toText() + u'|' + credit.toText(), u"15.0002|15.0003"_s);
 }
 
+// The month lock was asked about each line's date in the file, which is
+// stored nowhere for lines that join a stored voucher: with April locked,
+// lines dated 10.04 were added to voucher 30 of 15.01, and lines dated
+// 20.03 for April's voucher 40 were refused. It is asked about the date
+// the lines are stored under: a stored voucher's own, and a new voucher's
+// first line's, which its header takes.
+TEST_F(PostingImportTest, RegressionTheMonthLockIsAskedAboutTheDateTheLinesAreStoredUnder)
+{
+    const struct Case {
+        const char *name;
+        QStringList file;
+        PostingImportResult::Outcome outcome;
+        QStringList rejected;
+        QStringList headers; // "fisno|tarih|borc|alacak|lines" afterwards
+    } cases[] = {
+        {"April's lines for stored voucher 30 of 15.01",
+         {u"30\t10.04.2024\t120\tx\tek\t7\t0"_s, u"30\t10.04.2024\t600\tx\tek\t0\t7"_s},
+         PostingImportResult::Rejected,
+         {u"Satır 1: tarih kilitli ayın dışında"_s, u"Satır 2: tarih kilitli ayın dışında"_s},
+         {u"30|15.01.2024|10|10|2"_s, u"40|10.04.2024|5|5|2"_s}},
+        {"March's lines for stored voucher 40 of 10.04",
+         {u"40\t20.03.2024\t120\tx\tek\t3\t0"_s, u"40\t20.03.2024\t600\tx\tek\t0\t3"_s},
+         PostingImportResult::Imported,
+         {},
+         {u"30|15.01.2024|10|10|2"_s, u"40|10.04.2024|8|8|4"_s}},
+        {"a new voucher whose first line is April's",
+         {u"41\t10.04.2024\t120\tx\tyeni\t2\t0"_s, u"41\t20.03.2024\t600\tx\tyeni\t0\t2"_s},
+         PostingImportResult::Imported,
+         {},
+         {u"30|15.01.2024|10|10|2"_s, u"40|10.04.2024|5|5|2"_s, u"41|10.04.2024|2|2|2"_s}},
+        {"a new voucher whose first line is March's",
+         {u"42\t20.03.2024\t120\tx\tyeni\t2\t0"_s, u"42\t10.04.2024\t600\tx\tyeni\t0\t2"_s},
+         PostingImportResult::Rejected,
+         {u"Satır 1: tarih kilitli ayın dışında"_s, u"Satır 2: tarih kilitli ayın dışında"_s},
+         {u"30|15.01.2024|10|10|2"_s, u"40|10.04.2024|5|5|2"_s}},
+    };
+    gLockedMonth = 4;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO fisgen (fisno, fistip, tarih, yevno, borc, alacak) "
+                                             u"VALUES (30, 3, '2024-01-15', 0, 100000, 100000), "
+                                             u"(40, 3, '2024-04-10', 0, 50000, 50000)"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO fistra (kod, fisno, ba, tutar, sira, refer) VALUES "
+                                             u"('100', 30, 0, 100000, 1, 'A1'), ('600', 30, 1, 100000, 2, 'A2'), "
+                                             u"('100', 40, 0, 50000, 1, 'B1'), ('600', 40, 1, 50000, 2, 'B2')"_s));
+        const QString before = DatabaseSnapshot(*gDatabase);
+        writeFile(c.file);
+        const PostingImportResult r = ImportPostingFile(path, 1);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.rejected, c.rejected);
+        EXPECT_EQ(rows(u"SELECT g.fisno, g.tarih, g.borc, g.alacak, "
+                       u"(SELECT count(*) FROM fistra t WHERE t.fisno = g.fisno) FROM fisgen g ORDER BY g.fisno"_s),
+                  c.headers);
+        if (c.outcome == PostingImportResult::Rejected) {
+            EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+        }
+    }
+}
+
 TEST_F(PostingImportTest, FaultyLinesAreListedByNumberAndNothingIsWritten)
 {
     ASSERT_TRUE(TryAddNew(gFisgenRs));
@@ -284,9 +345,10 @@ TEST_F(PostingImportTest, FailedWriteLeavesTheBooksAsTheyWere)
 
 // Another computer changes a voucher of the file after the import checked
 // its lines and before the import's unit of work: a journal number given
-// to voucher 5, its header deleted with its lines left, lines without a
-// header posted on the new number 6. The check is made again inside the
-// unit of work; nothing is written and the lines refused now are named.
+// to voucher 5, its header deleted with its lines left, its date moved out
+// of the locked month, lines without a header or a header of another month
+// posted on the new number 6. The check is made again inside the unit of
+// work; nothing is written and the lines refused now are named.
 TEST_F(PostingImportTest, RegressionAVoucherChangedAfterTheCheckTakesNoLines)
 {
     struct Case {
@@ -294,6 +356,7 @@ TEST_F(PostingImportTest, RegressionAVoucherChangedAfterTheCheckTakesNoLines)
         const char *sql;
         QStringList refused;
         QStringList header5; // voucher 5's totals afterwards
+        const char16_t *headers6 = u"0"; // headers of number 6 afterwards
     } cases[] = {
         {"a journal number given to voucher 5", "UPDATE fisgen SET yevno = 7 WHERE fisno = 5",
          {u"Satır 1: 5 numaralı fişin yevmiye numarası var"_s,
@@ -308,7 +371,17 @@ TEST_F(PostingImportTest, RegressionAVoucherChangedAfterTheCheckTakesNoLines)
          {u"Satır 3: 6 numaralı fiş açılmamış: bu numarada başlığı olmayan satırlar var"_s,
           u"Satır 4: 6 numaralı fiş açılmamış: bu numarada başlığı olmayan satırlar var"_s},
          {u"2|2"_s}},
+        // The lines are stored under the voucher's date, which the lock is
+        // asked about again (April is locked).
+        {"voucher 5's date moved out of the locked month", "UPDATE fisgen SET tarih = '2024-03-20' WHERE fisno = 5",
+         {u"Satır 1: tarih kilitli ayın dışında"_s, u"Satır 2: tarih kilitli ayın dışında"_s},
+         {u"2|2"_s}},
+        {"a header of March made on number 6",
+         "INSERT INTO fisgen (fisno, fistip, tarih, yevno, borc, alacak) VALUES (6, 3, '2024-03-02', 0, 0, 0)",
+         {u"Satır 3: tarih kilitli ayın dışında"_s, u"Satır 4: tarih kilitli ayın dışında"_s},
+         {u"2|2"_s}, u"1"},
     };
+    gLockedMonth = 4;
     writeFile({u"5\t01.04.2024\t100\tx\tdosya\t10\t0"_s, u"5\t01.04.2024\t600\tx\tdosya\t0\t10"_s,
                u"6\t02.04.2024\t100\tx\tdosya\t3\t0"_s, u"6\t02.04.2024\t600\tx\tdosya\t0\t3"_s});
     for (const Case &c : cases) {
@@ -332,7 +405,7 @@ TEST_F(PostingImportTest, RegressionAVoucherChangedAfterTheCheckTakesNoLines)
         EXPECT_EQ(r.outcome, PostingImportResult::Changed);
         EXPECT_EQ(r.rejected, c.refused);
         EXPECT_EQ(rows(u"SELECT count(*) FROM fistra WHERE aciklama = 'dosya '"_s), QStringList{u"0"_s});
-        EXPECT_EQ(rows(u"SELECT count(*) FROM fisgen WHERE fisno = 6"_s), QStringList{u"0"_s});
+        EXPECT_EQ(rows(u"SELECT count(*) FROM fisgen WHERE fisno = 6"_s), QStringList{QString::fromUtf16(c.headers6)});
         EXPECT_EQ(rows(u"SELECT borc, alacak FROM fisgen WHERE fisno = 5"_s), c.header5);
     }
 }

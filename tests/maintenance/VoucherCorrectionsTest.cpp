@@ -423,6 +423,7 @@ TEST_F(VoucherCorrectionsTest, CopyRefusalsWriteNothing)
 {
     addVoucher(1, kMarch);
     addVoucher(2, kMarch);
+    addVoucher(3, QDate(2024, 4, 10));
     gLockedMonth = 3;
     const QString before = snapshot();
     const struct Case {
@@ -440,6 +441,9 @@ TEST_F(VoucherCorrectionsTest, CopyRefusalsWriteNothing)
          u"Yeni Fiş No 1 'den küçük olamaz.\nYeni Bir Fiş No Seçiniz."},
         {"No to appending", 1, 2, u"10.03.2024", 3, {false}, u""},
         {"No to another month", 1, 9, u"10.04.2024", 3, {false}, u""},
+        // The lines would be stored under the target's own date, which the
+        // lock was not asked about: they went into April unasked.
+        {"No to appending onto a voucher of another month", 1, 3, u"10.03.2024", 3, {true, false}, u""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -450,6 +454,15 @@ TEST_F(VoucherCorrectionsTest, CopyRefusalsWriteNothing)
         EXPECT_EQ(asked.size(), c.answers.size());
         EXPECT_EQ(snapshot(), before);
     }
+    EXPECT_EQ(asked.value(1), u"Ay Kilitlenmiş.\nYeni Fiş'in Tarihi 10.04.2024 Kilitli Ay Dışında, "
+                              u"Yine de Eklensin mi ?"_s);
+    // Yes appends in the target's month.
+    EXPECT_EQ(CopyVoucher(1, 3, u"10.03.2024"_s, 3, answering({true, true})).message,
+              u"Fiş Kopyalama Tamamlandı"_s);
+    EXPECT_EQ(rows(u"SELECT borc, alacak FROM fisgen WHERE fisno = 3"_s, {u"borc"_s, u"alacak"_s}),
+              QStringList{u"20.00 20.00"_s});
+    EXPECT_EQ(rows(u"SELECT kod, bnis, anis FROM hestoplam ORDER BY kod"_s, {u"kod"_s, u"bnis"_s, u"anis"_s}),
+              (QStringList{u"100 10.00 0.00"_s, u"320 0.00 10.00"_s}));
 }
 
 TEST_F(VoucherCorrectionsTest, ACopyCutAtAnyWriteLeavesNothing)
