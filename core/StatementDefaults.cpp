@@ -176,8 +176,15 @@ QList<QPair<QString, QString>> DefaultGroupHeadings()
 
 void WriteDefaultGroupHeadings()
 {
-    WriteIniStrings(QStringLiteral("GrupHesaplar"), DefaultGroupHeadings(),
-                    SharedSettingsPath());
+    // The headings are looked for again in a read that succeeded: the
+    // caller's empty answer may be a read that failed.
+    const QString path = SharedSettingsPath();
+    const QString section = QStringLiteral("GrupHesaplar");
+    ini::Document file;
+    if (file.read(path) == ini::ReadResult::Failed
+        || !ReadIniString(file, section, QStringLiteral("kod10"), QString()).trimmed().isEmpty())
+        return;
+    WriteIniStrings(section, DefaultGroupHeadings(), path);
 }
 
 bool BabsValueUsed(const QString &note, const QString &accountCode)

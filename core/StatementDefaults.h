@@ -40,7 +40,10 @@ QString GetMonthName(uint8_t month, int16_t turkish);
 
 // Writes the 48 default headings into section "GrupHesaplar" of
 // gDataPath + "tarvena.ini", replacing those keys and keeping every other
-// line. The file is written once, with all of them or none.
+// line. The file is written once, with all of them or none. Only into a
+// file without a "kod10" heading that could be read (or is missing): a
+// caller that found no headings may have had a read that failed for a
+// moment, and headings kept are never replaced by the defaults.
 void WriteDefaultGroupHeadings();
 // The 48 default headings as key and heading ("kod10", ...), in order.
 QList<QPair<QString, QString>> DefaultGroupHeadings();

@@ -2,10 +2,8 @@
 #include "shell/ColorScheme.h"
 
 #include "core/ProgramState.h"
-#include "platform/SafeFile.h"
 #include "shell/ShellState.h"
 
-#include <QFile>
 #include <QtEndian>
 
 namespace {
@@ -105,12 +103,20 @@ bool decodeColorScheme(const QByteArray &bytes, ColorScheme *scheme)
     return true;
 }
 
+WholeFileRead readColorRecord(const QString &path, ColorScheme *scheme)
+{
+    QByteArray bytes;
+    const WholeFileRead read = readWholeFile(path, &bytes);
+    if (read != WholeFileRead::Read)
+        return read;
+    if (bytes.isEmpty())
+        return WholeFileRead::Missing;
+    return decodeColorScheme(bytes, scheme) ? WholeFileRead::Read : WholeFileRead::Failed;
+}
+
 bool readColorSchemeFile(const QString &path, ColorScheme *scheme)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return decodeColorScheme(file.read(kColorSchemeSize), scheme);
+    return readColorRecord(path, scheme) == WholeFileRead::Read;
 }
 
 bool writeColorSchemeFile(const QString &path, const ColorScheme &scheme)
@@ -124,10 +130,10 @@ bool LoadColorScheme()
     return readColorSchemeFile(gProgramPath + gThemeFolder + QStringLiteral("renk.dat"), &gColors);
 }
 
-bool LoadThemeColors(const QString &folder)
+WholeFileRead LoadThemeColors(const QString &folder)
 {
-    if (!readColorSchemeFile(folder + QStringLiteral("renk.dat"), &gColors))
-        return false;
-    gFormBackColor = gColors.FormBack;
-    return true;
+    const WholeFileRead read = readColorRecord(folder + QStringLiteral("renk.dat"), &gColors);
+    if (read == WholeFileRead::Read)
+        gFormBackColor = gColors.FormBack;
+    return read;
 }

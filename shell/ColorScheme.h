@@ -32,7 +32,13 @@
 // Reading never creates a file and never reads past its end: a missing or
 // short file leaves the colours in force (the original opened the file for
 // random access, which made a missing one empty).
+//
+// A record is written over only when it was read or holds nothing (no
+// file, or an empty one): one that is there but could not be read keeps
+// the colours it holds, which the window never showed.
 #pragma once
+
+#include "platform/SafeFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -108,8 +114,13 @@ QByteArray encodeColorScheme(const ColorScheme &scheme);
 // holds fewer.
 bool decodeColorScheme(const QByteArray &bytes, ColorScheme *scheme);
 
-// Reads the record of the file renk.dat at path. False, *scheme untouched,
-// when the file is missing, unreadable or shorter than one record.
+// Reads the record of the file renk.dat at path into *scheme. Missing
+// when there is no file or an empty one (it holds no colours); Failed
+// when it is there but cannot be read (no permission, a folder in its
+// place, a read error) or holds less than one record. *scheme is
+// untouched unless Read.
+WholeFileRead readColorRecord(const QString &path, ColorScheme *scheme);
+// The same as true when Read.
 bool readColorSchemeFile(const QString &path, ColorScheme *scheme);
 // Writes scheme as the whole file at path (the old file is replaced only
 // when the new one is complete). False when it cannot be written.
@@ -120,5 +131,6 @@ bool writeColorSchemeFile(const QString &path, const ColorScheme &scheme);
 // the file cannot be read.
 bool LoadColorScheme();
 // The same from folder (a full path ending in "/") + "renk.dat"; then
-// gFormBackColor = FormBack. False, nothing changed, when unreadable.
-bool LoadThemeColors(const QString &folder);
+// gFormBackColor = FormBack. Nothing changed unless Read
+// (readColorRecord).
+WholeFileRead LoadThemeColors(const QString &folder);

@@ -52,7 +52,7 @@ ShortcutDesktop::ShortcutDesktop(anamenu *main)
     Item builtIn;
     builtIn.label = makeLabel(ShortcutLabelText(QString::fromUtf16(kBuiltInShortcutName)));
     builtIn.icon = makeIcon();
-    builtIn.fileName = QString::fromUtf16(kBuiltInShortcutName);
+    builtIn.fileName = BuiltInShortcutFile();
     builtIn.icon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
     m_items.append(builtIn);
     setBuiltInLook(main->labelBack, main->labelFore, main->labelFont);
@@ -231,7 +231,7 @@ void ShortcutDesktop::LoadShortcuts()
             place(0, at, IconPlaceForLabel(at, labelWidth(0)));
             continue;
         }
-        const int position = append(ShortcutLabelText(name), QPointF(data.x, data.y));
+        const int position = append(ShortcutLabelText(ShortcutName(name)), QPointF(data.x, data.y));
         m_items[position].fileName = name;
         if (data.icon.isEmpty()) {
             setIconPicture(position, QPixmap());

@@ -56,8 +56,8 @@ public:
     QLabel *icon(int position) const;
     QPointF labelPos(int position) const;
     QPointF iconPos(int position) const;
-    // The file name (without ".kyt") the shortcut keeps; empty for one
-    // not saved yet.
+    // The name of the shortcut's own file as the folder lists it,
+    // extension included ("Kasa.KYT"); empty for one not saved yet.
     QString fileName(int position) const;
     void setFileName(int position, const QString &name);
     // Sets the label's text; its left edge stays and the icon does not move.

@@ -30,29 +30,37 @@ QString ShortcutFolder()
     return gProgramPath;
 }
 
+QString BuiltInShortcutFile()
+{
+    return QString::fromUtf16(kBuiltInShortcutName) + kExtension;
+}
+
 QString ShortcutFilePath(const QString &fileName)
 {
-    // The listing finds "Kasa.KYT" as the shortcut "Kasa": its file is read,
-    // written and deleted under that name, never beside it as "Kasa.kyt".
-    return FileInFolder(ShortcutFolder(), fileName + kExtension, fileName.size());
+    // The listed name itself: "Kasa.KYT" is read, written and deleted as
+    // it is, never as a "Kasa.kyt" beside it.
+    return ShortcutFolder() + fileName;
 }
 
 QStringList ShortcutFileNames()
 {
     QDir dir(ShortcutFolder());
     // The pattern is matched without regard to case, as Windows did.
-    const QStringList files = dir.entryList({QStringLiteral("*.kyt")},
-                                            QDir::Files | QDir::Hidden,
-                                            QDir::Name | QDir::IgnoreCase);
-    QStringList names;
-    for (const QString &f : files)
-        names.append(f.left(f.size() - kExtension.size()));
-    return names;
+    return dir.entryList({QStringLiteral("*.kyt")}, QDir::Files | QDir::Hidden,
+                         QDir::Name | QDir::IgnoreCase);
+}
+
+QString ShortcutName(const QString &fileName)
+{
+    return fileName.endsWith(kExtension, Qt::CaseInsensitive)
+               ? fileName.left(fileName.size() - kExtension.size())
+               : fileName;
 }
 
 bool IsBuiltInShortcutFile(const QString &fileName)
 {
-    return fileName.compare(QString::fromUtf16(kBuiltInShortcutName), Qt::CaseInsensitive) == 0;
+    return ShortcutName(fileName).compare(QString::fromUtf16(kBuiltInShortcutName),
+                                          Qt::CaseInsensitive) == 0;
 }
 
 bool ReadShortcutFile(const QString &fileName, ShortcutFileData *data, QString *error)
@@ -82,7 +90,7 @@ bool ReadShortcutFile(const QString &fileName, ShortcutFileData *data, QString *
 bool WriteShortcutFile(const QString &fileName, const QString &icon, const QString &prg,
                        int32_t x, int32_t y, const QString &param)
 {
-    if (!IsPlainName(fileName + kExtension))
+    if (!IsPlainName(fileName))
         return false;
     const QString path = ShortcutFilePath(fileName);
     ini::Document doc;
@@ -103,13 +111,13 @@ bool WriteShortcutFile(const QString &fileName, const QString &icon, const QStri
 
 bool CreateDefaultShortcutFile()
 {
-    return WriteShortcutFile(QString::fromUtf16(kBuiltInShortcutName), QString(),
+    return WriteShortcutFile(BuiltInShortcutFile(), QString(),
                              QStringLiteral("settings"), 5, 46, QString());
 }
 
 bool WriteShortcutPosition(const QString &fileName, double x, double y)
 {
-    if (!IsPlainName(fileName + kExtension))
+    if (!IsPlainName(fileName))
         return false;
     const QString path = ShortcutFilePath(fileName);
     ini::Document doc;
@@ -167,17 +175,19 @@ QString PlainShortcutName(const QString &name, const QString &ownFileName)
     base.replace(QStringLiteral(".."), QStringLiteral("__"));
     if (base.isEmpty() || !IsPlainName(base + kExtension))
         return QString();
+    if (!ownFileName.isEmpty() && base == ShortcutName(ownFileName))
+        return ownFileName;
     const QStringList taken = ShortcutFileNames();
     auto isTaken = [&](const QString &candidate) {
         for (const QString &t : taken)
-            if (t != ownFileName && t.compare(candidate, Qt::CaseInsensitive) == 0)
+            if (t != ownFileName && ShortcutName(t).compare(candidate, Qt::CaseInsensitive) == 0)
                 return true;
         return false;
     };
     QString candidate = base;
     for (int n = 2; isTaken(candidate); ++n)
         candidate = base + QStringLiteral(" (%1)").arg(n);
-    return candidate;
+    return candidate + kExtension;
 }
 
 QPointF IconPlaceForLabel(const QPointF &label, double labelWidth)

@@ -18,8 +18,10 @@
 //
 // A shortcut's name is user text; its file name is a plain name made from
 // it (PlainShortcutName), so a name never reaches outside the folder and
-// two shortcuts never share a file. Every shortcut remembers its own file:
-// renaming and deleting touch that file only.
+// two shortcuts never share a file. Every shortcut remembers its own file
+// by the name the folder lists it under, extension included ("Kasa.KYT"):
+// reading, writing, renaming and deleting touch that file only, also
+// beside a "Kasa.kyt" that differs from it in case alone.
 #pragma once
 
 #include <QPointF>
@@ -40,14 +42,19 @@ extern int32_t gVoucherGridHwnd;
 
 // The built-in shortcut: its file's name without ".kyt" and its label.
 inline constexpr const char16_t *kBuiltInShortcutName = u"TARVENA";
+// The built-in shortcut's file as a new one is named: "TARVENA.kyt".
+QString BuiltInShortcutFile();
 
 // The folder of the shortcut files: the program folder.
 QString ShortcutFolder();
-// ShortcutFolder() + fileName + ".kyt", the extension in any case as the
-// listing matches it ("Mizan.KYT"; the exact ".kyt" first, FileInFolder).
+// ShortcutFolder() + fileName: a shortcut file's own name, extension
+// included, exactly as the folder holds it ("Mizan.kyt", "Mizan.KYT").
 QString ShortcutFilePath(const QString &fileName);
-// The names (without ".kyt") of the shortcut files of the folder, sorted.
+// The names of the shortcut files of the folder, each as the folder holds
+// it, extension included (matched in any case: "Mizan.KYT"), sorted.
 QStringList ShortcutFileNames();
+// The shortcut's name in its file name: the name without its extension.
+QString ShortcutName(const QString &fileName);
 // True for the built-in shortcut's file name, in any case.
 bool IsBuiltInShortcutFile(const QString &fileName);
 
@@ -64,7 +71,7 @@ struct ShortcutFileData {
 // given) names it with the system's reason.
 bool ReadShortcutFile(const QString &fileName, ShortcutFileData *data, QString *error = nullptr);
 
-// Writes the five keys into fileName + ".kyt" in one write: all keys or,
+// Writes the five keys into the file fileName in one write: all keys or,
 // on failure, the file as it was. Other lines of an existing file stay.
 bool WriteShortcutFile(const QString &fileName, const QString &icon, const QString &prg,
                        int32_t x, int32_t y, const QString &param);
@@ -88,7 +95,9 @@ bool SameShortcutName(const QString &labelA, const QString &labelB);
 // The file name for a shortcut named name: blanks around it dropped,
 // separators and control characters made "_", leading dots made "_", and,
 // when another file of the folder (other than ownFileName) has that name
-// in any case, " (2)", " (3)" ... appended. Empty when nothing is left.
+// in any case, " (2)", " (3)" ... appended; then ".kyt". A shortcut that
+// keeps its own name (that of ownFileName, in the same letters) keeps
+// ownFileName as it is. Empty when nothing is left.
 QString PlainShortcutName(const QString &name, const QString &ownFileName = QString());
 
 // Where "Simgeleri Diz" puts one shortcut.

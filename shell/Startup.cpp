@@ -68,10 +68,12 @@ void FillProgramFolder(const QString &from, const QString &to)
         const QString target = to + rel;
         if (QFileInfo::exists(target))
             continue;
-        // Whole or not at all: a half copy would never be replaced.
-        QFile in(file.filePath());
-        if (durable::makeFolder(QFileInfo(target).path()) && in.open(QIODevice::ReadOnly))
-            writeWholeFile(target, in.readAll());
+        // Whole or not at all: a half copy would never be replaced, so a
+        // file whose read fails is left for a later start.
+        QByteArray bytes;
+        if (durable::makeFolder(QFileInfo(target).path())
+            && readWholeFile(file.filePath(), &bytes) == WholeFileRead::Read)
+            writeWholeFile(target, bytes);
     }
 }
 

@@ -522,7 +522,9 @@ void gorun::themeSelected(int index)
         folder = gProgramPath + QStringLiteral("image/");
         sampleWindow->setPicture(QPixmap());
     }
-    if (!LoadThemeColors(folder))
+    const WholeFileRead read = LoadThemeColors(folder);
+    m_recordUnread = read == WholeFileRead::Failed;
+    if (read != WholeFileRead::Read)
         MsgBox(QStringLiteral("Renk Dosyası Okunamadı; Kullanılan Renkler Korundu.") + u'\n' +
                    folder + QStringLiteral("renk.dat"),
                vbInformation | vbOKOnly, kTitle);
@@ -597,8 +599,17 @@ void gorun::okButton_Click()
     gThemePictures = s.themePictures;
     gThemeFolder = s.themeFolder;
     // The colours become the chosen theme's for every user of this
-    // program folder.
-    if (!writeColorSchemeFile(gProgramPath + gThemeFolder + QStringLiteral("renk.dat"), gColors))
+    // program folder. A record the window could not read keeps the colours
+    // it holds: those in force are not the theme's, and the theme's own
+    // are read again at the next login. A missing one is made.
+    const QString record = gProgramPath + gThemeFolder + QStringLiteral("renk.dat");
+    if (m_recordUnread) {
+        MsgBox(QStringLiteral("Renk Dosyası Okunamadı; Renkler Saklanmadı.") + u'\n' + record,
+               vbExclamation | vbOKOnly, kTitle);
+        accept();
+        return;
+    }
+    if (!writeColorSchemeFile(record, gColors))
         return failed();
     accept();
 }

@@ -3,8 +3,9 @@
 // of the colour record and the grid fonts. Choosing a theme or a colour
 // changes gColors at once so the samples show it; "Tamam" applies the
 // desktop look to the main window and writes the view-settings file and
-// the chosen theme's renk.dat, "Vazgeç" reads the colours of the theme in
-// force again. The grid fonts are saved as soon as they are chosen. A
+// the chosen theme's renk.dat (unless that record is there but could not
+// be read, which it leaves as it is and says so), "Vazgeç" reads the
+// colours of the theme in force again. The grid fonts are saved as soon as they are chosen. A
 // view-settings file that is there but cannot be read is told, with the
 // system's reason, and the window does not open.
 #pragma once
@@ -121,5 +122,8 @@ private:
 
     QString m_themeFolderAtLoad;
     ColorScheme m_colorsAtLoad;
+    // The chosen theme's renk.dat is there but could not be read (or holds
+    // less than one record): "Tamam" leaves it as it is.
+    bool m_recordUnread = false;
     int m_selected = 40; // "Form Arka Plan Rengi"
 };

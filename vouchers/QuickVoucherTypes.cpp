@@ -6,7 +6,6 @@
 #include "platform/Codepage1254.h"
 #include "platform/SafeFile.h"
 
-#include <QFile>
 #include <QtEndian>
 
 namespace {
@@ -115,11 +114,12 @@ QuickTypesWrite WriteQuickVoucherTypes(const QuickVoucherTypes &types, int *badT
         }
         bytes += record;
     }
+    // What a longer file holds after the ten records stays: a file that
+    // cannot be read now is not written over without it.
     const QString path = QuickVoucherTypesPath();
-    QFile old(path);
-    if (old.size() > kFileSize && old.open(QIODevice::ReadOnly)) {
-        old.seek(kFileSize);
-        bytes += old.readAll();
-    }
+    QByteArray old;
+    if (readWholeFile(path, &old, error) == WholeFileRead::Failed)
+        return QuickTypesWrite::Failed;
+    bytes += old.mid(kFileSize);
     return writeWholeFile(path, bytes, error) ? QuickTypesWrite::Written : QuickTypesWrite::Failed;
 }

@@ -58,9 +58,10 @@ bool ReadQuickVoucherTypes(QuickVoucherTypes &types, QString *error = nullptr);
 
 // Writes the ten types over the file whole; bytes a longer file holds
 // after the ten records are kept. False when nothing was written: a
-// character the code page cannot hold (message names it), or a folder or
-// file that cannot be written (*error, when given, names it with the
-// system's reason).
+// character the code page cannot hold (message names it), or a file that
+// is there but cannot be read (its bytes after the records would be lost)
+// or a folder or file that cannot be written (*error, when given, names
+// it with the system's reason).
 enum class QuickTypesWrite { Written, BadText, Failed };
 QuickTypesWrite WriteQuickVoucherTypes(const QuickVoucherTypes &types, int *badType = nullptr,
                                        QString *badField = nullptr, QString *error = nullptr);

@@ -7,6 +7,7 @@
 #include "core/IniFiles.h"
 #include "core/ProgramState.h"
 #include "platform/Codepage1254.h"
+#include "support/UnreadableFile.h"
 #include "support/ZTest.h"
 
 #include <QDir>
@@ -200,6 +201,31 @@ TEST_F(StatementDefaultsTest, GroupHeadingsReplaceTheirKeysAndKeepTheRest)
     // Written again, the file stays the same.
     WriteDefaultGroupHeadings();
     EXPECT_EQ(readBytes(ini), after);
+}
+
+// The statements and the account groups write the defaults when their
+// read of tarvena.ini found no headings, which a read that failed for a
+// moment also gives: headings the file holds are never replaced, and a
+// file that cannot be read is not written.
+TEST_F(StatementDefaultsTest, RegressionGroupHeadingsKeptAreNeverReplacedByTheDefaults)
+{
+    gDataPath = dataDir();
+    const QString ini = dataDir() + u"tarvena.ini"_s;
+    const QByteArray kept = cp(u"[GrupHesaplar]\r\nkod10=KASA VE BANKALAR\r\nkod12=BENİM ALACAKLARIM\r\n"_s);
+    writeBytes(ini, kept);
+    WriteDefaultGroupHeadings();
+    EXPECT_EQ(readBytes(ini), kept);
+    for (Unreadable form : kUnreadableForms) {
+        SCOPED_TRACE(UnreadableName(form));
+        writeBytes(ini, cp(u"[GrupHesaplar]\r\nkod12=BENİM ALACAKLARIM\r\n"_s));
+        const QByteArray stored = readBytes(ini);
+        {
+            UnreadableFile file(form, ini, tempDir() + u".."_s);
+            ASSERT_TRUE(file.ok());
+            WriteDefaultGroupHeadings();
+        }
+        EXPECT_EQ(readBytes(ini), stored);
+    }
 }
 
 TEST_F(StatementDefaultsTest, BabsNoteIsLookedUpAsABoundValue)

@@ -39,11 +39,11 @@ protected:
         ASSERT_TRUE(LoadColorScheme());
     }
 
-    // A shortcut file as a user's copy of the program holds it.
+    // A shortcut file name + ".kyt" as a user's copy of the program holds it.
     void writeShortcut(const QString &name, const QString &prg, int x, int y,
                        const QString &icon = QString(), const QString &param = QString())
     {
-        ASSERT_TRUE(WriteShortcutFile(name, icon, prg, x, y, param));
+        ASSERT_TRUE(WriteShortcutFile(name + QStringLiteral(".kyt"), icon, prg, x, y, param));
     }
 
     anamenu *showMain()

@@ -7,6 +7,7 @@
 #include "platform/SettingsStore.h"
 #include "shell/ViewSettings.h"
 #include "shell/gorun.h"
+#include "support/UnreadableFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+
+#include <tuple>
 
 namespace {
 
@@ -235,6 +238,102 @@ TEST_F(GorunTest, AThemeWithoutRenkDatKeepsTheColoursAndSaysSo)
     });
     EXPECT_FALSE(QFile::exists(programDir() + "image/bos/renk.dat"));
     EXPECT_EQ(gColors, before);
+}
+
+// A theme's renk.dat that is there but cannot be read, in each form, is
+// left as it is by "Tamam", which says so: the colours in force that the
+// window showed in its place are not the theme's. Both for a theme chosen
+// in the window and for the theme in force when it opened; the rest of the
+// view settings are saved.
+TEST_F(GorunTest, RegressionTamamLeavesAThemeRecordItCouldNotReadAsItIs)
+{
+    const QString company = dataDir() + gCompanyCode;
+    // This computer's view settings are written there also as another user.
+    ASSERT_TRUE(QFile::setPermissions(company, QFileDevice::Permissions(0x7777)));
+    anamenu *w = showMain();
+    for (const auto &[theme, chosen] : {std::tuple{"deniz", true}, std::tuple{"soft", false}}) {
+        const QString record = programDir() + "image/" + theme + "/renk.dat";
+        const QByteArray stored = readBytes(record);
+        ASSERT_EQ(stored.size(), kColorSchemeSize);
+        for (Unreadable form : kUnreadableForms) {
+            SCOPED_TRACE(std::string(theme) + ", " + UnreadableName(form));
+            gThemeFolder = QStringLiteral("image/soft/");
+            gColors = ColorScheme();
+            if (chosen) {
+                ASSERT_TRUE(LoadColorScheme());
+            }
+            const ColorScheme inForce = gColors;
+            dialogs.clear();
+            std::optional<UnreadableFile> file;
+            file.emplace(form, record, tempDir() + "..");
+            ASSERT_TRUE(file->ok());
+            const QFileInfo before(record);
+            run(w, [&](gorun *g) {
+                if (chosen)
+                    choose(g->themeList, QString::fromLatin1(theme));
+                EXPECT_EQ(g->themeList->currentText(), QString::fromLatin1(theme));
+                EXPECT_TRUE(dialogs.texts().contains(
+                    QStringLiteral("Renk Dosyası Okunamadı; Kullanılan Renkler Korundu.\n") + record));
+                EXPECT_EQ(gColors, inForce);
+                click(g->okButton);
+            });
+            EXPECT_EQ(dialogs.texts().last(),
+                      QStringLiteral("Renk Dosyası Okunamadı; Renkler Saklanmadı.\n") + record);
+            EXPECT_FALSE(dialogs.texts().contains(QStringLiteral("Görünüm Ayarları Saklama Hatası")));
+            // Untouched while it cannot be read, and its own colours once it can.
+            const QFileInfo after(record);
+            EXPECT_EQ(after.isDir(), before.isDir());
+            EXPECT_EQ(after.isSymLink(), before.isSymLink());
+            EXPECT_EQ(after.permissions(), before.permissions());
+            file.reset();
+            EXPECT_EQ(readBytes(record), stored);
+            EXPECT_EQ(gThemeFolder, QStringLiteral("image/") + theme + u'/');
+            EXPECT_EQ(ReadIniString("gorunum", "imagepath", "", ViewSettingsFile()), gThemeFolder);
+        }
+    }
+}
+
+// A theme without colours of its own (no renk.dat, or an empty one) takes
+// the colours in force with "Tamam", as before; one shorter than a record
+// holds colours the window could not read and stays.
+TEST_F(GorunTest, TamamWritesTheColoursInForceIntoARecordThatHoldsNone)
+{
+    struct Row {
+        const char *name;
+        std::optional<QByteArray> stored; // none: no file
+        bool written;
+    };
+    const Row rows[] = {
+        {"no renk.dat", std::nullopt, true},
+        {"an empty renk.dat", QByteArray(), true},
+        {"a renk.dat shorter than a record", QByteArray(100, '\x11'), false},
+    };
+    ASSERT_TRUE(QDir().mkpath(programDir() + "image/bos"));
+    const QString record = programDir() + "image/bos/renk.dat";
+    anamenu *w = showMain();
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        QFile::remove(record);
+        if (r.stored)
+            writeBytes(record, *r.stored);
+        gThemeFolder = QStringLiteral("image/soft/");
+        ASSERT_TRUE(LoadColorScheme());
+        const ColorScheme inForce = gColors;
+        dialogs.clear();
+        run(w, [&](gorun *g) {
+            choose(g->themeList, QStringLiteral("bos"));
+            click(g->okButton);
+        });
+        EXPECT_EQ(gThemeFolder, QStringLiteral("image/bos/"));
+        if (r.written) {
+            EXPECT_EQ(readBytes(record), encodeColorScheme(inForce));
+            EXPECT_FALSE(dialogs.texts().last().startsWith(QStringLiteral("Renk Dosyası Okunamadı; Renkler")));
+        } else {
+            EXPECT_EQ(readBytes(record), *r.stored);
+            EXPECT_EQ(dialogs.texts().last(),
+                      QStringLiteral("Renk Dosyası Okunamadı; Renkler Saklanmadı.\n") + record);
+        }
+    }
 }
 
 } // namespace

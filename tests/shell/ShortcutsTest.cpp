@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <cmath>
+#include <tuple>
 #include <QFile>
 #include <QIcon>
 #include <QLineEdit>
@@ -50,19 +51,19 @@ protected:
 
 TEST_F(ShortcutsTest, AShortcutFileIsWrittenKeyByKeyAndReadBack)
 {
-    ASSERT_TRUE(WriteShortcutFile(QStringLiteral("Mizan"), QStringLiteral("Yok"),
+    ASSERT_TRUE(WriteShortcutFile(QStringLiteral("Mizan.kyt"), QStringLiteral("Yok"),
                                   QStringLiteral("11"), 40, 120, QStringLiteral("p")));
     EXPECT_EQ(readBytes(programDir() + "Mizan.kyt"),
               QByteArray("[kisayol]\r\nicon=Yok\r\nprg=11\r\nX=40\r\nY=120\r\nparam=p\r\n"));
     ShortcutFileData d;
-    ASSERT_TRUE(ReadShortcutFile(QStringLiteral("Mizan"), &d));
+    ASSERT_TRUE(ReadShortcutFile(QStringLiteral("Mizan.kyt"), &d));
     EXPECT_EQ(d.icon, QStringLiteral("Yok"));
     EXPECT_EQ(ShortcutProgram(d, true), std::optional<int16_t>(11));
     EXPECT_EQ(d.x, 40);
     EXPECT_EQ(d.y, 120);
     EXPECT_EQ(d.param, QStringLiteral("p"));
     // Positions from the closing keep their fraction; the rest stays.
-    ASSERT_TRUE(WriteShortcutPosition(QStringLiteral("Mizan"), 42.5, 46));
+    ASSERT_TRUE(WriteShortcutPosition(QStringLiteral("Mizan.kyt"), 42.5, 46));
     EXPECT_EQ(readBytes(programDir() + "Mizan.kyt"),
               QByteArray("[kisayol]\r\nicon=Yok\r\nprg=11\r\nX=42.5\r\nY=46\r\nparam=p\r\n"));
 }
@@ -228,7 +229,7 @@ TEST_F(ShortcutsTest, LoadingPlacesLabelsAndIconsFromTheFiles)
     w->close();
     EXPECT_EQ(readBytes(programDir() + "TARVENA.kyt"), QByteArray("[kisayol]\r\nX=5\r\nY=46\r\n"));
     ShortcutFileData data;
-    ASSERT_TRUE(ReadShortcutFile(QStringLiteral("Mizan"), &data));
+    ASSERT_TRUE(ReadShortcutFile(QStringLiteral("Mizan.kyt"), &data));
     EXPECT_EQ(QPointF(data.x, data.y), QPointF(100, 200));
 }
 
@@ -263,6 +264,94 @@ TEST_F(ShortcutsTest, RegressionAFileWhoseExtensionIsInCapitalsIsTheShortcutsFil
                   .toLatin1());
     EXPECT_EQ(QDir(programDir()).entryList({QStringLiteral("muavin.kyt")}, QDir::Files),
               QStringList{QStringLiteral("Muavin.KYT")});
+}
+
+// "Kasa.kyt" and "Kasa.KYT" beside each other are two shortcuts; each is
+// run, edited, placed, renamed and deleted through its own file, never
+// through the other one.
+class TwoFilesDifferingInCase : public ShortcutsTest {
+protected:
+    const QByteArray lowerBytes = "[kisayol]\r\nicon=\r\nprg=11\r\nX=100\r\nY=200\r\nparam=alt\r\n";
+    const QByteArray upperBytes = "[kisayol]\r\nicon=\r\nprg=10\r\nX=300\r\nY=200\r\nparam=ust\r\n";
+    int lower = -1, upper = -1;
+
+    anamenu *showBoth()
+    {
+        writeBytes(programDir() + "Kasa.kyt", lowerBytes);
+        writeBytes(programDir() + "Kasa.KYT", upperBytes);
+        anamenu *w = showMain();
+        ShortcutDesktop *d = desk(w);
+        EXPECT_EQ(d->count(), 3);
+        for (int i = 1; i < d->count(); ++i)
+            (d->fileName(i) == u"Kasa.kyt" ? lower : upper) = i;
+        EXPECT_GT(lower, 0);
+        EXPECT_GT(upper, 0);
+        EXPECT_EQ(d->fileName(upper), QStringLiteral("Kasa.KYT"));
+        return w;
+    }
+};
+
+TEST_F(TwoFilesDifferingInCase, RegressionEachIsRunEditedAndPlacedFromItsOwnFile)
+{
+    anamenu *w = showBoth();
+    ShortcutDesktop *d = desk(w);
+    ASSERT_GT(upper, 0);
+    EXPECT_EQ(d->label(lower)->pos(), QPoint(100, 200));
+    EXPECT_EQ(d->label(upper)->pos(), QPoint(300, 200));
+    // A double click runs the program of the file clicked.
+    d->Timer1->setInterval(3600 * 1000);
+    clickOn(d->label(upper));
+    clickOn(d->label(upper));
+    ASSERT_NE(LoadedWindow(QStringLiteral("muavin")), nullptr);
+    EXPECT_EQ(static_cast<FakeWindow *>(LoadedWindow(QStringLiteral("muavin")))->loadedWith,
+              QStringLiteral("ust"));
+    EXPECT_EQ(LoadedWindow(QStringLiteral("mizansor")), nullptr);
+    clickOn(d->label(lower));
+    clickOn(d->label(lower));
+    EXPECT_NE(LoadedWindow(QStringLiteral("mizansor")), nullptr);
+    EXPECT_EQ(FakeWindow::loads, 2);
+    // The editor shows what the file holds.
+    for (const auto &[position, program, param] :
+         {std::tuple{upper, 10, "ust"}, std::tuple{lower, 11, "alt"}}) {
+        editShortcut(w, position, [&](kyol *k) {
+            EXPECT_EQ(k->Combo1->currentIndex(), program) << param;
+            EXPECT_EQ(k->Text3->text(), QString::fromLatin1(param));
+            clickOn(k->Command2);
+        });
+    }
+    // The closing writes each position into its own file.
+    d->MoveDraggedShortcut(true, 400, 300, int16_t(upper));
+    const QPoint moved = d->label(upper)->pos();
+    w->close();
+    EXPECT_EQ(readBytes(programDir() + "Kasa.KYT"),
+              QStringLiteral("[kisayol]\r\nicon=\r\nprg=10\r\nX=%1\r\nY=%2\r\nparam=ust\r\n")
+                  .arg(moved.x())
+                  .arg(moved.y())
+                  .toLatin1());
+    EXPECT_EQ(readBytes(programDir() + "Kasa.kyt"), lowerBytes);
+}
+
+TEST_F(TwoFilesDifferingInCase, RegressionARenameOrDeletionTouchesOnlyItsOwnFile)
+{
+    anamenu *w = showBoth();
+    ShortcutDesktop *d = desk(w);
+    ASSERT_GT(upper, 0);
+    // Renamed with Tamam: the new file takes its values, its old file goes.
+    editShortcut(w, upper, [&](kyol *k) {
+        k->Text1->setText(QStringLiteral("Kasa Üst"));
+        clickOn(k->Command1);
+    });
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(readBytes(programDir() + "Kasa Üst.kyt"), upperBytes);
+    EXPECT_EQ(d->fileName(upper), QStringLiteral("Kasa Üst.kyt"));
+    EXPECT_FALSE(QFile::exists(programDir() + "Kasa.KYT"));
+    EXPECT_EQ(readBytes(programDir() + "Kasa.kyt"), lowerBytes);
+    // Deleted: its file only.
+    writeBytes(programDir() + "Kasa.KYT", upperBytes);
+    d->DeleteShortcut(int16_t(lower));
+    EXPECT_FALSE(QFile::exists(programDir() + "Kasa.kyt"));
+    EXPECT_EQ(readBytes(programDir() + "Kasa.KYT"), upperBytes);
+    EXPECT_EQ(readBytes(programDir() + "Kasa Üst.kyt"), upperBytes);
 }
 
 TEST_F(ShortcutsTest, DraggedPlaces)
@@ -339,7 +428,7 @@ TEST_F(ShortcutsTest, DeletingRemovesOnlyItsOwnFileAndTheBuiltInOneRefuses)
     anamenu *w = showMain();
     ShortcutDesktop *d = desk(w);
     ASSERT_EQ(d->count(), 4);
-    const int lower = d->fileName(1) == u"Mizan" ? 1 : 2;
+    const int lower = d->fileName(1) == u"Mizan.kyt" ? 1 : 2;
     d->DeleteShortcut(int16_t(lower));
     EXPECT_FALSE(QFile::exists(programDir() + "Mizan.kyt"));
     EXPECT_TRUE(QFile::exists(programDir() + "MIZAN.kyt"));
@@ -354,7 +443,7 @@ TEST_F(ShortcutsTest, DeletingRemovesOnlyItsOwnFileAndTheBuiltInOneRefuses)
     const QPointF last = d->labelPos(2);
     w->close();
     ShortcutFileData data;
-    ASSERT_TRUE(ReadShortcutFile(d ? QStringLiteral("Muavin") : QString(), &data));
+    ASSERT_TRUE(ReadShortcutFile(d ? QStringLiteral("Muavin.kyt") : QString(), &data));
     EXPECT_EQ(QPointF(data.x, data.y), last);
 }
 
@@ -391,7 +480,7 @@ TEST_F(ShortcutsTest, ANewShortcutNeedsAProgramAndANameNoOtherHas)
     EXPECT_EQ(readBytes(programDir() + "Gelir_Gider.kyt"),
               QByteArray("[kisayol]\r\nicon=Yok\r\nprg=11\r\nX=300\r\nY=150\r\nparam=\r\n"));
     ASSERT_EQ(d->count(), 3);
-    EXPECT_EQ(d->fileName(2), QStringLiteral("Gelir_Gider"));
+    EXPECT_EQ(d->fileName(2), QStringLiteral("Gelir_Gider.kyt"));
     EXPECT_TRUE(gParameter.isEmpty());
     EXPECT_EQ(gShortcutIndex, -1);
 }
@@ -404,7 +493,7 @@ TEST_F(ShortcutsTest, ANewShortcutClosedWithoutSavingGoes)
     whenModal<kyol>([&](kyol *k) { clickOn(k->Command2); });
     d->NewShortcut();
     EXPECT_EQ(d->count(), 1);
-    EXPECT_EQ(ShortcutFileNames(), QStringList{QStringLiteral("TARVENA")});
+    EXPECT_EQ(ShortcutFileNames(), QStringList{QStringLiteral("TARVENA.kyt")});
 }
 
 TEST_F(ShortcutsTest, ARenameCancelledWithVazgecLeavesFileAndLabel)
@@ -425,7 +514,7 @@ TEST_F(ShortcutsTest, ARenameCancelledWithVazgecLeavesFileAndLabel)
     });
     EXPECT_EQ(d->label(1)->text(), QStringLiteral(" MİZAN "));
     EXPECT_EQ(readBytes(programDir() + "Mizan.kyt"), before);
-    EXPECT_EQ(ShortcutFileNames(), QStringList{QStringLiteral("Mizan")});
+    EXPECT_EQ(ShortcutFileNames(), QStringList{QStringLiteral("Mizan.kyt")});
     EXPECT_EQ(gShortcutIndex, -1);
     EXPECT_TRUE(gParameter.isEmpty());
 }
@@ -446,7 +535,7 @@ TEST_F(ShortcutsTest, ARenameWithTamamReplacesOnlyItsOwnFile)
     });
     EXPECT_FALSE(QFile::exists(programDir() + "Mizan.kyt"));
     ShortcutFileData data;
-    ASSERT_TRUE(ReadShortcutFile(QStringLiteral("Kesin Mizan"), &data));
+    ASSERT_TRUE(ReadShortcutFile(QStringLiteral("Kesin Mizan.kyt"), &data));
     EXPECT_EQ(data.prg, QStringLiteral("11"));
     EXPECT_EQ(QPointF(data.x, data.y), QPointF(std::round(at.x()), std::round(at.y())));
     EXPECT_EQ(readBytes(programDir() + "Muavin.kyt"), other);

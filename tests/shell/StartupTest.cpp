@@ -7,6 +7,7 @@
 #include "core/IniFiles.h"
 #include "platform/SettingsStore.h"
 #include "shell/start.h"
+#include "support/UnreadableFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -261,6 +262,30 @@ TEST_F(StartupTest, FillingTheProgramFolderNeverReplacesAFile)
     FillProgramFolder(shippedDir(), target);
     EXPECT_EQ(readBytes(target + QStringLiteral("tdhp.txt")), QByteArray("mine"));
     EXPECT_TRUE(QFileInfo(target + QStringLiteral("image/deniz/renk.dat")).isFile());
+}
+
+// A shipped file whose read fails makes no file in the program folder:
+// an empty or half copy would stand there for good, as nothing that is
+// there is ever replaced. A later start copies it whole.
+TEST_F(StartupTest, RegressionAShippedFileThatCannotBeReadIsCopiedWholeLater)
+{
+    const QString shipped = homeDir() + QStringLiteral("shipped/");
+    const QString target = homeDir() + QStringLiteral("prog/");
+    ASSERT_TRUE(QDir().mkpath(shipped + QStringLiteral("image/deniz")));
+    const QByteArray record = readBytes(shippedDir() + QStringLiteral("image/deniz/renk.dat"));
+    ASSERT_EQ(record.size(), kColorSchemeSize);
+    writeBytes(shipped + QStringLiteral("image/deniz/renk.dat"), record);
+    writeBytes(shipped + QStringLiteral("tdhp.txt"), "plan");
+    {
+        UnreadableFile unreadable(Unreadable::ReadError, shipped + QStringLiteral("image/deniz/renk.dat"),
+                                  homeDir());
+        ASSERT_TRUE(unreadable.ok());
+        FillProgramFolder(shipped, target);
+    }
+    EXPECT_EQ(readBytes(target + QStringLiteral("tdhp.txt")), QByteArray("plan"));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("image/deniz/renk.dat")));
+    FillProgramFolder(shipped, target);
+    EXPECT_EQ(readBytes(target + QStringLiteral("image/deniz/renk.dat")), record);
 }
 
 } // namespace

@@ -180,7 +180,7 @@ TEST_F(ThemeTest, AMissingOrShortRecordKeepsTheColoursAndCreatesNothing)
 
 TEST_F(ThemeTest, LoadThemeColorsSetsTheFormBackColour)
 {
-    ASSERT_TRUE(LoadThemeColors(programDir() + QStringLiteral("image/deniz/")));
+    ASSERT_EQ(LoadThemeColors(programDir() + QStringLiteral("image/deniz/")), WholeFileRead::Read);
     EXPECT_EQ(gFormBackColor, gColors.FormBack);
     ColorScheme deniz;
     ASSERT_TRUE(readColorSchemeFile(programDir() + QStringLiteral("image/deniz/renk.dat"), &deniz));

@@ -37,9 +37,9 @@ TEST_F(UnreadSettingsWindowsTest, RegressionAWindowWhoseSettingsCannotBeReadDoes
 {
     writeShortcut(u"Mizan"_s, u"11"_s, 100, 200, QString(), u"x"_s);
     anamenu *main = showMain();
-    ASSERT_EQ(desk(main)->fileName(1), u"Mizan"_s);
+    ASSERT_EQ(desk(main)->fileName(1), u"Mizan.kyt"_s);
     const WindowCase cases[] = {
-        {"kyol", u"Kısa Yol Dosyası"_s, [] { return ShortcutFilePath(u"Mizan"_s); },
+        {"kyol", u"Kısa Yol Dosyası"_s, [] { return ShortcutFilePath(u"Mizan.kyt"_s); },
          [this] { writeShortcut(u"Mizan"_s, u"11"_s, 100, 200, QString(), u"x"_s); },
          [] { gShortcutIndex = 1; },
          [](QWidget *w) {

@@ -24,6 +24,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -227,6 +229,38 @@ TEST_F(HizfiayrTest, RegressionTypesThatCannotBeReadOpenNoWindowAndAreNotWritten
         EXPECT_EQ(dialogs.texts().value(0), u"Hızlı Fiş Ayarları Okunamadı.\n"_s + file.systemError());
         EXPECT_FALSE(poster && poster->isVisible());
         delete poster.data();
+    }
+}
+
+// hfis.dat could be read when the window opened but not when "Tamam"
+// writes it: the bytes a longer file holds after the ten types cannot be
+// kept, so nothing is written, the window says why and stays.
+TEST_F(HizfiayrTest, RegressionAFileThatCannotBeReadAtTamamIsNotWrittenOver)
+{
+    open();
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    ASSERT_FALSE(w && w->isVisible());
+    const QByteArray stored = fileBytes() + "EK KAYIT";
+    writeBytes(QuickVoucherTypesPath(), stored);
+    for (Unreadable form : kUnreadableForms) {
+        SCOPED_TRACE(UnreadableName(form));
+        dialogs.clear();
+        open();
+        retype(w->TextBox1[10], u"Tahsilat"_s);
+        std::optional<UnreadableFile> file;
+        file.emplace(form, QuickVoucherTypesPath(), tempDir() + u".."_s);
+        ASSERT_TRUE(file->ok());
+        const QFileInfo before(QuickVoucherTypesPath());
+        QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{u"Hızlı Fiş Ayarları Kaydedilemedi.\n"_s + file->systemError()});
+        EXPECT_TRUE(w && w->isVisible());
+        const QFileInfo after(QuickVoucherTypesPath());
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.permissions(), before.permissions());
+        file.reset();
+        EXPECT_EQ(fileBytes(), stored);
+        delete w.data();
     }
 }
 
