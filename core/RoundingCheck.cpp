@@ -50,10 +50,14 @@ LineAmountFinding ExamineLineAmount(const QSet<int64_t> &realLines)
     // The line's voucher as it is now: another computer may have written
     // the line again since the walk began.
     std::vector<std::pair<int64_t, LineAmount>> lines;
-    if (!ReadWholeLineAmounts(ReadField(gFistraRs, QStringLiteral("fisno")).toLong(), lines)) {
+    const int32_t voucher = ReadField(gFistraRs, QStringLiteral("fisno")).toLong();
+    const WholeAmounts made = ReadWholeLineAmounts(voucher, lines);
+    if (made != WholeAmounts::Done) {
         LineAmountFinding f;
         f.stored = read.toText();
         f.readFailed = true;
+        if (made != WholeAmounts::ReadFailed)
+            f.refusal = WholeAmountsRefusal(voucher, made);
         return f;
     }
     for (const auto &[line, amount] : lines) {

@@ -35,7 +35,8 @@ struct LineAmountFinding {
     QString stored;                  // the amount as the file holds it, as plain text
     std::optional<Currency> correct; // what it should hold; nullopt: beyond the range, or unreadable
     bool differs = false;            // correct is not what the file holds
-    bool readFailed = false;         // the line's voucher could not be read
+    bool readFailed = false;         // the line's voucher could not be read, or made whole
+    QString refusal;                 // why its voucher has no whole amounts (WholeAmountsRefusal)
 };
 
 // A line stored whole should hold CorrectLineAmount of it. A line of

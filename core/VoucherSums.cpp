@@ -89,7 +89,18 @@ LineAmount LineAmountOf(const db::RowValues &row, size_t at)
     return l;
 }
 
-bool WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum, Currency creditSum)
+namespace {
+
+// Whether whole lies less than a ten-thousandth from real (not a whole
+// number, so its two neighbours are exact).
+bool closeToReal(Currency whole, double real)
+{
+    return whole.raw() == int64_t(std::floor(real)) || whole.raw() == int64_t(std::ceil(real));
+}
+
+} // namespace
+
+WholeAmounts WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum, Currency creditSum)
 {
     for (LineAmount &l : lines)
         l.whole = l.read;
@@ -100,13 +111,15 @@ bool WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum, Currenc
         for (size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].debit != debit)
                 continue;
-            if (!Currency::add(readings, lines[i].read, &readings))
-                return false;
+            if (!Currency::add(readings, lines[i].read, &readings)) {
+                ok = false;
+                break;
+            }
             if (lines[i].real)
                 reals.push_back(i);
         }
         Currency beyond;
-        if (!Currency::subtract(debit ? debitSum : creditSum, readings, &beyond)) {
+        if (!ok || !Currency::subtract(debit ? debitSum : creditSum, readings, &beyond)) {
             ok = false;
             continue;
         }
@@ -125,16 +138,23 @@ bool WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum, Currenc
         std::stable_sort(reals.begin(), reals.end(),
                          [&](size_t x, size_t y) { return against(x) > against(y); });
         const Currency step = Currency::fromRaw(steps > 0 ? 1 : -1);
-        for (int64_t k = 0; k < std::llabs(steps); ++k)
-            lines[reals[size_t(k)]].whole += step;
+        for (int64_t k = 0; k < std::llabs(steps); ++k) {
+            LineAmount &l = lines[reals[size_t(k)]];
+            l.whole += step;
+            // A sum the database added up in doubles may lie further from
+            // the lines than their REALs can take it.
+            if (!closeToReal(l.whole, *l.real))
+                ok = false;
+        }
     }
-    if (!ok)
-        for (LineAmount &l : lines)
-            l.whole = l.read;
-    return ok;
+    if (ok)
+        return WholeAmounts::Done;
+    for (LineAmount &l : lines)
+        l.whole = l.read;
+    return WholeAmounts::Unreachable;
 }
 
-bool ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines)
+WholeAmounts ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines)
 {
     lines.clear();
     ColumnTypes types = LineAmountTypes();
@@ -154,14 +174,21 @@ bool ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmo
             return true;
         });
     if (!read)
-        return false;
+        return WholeAmounts::ReadFailed;
     std::vector<LineAmount> amounts;
     amounts.reserve(lines.size());
     for (const auto &[rowid, l] : lines)
         amounts.push_back(l);
-    if (!WholeLineAmounts(amounts, debitSum, creditSum))
-        return false;
+    const WholeAmounts made = WholeLineAmounts(amounts, debitSum, creditSum);
+    if (made != WholeAmounts::Done)
+        return made;
     for (size_t i = 0; i < lines.size(); ++i)
         lines[i].second = amounts[i];
-    return true;
+    return made;
+}
+
+QString WholeAmountsRefusal(int32_t number, WholeAmounts why)
+{
+    Q_UNUSED(why);
+    return QStringLiteral("%1 Numaralı Fişin Tutarları Toplamları Korunarak Yuvarlanamadı.").arg(number);
 }

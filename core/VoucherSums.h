@@ -12,10 +12,14 @@
 // while 5.00005 alone reads as 5.0000.
 //
 // Whole amounts: where such a line must become whole ten-thousandths (the
-// transfer file carries nothing else, the copy and the rounding check
-// store nothing else), WholeLineAmounts gives every REAL line the whole
-// amount that keeps its voucher's sums as this rule adds them, so that a
-// voucher and its header stay as the company shows them.
+// transfer file carries nothing else, the copy, the carry-forward and the
+// rounding check store nothing else), WholeLineAmounts gives every REAL
+// line the whole amount that keeps its voucher's sums as this rule adds
+// them, so that a voucher and its header stay as the company shows them.
+// It refuses a voucher rather than move a line a ten-thousandth or more
+// from what is stored (a side above 2^53 ten-thousandths holding a REAL
+// is added up in doubles, and its sum may lie further from its lines);
+// its callers name the voucher with WholeAmountsRefusal.
 //
 // Not here: the sums of the reports (by account, by period), which add
 // lines their own way.
@@ -61,20 +65,29 @@ const ColumnTypes &LineAmountTypes();
 // The line of a row selected with LineAmountColumnsSql, from column at.
 LineAmount LineAmountOf(const db::RowValues &row, size_t at);
 
+// What WholeLineAmounts made of a voucher's lines.
+enum class WholeAmounts {
+    Done,        // every line has its whole amount
+    Unreachable, // a side's sum lies further from its lines than a ten-thousandth each
+    ReadFailed,  // (ReadWholeLineAmounts) the lines could not be read
+};
+
 // Gives each line, in the order given, its whole amount: a line stored
 // whole keeps it; the REAL ones start from their reading, and what their
 // voucher's sums (debitSum, creditSum, by the rule above) hold beyond the
 // sums of those readings goes to them a ten-thousandth each, first to those
 // whose reading moved them furthest the other way (of two alike, the
 // earlier). So the whole amounts of each side add up to its sum, and no
-// line moves a ten-thousandth or more from what is stored. False when a
-// side's sum lies further from its readings than its REAL lines can take
-// that way (not for sums the database added up from these lines); every
-// line then keeps its reading.
-bool WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum, Currency creditSum);
+// line moves a ten-thousandth or more from what is stored. Unreachable
+// when a side's sum cannot be reached so (not for sums of these lines the
+// database added up exactly); every line then keeps its reading.
+WholeAmounts WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum, Currency creditSum);
 
 // The lines of voucher number with their whole amounts, by sira, then
 // record, each with its record (rowid); lines and sums read in one
-// statement. False when they cannot
-// be read or WholeLineAmounts fails.
-bool ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines);
+// statement.
+WholeAmounts ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines);
+
+// What a caller says of voucher number when its lines have no whole
+// amounts (Unreachable): the voucher by its number and why.
+QString WholeAmountsRefusal(int32_t number, WholeAmounts why);

@@ -3,7 +3,8 @@
 // amount decimals allow, asking line by line or correcting all. Each
 // correction stores the line with its voucher's totals
 // (core/RoundingCheck.h); a correction that cannot be stored is reported
-// and the closing message says that not all were made.
+// and the closing message says that not all were made, naming each voucher
+// whose amounts could not be made whole (WholeAmountsRefusal).
 #pragma once
 
 #include <QDialog>

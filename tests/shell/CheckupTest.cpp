@@ -9,6 +9,7 @@
 #include "shell/checkup.h"
 #include "support/OtherComputer.h"
 #include "support/RealAmounts.h"
+#include "support/WriteFaults.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -219,6 +220,42 @@ TEST_F(CheckupTest, RegressionAnAmountStoredAsARealIsMadeWholeWithItsVoucher)
         TryCloseRecordset(rs);
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(totals(3), std::make_pair(amount(c.totals.first), amount(c.totals.second)));
+    }
+}
+
+// A voucher whose REAL amounts have no whole amounts that keep its sums
+// keeps its lines, and the closing message names it: above 2^53
+// ten-thousandths its debit side is added up in doubles, and the check
+// wrote the REAL 0.00005 of a debit line as -0.0001.
+TEST_F(CheckupTest, RegressionAVoucherWhoseAmountsCannotBeMadeWholeIsNamedAndKept)
+{
+    const struct Case {
+        const char *name;
+        std::function<void()> leave; // voucher 3 as another program left it
+        const char *message;
+    } cases[] = {
+        {"a side added up in doubles",
+         [] { LeaveRealAmountsAbove2To53(3, QStringLiteral("100-01"), QStringLiteral("100-02"), QStringLiteral("320")); },
+         "Kontrol Bitmiştir.\n1 Satır Düzeltilemedi.\n3 Numaralı Fişin Tutarları Toplamları Korunarak Yuvarlanamadı."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TryExecuteSql(gDatabase, QStringLiteral("DELETE FROM fistra")));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, QStringLiteral("DELETE FROM fisgen")));
+        dialogs.clear();
+        gAmountDecimals = 4;
+        addVoucher(3, amount("15"), amount("15"));
+        addLine(3, "100-01", 0, amount("10"), "AAAAAAB1");
+        addLine(3, "320", 1, amount("15"), "AAAAAAB2");
+        addLine(3, "100-02", 0, amount("5"), "AAAAAAB3");
+        c.leave();
+        const QString before = DatabaseSnapshot(*gDatabase);
+        checkup w;
+        w.show();
+        QTest::mouseClick(w.Check1, Qt::LeftButton);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
     }
 }
 
