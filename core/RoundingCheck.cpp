@@ -23,9 +23,11 @@ std::optional<QSet<int64_t>> ReadRealAmountLines()
     QSet<int64_t> lines;
     const bool read = TryStreamQuery(
         gDatabase,
-        QStringLiteral("SELECT rowid FROM fistra WHERE typeof(tutar) = 'real' AND tutar <> round(tutar)"),
-        {}, {}, [&](const db::RowValues &v) {
-            lines.insert(v[0].toInt64());
+        QStringLiteral("SELECT rowid, %1 FROM fistra WHERE typeof(tutar) = 'real'").arg(LineAmountColumnsSql()),
+        {}, LineAmountTypes(), [&](const db::RowValues &v) {
+            // Not a whole amount, or none at all.
+            if (LineAmountOf(v, 1).real)
+                lines.insert(v[0].toInt64());
             return true;
         });
     if (!read)
@@ -52,12 +54,10 @@ LineAmountFinding ExamineLineAmount(const QSet<int64_t> &realLines)
     std::vector<std::pair<int64_t, LineAmount>> lines;
     const int32_t voucher = ReadField(gFistraRs, QStringLiteral("fisno")).toLong();
     const WholeAmounts made = ReadWholeLineAmounts(voucher, lines);
-    if (made != WholeAmounts::Done) {
+    if (made == WholeAmounts::ReadFailed) {
         LineAmountFinding f;
         f.stored = read.toText();
         f.readFailed = true;
-        if (made != WholeAmounts::ReadFailed)
-            f.refusal = WholeAmountsRefusal(voucher, made);
         return f;
     }
     for (const auto &[line, amount] : lines) {
@@ -66,6 +66,11 @@ LineAmountFinding ExamineLineAmount(const QSet<int64_t> &realLines)
         LineAmountFinding f;
         f.stored = QString::number(shiftDecimalPoint(*amount.real, -4), 'f',
                                    QLocale::FloatingPointShortest);
+        if (made != WholeAmounts::Done) {
+            f.readFailed = true;
+            f.refusal = WholeAmountsRefusal(voucher, made);
+            return f;
+        }
         f.correct = CorrectLineAmount(amount.whole);
         f.differs = f.correct.has_value();
         return f;

@@ -26,8 +26,9 @@
 std::optional<Currency> CorrectLineAmount(Currency stored);
 
 // The records (rowids) of the lines whose amount is stored as a REAL that
-// is not a whole number of ten-thousandths, read once before a walk;
-// nullopt when they cannot be read.
+// is not a whole number of ten-thousandths, or no amount at all (infinite,
+// or beyond the range: it reads as 0), read once before a walk; nullopt
+// when they cannot be read.
 std::optional<QSet<int64_t>> ReadRealAmountLines();
 
 // What the check finds on the line gFistraRs stands on.
@@ -42,7 +43,9 @@ struct LineAmountFinding {
 // A line stored whole should hold CorrectLineAmount of it. A line of
 // realLines should hold CorrectLineAmount of its whole amount in its
 // voucher (ReadWholeLineAmounts, core/VoucherSums.h: the voucher's sums
-// stay as they were), and always differs from what the file holds.
+// stay as they were), and always differs from what the file holds; when
+// its voucher has no whole amounts (a line that is no amount among them)
+// it is not corrected, and refusal names the voucher.
 LineAmountFinding ExamineLineAmount(const QSet<int64_t> &realLines);
 
 // Writes amount into the line gFistraRs stands on and sets the totals of

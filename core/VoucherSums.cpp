@@ -83,7 +83,9 @@ LineAmount LineAmountOf(const db::RowValues &row, size_t at)
     l.whole = l.read;
     if (!row[at + 2].isNull()) {
         const double d = row[at + 2].toDouble();
-        if (std::isfinite(d) && d != std::nearbyint(d))
+        // A REAL that has no amount reads as no value (0 to the sums).
+        l.amountless = row[at + 1].isNull();
+        if (l.amountless || d != std::nearbyint(d))
             l.real = d;
     }
     return l;
@@ -104,6 +106,9 @@ WholeAmounts WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum,
 {
     for (LineAmount &l : lines)
         l.whole = l.read;
+    for (const LineAmount &l : lines)
+        if (l.amountless)
+            return WholeAmounts::NoAmount;
     bool ok = true;
     for (const bool debit : {true, false}) {
         Currency readings;
@@ -189,6 +194,9 @@ WholeAmounts ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t,
 
 QString WholeAmountsRefusal(int32_t number, WholeAmounts why)
 {
-    Q_UNUSED(why);
+    if (why == WholeAmounts::NoAmount)
+        return QStringLiteral("%1 Numaralı Fişte Tutarı Okunamayan Satır Var.\n"
+                              "Satırın Tutarını Fişte Yeniden Giriniz.")
+            .arg(number);
     return QStringLiteral("%1 Numaralı Fişin Tutarları Toplamları Korunarak Yuvarlanamadı.").arg(number);
 }

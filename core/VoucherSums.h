@@ -18,8 +18,10 @@
 // them, so that a voucher and its header stay as the company shows them.
 // It refuses a voucher rather than move a line a ten-thousandth or more
 // from what is stored (a side above 2^53 ten-thousandths holding a REAL
-// is added up in doubles, and its sum may lie further from its lines);
-// its callers name the voucher with WholeAmountsRefusal.
+// is added up in doubles, and its sum may lie further from its lines), or
+// make up an amount for a REAL that is none (infinite, or beyond the
+// amount range: it reads as 0, and its side's sum with it); its callers
+// name the voucher with WholeAmountsRefusal.
 //
 // Not here: the sums of the reports (by account, by period), which add
 // lines their own way.
@@ -52,7 +54,8 @@ bool StoredVoucherSums(int32_t number, Currency *debit, Currency *credit);
 struct LineAmount {
     bool debit = true;
     Currency read;              // the amount as read (a REAL rounded half to even)
-    std::optional<double> real; // the stored REAL, in ten-thousandths, when not a whole number
+    std::optional<double> real; // the stored REAL, in ten-thousandths, when not a whole amount
+    bool amountless = false;    // a REAL that is no amount (read as 0): infinite, or beyond the range
     Currency whole;             // set by WholeLineAmounts
 };
 
@@ -68,6 +71,7 @@ LineAmount LineAmountOf(const db::RowValues &row, size_t at);
 // What WholeLineAmounts made of a voucher's lines.
 enum class WholeAmounts {
     Done,        // every line has its whole amount
+    NoAmount,    // a line is amountless
     Unreachable, // a side's sum lies further from its lines than a ten-thousandth each
     ReadFailed,  // (ReadWholeLineAmounts) the lines could not be read
 };
@@ -80,7 +84,8 @@ enum class WholeAmounts {
 // earlier). So the whole amounts of each side add up to its sum, and no
 // line moves a ten-thousandth or more from what is stored. Unreachable
 // when a side's sum cannot be reached so (not for sums of these lines the
-// database added up exactly); every line then keeps its reading.
+// database added up exactly), NoAmount when a line is amountless; every
+// line then keeps its reading.
 WholeAmounts WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum, Currency creditSum);
 
 // The lines of voucher number with their whole amounts, by sira, then
@@ -89,5 +94,5 @@ WholeAmounts WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum,
 WholeAmounts ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines);
 
 // What a caller says of voucher number when its lines have no whole
-// amounts (Unreachable): the voucher by its number and why.
+// amounts (NoAmount or Unreachable): the voucher by its number and why.
 QString WholeAmountsRefusal(int32_t number, WholeAmounts why);

@@ -14,6 +14,7 @@ struct In {
     bool debit;
     int64_t read;               // ten-thousandths
     std::optional<double> real; // ten-thousandths
+    bool amountless = false;
 };
 
 TEST(VoucherSumsTest, WholeAmountsAddUpToTheVoucherSums)
@@ -43,6 +44,8 @@ TEST(VoucherSumsTest, WholeAmountsAddUpToTheVoucherSums)
          {{true, 9007199254740993, {}}, {true, 0, 0.5}, {false, 9007199254740993, {}}},
          9007199254740992, 9007199254740993, false, {9007199254740993, 0, 9007199254740993}},
         {"a REAL read up cannot go up again: refused", {{true, 2, 1.6}, {true, 5, {}}}, 8, 0, false, {2, 5}},
+        {"a line that is no amount: refused", {{true, 0, 0.5}, {true, 0, {}, true}, {false, 1, {}}}, 1, 1, false,
+         {0, 0, 1}},
         {"one read up, one read down: the one read down goes up",
          {{true, 2, 1.6}, {true, 1, 1.4}}, 4, 0, true, {2, 2}},
     };
@@ -54,6 +57,7 @@ TEST(VoucherSumsTest, WholeAmountsAddUpToTheVoucherSums)
             l.debit = in.debit;
             l.read = Currency::fromRaw(in.read);
             l.real = in.real;
+            l.amountless = in.amountless;
             lines.push_back(l);
         }
         EXPECT_EQ(WholeLineAmounts(lines, Currency::fromRaw(c.debitSum), Currency::fromRaw(c.creditSum))

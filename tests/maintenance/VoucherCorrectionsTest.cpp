@@ -425,7 +425,7 @@ TEST_F(VoucherCorrectionsTest, RegressionACopyWithARealAmountKeepsTheSumsOfItsLi
 // is not copied, and the message names it: above 2^53 ten-thousandths the
 // debit side is added up in doubles (900719925474.0992 for
 // 900719925474.0993 and 0.00005), and the copy gave the REAL -0.0001,
-// stored as 0.0001.
+// stored as 0.0001; an infinite REAL has no amount at all.
 TEST_F(VoucherCorrectionsTest, RegressionASourceWhoseAmountsCannotBeMadeWholeIsNotCopied)
 {
     const struct Case {
@@ -437,6 +437,11 @@ TEST_F(VoucherCorrectionsTest, RegressionASourceWhoseAmountsCannotBeMadeWholeIsN
          [] { LeaveRealAmountsAbove2To53(3, u"100-01"_s, u"100"_s, u"320"_s); },
          u"Fiş Kopyalanamadı.\n3 Numaralı Fişin Tutarları Toplamları Korunarak Yuvarlanamadı.\n"
          "Kayıtlar Eski Halinde Bırakıldı."},
+        // It read as 0, and was copied as 0.
+        {"an amount that is no amount",
+         [] { LeaveAmounts(3, {{u"100"_s, u"1e999"_s}}, u"0"_s, u"150000"_s); },
+         u"Fiş Kopyalanamadı.\n3 Numaralı Fişte Tutarı Okunamayan Satır Var.\n"
+         "Satırın Tutarını Fişte Yeniden Giriniz.\nKayıtlar Eski Halinde Bırakıldı."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

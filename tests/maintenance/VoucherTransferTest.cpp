@@ -894,7 +894,8 @@ TEST_F(VoucherTransferTest, RegressionAVoucherWhoseHeaderIsItsLinesSumsExportsAn
 // it was. Above 2^56 ten-thousandths SQLite adds 7205759403792.9 and
 // 0.00005 up in doubles to 7205759403792.8992; the export named only that
 // header total, which the file cannot carry. (A sum off by a ten-thousandth
-// or two lies where the file carries no amount.)
+// or two lies where the file carries no amount.) An infinite REAL has no
+// amount at all.
 TEST_F(VoucherTransferTest, RegressionAVoucherWhoseAmountsCannotBeMadeWholeRefusesTheExportByItsNumber)
 {
     const struct Case {
@@ -908,6 +909,10 @@ TEST_F(VoucherTransferTest, RegressionAVoucherWhoseAmountsCannotBeMadeWholeRefus
                           u"72057594037928992"_s, u"72057594037929000"_s);
          },
          u"3 Numaralı Fişin Tutarları Toplamları Korunarak Yuvarlanamadı."},
+        // It read as 0, and went out as 0.
+        {"an amount that is no amount",
+         [] { LeaveAmounts(3, {{u"100"_s, u"1e999"_s}}, u"100000"_s, u"150000"_s); },
+         u"3 Numaralı Fişte Tutarı Okunamayan Satır Var.\nSatırın Tutarını Fişte Yeniden Giriniz."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -226,7 +226,8 @@ TEST_F(CheckupTest, RegressionAnAmountStoredAsARealIsMadeWholeWithItsVoucher)
 // A voucher whose REAL amounts have no whole amounts that keep its sums
 // keeps its lines, and the closing message names it: above 2^53
 // ten-thousandths its debit side is added up in doubles, and the check
-// wrote the REAL 0.00005 of a debit line as -0.0001.
+// wrote the REAL 0.00005 of a debit line as -0.0001; an infinite REAL has
+// no amount at all, and is found and reported, not made up.
 TEST_F(CheckupTest, RegressionAVoucherWhoseAmountsCannotBeMadeWholeIsNamedAndKept)
 {
     const struct Case {
@@ -237,6 +238,14 @@ TEST_F(CheckupTest, RegressionAVoucherWhoseAmountsCannotBeMadeWholeIsNamedAndKep
         {"a side added up in doubles",
          [] { LeaveRealAmountsAbove2To53(3, QStringLiteral("100-01"), QStringLiteral("100-02"), QStringLiteral("320")); },
          "Kontrol Bitmiştir.\n1 Satır Düzeltilemedi.\n3 Numaralı Fişin Tutarları Toplamları Korunarak Yuvarlanamadı."},
+        // It read as 0 and was passed without a word, its side's sum 0.
+        {"an amount that is no amount, beside a REAL on its side",
+         [] {
+             LeaveAmounts(3, {{QStringLiteral("100-01"), QStringLiteral("1e999")}, {QStringLiteral("100-02"), QStringLiteral("50000.5")}},
+                          QStringLiteral("0"), QStringLiteral("150000"));
+         },
+         "Kontrol Bitmiştir.\n2 Satır Düzeltilemedi.\n3 Numaralı Fişte Tutarı Okunamayan Satır Var.\n"
+         "Satırın Tutarını Fişte Yeniden Giriniz."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
