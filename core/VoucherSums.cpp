@@ -159,14 +159,15 @@ WholeAmounts WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum,
     return WholeAmounts::Unreachable;
 }
 
-WholeAmounts ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines)
+bool ReadVoucherLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines,
+                            Currency *debitSum, Currency *creditSum)
 {
     lines.clear();
+    *debitSum = *creditSum = Currency();
     ColumnTypes types = LineAmountTypes();
     for (auto it = VoucherSumTypes().cbegin(); it != VoucherSumTypes().cend(); ++it)
         types.insert(it.key(), it.value());
-    Currency debitSum, creditSum;
-    const bool read = TryStreamQuery(
+    return TryStreamQuery(
         gDatabase,
         QStringLiteral("SELECT t.rowid AS rid, %1, s.b AS b, s.a AS a FROM fistra AS t "
                        "JOIN (%2) AS s ON s.fisno = t.fisno WHERE t.fisno = ?1 "
@@ -174,12 +175,15 @@ WholeAmounts ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t,
             .arg(LineAmountColumnsSql(QStringLiteral("t")), VoucherSumsSql(QStringLiteral("fisno = ?1"))),
         {FieldValue(number)}, types, [&](const db::RowValues &v) {
             lines.emplace_back(v[0].toInt64(), LineAmountOf(v, 1));
-            debitSum = v[4].toCurrency();
-            creditSum = v[5].toCurrency();
+            *debitSum = v[4].toCurrency();
+            *creditSum = v[5].toCurrency();
             return true;
         });
-    if (!read)
-        return WholeAmounts::ReadFailed;
+}
+
+WholeAmounts WholeLineAmounts(std::vector<std::pair<int64_t, LineAmount>> &lines, Currency debitSum,
+                              Currency creditSum)
+{
     std::vector<LineAmount> amounts;
     amounts.reserve(lines.size());
     for (const auto &[rowid, l] : lines)
@@ -190,6 +194,14 @@ WholeAmounts ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t,
     for (size_t i = 0; i < lines.size(); ++i)
         lines[i].second = amounts[i];
     return made;
+}
+
+WholeAmounts ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines)
+{
+    Currency debitSum, creditSum;
+    if (!ReadVoucherLineAmounts(number, lines, &debitSum, &creditSum))
+        return WholeAmounts::ReadFailed;
+    return WholeLineAmounts(lines, debitSum, creditSum);
 }
 
 QString WholeAmountsRefusal(int32_t number, WholeAmounts why)

@@ -57,6 +57,11 @@ struct LineAmount {
     std::optional<double> real; // the stored REAL, in ten-thousandths, when not a whole amount
     bool amountless = false;    // a REAL that is no amount (read as 0): infinite, or beyond the range
     Currency whole;             // set by WholeLineAmounts
+    // The same line as stored (whole is not compared).
+    bool sameStored(const LineAmount &o) const
+    {
+        return debit == o.debit && read == o.read && real == o.real && amountless == o.amountless;
+    }
 };
 
 // The columns of one line of fistra that LineAmountOf reads, from `at` on:
@@ -87,10 +92,16 @@ enum class WholeAmounts {
 // database added up exactly), NoAmount when a line is amountless; every
 // line then keeps its reading.
 WholeAmounts WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum, Currency creditSum);
+// The same for lines with their records (ReadVoucherLineAmounts).
+WholeAmounts WholeLineAmounts(std::vector<std::pair<int64_t, LineAmount>> &lines, Currency debitSum,
+                              Currency creditSum);
 
-// The lines of voucher number with their whole amounts, by sira, then
-// record, each with its record (rowid); lines and sums read in one
-// statement.
+// The lines of voucher number by sira, then record, each with its record
+// (rowid), and their sums; lines and sums read in one statement. False
+// when they cannot be read.
+bool ReadVoucherLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines,
+                            Currency *debitSum, Currency *creditSum);
+// Those lines with their whole amounts (WholeLineAmounts).
 WholeAmounts ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines);
 
 // What a caller says of voucher number when its lines have no whole

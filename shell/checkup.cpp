@@ -63,8 +63,9 @@ void checkup::Tamam_Click()
         accept();
         return;
     }
-    // The amounts another program left as REALs, found once.
-    const std::optional<QSet<int64_t>> realLines = ReadRealAmountLines();
+    // The amounts another program left as REALs, found once; each
+    // voucher's whole amounts worked out at its first such line.
+    std::optional<RealAmountLines> realLines = ReadRealAmountLines();
     if (!realLines) {
         ShowReadFailure();
         accept();
@@ -93,7 +94,7 @@ void checkup::Tamam_Click()
                                        vbYesNo | vbQuestion,
                                        QStringLiteral("Tarvena"))
                                     == vbYes;
-            if (fix && !CorrectVoucherLine(*found.correct)) {
+            if (fix && !CorrectVoucherLine(*found.correct, *realLines)) {
                 ++failed;
                 fileInUse = fileInUse || FileInUseElsewhere(gDatabase);
             }
