@@ -55,6 +55,17 @@ protected:
     {
         return rows(u"SELECT kod FROM hesplan ORDER BY kod"_s, {u"kod"_s});
     }
+    // Books holding voucher 3 of March alone: 10 on 100-01 and 5 on 100
+    // debit against 15 on 320, for another program's amounts to be left in.
+    static void onlyVoucher3()
+    {
+        for (const char *table : {"fisgen", "fistra", "hestoplam"})
+            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QLatin1String(table)));
+        addHeader(3, kMarch);
+        addLine(3, u"100-01"_s, 0, u"10"_s);
+        addLine(3, u"100"_s, 0, u"5"_s);
+        addLine(3, u"320"_s, 1, u"15"_s);
+    }
     static QStringList totals()
     {
         return rows(u"SELECT * FROM hestoplam ORDER BY kod"_s,
@@ -390,12 +401,7 @@ TEST_F(VoucherCorrectionsTest, RegressionACopyWithARealAmountKeepsTheSumsOfItsLi
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char *table : {"fisgen", "fistra", "hestoplam"})
-            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QLatin1String(table)));
-        addHeader(3, kMarch);
-        addLine(3, u"100-01"_s, 0, u"10"_s);
-        addLine(3, u"100"_s, 0, u"5"_s);
-        addLine(3, u"320"_s, 1, u"15"_s);
+        onlyVoucher3();
         LeaveRealAmounts(3, u"100-01"_s, u"100"_s, u"320"_s);
         addHeader(5, kMarch, 3, 0, u"0.0001"_s, u"0.0001"_s);
         addLine(5, u"100"_s, 0, u"0.0001"_s);
@@ -445,12 +451,7 @@ TEST_F(VoucherCorrectionsTest, RegressionASourceWhoseAmountsCannotBeMadeWholeIsN
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char *table : {"fisgen", "fistra", "hestoplam"})
-            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QLatin1String(table)));
-        addHeader(3, kMarch);
-        addLine(3, u"100-01"_s, 0, u"10"_s);
-        addLine(3, u"100"_s, 0, u"5"_s);
-        addLine(3, u"320"_s, 1, u"15"_s);
+        onlyVoucher3();
         c.leave();
         const QString before = snapshot();
         for (const int32_t target : {9, 3}) {

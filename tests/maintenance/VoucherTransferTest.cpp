@@ -101,6 +101,15 @@ QStringList rows(const QString &sql)
     return out;
 }
 
+// Books holding voucher 3 alone: 10 on 100-01 and 5 on 100 debit against
+// 15 on 320, for another program's amounts to be left in.
+void onlyVoucher3()
+{
+    for (const char *table : {"fisgen", "fistra", "hestoplam"})
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QLatin1String(table)));
+    addVoucher(3, QDate(2024, 3, 15), {{u"100-01", 0, 10, 0, 1}, {u"100", 0, 5, 0, 2}, {u"320", 1, 15, 0, 3}});
+}
+
 // A pair of files built record by record (the codec has its own tests).
 struct PairBuilder {
     QByteArray headers, lines;
@@ -850,9 +859,7 @@ TEST_F(VoucherTransferTest, RegressionAVoucherWhoseHeaderIsItsLinesSumsExportsAn
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char *table : {"fisgen", "fistra", "hestoplam"})
-            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QLatin1String(table)));
-        addVoucher(3, QDate(2024, 3, 15), {{u"100-01", 0, 10, 0, 1}, {u"100", 0, 5, 0, 2}, {u"320", 1, 15, 0, 3}});
+        onlyVoucher3();
         c.leave();
 
         const TransferExportResult r = ExportVouchers(base, listed(1, 99));
@@ -916,9 +923,7 @@ TEST_F(VoucherTransferTest, RegressionAVoucherWhoseAmountsCannotBeMadeWholeRefus
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char *table : {"fisgen", "fistra", "hestoplam"})
-            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QLatin1String(table)));
-        addVoucher(3, QDate(2024, 3, 15), {{u"100-01", 0, 10, 0, 1}, {u"100", 0, 5, 0, 2}, {u"320", 1, 15, 0, 3}});
+        onlyVoucher3();
         c.leave();
         const QByteArray oldHeaders(77, 'h'), oldLines(67 * 2, 'l');
         writeBytes(transferHeaderPath(base), oldHeaders);

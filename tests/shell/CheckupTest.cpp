@@ -1,7 +1,9 @@
 // The rounding check: a line with more decimals than allowed is corrected
 // together with its voucher's totals, a rounded line is passed without a
 // question, "Tümünü Düzelt" corrects without asking, No keeps every
-// amount, and an empty company closes at once.
+// amount, and an empty company closes at once; amounts another program
+// left as REALs take their shares of their voucher's whole amounts, so
+// correcting all keeps every voucher's sums.
 #include "ShellFixture.h"
 
 #include "core/CompanyParameters.h"
@@ -19,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -103,6 +106,15 @@ protected:
         Currency debit, credit;
         ASSERT_TRUE(StoredVoucherSums(number, &debit, &credit));
         addVoucher(number, debit, credit);
+    }
+    // Voucher number with debit lines 12.345649, 23.456745 and 34.56784
+    // stored as REALs (their sum rounds to 70.3702) against 70.3702.
+    static void addThreeRealDebits(int32_t number)
+    {
+        addStoredVoucher(number, {{QStringLiteral("100-01"), 0, QStringLiteral("123456.49")},
+                                  {QStringLiteral("100-02"), 0, QStringLiteral("234567.45")},
+                                  {QStringLiteral("100-03"), 0, QStringLiteral("345678.4")},
+                                  {QStringLiteral("320"), 1, QStringLiteral("703702")}});
     }
     // Voucher number's lines in the order added, "amount storage", and
     // its totals and sums, "borc alacak / sums".
@@ -323,10 +335,7 @@ TEST_F(CheckupTest, RegressionAVoucherWhoseAmountsCannotBeMadeWholeIsNamedAndKep
 TEST_F(CheckupTest, RegressionCorrectingAllRealLinesKeepsTheVouchersSums)
 {
     gAmountDecimals = 4;
-    addStoredVoucher(1, {{QStringLiteral("100-01"), 0, QStringLiteral("123456.49")},
-                         {QStringLiteral("100-02"), 0, QStringLiteral("234567.45")},
-                         {QStringLiteral("100-03"), 0, QStringLiteral("345678.4")},
-                         {QStringLiteral("320"), 1, QStringLiteral("703702")}});
+    addThreeRealDebits(1);
     addStoredVoucher(2, {{QStringLiteral("100-01"), 0, QStringLiteral("123456.25")},
                          {QStringLiteral("100-02"), 0, QStringLiteral("234567.35")},
                          {QStringLiteral("320"), 1, QStringLiteral("358024")}});
@@ -419,10 +428,7 @@ TEST_F(CheckupTest, LinesAnsweredNoKeepTheirRealsAndTheTotalsFollowTheLines)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(TryExecuteSql(gDatabase, QStringLiteral("DELETE FROM fistra")));
         ASSERT_TRUE(TryExecuteSql(gDatabase, QStringLiteral("DELETE FROM fisgen")));
-        addStoredVoucher(1, {{QStringLiteral("100-01"), 0, QStringLiteral("123456.49")},
-                             {QStringLiteral("100-02"), 0, QStringLiteral("234567.45")},
-                             {QStringLiteral("100-03"), 0, QStringLiteral("345678.4")},
-                             {QStringLiteral("320"), 1, QStringLiteral("703702")}});
+        addThreeRealDebits(1);
         {
             dialogs.clear();
             for (int answer : c.answers)
@@ -473,6 +479,30 @@ private:
     std::function<void()> m_meanwhile;
 };
 
+// Runs the check answering answers through dialogs; while the first
+// question is on screen another computer commits statements.
+void checkWhileAnotherComputerWrites(ScriptedResponder &dialogs, const QStringList &statements,
+                                     const QList<int> &answers)
+{
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    MeanwhileResponder meanwhile(dialogs, [&other, &statements] {
+        EXPECT_TRUE(other.commit([&statements](db::Database &d) {
+            return std::all_of(statements.cbegin(), statements.cend(),
+                               [&d](const QString &sql) { return d.execute(sql); });
+        }));
+    });
+    setDialogResponder(&meanwhile);
+    {
+        checkup w;
+        w.show();
+        for (int answer : answers)
+            dialogs.answer(answer);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+    }
+    setDialogResponder(&dialogs);
+}
+
 // The amount to correct was worked out before the question; a line that
 // another computer wrote again while the user read it (a new amount with
 // its header) is not written over with the old line's correction: the
@@ -481,21 +511,10 @@ private:
 TEST_F(CheckupTest, ALineChangedElsewhereWhileAskedIsNotWrittenOver)
 {
     addVouchers();
-    OtherComputer other;
-    ASSERT_TRUE(other.isOpen());
-    MeanwhileResponder meanwhile(dialogs, [&other] {
-        EXPECT_TRUE(other.commit([](db::Database &d) {
-            return d.execute(QStringLiteral("UPDATE fistra SET tutar = 70000 WHERE refer = 'AAAAAAA1'"))
-                   && d.execute(QStringLiteral("UPDATE fisgen SET borc = 171200 WHERE fisno = 1"));
-        }));
-    });
-    setDialogResponder(&meanwhile);
-    checkup w;
-    w.show();
-    for (int answer : {vbYes, vbNo, vbYes, vbYes})
-        dialogs.answer(answer);
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
-    setDialogResponder(&dialogs);
+    checkWhileAnotherComputerWrites(dialogs,
+                                    {QStringLiteral("UPDATE fistra SET tutar = 70000 WHERE refer = 'AAAAAAA1'"),
+                                     QStringLiteral("UPDATE fisgen SET borc = 171200 WHERE fisno = 1")},
+                                    {vbYes, vbNo, vbYes, vbYes});
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Kontrol Bitmiştir.\n1 Satır Düzeltilemedi."));
     EXPECT_EQ(lineAmounts(), (QList<Currency>{amount("7"), amount("10.12"), amount("20.245"),
                                               amount("5.01"), amount("5.01")}));
@@ -512,25 +531,11 @@ TEST_F(CheckupTest, ALineChangedElsewhereWhileAskedIsNotWrittenOver)
 TEST_F(CheckupTest, AShareIsNotWrittenOntoAVoucherWhoseLinesChangedElsewhere)
 {
     gAmountDecimals = 4;
-    addStoredVoucher(1, {{QStringLiteral("100-01"), 0, QStringLiteral("123456.49")},
-                         {QStringLiteral("100-02"), 0, QStringLiteral("234567.45")},
-                         {QStringLiteral("100-03"), 0, QStringLiteral("345678.4")},
-                         {QStringLiteral("320"), 1, QStringLiteral("703702")}});
-    OtherComputer other;
-    ASSERT_TRUE(other.isOpen());
-    MeanwhileResponder meanwhile(dialogs, [&other] {
-        EXPECT_TRUE(other.commit([](db::Database &d) {
-            return d.execute(QStringLiteral("UPDATE fistra SET tutar = 345678.6 WHERE refer = 'R0001-03'"))
-                   && d.execute(QStringLiteral("UPDATE fisgen SET borc = 703703 WHERE fisno = 1"));
-        }));
-    });
-    setDialogResponder(&meanwhile);
-    checkup w;
-    w.show();
-    for (int i = 0; i < 3; ++i)
-        dialogs.answer(vbYes);
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
-    setDialogResponder(&dialogs);
+    addThreeRealDebits(1);
+    checkWhileAnotherComputerWrites(dialogs,
+                                    {QStringLiteral("UPDATE fistra SET tutar = 345678.6 WHERE refer = 'R0001-03'"),
+                                     QStringLiteral("UPDATE fisgen SET borc = 703703 WHERE fisno = 1")},
+                                    {vbYes, vbYes, vbYes});
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Kontrol Bitmiştir.\n1 Satır Düzeltilemedi."));
     EXPECT_EQ(voucherAsStored(1),
               (QStringList{QStringLiteral("123456.49 real"), QStringLiteral("234567 integer"),
