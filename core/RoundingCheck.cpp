@@ -9,6 +9,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 std::optional<Currency> CorrectLineAmount(Currency stored)
 {
     try {
@@ -18,22 +20,38 @@ std::optional<Currency> CorrectLineAmount(Currency stored)
     }
 }
 
-std::optional<QSet<int64_t>> ReadRealAmountLines()
+std::optional<RealAmountLines> ReadRealAmountLines()
 {
-    QSet<int64_t> lines;
+    RealAmountLines real;
     const bool read = TryStreamQuery(
         gDatabase,
-        QStringLiteral("SELECT rowid FROM fistra WHERE typeof(tutar) = 'real' AND tutar <> round(tutar)"),
-        {}, {}, [&](const db::RowValues &v) {
-            lines.insert(v[0].toInt64());
+        QStringLiteral("SELECT rowid, %1 FROM fistra WHERE typeof(tutar) = 'real'").arg(LineAmountColumnsSql()),
+        {}, LineAmountTypes(), [&](const db::RowValues &v) {
+            // Not a whole amount, or none at all.
+            if (LineAmountOf(v, 1).real)
+                real.lines.insert(v[0].toInt64());
             return true;
         });
     if (!read)
         return std::nullopt;
-    return lines;
+    return real;
 }
 
-LineAmountFinding ExamineLineAmount(const QSet<int64_t> &realLines)
+namespace {
+
+using VoucherAmounts = std::vector<std::pair<int64_t, LineAmount>>;
+
+// The same lines in the same order, each as stored alike.
+bool sameLines(const VoucherAmounts &a, const VoucherAmounts &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const auto &x, const auto &y) {
+        return x.first == y.first && x.second.sameStored(y.second);
+    });
+}
+
+} // namespace
+
+LineAmountFinding ExamineLineAmount(RealAmountLines &real)
 {
     const Currency read = ReadField(gFistraRs, QStringLiteral("tutar")).toCurrency();
     // A line stored whole, as it reads.
@@ -45,37 +63,72 @@ LineAmountFinding ExamineLineAmount(const QSet<int64_t> &realLines)
         return f;
     };
     const int64_t rowid = CurrentRowid(gFistraRs);
-    if (!realLines.contains(rowid))
+    if (!real.lines.contains(rowid))
         return whole();
     // The line's voucher as it is now: another computer may have written
-    // the line again since the walk began.
-    std::vector<std::pair<int64_t, LineAmount>> lines;
-    if (!ReadWholeLineAmounts(ReadField(gFistraRs, QStringLiteral("fisno")).toLong(), lines)) {
+    // its lines since its whole amounts were worked out, or since the walk
+    // began.
+    const int32_t voucher = ReadField(gFistraRs, QStringLiteral("fisno")).toLong();
+    VoucherAmounts now;
+    Currency debitSum, creditSum;
+    if (!ReadVoucherLineAmounts(voucher, now, &debitSum, &creditSum)) {
         LineAmountFinding f;
         f.stored = read.toText();
         f.readFailed = true;
         return f;
     }
-    for (const auto &[line, amount] : lines) {
+    WholeAmounts made = WholeAmounts::Done;
+    auto kept = real.vouchers.find(voucher);
+    if (kept == real.vouchers.end() || !sameLines(*kept, now)) {
+        made = WholeLineAmounts(now, debitSum, creditSum);
+        if (made == WholeAmounts::Done)
+            kept = real.vouchers.insert(voucher, now);
+        else
+            real.vouchers.remove(voucher);
+    }
+    for (const auto &[line, amount] : now) {
         if (line != rowid || !amount.real)
             continue;
         LineAmountFinding f;
         f.stored = QString::number(shiftDecimalPoint(*amount.real, -4), 'f',
                                    QLocale::FloatingPointShortest);
-        f.correct = CorrectLineAmount(amount.whole);
+        if (made != WholeAmounts::Done) {
+            f.readFailed = true;
+            f.refusal = WholeAmountsRefusal(voucher, made);
+            return f;
+        }
+        const auto share = std::find_if(kept->cbegin(), kept->cend(),
+                                        [rowid](const auto &l) { return l.first == rowid; });
+        f.correct = CorrectLineAmount(share->second.whole);
         f.differs = f.correct.has_value();
         return f;
     }
     return whole(); // stored whole by now, or moved to another voucher
 }
 
-bool CorrectVoucherLine(Currency amount)
+bool CorrectVoucherLine(Currency amount, RealAmountLines &real)
 {
     if (IsEof(gFistraRs) || IsBof(gFistraRs))
         return false;
     const int32_t voucher = ReadField(gFistraRs, QStringLiteral("fisno")).toLong();
+    const int64_t rowid = CurrentRowid(gFistraRs);
     Transaction work(gDatabase);
-    if (!work.isActive() || !TryEdit(gFistraRs))
+    if (!work.isActive())
+        return false;
+    // A share goes only onto the voucher it was worked out for: the line's
+    // own record is compared at its write, the others here.
+    const auto kept = real.vouchers.find(voucher);
+    const auto line = kept == real.vouchers.end()
+                          ? VoucherAmounts::iterator()
+                          : std::find_if(kept->begin(), kept->end(),
+                                         [rowid](const auto &l) { return l.first == rowid; });
+    if (kept != real.vouchers.end() && line != kept->end() && line->second.real) {
+        VoucherAmounts now;
+        Currency debitSum, creditSum;
+        if (!ReadVoucherLineAmounts(voucher, now, &debitSum, &creditSum) || !sameLines(*kept, now))
+            return false;
+    }
+    if (!TryEdit(gFistraRs))
         return false;
     WriteField(gFistraRs, QStringLiteral("tutar"), FieldValue(amount));
     if (!TryUpdate(gFistraRs))
@@ -94,5 +147,19 @@ bool CorrectVoucherLine(Currency amount)
         if (!TryUpdate(gFisgenRs))
             return false;
     }
-    return work.commit();
+    if (!work.commit())
+        return false;
+    // The line as the file now holds it; a voucher kept without it has
+    // had a line moved in, and is worked out again at its next REAL line.
+    if (kept != real.vouchers.end()) {
+        if (line == kept->end()) {
+            real.vouchers.erase(kept);
+        } else {
+            LineAmount &l = line->second;
+            l.read = l.whole = amount;
+            l.real.reset();
+            l.amountless = false;
+        }
+    }
+    return true;
 }

@@ -84,16 +84,32 @@ LineAmount LineAmountOf(const db::RowValues &row, size_t at)
     l.whole = l.read;
     if (!row[at + 2].isNull()) {
         const double d = row[at + 2].toDouble();
-        if (std::isfinite(d) && d != std::nearbyint(d))
+        // A REAL that has no amount reads as no value (0 to the sums).
+        l.amountless = row[at + 1].isNull();
+        if (l.amountless || d != std::nearbyint(d))
             l.real = d;
     }
     return l;
 }
 
-bool WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum, Currency creditSum)
+namespace {
+
+// Whether whole lies less than a ten-thousandth from real (not a whole
+// number, so its two neighbours are exact).
+bool closeToReal(Currency whole, double real)
+{
+    return whole.raw() == int64_t(std::floor(real)) || whole.raw() == int64_t(std::ceil(real));
+}
+
+} // namespace
+
+WholeAmounts WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum, Currency creditSum)
 {
     for (LineAmount &l : lines)
         l.whole = l.read;
+    for (const LineAmount &l : lines)
+        if (l.amountless)
+            return WholeAmounts::NoAmount;
     bool ok = true;
     for (const bool debit : {true, false}) {
         Currency readings;
@@ -101,13 +117,15 @@ bool WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum, Currenc
         for (size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].debit != debit)
                 continue;
-            if (!Currency::add(readings, lines[i].read, &readings))
-                return false;
+            if (!Currency::add(readings, lines[i].read, &readings)) {
+                ok = false;
+                break;
+            }
             if (lines[i].real)
                 reals.push_back(i);
         }
         Currency beyond;
-        if (!Currency::subtract(debit ? debitSum : creditSum, readings, &beyond)) {
+        if (!ok || !Currency::subtract(debit ? debitSum : creditSum, readings, &beyond)) {
             ok = false;
             continue;
         }
@@ -126,23 +144,31 @@ bool WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum, Currenc
         std::stable_sort(reals.begin(), reals.end(),
                          [&](size_t x, size_t y) { return against(x) > against(y); });
         const Currency step = Currency::fromRaw(steps > 0 ? 1 : -1);
-        for (int64_t k = 0; k < std::llabs(steps); ++k)
-            lines[reals[size_t(k)]].whole += step;
+        for (int64_t k = 0; k < std::llabs(steps); ++k) {
+            LineAmount &l = lines[reals[size_t(k)]];
+            l.whole += step;
+            // A sum the database added up in doubles may lie further from
+            // the lines than their REALs can take it.
+            if (!closeToReal(l.whole, *l.real))
+                ok = false;
+        }
     }
-    if (!ok)
-        for (LineAmount &l : lines)
-            l.whole = l.read;
-    return ok;
+    if (ok)
+        return WholeAmounts::Done;
+    for (LineAmount &l : lines)
+        l.whole = l.read;
+    return WholeAmounts::Unreachable;
 }
 
-bool ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines)
+bool ReadVoucherLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines,
+                            Currency *debitSum, Currency *creditSum)
 {
     lines.clear();
+    *debitSum = *creditSum = Currency();
     ColumnTypes types = LineAmountTypes();
     for (auto it = VoucherSumTypes().cbegin(); it != VoucherSumTypes().cend(); ++it)
         types.insert(it.key(), it.value());
-    Currency debitSum, creditSum;
-    const bool read = TryStreamQuery(
+    return TryStreamQuery(
         gDatabase,
         QStringLiteral("SELECT t.rowid AS rid, %1, s.b AS b, s.a AS a FROM fistra AS t "
                        "JOIN (%2) AS s ON s.fisno = t.fisno WHERE t.fisno = ?1 "
@@ -150,19 +176,40 @@ bool ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmo
             .arg(LineAmountColumnsSql(QStringLiteral("t")), VoucherSumsSql(QStringLiteral("fisno = ?1"))),
         {FieldValue(number)}, types, [&](const db::RowValues &v) {
             lines.emplace_back(v[0].toInt64(), LineAmountOf(v, 1));
-            debitSum = v[4].toCurrency();
-            creditSum = v[5].toCurrency();
+            *debitSum = v[4].toCurrency();
+            *creditSum = v[5].toCurrency();
             return true;
         });
-    if (!read)
-        return false;
+}
+
+WholeAmounts WholeLineAmounts(std::vector<std::pair<int64_t, LineAmount>> &lines, Currency debitSum,
+                              Currency creditSum)
+{
     std::vector<LineAmount> amounts;
     amounts.reserve(lines.size());
     for (const auto &[rowid, l] : lines)
         amounts.push_back(l);
-    if (!WholeLineAmounts(amounts, debitSum, creditSum))
-        return false;
+    const WholeAmounts made = WholeLineAmounts(amounts, debitSum, creditSum);
+    if (made != WholeAmounts::Done)
+        return made;
     for (size_t i = 0; i < lines.size(); ++i)
         lines[i].second = amounts[i];
-    return true;
+    return made;
+}
+
+WholeAmounts ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines)
+{
+    Currency debitSum, creditSum;
+    if (!ReadVoucherLineAmounts(number, lines, &debitSum, &creditSum))
+        return WholeAmounts::ReadFailed;
+    return WholeLineAmounts(lines, debitSum, creditSum);
+}
+
+QString WholeAmountsRefusal(int32_t number, WholeAmounts why)
+{
+    if (why == WholeAmounts::NoAmount)
+        return QStringLiteral("%1 Numaralı Fişte Tutarı Okunamayan Satır Var.\n"
+                              "Satırın Tutarını Fişte Yeniden Giriniz.")
+            .arg(number);
+    return QStringLiteral("%1 Numaralı Fişin Tutarları Toplamları Korunarak Yuvarlanamadı.").arg(number);
 }

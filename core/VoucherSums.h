@@ -12,10 +12,16 @@
 // while 5.00005 alone reads as 5.0000.
 //
 // Whole amounts: where such a line must become whole ten-thousandths (the
-// transfer file carries nothing else, the copy and the rounding check
-// store nothing else), WholeLineAmounts gives every REAL line the whole
-// amount that keeps its voucher's sums as this rule adds them, so that a
-// voucher and its header stay as the company shows them.
+// transfer file carries nothing else, the copy, the carry-forward and the
+// rounding check store nothing else), WholeLineAmounts gives every REAL
+// line the whole amount that keeps its voucher's sums as this rule adds
+// them, so that a voucher and its header stay as the company shows them.
+// It refuses a voucher rather than move a line a ten-thousandth or more
+// from what is stored (a side above 2^53 ten-thousandths holding a REAL
+// is added up in doubles, and its sum may lie further from its lines), or
+// make up an amount for a REAL that is none (infinite, or beyond the
+// amount range: it reads as 0, and its side's sum with it); its callers
+// name the voucher with WholeAmountsRefusal.
 //
 // Not here: the sums of the reports (by account, by period), which add
 // lines their own way.
@@ -48,8 +54,14 @@ bool StoredVoucherSums(int32_t number, Currency *debit, Currency *credit);
 struct LineAmount {
     bool debit = true;
     Currency read;              // the amount as read (a REAL rounded half to even)
-    std::optional<double> real; // the stored REAL, in ten-thousandths, when not a whole number
+    std::optional<double> real; // the stored REAL, in ten-thousandths, when not a whole amount
+    bool amountless = false;    // a REAL that is no amount (read as 0): infinite, or beyond the range
     Currency whole;             // set by WholeLineAmounts
+    // The same line as stored (whole is not compared).
+    bool sameStored(const LineAmount &o) const
+    {
+        return debit == o.debit && read == o.read && real == o.real && amountless == o.amountless;
+    }
 };
 
 // The columns of one line of fistra that LineAmountOf reads, from `at` on:
@@ -61,20 +73,37 @@ const ColumnTypes &LineAmountTypes();
 // The line of a row selected with LineAmountColumnsSql, from column at.
 LineAmount LineAmountOf(const db::RowValues &row, size_t at);
 
+// What WholeLineAmounts made of a voucher's lines.
+enum class WholeAmounts {
+    Done,        // every line has its whole amount
+    NoAmount,    // a line is amountless
+    Unreachable, // a side's sum lies further from its lines than a ten-thousandth each
+    ReadFailed,  // (ReadWholeLineAmounts) the lines could not be read
+};
+
 // Gives each line, in the order given, its whole amount: a line stored
 // whole keeps it; the REAL ones start from their reading, and what their
 // voucher's sums (debitSum, creditSum, by the rule above) hold beyond the
 // sums of those readings goes to them a ten-thousandth each, first to those
 // whose reading moved them furthest the other way (of two alike, the
 // earlier). So the whole amounts of each side add up to its sum, and no
-// line moves a ten-thousandth or more from what is stored. False when a
-// side's sum lies further from its readings than its REAL lines can take
-// that way (not for sums the database added up from these lines); every
+// line moves a ten-thousandth or more from what is stored. Unreachable
+// when a side's sum cannot be reached so (not for sums of these lines the
+// database added up exactly), NoAmount when a line is amountless; every
 // line then keeps its reading.
-bool WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum, Currency creditSum);
+WholeAmounts WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum, Currency creditSum);
+// The same for lines with their records (ReadVoucherLineAmounts).
+WholeAmounts WholeLineAmounts(std::vector<std::pair<int64_t, LineAmount>> &lines, Currency debitSum,
+                              Currency creditSum);
 
-// The lines of voucher number with their whole amounts, by sira, then
-// record, each with its record (rowid); lines and sums read in one
-// statement. False when they cannot
-// be read or WholeLineAmounts fails.
-bool ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines);
+// The lines of voucher number by sira, then record, each with its record
+// (rowid), and their sums; lines and sums read in one statement. False
+// when they cannot be read.
+bool ReadVoucherLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines,
+                            Currency *debitSum, Currency *creditSum);
+// Those lines with their whole amounts (WholeLineAmounts).
+WholeAmounts ReadWholeLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineAmount>> &lines);
+
+// What a caller says of voucher number when its lines have no whole
+// amounts (NoAmount or Unreachable): the voucher by its number and why.
+QString WholeAmountsRefusal(int32_t number, WholeAmounts why);

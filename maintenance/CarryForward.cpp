@@ -7,6 +7,7 @@
 #include "core/LeadingNumber.h"
 #include "core/NumberEntry.h"
 #include "core/RecordHelpers.h"
+#include "core/VoucherSums.h"
 #include "vouchers/VoucherEditor.h"
 
 #include <QFileInfo>
@@ -31,7 +32,8 @@ const QString kAccountFailed = QStringLiteral("Yeni Şirket Hesap Planına Hesap
 // scan of fisgen and their lines through the fisno index.
 const QString kClosingLines = QStringLiteral(
     "SELECT t.kod AS kod, coalesce(t.ba, 0) AS ba, t.tutar AS tutar, t.mik AS mik, "
-    "t.refer AS refer, h.kod AS hkod "
+    "t.refer AS refer, h.kod AS hkod, t.rowid AS rid, t.fisno AS fisno, "
+    "typeof(t.tutar) = 'real' AS isreal "
     "FROM fisgen g CROSS JOIN fistra t ON t.fisno = g.fisno "
     "LEFT JOIN hesplan h ON h.kod = t.kod "
     "WHERE g.fistip = ?1 "
@@ -43,6 +45,7 @@ struct ClosingLine {
     Currency amount;
     double quantity = 0;
     QString reference;
+    int64_t record = 0; // rowid
 };
 
 CarryForwardResult outcome(CarryForwardResult r, CarryForwardOutcome o,
@@ -91,9 +94,12 @@ bool addAccountCopy(RecordsetHandle &from, RecordsetHandle &to)
     return TryUpdate(to);
 }
 
-// Reads the closing lines of the open company into lines; the codes of
-// lines whose account is not in the chart into missing.
-CarryForwardOutcome readClosingLines(std::vector<ClosingLine> &lines, QStringList &missing)
+// Reads the closing lines of the open company into lines, each amount
+// another program left as a REAL as its whole amount in its voucher; the
+// codes of lines whose account is not in the chart into missing, and the
+// refusal of a voucher without whole amounts into refusal.
+CarryForwardOutcome readClosingLines(std::vector<ClosingLine> &lines, QStringList &missing,
+                                     QString &refusal)
 {
     QueryDefHandle query;
     RecordsetHandle rs;
@@ -108,6 +114,7 @@ CarryForwardOutcome readClosingLines(std::vector<ClosingLine> &lines, QStringLis
                                          : CarryForwardOutcome::QueryFailed;
     if (IsEof(rs))
         return CarryForwardOutcome::Written;
+    QList<int32_t> realVouchers; // closing vouchers holding a REAL, in the order met
     do {
         ClosingLine line;
         line.kod = ReadField(rs, kKod).toText();
@@ -115,13 +122,37 @@ CarryForwardOutcome readClosingLines(std::vector<ClosingLine> &lines, QStringLis
         line.amount = ReadField(rs, QStringLiteral("tutar")).toCurrency();
         line.quantity = ReadField(rs, QStringLiteral("mik")).toDouble();
         line.reference = ReadField(rs, QStringLiteral("refer")).toText();
+        line.record = ReadField(rs, QStringLiteral("rid")).toInt64();
         if (rs->field(QStringLiteral("hkod")).isNull()) {
             if (!missing.contains(line.kod))
                 missing.append(line.kod);
         }
+        const int32_t voucher = ReadField(rs, QStringLiteral("fisno")).toLong();
+        if (ReadField(rs, QStringLiteral("isreal")).toLong() != 0 && !realVouchers.contains(voucher))
+            realVouchers.append(voucher);
         lines.push_back(line);
     } while (TryMoveNext(rs));
-    return LastMoveFailed(rs) ? CarryForwardOutcome::ReadFailed : CarryForwardOutcome::Written;
+    if (LastMoveFailed(rs))
+        return CarryForwardOutcome::ReadFailed;
+    // A REAL is carried as the voucher copy takes it, so the carried lines
+    // add up to the closing voucher's sums.
+    QHash<int64_t, Currency> whole;
+    for (const int32_t voucher : realVouchers) {
+        std::vector<std::pair<int64_t, LineAmount>> amounts;
+        const WholeAmounts made = ReadWholeLineAmounts(voucher, amounts);
+        if (made == WholeAmounts::ReadFailed)
+            return CarryForwardOutcome::ReadFailed;
+        if (made != WholeAmounts::Done) {
+            refusal = WholeAmountsRefusal(voucher, made);
+            return CarryForwardOutcome::AmountsNotWhole;
+        }
+        for (const auto &[record, amount] : amounts)
+            if (amount.real)
+                whole.insert(record, amount.whole);
+    }
+    for (ClosingLine &line : lines)
+        line.amount = whole.value(line.record, line.amount);
+    return CarryForwardOutcome::Written;
 }
 
 // The open company's chart as a snapshot in code order, and the place of
@@ -303,7 +334,8 @@ CarryForwardResult RunCarryForward(const CarryForwardInput &input)
         r.missingAccounts.clear();
         sourcePlaces.clear();
         TryCloseRecordset(sourceChart);
-        read = readClosingLines(lines, r.missingAccounts);
+        r.failure.clear();
+        read = readClosingLines(lines, r.missingAccounts, r.failure);
         if (read == CarryForwardOutcome::Written)
             read = readSourceChart(sourceChart, sourcePlaces);
         return read == CarryForwardOutcome::Written;
@@ -313,7 +345,7 @@ CarryForwardResult RunCarryForward(const CarryForwardInput &input)
     if (state == StateRead::Changing)
         return outcome(r, CarryForwardOutcome::SourceChanging);
     if (read != CarryForwardOutcome::Written)
-        return outcome(r, read);
+        return outcome(r, read, r.failure);
     if (!r.missingAccounts.isEmpty())
         return outcome(r, CarryForwardOutcome::MissingAccounts);
     if (lines.empty() && !input.copyChart)
@@ -459,6 +491,7 @@ QString CarryForwardMessage(const CarryForwardResult &result, bool *isError)
     case CarryForwardOutcome::SourceChanging:
         text = StateChangingText() + kRolledBack;
         break;
+    case CarryForwardOutcome::AmountsNotWhole:
     case CarryForwardOutcome::WriteFailed:
         text = result.failure + kRolledBack;
         break;

@@ -10,6 +10,10 @@
 //   is one transaction on the target: it gets the whole opening voucher or
 //   nothing; the open company is only read;
 // - the opening voucher's header totals are the sums of its lines;
+// - an amount another program left in a closing line as a REAL is carried
+//   as its whole amount in its voucher (WholeLineAmounts, as the voucher
+//   copy takes it), so the carried lines add up to the closing vouchers'
+//   sums; a closing voucher without whole amounts carries nothing;
 // - a closing line is carried at most once: its line reference is copied,
 //   and a target that holds one of them already gets nothing;
 // - nothing is carried while a closing line's account is missing from the
@@ -84,6 +88,7 @@ enum class CarryForwardOutcome {
     QueryFailed,     // "Sql Rapor Yaratılamadı"
     ReadFailed,      // a file could not be read
     SourceChanging,  // the open company kept changing on another computer while read
+    AmountsNotWhole, // a closing voucher's REAL amounts have no whole amounts (failure names it)
     WriteFailed,     // a record could not be written: all rolled back
 };
 
@@ -93,7 +98,8 @@ struct CarryForwardResult {
     int accountsAdded = 0;     // accounts added to the target's chart
     Currency debit, credit;    // the opening voucher's totals
     QStringList missingAccounts; // MissingAccounts: the codes, each once
-    QString failure;           // WriteFailed: which record could not be written
+    QString failure;           // WriteFailed: which record could not be written;
+                               // AmountsNotWhole: the voucher and why (WholeAmountsRefusal)
 };
 
 // Adds to target's chart every account of the source chart (a snapshot

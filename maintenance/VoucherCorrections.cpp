@@ -381,8 +381,11 @@ CorrectionResult CopyVoucher(int64_t source, int64_t target, const QString &date
         // amount that keeps the source's sums, as the transfer export
         // writes it.
         std::vector<std::pair<int64_t, LineAmount>> amounts;
-        if (!ReadWholeLineAmounts(from->number, amounts))
+        const WholeAmounts made = ReadWholeLineAmounts(from->number, amounts);
+        if (made == WholeAmounts::ReadFailed)
             return fail(notCopied);
+        if (made != WholeAmounts::Done)
+            return fail(notCopied + u'\n' + WholeAmountsRefusal(from->number, made));
         QHash<int64_t, Currency> whole;
         for (const auto &[rowid, amount] : amounts)
             if (amount.real)

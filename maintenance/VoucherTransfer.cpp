@@ -367,6 +367,7 @@ bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
     };
     QString error;
     int32_t failedNumber = 0;
+    QString refusal; // a voucher whose amounts cannot be made whole (WholeAmountsRefusal)
     bool read = false;
     bool sumsNeeded = false;
     const auto readAll = [&](bool withSums) {
@@ -374,6 +375,7 @@ bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
         vouchers->clear();
         error.clear();
         failedNumber = 0;
+        refusal.clear();
         ExportedVoucher *voucher = nullptr;
         std::vector<VoucherTransferLine> pending;
         std::vector<LineAmount> amounts;
@@ -475,9 +477,13 @@ bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
             return false;
         for (RealVoucher &r : reals) {
             ExportedVoucher &e = (*vouchers)[r.number];
-            if (WholeLineAmounts(r.amounts, e.debitSum, e.creditSum))
-                for (size_t i = 0; i < r.lines.size(); ++i)
-                    r.lines[i].tutar = r.amounts[i].whole;
+            const WholeAmounts made = WholeLineAmounts(r.amounts, e.debitSum, e.creditSum);
+            if (made != WholeAmounts::Done) {
+                refusal = WholeAmountsRefusal(r.number, made);
+                return false;
+            }
+            for (size_t i = 0; i < r.lines.size(); ++i)
+                r.lines[i].tutar = r.amounts[i].whole;
             QByteArray records;
             if (!encode(e, r.lines, &records))
                 return false;
@@ -490,6 +496,10 @@ bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
         state = ReadOneState(gDatabase, [&readAll] { return readAll(true); });
     if (failedNumber != 0) {
         *problem = voucherText(failedNumber) + QStringLiteral(", ") + error;
+        return false;
+    }
+    if (!refusal.isEmpty()) {
+        *problem = refusal;
         return false;
     }
     if (state != StateRead::Done || !read) {

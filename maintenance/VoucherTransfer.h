@@ -123,7 +123,8 @@ struct ExportedVoucher {
 // program left as a REAL holds the whole amount that keeps its voucher's
 // sums (WholeLineAmounts), so the records add up to them. A number
 // without a stored header is not in *vouchers. False with *problem when
-// they could not be read or a line's text or amount cannot be written.
+// they could not be read, a line's text or amount cannot be written, or a
+// voucher's amounts cannot be made whole (WholeAmountsRefusal).
 bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
                         QHash<int32_t, ExportedVoucher> *vouchers, QString *problem);
 

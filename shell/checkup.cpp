@@ -64,8 +64,9 @@ void checkup::Tamam_Click()
         accept();
         return;
     }
-    // The amounts another program left as REALs, found once.
-    const std::optional<QSet<int64_t>> realLines = ReadRealAmountLines();
+    // The amounts another program left as REALs, found once; each
+    // voucher's whole amounts worked out at its first such line.
+    std::optional<RealAmountLines> realLines = ReadRealAmountLines();
     if (!realLines) {
         ShowReadFailure();
         accept();
@@ -73,6 +74,7 @@ void checkup::Tamam_Click()
     }
     int failed = 0;
     bool fileInUse = false; // a correction was kept out by another computer
+    QStringList refusals;   // the vouchers whose amounts could not be made whole, once each
     while (!IsEof(gFistraRs)) {
         const LineAmountFinding found = ExamineLineAmount(*realLines);
         Kod->setText(ReadField(gFistraRs, QStringLiteral("kod")).toText());
@@ -85,13 +87,15 @@ void checkup::Tamam_Click()
         QCoreApplication::processEvents();
         if (found.readFailed)
             ++failed;
+        if (!found.refusal.isEmpty() && !refusals.contains(found.refusal))
+            refusals.append(found.refusal);
         if (found.differs) {
             const bool fix = Check1->isChecked()
                              || MsgBox(QStringLiteral("Fark Bulundu..\nDüzeltilsin mi?"),
                                        vbYesNo | vbQuestion,
                                        QStringLiteral("Tarvena"))
                                     == vbYes;
-            if (fix && !CorrectVoucherLine(*found.correct)) {
+            if (fix && !CorrectVoucherLine(*found.correct, *realLines)) {
                 ++failed;
                 fileInUse = fileInUse || FileInUseElsewhere(gDatabase);
             }
@@ -104,11 +108,13 @@ void checkup::Tamam_Click()
         accept();
         return;
     }
-    if (failed == 0)
+    if (failed == 0) {
         MsgBox(QStringLiteral("Kontrol Bitmiştir."), vbQuestion | vbOKOnly, QStringLiteral("Tarvena"));
-    else
-        MsgBox(WriteFailureText(fileInUse,
-                                QStringLiteral("Kontrol Bitmiştir.\n%1 Satır Düzeltilemedi.").arg(failed)),
-               vbExclamation | vbOKOnly, QStringLiteral("Tarvena"));
+    } else {
+        QString text = QStringLiteral("Kontrol Bitmiştir.\n%1 Satır Düzeltilemedi.").arg(failed);
+        for (const QString &refusal : refusals)
+            text += u'\n' + refusal;
+        MsgBox(WriteFailureText(fileInUse, text), vbExclamation | vbOKOnly, QStringLiteral("Tarvena"));
+    }
     accept();
 }

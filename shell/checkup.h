@@ -1,9 +1,11 @@
 // The rounding check: walks every voucher line of the open company and
 // corrects the amounts that carry more decimals than the company's
-// amount decimals allow, asking line by line or correcting all. Each
-// correction stores the line with its voucher's totals
+// amount decimals allow, asking line by line or correcting all; the REAL
+// lines of a voucher take shares of its whole amounts worked out once for
+// all of them. Each correction stores the line with its voucher's totals
 // (core/RoundingCheck.h); a correction that cannot be stored is reported
-// and the closing message says that not all were made.
+// and the closing message says that not all were made, naming each voucher
+// whose amounts could not be made whole (WholeAmountsRefusal).
 #pragma once
 
 #include <QDialog>

@@ -17,6 +17,7 @@
 #include "shell/ShellState.h"
 #include "shell/WindowRegistry.h"
 #include "support/OtherComputer.h"
+#include "support/RealAmounts.h"
 #include "support/UnreadableFile.h"
 #include "support/WriteFaults.h"
 
@@ -30,6 +31,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -328,6 +331,55 @@ TEST_F(CarryForwardTest, EveryClosingVoucherGoesIntoTheOneOpeningVoucher)
               (QStringList{u"1|320|1|20"_s, u"2|500|1|150"_s, u"3|100|0|150"_s, u"4|100|0|20"_s}));
     EXPECT_EQ(targetRows(u"SELECT kod, boca, aoca FROM hestoplam ORDER BY kod"_s),
               (QStringList{u"100|170|0"_s, u"320|0|20"_s, u"500|0|150"_s}));
+}
+
+// A closing amount another program left as a REAL (5.00005 beside 10.0001,
+// 15.0002 as the voucher's sum) was carried line by line as read, 5.0000,
+// and the opening voucher came to 15.0002 against 15.0001. It is carried
+// as its whole amount in its voucher, as the voucher copy takes it, so the
+// opening lines add up to the closing voucher's sums; a closing voucher
+// without whole amounts is named and nothing is written.
+TEST_F(CarryForwardTest, RegressionARealClosingAmountIsCarriedAsItsWholeAmountInItsVoucher)
+{
+    const struct Case {
+        const char *name;
+        std::function<void()> leave; // closing voucher 9 as another program left it
+        QStringList lines;           // of the opening voucher: "kod|ba|tutar|typeof"
+        QStringList header;          // its totals
+        const char16_t *message;
+    } cases[] = {
+        {"a side added up in doubles",
+         [] { LeaveRealAmountsAbove2To53(9, u"100-01"_s, u"100-02"_s, u"320"_s); }, {}, {},
+         u"9 Numaralı Fişin Tutarları Toplamları Korunarak Yuvarlanamadı.\n"
+         "İşlem Geri Alındı, Hiçbir Kayıt Yazılmadı."},
+        {"an amount that is no amount",
+         [] { LeaveAmounts(9, {{u"100-02"_s, u"1e999"_s}}, u"0"_s, u"150000"_s); }, {}, {},
+         u"9 Numaralı Fişte Tutarı Okunamayan Satır Var.\nSatırın Tutarını Fişte Yeniden Giriniz.\n"
+         "İşlem Geri Alındı, Hiçbir Kayıt Yazılmadı."},
+        // Last: it writes into the target.
+        {"a REAL beside a whole amount",
+         [] { LeaveRealAmounts(9, u"100-01"_s, u"100-02"_s, u"320"_s); },
+         {u"100-01|1|10.0001|integer"_s, u"100-02|1|5.0001|integer"_s, u"320|0|15.0002|integer"_s},
+         {u"15.0002|15.0002"_s}, u"Açılış Fişi Oluşturuldu."},
+    };
+    for (const char16_t *kod : {u"100-01", u"100-02", u"320"})
+        account(gDatabase, QString::fromUtf16(kod), u"X"_s);
+    const QString before = targetSnapshot();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(gDatabase, u"DELETE FROM fistra"_s);
+        exec(gDatabase, u"DELETE FROM fisgen"_s);
+        closing(9, {{u"100-01", 0, 100000, 0}, {u"100-02", 0, 50000, 0}, {u"320", 1, 150000, 0}});
+        c.leave();
+        const CarryForwardResult r = RunCarryForward(input());
+        EXPECT_EQ(CarryForwardMessage(r), QString::fromUtf16(c.message));
+        if (c.lines.isEmpty()) {
+            EXPECT_EQ(targetSnapshot(), before);
+            continue;
+        }
+        EXPECT_EQ(targetRows(u"SELECT kod, ba, tutar, typeof(tutar) FROM fistra ORDER BY sira"_s), c.lines);
+        EXPECT_EQ(targetRows(u"SELECT borc, alacak FROM fisgen"_s), c.header);
+    }
 }
 
 // The closing lines and the accounts copied with them were separate reads

@@ -25,6 +25,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -52,6 +54,17 @@ protected:
     static QStringList chart()
     {
         return rows(u"SELECT kod FROM hesplan ORDER BY kod"_s, {u"kod"_s});
+    }
+    // Books holding voucher 3 of March alone: 10 on 100-01 and 5 on 100
+    // debit against 15 on 320, for another program's amounts to be left in.
+    static void onlyVoucher3()
+    {
+        for (const char *table : {"fisgen", "fistra", "hestoplam"})
+            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QLatin1String(table)));
+        addHeader(3, kMarch);
+        addLine(3, u"100-01"_s, 0, u"10"_s);
+        addLine(3, u"100"_s, 0, u"5"_s);
+        addLine(3, u"320"_s, 1, u"15"_s);
     }
     static QStringList totals()
     {
@@ -388,12 +401,7 @@ TEST_F(VoucherCorrectionsTest, RegressionACopyWithARealAmountKeepsTheSumsOfItsLi
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char *table : {"fisgen", "fistra", "hestoplam"})
-            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QLatin1String(table)));
-        addHeader(3, kMarch);
-        addLine(3, u"100-01"_s, 0, u"10"_s);
-        addLine(3, u"100"_s, 0, u"5"_s);
-        addLine(3, u"320"_s, 1, u"15"_s);
+        onlyVoucher3();
         LeaveRealAmounts(3, u"100-01"_s, u"100"_s, u"320"_s);
         addHeader(5, kMarch, 3, 0, u"0.0001"_s, u"0.0001"_s);
         addLine(5, u"100"_s, 0, u"0.0001"_s);
@@ -416,6 +424,42 @@ TEST_F(VoucherCorrectionsTest, RegressionACopyWithARealAmountKeepsTheSumsOfItsLi
         Currency debit, credit;
         ASSERT_TRUE(StoredVoucherSums(c.target, &debit, &credit));
         EXPECT_EQ(debit.toText() + u' ' + credit.toText(), QString::fromLatin1(c.totals));
+    }
+}
+
+// A voucher whose REAL amounts have no whole amounts that keep its sums
+// is not copied, and the message names it: above 2^53 ten-thousandths the
+// debit side is added up in doubles (900719925474.0992 for
+// 900719925474.0993 and 0.00005), and the copy gave the REAL -0.0001,
+// stored as 0.0001; an infinite REAL has no amount at all.
+TEST_F(VoucherCorrectionsTest, RegressionASourceWhoseAmountsCannotBeMadeWholeIsNotCopied)
+{
+    const struct Case {
+        const char *name;
+        std::function<void()> leave; // voucher 3 as another program left it
+        const char16_t *message;
+    } cases[] = {
+        {"a side added up in doubles",
+         [] { LeaveRealAmountsAbove2To53(3, u"100-01"_s, u"100"_s, u"320"_s); },
+         u"Fiş Kopyalanamadı.\n3 Numaralı Fişin Tutarları Toplamları Korunarak Yuvarlanamadı.\n"
+         "Kayıtlar Eski Halinde Bırakıldı."},
+        // It read as 0, and was copied as 0.
+        {"an amount that is no amount",
+         [] { LeaveAmounts(3, {{u"100"_s, u"1e999"_s}}, u"0"_s, u"150000"_s); },
+         u"Fiş Kopyalanamadı.\n3 Numaralı Fişte Tutarı Okunamayan Satır Var.\n"
+         "Satırın Tutarını Fişte Yeniden Giriniz.\nKayıtlar Eski Halinde Bırakıldı."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        onlyVoucher3();
+        c.leave();
+        const QString before = snapshot();
+        for (const int32_t target : {9, 3}) {
+            SCOPED_TRACE(target);
+            const CorrectionResult r = CopyVoucher(3, target, u"15.03.2024"_s, 3, answering({true}));
+            EXPECT_EQ(r.message, QString::fromUtf16(c.message));
+            EXPECT_EQ(snapshot(), before);
+        }
     }
 }
 

@@ -101,6 +101,15 @@ QStringList rows(const QString &sql)
     return out;
 }
 
+// Books holding voucher 3 alone: 10 on 100-01 and 5 on 100 debit against
+// 15 on 320, for another program's amounts to be left in.
+void onlyVoucher3()
+{
+    for (const char *table : {"fisgen", "fistra", "hestoplam"})
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QLatin1String(table)));
+    addVoucher(3, QDate(2024, 3, 15), {{u"100-01", 0, 10, 0, 1}, {u"100", 0, 5, 0, 2}, {u"320", 1, 15, 0, 3}});
+}
+
 // A pair of files built record by record (the codec has its own tests).
 struct PairBuilder {
     QByteArray headers, lines;
@@ -850,9 +859,7 @@ TEST_F(VoucherTransferTest, RegressionAVoucherWhoseHeaderIsItsLinesSumsExportsAn
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char *table : {"fisgen", "fistra", "hestoplam"})
-            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QLatin1String(table)));
-        addVoucher(3, QDate(2024, 3, 15), {{u"100-01", 0, 10, 0, 1}, {u"100", 0, 5, 0, 2}, {u"320", 1, 15, 0, 3}});
+        onlyVoucher3();
         c.leave();
 
         const TransferExportResult r = ExportVouchers(base, listed(1, 99));
@@ -886,6 +893,47 @@ TEST_F(VoucherTransferTest, RegressionAVoucherWhoseHeaderIsItsLinesSumsExportsAn
         ASSERT_TRUE(StoredVoucherSums(4, &storedDebit, &storedCredit));
         EXPECT_EQ(storedDebit, headers[0].borc);
         EXPECT_EQ(storedCredit, headers[0].alacak);
+    }
+}
+
+// A voucher whose REAL amounts have no whole amounts that keep its sums
+// refuses the export by its number and says why, and the pair is left as
+// it was. Above 2^56 ten-thousandths SQLite adds 7205759403792.9 and
+// 0.00005 up in doubles to 7205759403792.8992; the export named only that
+// header total, which the file cannot carry. (A sum off by a ten-thousandth
+// or two lies where the file carries no amount.) An infinite REAL has no
+// amount at all.
+TEST_F(VoucherTransferTest, RegressionAVoucherWhoseAmountsCannotBeMadeWholeRefusesTheExportByItsNumber)
+{
+    const struct Case {
+        const char *name;
+        std::function<void()> leave; // voucher 3 as another program left it
+        const char16_t *problem;
+    } cases[] = {
+        {"a side added up in doubles",
+         [] {
+             LeaveAmounts(3, {{u"100-01"_s, u"72057594037929000"_s}, {u"100"_s, u"0.5"_s}, {u"320"_s, u"72057594037929000"_s}},
+                          u"72057594037928992"_s, u"72057594037929000"_s);
+         },
+         u"3 Numaralı Fişin Tutarları Toplamları Korunarak Yuvarlanamadı."},
+        // It read as 0, and went out as 0.
+        {"an amount that is no amount",
+         [] { LeaveAmounts(3, {{u"100"_s, u"1e999"_s}}, u"100000"_s, u"150000"_s); },
+         u"3 Numaralı Fişte Tutarı Okunamayan Satır Var.\nSatırın Tutarını Fişte Yeniden Giriniz."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        onlyVoucher3();
+        c.leave();
+        const QByteArray oldHeaders(77, 'h'), oldLines(67 * 2, 'l');
+        writeBytes(transferHeaderPath(base), oldHeaders);
+        writeBytes(transferLinePath(base), oldLines);
+
+        const TransferExportResult r = ExportVouchers(base, listed(1, 99));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.problem, QString::fromUtf16(c.problem));
+        EXPECT_EQ(readBytes(transferHeaderPath(base)), oldHeaders);
+        EXPECT_EQ(readBytes(transferLinePath(base)), oldLines);
     }
 }
 

@@ -11,17 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <utility>
 
-// Gives voucher number's lines on the accounts wholeDebit, realDebit and
-// credit those amounts, and its header those totals. The voucher and its
-// three lines must exist.
-inline void LeaveRealAmounts(int32_t number, const QString &wholeDebit, const QString &realDebit,
-                             const QString &credit)
+// Stores in voucher number's line on each account the amount given as an
+// SQL literal (ten-thousandths: "50000.5" is a REAL), and its header the
+// totals borc and alacak (literals too). The voucher and its lines must
+// exist, one line on each account.
+inline void LeaveAmounts(int32_t number, std::initializer_list<std::pair<QString, QString>> amounts,
+                         const QString &borc, const QString &alacak)
 {
-    for (const auto &[amount, code] : {std::pair{QStringLiteral("100001"), wholeDebit},
-                                       std::pair{QStringLiteral("50000.5"), realDebit},
-                                       std::pair{QStringLiteral("150002"), credit}}) {
+    for (const auto &[code, amount] : amounts) {
         int changed = 0;
         ASSERT_TRUE(gDatabase->execute(
             QStringLiteral("UPDATE fistra SET tutar = %1 WHERE fisno = ?1 AND kod = ?2").arg(amount),
@@ -29,7 +29,31 @@ inline void LeaveRealAmounts(int32_t number, const QString &wholeDebit, const QS
         ASSERT_EQ(changed, 1) << code.toStdString();
     }
     ASSERT_TRUE(TryExecuteSql(gDatabase,
-                              QStringLiteral("UPDATE fisgen SET borc = 150002, alacak = 150002 "
-                                             "WHERE fisno = ?1"),
+                              QStringLiteral("UPDATE fisgen SET borc = %1, alacak = %2 WHERE fisno = ?1")
+                                  .arg(borc, alacak),
                               {FieldValue(number)}));
+}
+
+// Gives voucher number's lines on the accounts wholeDebit, realDebit and
+// credit those amounts, and its header those totals.
+inline void LeaveRealAmounts(int32_t number, const QString &wholeDebit, const QString &realDebit,
+                             const QString &credit)
+{
+    LeaveAmounts(number,
+                 {{wholeDebit, QStringLiteral("100001")}, {realDebit, QStringLiteral("50000.5")},
+                  {credit, QStringLiteral("150002")}},
+                 QStringLiteral("150002"), QStringLiteral("150002"));
+}
+
+// The same above 2^53 ten-thousandths: 900719925474.0993 debit stored
+// whole beside 0.00005 as a REAL, which SQLite adds up in doubles to
+// 900719925474.0992 (the REAL would have to become -0.0001 to keep it),
+// against 900719925474.0993 credit; the header holds those sums.
+inline void LeaveRealAmountsAbove2To53(int32_t number, const QString &wholeDebit, const QString &realDebit,
+                                       const QString &credit)
+{
+    LeaveAmounts(number,
+                 {{wholeDebit, QStringLiteral("9007199254740993")}, {realDebit, QStringLiteral("0.5")},
+                  {credit, QStringLiteral("9007199254740993")}},
+                 QStringLiteral("9007199254740992"), QStringLiteral("9007199254740993"));
 }
