@@ -5,6 +5,7 @@
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
 #include "core/LeadingNumber.h"
+#include "core/LineSides.h"
 #include "core/NumberEntry.h"
 #include "core/RecordHelpers.h"
 #include "core/VoucherSums.h"
@@ -118,7 +119,7 @@ CarryForwardOutcome readClosingLines(std::vector<ClosingLine> &lines, QStringLis
     do {
         ClosingLine line;
         line.kod = ReadField(rs, kKod).toText();
-        line.ba = ReadField(rs, QStringLiteral("ba")).toLong() == 0 ? 0 : 1;
+        line.ba = LineSideOf(ReadField(rs, QStringLiteral("ba")));
         line.amount = ReadField(rs, QStringLiteral("tutar")).toCurrency();
         line.quantity = ReadField(rs, QStringLiteral("mik")).toDouble();
         line.reference = ReadField(rs, QStringLiteral("refer")).toText();
