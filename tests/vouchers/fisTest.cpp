@@ -117,6 +117,21 @@ protected:
         w->dclist1->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
     }
+    // Two new windows, both offered number, each with its voucher open;
+    // the second is active.
+    void twoWindowsOnTheProposedNumber(const QString &number, fis **a, fis **b)
+    {
+        *a = open();
+        *b = open();
+        ASSERT_EQ((*a)->TextBox1->text(), number);
+        ASSERT_EQ((*b)->TextBox1->text(), number);
+        for (fis *w : {*a, *b}) {
+            QApplication::setActiveWindow(w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            enterGrid(w);
+            ASSERT_TRUE(w->voucherOpen());
+        }
+    }
     // Where keys go: the focused control; after a modal window closed,
     // until the window is active again, the grid of the window last used.
     static QWidget *target()
@@ -1341,18 +1356,8 @@ TEST_F(FisTest, RegressionALineSavedBehindAReadPastTheWaitSaysTheFileIsInUseAndK
 
 TEST_F(FisTest, TwoWindowsOnOneNewNumberKeepTheirLinesApart)
 {
-    fis *a = open();
-    fis *b = open();
-    ASSERT_EQ(a->TextBox1->text(), u"1"_s);
-    ASSERT_EQ(b->TextBox1->text(), u"1"_s);
-    QApplication::setActiveWindow(a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
-    enterGrid(a);
-    ASSERT_TRUE(a->voucherOpen());
-    QApplication::setActiveWindow(b);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
-    enterGrid(b);
-    ASSERT_TRUE(b->voucherOpen());
+    fis *a = nullptr, *b = nullptr;
+    ASSERT_NO_FATAL_FAILURE(twoWindowsOnTheProposedNumber(u"1"_s, &a, &b));
 
     QApplication::setActiveWindow(a);
     ASSERT_TRUE(QTest::qWaitForWindowActive(a));
@@ -1376,18 +1381,8 @@ TEST_F(FisTest, TwoWindowsOnOneNewNumberKeepTheirLinesApart)
 TEST_F(FisTest, RegressionF7OnANewVoucherLeavesTheVoucherAnotherWindowSavedUnderItsNumber)
 {
     storeVoucher(6, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
-    fis *a = open();
-    fis *b = open();
-    ASSERT_EQ(a->TextBox1->text(), u"7"_s);
-    ASSERT_EQ(b->TextBox1->text(), u"7"_s);
-    QApplication::setActiveWindow(a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
-    enterGrid(a);
-    ASSERT_TRUE(a->voucherOpen());
-    QApplication::setActiveWindow(b);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
-    enterGrid(b);
-    ASSERT_TRUE(b->voucherOpen());
+    fis *a = nullptr, *b = nullptr;
+    ASSERT_NO_FATAL_FAILURE(twoWindowsOnTheProposedNumber(u"7"_s, &a, &b));
     typeRow(u"10001"_s, u"kasa"_s, u"100"_s, QString());
     typeRow(u"600"_s, u"satış"_s, QString(), u"100"_s);
     ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
