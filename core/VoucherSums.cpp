@@ -56,11 +56,34 @@ bool StoredVoucherSums(int32_t number, Currency *debit, Currency *credit)
     TryCloseQueryDef(query);
     if (!opened)
         return false;
-    // A number without lines has no row: its sums are 0.
-    *debit = IsEof(sums) ? Currency() : ReadField(sums, QStringLiteral("b")).toCurrency();
-    *credit = IsEof(sums) ? Currency() : ReadField(sums, QStringLiteral("a")).toCurrency();
+    // A number without lines has no row: its sums are 0. The fields as
+    // stored, not through ReadField, which reads no value as 0: a side
+    // holding a REAL that is no amount has no sum either, and 0 is not
+    // its total.
+    const FieldValue b = IsEof(sums) ? FieldValue(Currency()) : sums->field(QStringLiteral("b"));
+    const FieldValue a = IsEof(sums) ? FieldValue(Currency()) : sums->field(QStringLiteral("a"));
     TryCloseRecordset(sums);
+    if (b.isNull() || a.isNull())
+        return false;
+    *debit = b.toCurrency();
+    *credit = a.toCurrency();
     return true;
+}
+
+bool HasAmountlessLine(int32_t number)
+{
+    // The range a REAL reads as an amount in (platform/Database.cpp):
+    // outside it, and infinite, it reads as no value.
+    RecordsetHandle r;
+    if (!TryOpenRecordset(gDatabase, r,
+                          QStringLiteral("SELECT 1 AS x FROM fistra WHERE fisno = ?1 AND typeof(tutar) = 'real' "
+                                         "AND NOT (tutar >= -9223372036854775808.0 "
+                                         "AND tutar < 9223372036854775808.0) LIMIT 1"),
+                          {FieldValue(number)}))
+        return false;
+    const bool found = !IsEof(r);
+    TryCloseRecordset(r);
+    return found;
 }
 
 QString LineAmountColumnsSql(const QString &table)

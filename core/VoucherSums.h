@@ -47,8 +47,14 @@ QString VoucherSumsSql(const QString &where);
 const ColumnTypes &VoucherSumTypes();
 
 // The debit and credit sums of voucher number's stored lines. False when
-// they cannot be read.
+// they cannot be read, or when a side holds a REAL that is no amount
+// (infinite, or beyond the amount range): that side has no sum, and a
+// header is never written with 0 for it (HasAmountlessLine tells it).
 bool StoredVoucherSums(int32_t number, Currency *debit, Currency *credit);
+
+// Whether voucher number has a line whose amount is a REAL that is no
+// amount; false also when that cannot be read.
+bool HasAmountlessLine(int32_t number);
 
 // One line's amount as WholeLineAmounts takes it.
 struct LineAmount {

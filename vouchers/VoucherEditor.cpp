@@ -228,6 +228,15 @@ VoucherWrite windowMayWrite(const OpenVoucherState &state)
     return VoucherWrite::Saved;
 }
 
+// Why a write whose voucher totals could not be summed failed: a line
+// whose amount is a REAL that is no amount (infinite, another program's)
+// leaves its side without a sum, and the header is not written with 0 for
+// it; else the file could not be read or written.
+VoucherWrite sumsFailure(int32_t number)
+{
+    return HasAmountlessLine(number) ? VoucherWrite::AmountUnreadable : VoucherWrite::Failed;
+}
+
 VoucherWriteResult result(VoucherWrite outcome, int32_t previous = 0)
 {
     VoucherWriteResult r;
@@ -615,8 +624,10 @@ VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
         return result(VoucherWrite::Failed);
     writeLineFields(stored, number, amount, side);
     WriteField(gFistraRs, QStringLiteral("babs"), stored.babs.left(40));
-    if (!TryUpdate(gFistraRs) || !followLine(unit.lines, number, before, stored.reference))
+    if (!TryUpdate(gFistraRs))
         return result(VoucherWrite::Failed);
+    if (!followLine(unit.lines, number, before, stored.reference))
+        return result(sumsFailure(number));
 
     VoucherLine v;
     if (vat) {
@@ -633,13 +644,16 @@ VoucherWriteResult SaveVoucherLine(OpenVoucherState &state, VoucherLine &line,
             return result(VoucherWrite::Failed);
         }
         writeLineFields(v, number, vatAmount, side);
-        if (!TryUpdate(gFistraRs) || !followLine(unit.lines, number, std::nullopt, v.reference))
+        if (!TryUpdate(gFistraRs))
             return result(VoucherWrite::Failed);
+        if (!followLine(unit.lines, number, std::nullopt, v.reference))
+            return result(sumsFailure(number));
         (side == 0 ? v.debit : v.credit) = vatAmount;
     }
 
-    if (!totalsOf(number, unit.lines) || !writeHeader(state, number, unit.lines.debit, unit.lines.credit)
-        || !unit.commit(number, state))
+    if (!totalsOf(number, unit.lines))
+        return result(sumsFailure(number));
+    if (!writeHeader(state, number, unit.lines.debit, unit.lines.credit) || !unit.commit(number, state))
         return result(VoucherWrite::Failed);
 
     const int32_t previous = state.number;
@@ -661,7 +675,7 @@ VoucherWriteResult SaveVoucherHeader(OpenVoucherState &state, bool deleteWhenEmp
         return result(unit.refusal());
     VoucherLinesFingerprint &lines = unit.lines;
     if (!totalsOf(state.number, lines))
-        return result(VoucherWrite::Failed);
+        return result(sumsFailure(state.number));
     if (lines.debit.isZero() && lines.credit.isZero()) {
         const bool hasHeader = SeekVoucher(state.number);
         if (!hasHeader && LastMoveFailed(gFisgenRs))
@@ -688,10 +702,10 @@ VoucherWriteResult DeleteVoucherLine(OpenVoucherState &state, const QString &ref
     if (!unit.ready())
         return result(unit.refusal());
     std::optional<LineShare> before;
-    if (!readLineShare(reference, &before) || !SeekVoucherLine(reference) || !TryDelete(gFistraRs)
-        || !followLine(unit.lines, state.number, before, reference)
-        || !totalsOf(state.number, unit.lines))
+    if (!readLineShare(reference, &before) || !SeekVoucherLine(reference) || !TryDelete(gFistraRs))
         return result(VoucherWrite::Failed);
+    if (!followLine(unit.lines, state.number, before, reference) || !totalsOf(state.number, unit.lines))
+        return result(sumsFailure(state.number));
     const bool hasHeader = SeekVoucher(state.number);
     if (!hasHeader && LastMoveFailed(gFisgenRs))
         return result(VoucherWrite::Failed);
@@ -801,6 +815,8 @@ QString VoucherWriteMessage(VoucherWrite outcome, int32_t number, int32_t previo
     case VoucherWrite::ChangedElsewhere:
     case VoucherWrite::DeletedElsewhere:
         return VoucherConflictMessage(outcome);
+    case VoucherWrite::AmountUnreadable:
+        return WholeAmountsRefusal(number, WholeAmounts::NoAmount);
     case VoucherWrite::Failed:
         return WriteFailureText(gDatabase, QStringLiteral("Hareket Güncellenemiyor.."));
     }

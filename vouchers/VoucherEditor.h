@@ -244,6 +244,8 @@ enum class VoucherWrite {
     VatAccountMissing, // nothing written
     ChangedElsewhere,  // the stored header is not as the window read it: nothing written
     DeletedElsewhere,  // the voucher is no longer stored under its number: nothing written
+    AmountUnreadable,  // a line's amount is a REAL that is no amount, so the voucher
+                       // has no totals to write: nothing written
     Failed,            // nothing written
 };
 

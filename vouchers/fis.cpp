@@ -703,14 +703,14 @@ void fis::headerWriteMessage(const VoucherWriteResult &r)
         MsgBox(WriteFailureText(gDatabase, QStringLiteral("Fiş Başlıkları Güncellenemedi")),
                vbInformation | vbOKOnly, kTitle);
     else
-        lockRefused(r);
+        writeRefused(r);
 }
 
-bool fis::lockRefused(const VoucherWriteResult &r)
+bool fis::writeRefused(const VoucherWriteResult &r) const
 {
-    if (r.outcome != VoucherWrite::DateRefused)
+    if (r.outcome != VoucherWrite::DateRefused && r.outcome != VoucherWrite::AmountUnreadable)
         return false;
-    MsgBox(VoucherWriteMessage(r.outcome), vbExclamation | vbOKOnly, kTitle);
+    MsgBox(VoucherWriteMessage(r.outcome, m_voucher.number), vbExclamation | vbOKOnly, kTitle);
     return true;
 }
 
@@ -1061,9 +1061,9 @@ void fis::deleteRow(int16_t row)
             return;
         if (r.saved())
             dclist1->OperasyonDeleteReturn(true);
-        else if (!lockRefused(r) && (SeekVoucherLine(reference) || LastMoveFailed(gFistraRs)))
+        else if (!writeRefused(r) && (SeekVoucherLine(reference) || LastMoveFailed(gFistraRs)))
             MsgBox(WriteFailureText(gDatabase, QStringLiteral("silinemedi")), vbOKOnly, kTitle);
-        // Refused by the lock (said so above), or a row whose line is not
+        // Refused (said so above), or a row whose line is not
         // stored (never written): the row and the totals stay.
     }
     showVoucherTotals();
@@ -1074,7 +1074,7 @@ bool fis::deleteWholeVoucher()
     const LoadingCursor hourglass;
     bool missing = false;
     const VoucherWriteResult r = DeleteWholeVoucher(m_voucher, &missing);
-    if (writeConflict(r, true) || lockRefused(r))
+    if (writeConflict(r, true) || writeRefused(r))
         return false;
     if (!r.saved())
         MsgBox(WriteFailureText(gDatabase, QStringLiteral("silinemedi")), vbOKOnly, kTitle);

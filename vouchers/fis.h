@@ -131,9 +131,10 @@ private:
     void putAmount(const QString &column, Currency amount);
     bool headerKey(QObject *box, int key, Qt::KeyboardModifiers mods, const QString &text);
     void headerWriteMessage(const VoucherWriteResult &r);
-    // The month locked now does not allow the voucher's date and nothing
-    // was written: says so. False for any other outcome.
-    static bool lockRefused(const VoucherWriteResult &r);
+    // Nothing was written for a reason of the voucher's own (the month
+    // locked now does not allow its date, or a line's amount is no
+    // amount): says so. False for any other outcome.
+    bool writeRefused(const VoucherWriteResult &r) const;
     std::optional<Currency> cellAmount(const QString &key) const; // nullopt: beyond the range
     // The amount in the cell being edited; beyond the range it says so.
     std::optional<Currency> editedAmount() const;

@@ -564,6 +564,63 @@ TEST_F(VoucherEditorTest, RegressionASideLeftByAnotherProgramReadsAsTheTotalsCou
     }
 }
 
+// A line whose amount another program left as an infinite REAL reads as
+// 0, and its side has no sum: no writer puts 0 into the header for it,
+// and the window says which voucher and what to do. Typing the line's
+// amount again mends the voucher.
+TEST_F(VoucherEditorTest, RegressionALineThatIsNoAmountLeavesTheHeaderAsItWas)
+{
+    OpenVoucherState v = newVoucher(1);
+    VoucherLine a = line(u"100-01"_s, 100, 0, 1);
+    VoucherLine b = line(u"600"_s, 0, 60, 2);
+    VoucherLine c = line(u"320"_s, 0, 40, 3);
+    for (VoucherLine *l : {&a, &b, &c})
+        ASSERT_TRUE(SaveVoucherLine(v, *l).saved());
+    LeaveAmounts(1, {{u"320"_s, u"9e999"_s}}, u"1000000"_s, u"1000000"_s);
+    Currency d, cr;
+    EXPECT_FALSE(StoredVoucherSums(1, &d, &cr));
+    EXPECT_TRUE(HasAmountlessLine(1));
+
+    const struct Writer {
+        const char *name;
+        std::function<VoucherWriteResult(OpenVoucherState &)> write;
+    } writers[] = {
+        {"another line saved", [](OpenVoucherState &w) {
+             VoucherLine l = line(u"120"_s, 5, 0, 4);
+             return SaveVoucherLine(w, l);
+         }},
+        {"another line edited", [&b](OpenVoucherState &w) {
+             VoucherLine l = b;
+             l.credit = Currency::fromUnits(65);
+             return SaveVoucherLine(w, l);
+         }},
+        {"another line deleted", [&b](OpenVoucherState &w) { return DeleteVoucherLine(w, b.reference); }},
+        {"the header saved", [](OpenVoucherState &w) {
+             w.description = u"kira"_s;
+             return SaveVoucherHeader(w);
+         }},
+    };
+    for (const Writer &w : writers) {
+        StoredVoucher stored;
+        ASSERT_EQ(ReadStoredVoucher(1, stored), StateRead::Done);
+        OpenVoucherState open = OpenedVoucherState(1, stored);
+        const QString before = DatabaseSnapshot(*gDatabase);
+        EXPECT_EQ(w.write(open).outcome, VoucherWrite::AmountUnreadable) << w.name;
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << w.name;
+    }
+    EXPECT_EQ(headers(), QStringList{u"1 100.00 100.00"_s});
+    EXPECT_EQ(VoucherWriteMessage(VoucherWrite::AmountUnreadable, 1),
+              u"1 Numaralı Fişte Tutarı Okunamayan Satır Var.\nSatırın Tutarını Fişte Yeniden Giriniz."_s);
+
+    StoredVoucher stored;
+    ASSERT_EQ(ReadStoredVoucher(1, stored), StateRead::Done);
+    OpenVoucherState open = OpenedVoucherState(1, stored);
+    VoucherLine again = c;
+    EXPECT_EQ(SaveVoucherLine(open, again).outcome, VoucherWrite::Saved);
+    EXPECT_EQ(headers(), QStringList{u"1 100.00 100.00"_s});
+    EXPECT_FALSE(HasAmountlessLine(1));
+}
+
 TEST_F(VoucherEditorTest, TheMonthLockHoldsForEveryWrite)
 {
     // Voucher 1 of March, opened while March was locked; then the lock is
