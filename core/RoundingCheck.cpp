@@ -79,12 +79,25 @@ LineAmountFinding ExamineLineAmount(RealAmountLines &real)
     }
     WholeAmounts made = WholeAmounts::Done;
     auto kept = real.vouchers.find(voucher);
-    if (kept == real.vouchers.end() || !sameLines(*kept, now)) {
-        made = WholeLineAmounts(now, debitSum, creditSum);
-        if (made == WholeAmounts::Done)
-            kept = real.vouchers.insert(voucher, now);
-        else
+    const bool same = kept != real.vouchers.end() && sameLines(kept->lines, now);
+    if (!same || kept->rework) {
+        // After a "Hayır" alone, the sums the shares were to keep; after
+        // another computer's change, the voucher's sums as they are now.
+        const Currency debit = same ? kept->debitSum : debitSum;
+        const Currency credit = same ? kept->creditSum : creditSum;
+        for (auto &[line, amount] : now)
+            amount.kept = real.declined.contains(line);
+        made = WholeLineAmounts(now, debit, credit);
+        if (made == WholeAmounts::Unreachable && same) {
+            // The declined REALs leave the rest no whole amounts that keep
+            // the sums: the rest take the shares worked out before.
+            kept->rework = false;
+            made = WholeAmounts::Done;
+        } else if (made == WholeAmounts::Done) {
+            kept = real.vouchers.insert(voucher, {now, debit, credit, false});
+        } else {
             real.vouchers.remove(voucher);
+        }
     }
     for (const auto &[line, amount] : now) {
         if (line != rowid || !amount.real)
@@ -97,13 +110,24 @@ LineAmountFinding ExamineLineAmount(RealAmountLines &real)
             f.refusal = WholeAmountsRefusal(voucher, made);
             return f;
         }
-        const auto share = std::find_if(kept->cbegin(), kept->cend(),
+        const auto share = std::find_if(kept->lines.cbegin(), kept->lines.cend(),
                                         [rowid](const auto &l) { return l.first == rowid; });
         f.correct = CorrectLineAmount(share->second.whole);
         f.differs = f.correct.has_value();
         return f;
     }
     return whole(); // stored whole by now, or moved to another voucher
+}
+
+void DeclineLineAmount(RealAmountLines &real)
+{
+    const int64_t rowid = CurrentRowid(gFistraRs);
+    if (!real.lines.contains(rowid))
+        return;
+    real.declined.insert(rowid);
+    const auto kept = real.vouchers.find(ReadField(gFistraRs, QStringLiteral("fisno")).toLong());
+    if (kept != real.vouchers.end())
+        kept->rework = true;
 }
 
 bool CorrectVoucherLine(Currency amount, RealAmountLines &real)
@@ -120,12 +144,12 @@ bool CorrectVoucherLine(Currency amount, RealAmountLines &real)
     const auto kept = real.vouchers.find(voucher);
     const auto line = kept == real.vouchers.end()
                           ? VoucherAmounts::iterator()
-                          : std::find_if(kept->begin(), kept->end(),
+                          : std::find_if(kept->lines.begin(), kept->lines.end(),
                                          [rowid](const auto &l) { return l.first == rowid; });
-    if (kept != real.vouchers.end() && line != kept->end() && line->second.real) {
+    if (kept != real.vouchers.end() && line != kept->lines.end() && line->second.real) {
         VoucherAmounts now;
         Currency debitSum, creditSum;
-        if (!ReadVoucherLineAmounts(voucher, now, &debitSum, &creditSum) || !sameLines(*kept, now))
+        if (!ReadVoucherLineAmounts(voucher, now, &debitSum, &creditSum) || !sameLines(kept->lines, now))
             return false;
     }
     if (!TryEdit(gFistraRs))
@@ -152,7 +176,7 @@ bool CorrectVoucherLine(Currency amount, RealAmountLines &real)
     // The line as the file now holds it; a voucher kept without it has
     // had a line moved in, and is worked out again at its next REAL line.
     if (kept != real.vouchers.end()) {
-        if (line == kept->end()) {
+        if (line == kept->lines.end()) {
             real.vouchers.erase(kept);
         } else {
             LineAmount &l = line->second;

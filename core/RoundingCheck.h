@@ -14,13 +14,15 @@
 // out for the whole voucher (WholeLineAmounts), not each from the voucher
 // as the corrections before it left it: once all of them are corrected
 // (at the company's four amount decimals) the voucher's sums are what
-// they were, so a balanced voucher stays balanced. Between two of its
-// lines, and for good when some are corrected and others are not (the
-// user answered "Hayır"), its sums are those of its lines as they stand,
-// a REAL left beside whole amounts, and its totals follow them: they may
-// then lie up to a ten-thousandth for each line left from what they
-// were. A later check works out what is left from the voucher as it then
-// stands.
+// they were, so a balanced voucher stays balanced. A line the user
+// answered "Hayır" keeps its REAL, and the lines not yet corrected take
+// shares worked out again with it as it stands, which keep the sums
+// where they can. Between two of its lines, and for good where the lines
+// left cannot keep the sums, its sums are those of its lines as they
+// stand, a REAL left beside whole amounts, and its totals follow them:
+// they may then lie up to a ten-thousandth for each line left from what
+// they were. A later check works out what is left from the voucher as it
+// then stands.
 //
 // Not here: the walk, the questions and the messages (shell/checkup).
 // The monthly account totals (hestoplam) are left as they are.
@@ -48,10 +50,18 @@ struct RealAmountLines {
     // (infinite, or beyond the range: it reads as 0), read once before the
     // walk.
     QSet<int64_t> lines;
-    // Each voucher met that holds one: its lines with their whole amounts,
+    // Those of them the user answered "Hayır": they keep their REAL.
+    QSet<int64_t> declined;
+    // A voucher met that holds one: its lines with their whole amounts,
     // worked out once from all of them together (WholeLineAmounts), each
-    // as the file held it then or as this walk's correction left it.
-    QHash<int32_t, std::vector<std::pair<int64_t, LineAmount>>> vouchers;
+    // as the file held it then or as this walk's correction left it, and
+    // the sums those amounts keep.
+    struct Voucher {
+        std::vector<std::pair<int64_t, LineAmount>> lines;
+        Currency debitSum, creditSum;
+        bool rework = false; // a line was declined: the rest are worked out again
+    };
+    QHash<int32_t, Voucher> vouchers;
 };
 
 // The lines of RealAmountLines::lines, no voucher worked out yet; nullopt
@@ -77,6 +87,12 @@ struct LineAmountFinding {
 // them). When its voucher has no whole amounts (a line that is no amount
 // among them) the line is not corrected, and refusal names the voucher.
 LineAmountFinding ExamineLineAmount(RealAmountLines &real);
+
+// The user answered "Hayır" for the line gFistraRs stands on: a REAL line
+// keeps its REAL, and the whole amounts of its voucher's lines not yet
+// corrected are worked out again with it as it stands, keeping the sums
+// they kept.
+void DeclineLineAmount(RealAmountLines &real);
 
 // Writes amount into the line gFistraRs stands on and sets the totals of
 // its voucher to the sums of the voucher's lines, in one transaction, and

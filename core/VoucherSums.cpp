@@ -135,11 +135,19 @@ WholeAmounts WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum,
             return WholeAmounts::NoAmount;
     bool ok = true;
     for (const bool debit : {true, false}) {
+        const Currency sum = debit ? debitSum : creditSum;
         Currency readings;
         std::vector<size_t> reals;
+        double keptReals = 0; // the REALs that stay, added up as the file adds them
+        bool anyKept = false;
         for (size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].debit != debit)
                 continue;
+            if (lines[i].kept && lines[i].real) {
+                keptReals += *lines[i].real;
+                anyKept = true;
+                continue;
+            }
             if (!Currency::add(readings, lines[i].read, &readings)) {
                 ok = false;
                 break;
@@ -147,8 +155,18 @@ WholeAmounts WholeLineAmounts(std::vector<LineAmount> &lines, Currency debitSum,
             if (lines[i].real)
                 reals.push_back(i);
         }
+        if (ok && anyKept) {
+            // The REALs that stay count as their sum rounds, and the side,
+            // the rest made whole, must still round to its sum (a half in
+            // their fractions could round it the other way).
+            const double keptWhole = std::nearbyint(keptReals);
+            ok = std::fabs(keptWhole) < 9.0e18
+                 && Currency::add(readings, Currency::fromRaw(int64_t(keptWhole)), &readings)
+                 && std::nearbyint(keptReals + double(sum.raw() - int64_t(keptWhole)))
+                        == double(sum.raw());
+        }
         Currency beyond;
-        if (!ok || !Currency::subtract(debit ? debitSum : creditSum, readings, &beyond)) {
+        if (!ok || !Currency::subtract(sum, readings, &beyond)) {
             ok = false;
             continue;
         }

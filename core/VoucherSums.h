@@ -62,6 +62,9 @@ struct LineAmount {
     Currency read;              // the amount as read (a REAL rounded half to even)
     std::optional<double> real; // the stored REAL, in ten-thousandths, when not a whole amount
     bool amountless = false;    // a REAL that is no amount (read as 0): infinite, or beyond the range
+    // Stays as stored: WholeLineAmounts makes no whole amount of its REAL,
+    // and the sums it keeps are those of the file with this REAL in them.
+    bool kept = false;
     Currency whole;             // set by WholeLineAmounts
     // The same line as stored (whole is not compared).
     bool sameStored(const LineAmount &o) const
@@ -93,7 +96,9 @@ enum class WholeAmounts {
 // sums of those readings goes to them a ten-thousandth each, first to those
 // whose reading moved them furthest the other way (of two alike, the
 // earlier). So the whole amounts of each side add up to its sum, and no
-// line moves a ten-thousandth or more from what is stored. Unreachable
+// line moves a ten-thousandth or more from what is stored. A kept line's
+// REAL stays: the others' whole amounts are those with which the side,
+// this REAL in it, still adds up to its sum as the file rounds it. Unreachable
 // when a side's sum cannot be reached so (not for sums of these lines the
 // database added up exactly), NoAmount when a line is amountless; every
 // line then keeps its reading.

@@ -95,7 +95,9 @@ void checkup::Tamam_Click()
                                        vbYesNo | vbQuestion,
                                        QStringLiteral("Tarvena"))
                                     == vbYes;
-            if (fix && !CorrectVoucherLine(*found.correct, *realLines)) {
+            if (!fix) {
+                DeclineLineAmount(*realLines);
+            } else if (!CorrectVoucherLine(*found.correct, *realLines)) {
                 ++failed;
                 fileInUse = fileInUse || FileInUseElsewhere(gDatabase);
             }

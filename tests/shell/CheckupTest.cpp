@@ -397,13 +397,12 @@ TEST_F(CheckupTest, CorrectingEveryLineKeepsTheSumsOfRandomVouchers)
     EXPECT_EQ(moved, 0);
 }
 
-// Lines answered "Hayır" keep their REALs, the others take their shares of
-// the voucher's whole amounts as worked out for all of them, and the
-// totals follow the lines at every write: left on the last line, the
-// voucher keeps its sums (the rest was made whole from the voucher as the
-// lines before left it, and ended 70.3703); left on the first, its sums
-// are those of the lines as they stand, a ten-thousandth off, and a later
-// check keeps them so.
+// Lines answered "Hayır" keep their REALs, and the lines of the voucher
+// not yet corrected take their shares of its whole amounts worked out
+// again with the declined REAL as it stands, so that the voucher keeps
+// its sums; the totals follow the lines at every write, and a later check
+// correcting the rest keeps the sums too. (Shares worked out once for all
+// three left the voucher at 70.3701 after "Hayır" to the first line.)
 TEST_F(CheckupTest, LinesAnsweredNoKeepTheirRealsAndTheTotalsFollowTheLines)
 {
     const struct Case {
@@ -418,10 +417,15 @@ TEST_F(CheckupTest, LinesAnsweredNoKeepTheirRealsAndTheTotalsFollowTheLines)
          {QStringLiteral("123457 integer"), QStringLiteral("234567 integer"), QStringLiteral("345678 integer"),
           QStringLiteral("703702 integer"), QStringLiteral("70.3702 70.3702 / 70.3702 70.3702")}},
         {"No to the first", {vbNo, vbYes, vbYes},
-         {QStringLiteral("123456.49 real"), QStringLiteral("234567 integer"), QStringLiteral("345678 integer"),
-          QStringLiteral("703702 integer"), QStringLiteral("70.3701 70.3702 / 70.3701 70.3702")},
-         {QStringLiteral("123456 integer"), QStringLiteral("234567 integer"), QStringLiteral("345678 integer"),
-          QStringLiteral("703702 integer"), QStringLiteral("70.3701 70.3702 / 70.3701 70.3702")}},
+         {QStringLiteral("123456.49 real"), QStringLiteral("234568 integer"), QStringLiteral("345678 integer"),
+          QStringLiteral("703702 integer"), QStringLiteral("70.3702 70.3702 / 70.3702 70.3702")},
+         {QStringLiteral("123456 integer"), QStringLiteral("234568 integer"), QStringLiteral("345678 integer"),
+          QStringLiteral("703702 integer"), QStringLiteral("70.3702 70.3702 / 70.3702 70.3702")}},
+        {"No to the middle", {vbYes, vbNo, vbYes},
+         {QStringLiteral("123457 integer"), QStringLiteral("234567.45 real"), QStringLiteral("345678 integer"),
+          QStringLiteral("703702 integer"), QStringLiteral("70.3702 70.3702 / 70.3702 70.3702")},
+         {QStringLiteral("123457 integer"), QStringLiteral("234567 integer"), QStringLiteral("345678 integer"),
+          QStringLiteral("703702 integer"), QStringLiteral("70.3702 70.3702 / 70.3702 70.3702")}},
     };
     gAmountDecimals = 4;
     for (const Case &c : cases) {
