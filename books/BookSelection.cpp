@@ -13,12 +13,12 @@
 
 namespace {
 
-// The sides of a line as the builders take them: side 0 debit, any other
-// credit (a missing side reads as 0, as the builders read it).
+// The sides of a line as the builders take them (LineSideOf): side 0 or
+// none debit, any other credit.
 const QString kDebitSum =
-    QStringLiteral("SUM(CASE WHEN COALESCE(t.ba, 0) = 0 THEN t.tutar ELSE 0 END)");
+    QStringLiteral("SUM(CASE WHEN %1 THEN t.tutar ELSE 0 END)").arg(LineDebitSql(QStringLiteral("t.ba")));
 const QString kCreditSum =
-    QStringLiteral("SUM(CASE WHEN COALESCE(t.ba, 0) = 0 THEN 0 ELSE t.tutar END)");
+    QStringLiteral("SUM(CASE WHEN %1 THEN 0 ELSE t.tutar END)").arg(LineDebitSql(QStringLiteral("t.ba")));
 
 FieldValue bound(int64_t n)
 {

@@ -26,6 +26,13 @@ inline uint8_t LineSideOf(const FieldValue &ba)
     return ba.isNull() || ba.toInt64() == 0 ? 0 : 1;
 }
 
+// The same rule in SQL on the side column given ("t.ba"): true for a debit
+// line. The sums that count a line as its reader does use it.
+inline QString LineDebitSql(const QString &column)
+{
+    return QStringLiteral("COALESCE(%1, 0) = 0").arg(column);
+}
+
 // The SQL tests of the rule on the side column given, e.g. "t.ba": true
 // for a debit line and for a credit line respectively.
 inline QString DebitSideSql(const QString &column)

@@ -15,12 +15,6 @@ QString column(const QString &table, const char *name)
     return table.isEmpty() ? QString::fromLatin1(name) : table + u'.' + QLatin1String(name);
 }
 
-// The side test of the rule: a missing side reads as 0.
-QString debitTest(const QString &table)
-{
-    return QStringLiteral("COALESCE(%1, 0) = 0").arg(column(table, "ba"));
-}
-
 const QString kRealAmount = QStringLiteral("tutar_real");
 
 } // namespace
@@ -29,7 +23,7 @@ QString VoucherLineSharesSql(const QString &table)
 {
     const QString amount = column(table, "tutar");
     return QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END AS b, CASE WHEN %1 THEN 0 ELSE %2 END AS a")
-        .arg(debitTest(table), amount);
+        .arg(LineDebitSql(column(table, "ba")), amount);
 }
 
 QString VoucherSumsSql(const QString &where)
@@ -72,18 +66,10 @@ bool StoredVoucherSums(int32_t number, Currency *debit, Currency *credit)
 
 bool HasAmountlessLine(int32_t number)
 {
-    // The range a REAL reads as an amount in (platform/Database.cpp):
-    // outside it, and infinite, it reads as no value.
-    RecordsetHandle r;
-    if (!TryOpenRecordset(gDatabase, r,
-                          QStringLiteral("SELECT 1 AS x FROM fistra WHERE fisno = ?1 AND typeof(tutar) = 'real' "
-                                         "AND NOT (tutar >= -9223372036854775808.0 "
-                                         "AND tutar < 9223372036854775808.0) LIMIT 1"),
-                          {FieldValue(number)}))
-        return false;
-    const bool found = !IsEof(r);
-    TryCloseRecordset(r);
-    return found;
+    std::vector<std::pair<int64_t, LineAmount>> lines;
+    Currency debit, credit;
+    return ReadVoucherLineAmounts(number, lines, &debit, &credit)
+           && std::any_of(lines.cbegin(), lines.cend(), [](const auto &l) { return l.second.amountless; });
 }
 
 QString LineAmountColumnsSql(const QString &table)

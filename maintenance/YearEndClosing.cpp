@@ -5,6 +5,7 @@
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
 #include "core/LeadingNumber.h"
+#include "core/LineSides.h"
 #include "core/NumberEntry.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
@@ -19,10 +20,10 @@ namespace {
 // summed per code; no index lookup per line.
 const QString kBalancesByCode = QStringLiteral(
     "SELECT kod, "
-    "SUM(CASE WHEN coalesce(ba, 0) = 0 THEN tutar ELSE 0 END) AS b, "
-    "SUM(CASE WHEN coalesce(ba, 0) = 0 THEN 0 ELSE tutar END) AS a, "
-    "total(CASE WHEN coalesce(ba, 0) = 0 THEN mik ELSE -mik END) AS m "
-    "FROM fistra NOT INDEXED GROUP BY kod ORDER BY kod");
+    "SUM(CASE WHEN %1 THEN tutar ELSE 0 END) AS b, "
+    "SUM(CASE WHEN %1 THEN 0 ELSE tutar END) AS a, "
+    "total(CASE WHEN %1 THEN mik ELSE -mik END) AS m "
+    "FROM fistra NOT INDEXED GROUP BY kod ORDER BY kod").arg(LineDebitSql(QStringLiteral("ba")));
 
 const QString kRolledBack = QStringLiteral("\nİşlem Geri Alındı, Hiçbir Kayıt Yazılmadı.");
 

@@ -5,9 +5,9 @@
 // desktop look to the main window and writes the view-settings file and
 // the chosen theme's renk.dat (unless that record is there but could not
 // be read, which it leaves as it is and says so), "Vazgeç" reads the
-// colours of the theme in force again. The grid fonts are saved as soon as they are chosen. A
-// view-settings file that is there but cannot be read is told, with the
-// system's reason, and the window does not open.
+// colours of the theme in force again. The grid fonts are saved as soon
+// as they are chosen. A view-settings file that is there but cannot be
+// read is told, with the system's reason, and the window does not open.
 #pragma once
 
 #include "shell/ColorScheme.h"

@@ -150,10 +150,9 @@ bool addColumns(BalanceSheetState &state, const QString &sql, const SqlParams &p
 // Names, codes and class digits of the whole table; amounts zero.
 bool resetLines(BalanceSheetState &state)
 {
+    WriteDefaultGroupHeadings(); // only where no heading is kept
     const QString ini = SharedSettingsPath();
     const QString section = QStringLiteral("GrupHesaplar");
-    if (ReadIniString(section, QStringLiteral("kod10"), QString(), ini).trimmed().isEmpty())
-        WriteDefaultGroupHeadings();
     for (int n = 1; n <= kBalanceSheetLineCount; ++n) {
         BalanceSheetLine &l = state.line(n);
         l = BalanceSheetLine{};

@@ -226,10 +226,7 @@ Currency ApplyIncomeLineType(int tab1, Currency amount, Currency debit, Currency
 void BuildIncomeStatementModel(IncomeStatementModel &model)
 {
     model = IncomeStatementModel{};
-    if (ReadIniString(QStringLiteral("GrupHesaplar"), QStringLiteral("kod10"), QString(), SharedSettingsPath())
-            .trimmed()
-            .isEmpty())
-        WriteDefaultGroupHeadings();
+    WriteDefaultGroupHeadings(); // only where no heading is kept
     for (int s = 1; s <= 6; ++s) {
         IncomeStatementLine &l = model.line(s);
         l.code = QStringLiteral("*****");
