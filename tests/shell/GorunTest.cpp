@@ -251,7 +251,10 @@ TEST_F(GorunTest, RegressionTamamLeavesAThemeRecordItCouldNotReadAsItIs)
     // This computer's view settings are written there also as another user.
     ASSERT_TRUE(QFile::setPermissions(company, QFileDevice::Permissions(0x7777)));
     anamenu *w = showMain();
-    for (const auto &[theme, chosen] : {std::tuple{"deniz", true}, std::tuple{"soft", false}}) {
+    for (const auto &[themeName, chosenHere] : {std::tuple{"deniz", true}, std::tuple{"soft", false}}) {
+        // Named copies: a lambda below takes them (a binding it cannot).
+        const char *const theme = themeName;
+        const bool chosen = chosenHere;
         const QString record = programDir() + "image/" + theme + "/renk.dat";
         const QByteArray stored = readBytes(record);
         ASSERT_EQ(stored.size(), kColorSchemeSize);

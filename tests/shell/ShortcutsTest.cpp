@@ -311,8 +311,11 @@ TEST_F(TwoFilesDifferingInCase, RegressionEachIsRunEditedAndPlacedFromItsOwnFile
     EXPECT_NE(LoadedWindow(QStringLiteral("mizansor")), nullptr);
     EXPECT_EQ(FakeWindow::loads, 2);
     // The editor shows what the file holds.
-    for (const auto &[position, program, param] :
+    for (const auto &[position, programIndex, paramText] :
          {std::tuple{upper, 10, "ust"}, std::tuple{lower, 11, "alt"}}) {
+        // Named copies: the lambda below takes them (a binding it cannot).
+        const int program = programIndex;
+        const char *const param = paramText;
         editShortcut(w, position, [&](kyol *k) {
             EXPECT_EQ(k->Combo1->currentIndex(), program) << param;
             EXPECT_EQ(k->Text3->text(), QString::fromLatin1(param));
