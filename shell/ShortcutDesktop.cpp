@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 
@@ -48,6 +49,16 @@ ShortcutDesktop::ShortcutDesktop(anamenu *main)
     connect(Timer1, &QTimer::timeout, this, &ShortcutDesktop::Timer1_Timer);
     m_surface->installEventFilter(this);
     m_lastSize = m_surface->size();
+    // The window system's first answer is watched on the main window's
+    // own window, made now when the main window has not shown yet.
+    m_main->winId();
+    m_window = m_main->windowHandle();
+    if (m_window) {
+        m_window->installEventFilter(this);
+        m_awaitingFirstSize = !m_window->isExposed();
+    } else {
+        m_awaitingFirstSize = false;
+    }
 
     Item builtIn;
     builtIn.label = makeLabel(ShortcutLabelText(QString::fromUtf16(kBuiltInShortcutName)));
@@ -309,11 +320,6 @@ void ShortcutDesktop::SavePositions()
             WriteShortcutPosition(item.fileName, item.labelPos.x(), item.labelPos.y());
 }
 
-void ShortcutDesktop::sizeSettled()
-{
-    m_lastSize = m_surface->size();
-}
-
 void ShortcutDesktop::Timer1_Timer()
 {
     m_clicks.tick();
@@ -450,10 +456,19 @@ bool ShortcutDesktop::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
+    case QEvent::Expose:
+        // The window system shows the window: the size it has given it by
+        // now is the first.
+        if (watched == m_window && m_awaitingFirstSize && m_window->isExposed()) {
+            m_awaitingFirstSize = false;
+            m_lastSize = m_surface->size();
+        }
+        break;
     case QEvent::Resize:
         if (watched == m_surface && m_surface->size() != m_lastSize) {
             m_lastSize = m_surface->size();
-            ArrangeShortcuts();
+            if (!m_awaitingFirstSize)
+                ArrangeShortcuts();
         }
         break;
     default:
@@ -462,20 +477,23 @@ bool ShortcutDesktop::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void PrepareDesktopShortcuts(anamenu *main)
+{
+    if (!ShortcutDesktop::of(main))
+        new ShortcutDesktop(main);
+}
+
 void LoadDesktopShortcuts(anamenu *main)
 {
-    auto *desk = ShortcutDesktop::of(main);
-    if (!desk)
-        desk = new ShortcutDesktop(main);
+    PrepareDesktopShortcuts(main);
     if (ShortcutFileNames().isEmpty()) {
         CreateDefaultShortcutFile();
         return;
     }
-    // The window has shown itself; its first sizing comes before the
-    // shortcuts take their places from the files.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    desk->LoadShortcuts();
-    desk->sizeSettled();
+    // The places read from the files hold until the user changes the
+    // window's size: the window system's first sizing, however late it
+    // comes, arranges nothing (firstSizeGiven).
+    ShortcutDesktop::of(main)->LoadShortcuts();
 }
 
 void SaveShortcutPositions(anamenu *main)

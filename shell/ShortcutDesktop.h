@@ -25,6 +25,7 @@ class QLabel;
 class QMouseEvent;
 class QTimer;
 class QWidget;
+class QWindow;
 class anamenu;
 
 class ShortcutDesktop : public QObject {
@@ -69,11 +70,15 @@ public:
     int append(const QString &labelText, const QPointF &labelPos);
     void remove(int position);
 
-    // The look of the built-in label, which later labels take over.
-    // The desktop's size from now on counts as the one the shortcuts were
-    // placed in; the next change of it arranges them.
-    void sizeSettled();
+    // Whether the window system has given the main window its first size:
+    // until it shows the window (its first exposure), every change of the
+    // desktop's size is the window system placing and sizing a window it
+    // has not shown yet, however late its answer comes, and arranges
+    // nothing; the size at that exposure counts as the one the shortcuts
+    // were placed in, and from then on every change of it arranges them.
+    bool firstSizeGiven() const { return !m_awaitingFirstSize; }
 
+    // The look of the built-in label, which later labels take over.
     void setBuiltInLook(const QColor &back, const QColor &fore, const QFont &font);
 
     // The click timer: 500 ms; tests lengthen it and tick by hand.
@@ -120,9 +125,15 @@ private:
     DragSnapshot m_snapshot;
     QRectF m_dragStartRect;
     QSize m_lastSize;
+    QPointer<QWindow> m_window; // the main window's, watched for its first exposure
+    bool m_awaitingFirstSize = true;
 };
 
-// The main window's steps: loading the shortcuts (writing the built-in
-// file when the folder holds none) and writing their positions.
+// The main window's steps: making the desktop with its built-in shortcut
+// before the window shows itself (so that the desktop sees the window
+// system give the window its first size), loading the shortcuts (writing
+// the built-in file when the folder holds none) and writing their
+// positions.
+void PrepareDesktopShortcuts(anamenu *main);
 void LoadDesktopShortcuts(anamenu *main);
 void SaveShortcutPositions(anamenu *main);

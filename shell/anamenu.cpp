@@ -447,7 +447,10 @@ bool anamenu::Load()
     // desktop's double-click flag belongs to the shortcuts.)
     gChangingCompany = false;
     LoadViewSettings();
-    // The window shows itself before the shortcuts take their places.
+    // The desktop watches the window system size the window from the
+    // start; the window shows itself before the shortcuts take their
+    // places.
+    PrepareDesktopShortcuts(this);
     showMaximized();
     LoadDesktopShortcuts(this);
     // The window is drawn before a version warning can cover it.

@@ -6,6 +6,8 @@
 #include "shell/kyol.h"
 
 #include <QComboBox>
+#include <QExposeEvent>
+#include <QWindow>
 #include <cmath>
 #include <tuple>
 #include <QFile>
@@ -231,6 +233,98 @@ TEST_F(ShortcutsTest, LoadingPlacesLabelsAndIconsFromTheFiles)
     ShortcutFileData data;
     ASSERT_TRUE(ReadShortcutFile(QStringLiteral("Mizan.kyt"), &data));
     EXPECT_EQ(QPointF(data.x, data.y), QPointF(100, 200));
+}
+
+// Holds back the window system's showing of every window (its Expose
+// events), as a window manager that answers late does: until release(),
+// the main window is sized but not shown.
+class LateWindowManager : public QObject {
+public:
+    LateWindowManager() { qApp->installEventFilter(this); }
+    ~LateWindowManager() override { qApp->removeEventFilter(this); }
+    // The window manager answers: the window is shown at the size it has.
+    void release(QWidget *main)
+    {
+        qApp->removeEventFilter(this);
+        QExposeEvent shown{QRegion(QRect(QPoint(), main->size()))};
+        QCoreApplication::sendEvent(main->windowHandle(), &shown);
+    }
+    int held = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Expose || !watched->isWindowType())
+            return false;
+        ++held;
+        return true;
+    }
+};
+
+// Two dragged shortcuts, the window manager answering the maximizing of
+// the main window only after the shortcuts are placed: its sizing is the
+// window's first, not a change of size, and the places read from the
+// files stand until the user changes the size; closing writes them back.
+TEST_F(ShortcutsTest, RegressionPlacesReadFromTheFilesHoldWhenTheFirstSizingComesLate)
+{
+    writeShortcut(QStringLiteral("Kasa"), QStringLiteral("11"), 300, 463);
+    writeShortcut(QStringLiteral("Mizan"), QStringLiteral("11"), 879, 483);
+    const QPoint kasa(300, 463), mizan(879, 483);
+    LateWindowManager windowManager;
+    anamenu *w = ShowMainWindow();
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    ShortcutDesktop *d = desk(w);
+    ASSERT_EQ(d->count(), 3);
+    EXPECT_GT(windowManager.held, 0);
+    EXPECT_EQ(d->label(1)->pos(), kasa);
+    EXPECT_EQ(d->label(2)->pos(), mizan);
+
+    // The window manager's late answer: the window takes its size, then
+    // shows.
+    const QSize before = w->desktop()->viewport()->size();
+    w->setGeometry(0, 0, 1000, 700);
+    QCoreApplication::processEvents();
+    ASSERT_NE(w->desktop()->viewport()->size(), before);
+    EXPECT_EQ(d->label(1)->pos(), kasa);
+    EXPECT_EQ(d->label(2)->pos(), mizan);
+    windowManager.release(w);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->label(1)->pos(), kasa);
+    EXPECT_EQ(d->label(2)->pos(), mizan);
+    EXPECT_TRUE(d->firstSizeGiven());
+
+    w->close();
+    for (const auto &[file, at] : {std::pair{"Kasa.kyt", kasa}, std::pair{"Mizan.kyt", mizan}}) {
+        ShortcutFileData data;
+        ASSERT_TRUE(ReadShortcutFile(QString::fromLatin1(file), &data));
+        EXPECT_EQ(QPointF(data.x, data.y), QPointF(at)) << file;
+    }
+}
+
+// Once the window is shown, a change of its size arranges the shortcuts in
+// columns, a later one again for the new height.
+TEST_F(ShortcutsTest, AChangeOfSizeAfterTheWindowIsShownArrangesTheShortcuts)
+{
+    writeShortcut(QStringLiteral("Kasa"), QStringLiteral("11"), 300, 463);
+    writeShortcut(QStringLiteral("Mizan"), QStringLiteral("11"), 879, 483);
+    anamenu *w = showMain();
+    ShortcutDesktop *d = desk(w);
+    ASSERT_EQ(d->count(), 3);
+    EXPECT_TRUE(d->firstSizeGiven());
+    EXPECT_EQ(d->label(1)->pos(), QPoint(300, 463));
+    for (const int height : {500, 130}) {
+        w->setGeometry(0, 0, 800, height);
+        QCoreApplication::processEvents();
+        QList<double> widths;
+        for (int i = 0; i < d->count(); ++i)
+            widths.append(d->label(i)->width());
+        const QList<ShortcutPlace> places =
+            ArrangeShortcutPlaces(widths, w->desktop()->viewport()->height());
+        for (int i = 0; i < d->count(); ++i)
+            EXPECT_EQ(d->labelPos(i), places[i].label) << "height " << height << ", shortcut " << i;
+    }
+    EXPECT_NE(d->labelPos(2).x(), d->labelPos(1).x()) << "a desktop 130 high holds one row a column";
 }
 
 // A shortcut file copied from a system without case in file names,
