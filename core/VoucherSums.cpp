@@ -26,11 +26,33 @@ QString VoucherLineSharesSql(const QString &table)
         .arg(LineDebitSql(column(table, "ba")), amount);
 }
 
+QString AmountlessLineSql(const QString &table)
+{
+    // As the engine reads a REAL in an amount field: no value unless it is
+    // finite and within the 64 bits of ten-thousandths (SQLite stores no
+    // NaN, and +inf and -inf compare as they should).
+    const QString amount = column(table, "tutar");
+    return QStringLiteral("(typeof(%1) = 'real' AND NOT (%1 >= -9223372036854775808.0 "
+                          "AND %1 < 9223372036854775808.0))")
+        .arg(amount);
+}
+
+QString AmountSideSumSql(const QString &side, const QString &table)
+{
+    // A side holding an amountless line sums to NULL, whatever the rest
+    // adds up to: +inf and -inf come to NaN, which SQLite hands back as
+    // NULL and COALESCE would make 0, and two lines beyond the range can
+    // cancel to an amount.
+    return QStringLiteral("CASE WHEN MAX(CASE WHEN (%1) AND %2 THEN 1 ELSE 0 END) = 1 THEN NULL "
+                          "ELSE COALESCE(SUM(CASE WHEN (%1) THEN %3 ELSE 0 END), 0) END")
+        .arg(side, AmountlessLineSql(table), column(table, "tutar"));
+}
+
 QString VoucherSumsSql(const QString &where)
 {
-    return QStringLiteral("SELECT fisno, COALESCE(SUM(b), 0) AS b, COALESCE(SUM(a), 0) AS a "
-                          "FROM (SELECT fisno, %1 FROM fistra WHERE %2) GROUP BY fisno")
-        .arg(VoucherLineSharesSql(), where);
+    const QString debit = LineDebitSql(QStringLiteral("ba"));
+    return QStringLiteral("SELECT fisno, %1 AS b, %2 AS a FROM fistra WHERE %3 GROUP BY fisno")
+        .arg(AmountSideSumSql(debit), AmountSideSumSql(QStringLiteral("NOT (%1)").arg(debit)), where);
 }
 
 const ColumnTypes &VoucherSumTypes()

@@ -38,10 +38,23 @@
 // the table or its alias ("t") when the select joins others.
 QString VoucherLineSharesSql(const QString &table = {});
 
+// True, in SQL, for a line of fistra whose amount is a REAL that is no
+// amount (infinite, or beyond the amount range); table as above.
+QString AmountlessLineSql(const QString &table = {});
+
+// The sum, in SQL, of the amounts of the lines of fistra (table as above)
+// for which side holds (an SQL condition, e.g. "ba = 0"), over the rows
+// of a group: NULL when one of them is amountless, that side having no
+// sum; 0 when there are none. Every sum of amounts by side that a writer
+// stores or gives on is this one.
+QString AmountSideSumSql(const QString &side, const QString &table = {});
+
 // A select of the sums of every voucher number that has lines matching
 // where (a condition on fistra, which may use bound parameters): one row
 // per number, columns fisno, b (debit) and a (credit); read b and a with
-// VoucherSumTypes. No order: add one when it matters.
+// VoucherSumTypes. A side holding an amountless line has no sum: its
+// column is NULL (read it as stored; ReadField would give 0). No order:
+// add one when it matters.
 QString VoucherSumsSql(const QString &where);
 // b and a as amounts.
 const ColumnTypes &VoucherSumTypes();
