@@ -208,9 +208,14 @@ QuickPostingResult PostQuickVoucher(const QuickPostingRequest &request)
             return outcome(QuickPostingOutcome::Failed, number);
     }
 
+    // A side holding a line whose amount is a REAL that is no amount (left
+    // by another program) has no sum, and the header is not written with
+    // 0 for it: the voucher is mended in the voucher window first.
     Currency storedDebit, storedCredit;
     if (!StoredVoucherSums(number, &storedDebit, &storedCredit))
-        return outcome(QuickPostingOutcome::Failed, number);
+        return outcome(HasAmountlessLine(number) ? QuickPostingOutcome::AmountUnreadable
+                                                 : QuickPostingOutcome::Failed,
+                       number);
     // Seek again: the writes above may have moved the shared cursor.
     const bool found = SeekVoucher(number);
     if (found != existing || !(found ? TryEdit(gFisgenRs) : TryAddNew(gFisgenRs)))
@@ -264,6 +269,9 @@ QuickPostingMessage QuickPostingMessageOf(const QuickPostingResult &result)
         return {QStringLiteral("Hatalı Tarih Verilmiş") + kNotSaved, vbInformation | vbOKOnly, kTitle};
     case QuickPostingOutcome::AmountTooLarge:
         return {QStringLiteral("Tutar Çok Büyük.") + kNotSaved, vbExclamation | vbOKOnly, kTitle};
+    case QuickPostingOutcome::AmountUnreadable:
+        return {WholeAmountsRefusal(result.number, WholeAmounts::NoAmount) + kNotSaved,
+                vbExclamation | vbOKOnly, kTitle};
     case QuickPostingOutcome::Failed:
         return {WriteFailureText(gDatabase, QStringLiteral("Hareket Güncellenemiyor..")) + kNotSaved,
                 vbExclamation | vbOKOnly, kTitle};

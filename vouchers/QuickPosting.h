@@ -17,7 +17,9 @@
 // - everything is checked before anything is written, and the lines,
 //   their totals in hestoplam and the header are written in one
 //   transaction: a posting is stored whole or not at all;
-// - the header's totals are the sums of the voucher's stored lines;
+// - the header's totals are the sums of the voucher's stored lines
+//   (StoredVoucherSums); a voucher with a side that has no sum, a line's
+//   amount being a REAL that is no amount, is not added to;
 // - a voucher with a journal number is never written, nor one that
 //   another computer changed or removed after the window read it
 //   (CheckStoredVoucher, inside the transaction);
@@ -72,6 +74,9 @@ enum class QuickPostingOutcome {
     DeletedElsewhere,      // the voucher added to is no longer stored: nothing written
     InvalidDate,           // no valid date for the totals' month
     AmountTooLarge,        // an amount or a total beyond the amount range
+    AmountUnreadable,      // a line of the voucher added to has an amount that is no
+                           // amount (a REAL, infinite or beyond the range): its side
+                           // has no sum for the header, nothing written
     Failed,                // the file could not be read or written
 };
 

@@ -40,16 +40,23 @@ bool openWithAmounts(const QString &sql, const SqlParams &params, RecordsetHandl
     return ok;
 }
 
-// Reads one row of two Currency sums b and a of a query.
+// Reads one row of two Currency sums b and a of a query. False also when
+// either is no amount (NULL, or a REAL beyond the amount range): as
+// stored, since ReadField reads no value as 0, and 0 is not that sum.
 bool readSums(const QString &sql, const SqlParams &params, Currency *debit, Currency *credit)
 {
     RecordsetHandle sums;
     if (!openWithAmounts(sql, params, sums))
         return false;
-    const bool ok = TryMoveFirst(sums);
+    bool ok = TryMoveFirst(sums);
     if (ok) {
-        *debit = ReadField(sums, QStringLiteral("b")).toCurrency();
-        *credit = ReadField(sums, QStringLiteral("a")).toCurrency();
+        const FieldValue b = sums->field(QStringLiteral("b"));
+        const FieldValue a = sums->field(QStringLiteral("a"));
+        ok = !b.isNull() && !a.isNull();
+        if (ok) {
+            *debit = b.toCurrency();
+            *credit = a.toCurrency();
+        }
     }
     TryCloseRecordset(sums);
     return ok;
@@ -740,6 +747,12 @@ VoucherWriteResult DeleteWholeVoucher(OpenVoucherState &state, bool *missingAcco
     // Every line was read anyway: the lines left are fingerprinted afresh.
     if (!ReadVoucherLinesStamp(state.number, &unit.lines))
         return result(VoucherWrite::Failed);
+    // The header keeps the sums of the lines left. A line left whose
+    // amount is a REAL that is no amount leaves its side without a sum:
+    // nothing is deleted then, rather than a header written with 0 for it
+    // beside the line; the voucher is mended in the window first.
+    if (!totalsOf(state.number, unit.lines))
+        return result(sumsFailure(state.number));
     const bool hasHeader = SeekVoucher(state.number);
     if (!hasHeader && LastMoveFailed(gFisgenRs))
         return result(VoucherWrite::Failed);
@@ -787,11 +800,14 @@ bool AccountLineSums(const QString &code, Currency *debit, Currency *credit)
         return false;
     // The account and every code that begins with it: the codes are ASCII,
     // so all of them sort below the code followed by DEL.
-    // The sides as every report counts them (core/LineSides.h).
-    return readSums(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN %1 THEN tutar ELSE 0 END),0) AS b, "
-                                   "COALESCE(SUM(CASE WHEN %2 THEN tutar ELSE 0 END),0) AS a "
-                                   "FROM fistra WHERE kod >= ?1 AND kod < ?2")
-                        .arg(DebitSideSql(QStringLiteral("ba")), CreditSideSql(QStringLiteral("ba"))),
+    // The sides as every report counts them (core/LineSides.h). A side
+    // holding a line whose amount is a REAL that is no amount (another
+    // program's) has no sum, whatever the rest adds up to (+inf and -inf
+    // would come to NaN, which SQLite gives back as NULL): NULL, and no
+    // sums are given, rather than 0 for the balance Ctrl+B closes.
+    return readSums(QStringLiteral("SELECT %1 AS b, %2 AS a FROM fistra WHERE kod >= ?1 AND kod < ?2")
+                        .arg(AmountSideSumSql(DebitSideSql(QStringLiteral("ba"))),
+                             AmountSideSumSql(CreditSideSql(QStringLiteral("ba")))),
                     {FieldValue(code), FieldValue(code + QChar(0x7F))}, debit, credit);
 }
 

@@ -309,9 +309,12 @@ VoucherWriteResult DeleteVoucherLine(OpenVoucherState &state, const QString &ref
 
 // Deletes every line of the voucher whose account is in the chart, and
 // the header when no line is left, in one transaction; missingAccounts
-// tells that lines of accounts missing from the chart stayed. Only what
-// the window shows: a voucher another window saved under a number this
-// one only proposed is ChangedElsewhere, and nothing is deleted.
+// tells that lines of accounts missing from the chart stayed, the header
+// then holding their sums. When a line that stays has an amount that is
+// no amount (a REAL, infinite or beyond the range), its side has no sum
+// for the header: nothing is deleted (AmountUnreadable). Only what the
+// window shows: a voucher another window saved under a number this one
+// only proposed is ChangedElsewhere, and nothing is deleted.
 VoucherWriteResult DeleteWholeVoucher(OpenVoucherState &state, bool *missingAccounts);
 
 // The number a new voucher is written under, asked inside the writer's
@@ -332,7 +335,8 @@ AccountCellBranch ClassifyAccountCell(const QString &typed, QString *formatted);
 
 // The summed debit and credit of the account and its sub-accounts over
 // every written line; false when the account is not in the chart or the
-// sums cannot be read.
+// sums cannot be read, or when a side holds a line whose amount is a REAL
+// that is no amount (that side has no sum).
 bool AccountLineSums(const QString &code, Currency *debit, Currency *credit);
 
 // The messages of the writers, as the window shows them.

@@ -1212,7 +1212,8 @@ void fis::gridKey(int16_t &key, int16_t &shift, int16_t &)
             key = 0;
             return;
         }
-        // A voucher another computer changed stays open as stored now.
+        // A voucher another computer changed stays open as stored now; one
+        // refused (the month locked, a kept line without an amount) as it is.
         if (!deleteWholeVoucher()) {
             key = 0;
             return;

@@ -14,6 +14,7 @@
 #include "core/VoucherSums.h"
 #include "platform/MessageSeam.h"
 #include "shell/ShellFixture.h"
+#include "support/RealAmounts.h"
 #include "support/WriteFaults.h"
 #include "support/ZTest.h"
 #include "vouchers/ChangesMeanwhile.h"
@@ -298,6 +299,33 @@ TEST_F(QuickPostingTest, RefusalsWriteNothingAndSaySo)
         EXPECT_FALSE(r.posted()) << c.name;
         EXPECT_EQ(QuickPostingMessageOf(r).text, c.message) << c.name;
         EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << c.name;
+    }
+}
+
+// A voucher whose line another program left with a REAL that is no
+// amount has no sum on that side: the posting does not add to it, writes
+// nothing (lines, monthly totals, header) and names the voucher.
+TEST_F(QuickPostingTest, RegressionAVoucherWithALineWithoutAnAmountIsNotAddedTo)
+{
+    const char16_t *const stored[] = {u"9e999", u"-9e999", u"1e30"};
+    for (const char16_t *amount : stored) {
+        const QString name = QString::fromUtf16(amount);
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+        storeVoucher(7, QDate(2024, 2, 10), 0);
+        LeaveAmounts(7, {{u"600"_s, name}}, u"500000"_s, u"500000"_s);
+        QuickPostingRequest q =
+            request(satis(), {u"Açıklama"_s, u"A-600"_s, u"A-391"_s}, {{u"Fatura"_s, u"100"_s, u"18"_s}}, 7);
+        q.existing = ReadVoucherHeader(7);
+        const QString before = DatabaseSnapshot(*gDatabase);
+        const QuickPostingResult r = PostQuickVoucher(q);
+        EXPECT_EQ(r.outcome, QuickPostingOutcome::AmountUnreadable) << name.toStdString();
+        EXPECT_FALSE(r.posted()) << name.toStdString();
+        EXPECT_EQ(QuickPostingMessageOf(r).text, u"7 Numaralı Fişte Tutarı Okunamayan Satır Var.\n"
+                                                 u"Satırın Tutarını Fişte Yeniden Giriniz.\nFiş Kaydedilmedi."_s)
+            << name.toStdString();
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << name.toStdString();
+        EXPECT_EQ(headers(), QStringList{u"7 1 2024-02-10 0 [kira] VELI 50.00 50.00"_s}) << name.toStdString();
     }
 }
 

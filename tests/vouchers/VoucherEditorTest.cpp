@@ -165,6 +165,41 @@ TEST_F(VoucherEditorTest, AccountSumsLeaveALineOfAnotherSideOut)
     EXPECT_EQ(credit, Currency::fromUnits(40));
 }
 
+// A side of the account's lines holding an amount that is no amount (a
+// REAL another program left, infinite or beyond the range) has no sum:
+// the account's sums are not given, so Ctrl+B closes no balance of 0 for
+// it. The sums of an account without such a line are given as ever.
+TEST_F(VoucherEditorTest, RegressionAccountSumsOverALineWithoutAnAmountAreNotGiven)
+{
+    const struct Case {
+        const char *name;
+        std::vector<std::pair<int, const char *>> lines; // ba, tutar as stored on 100-01
+        bool given;
+    } cases[] = {
+        {"an infinite debit", {{0, "1000000"}, {0, "9e999"}}, false},
+        {"+inf and -inf on the credit side", {{1, "9e999"}, {1, "-9e999"}}, false},
+        {"a credit beyond the amount range", {{1, "1e30"}}, false},
+        {"whole amounts", {{0, "1000000"}, {1, "400000"}}, true},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+        for (const auto &[ba, tutar] : c.lines)
+            ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO fistra (kod, fisno, ba, tutar) "
+                                                 u"VALUES ('100-01', 1, %1, %2)"_s.arg(ba).arg(
+                                                     QString::fromLatin1(tutar))));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO fistra (kod, fisno, ba, tutar) "
+                                             u"VALUES ('120', 2, 0, 70000)"_s));
+        Currency debit, credit;
+        EXPECT_EQ(AccountLineSums(u"100"_s, &debit, &credit), c.given) << c.name;
+        if (c.given) {
+            EXPECT_EQ(debit, Currency::fromUnits(100)) << c.name;
+            EXPECT_EQ(credit, Currency::fromUnits(40)) << c.name;
+        }
+        ASSERT_TRUE(AccountLineSums(u"120"_s, &debit, &credit)) << c.name;
+        EXPECT_EQ(debit, Currency::fromUnits(7)) << c.name;
+    }
+}
+
 TEST_F(VoucherEditorTest, ThePasswordIsStoredHashedAndComparedExactly)
 {
     const QString stored = HashVoucherPassword(u"Gizli1"_s);
@@ -595,6 +630,10 @@ TEST_F(VoucherEditorTest, RegressionALineThatIsNoAmountLeavesTheHeaderAsItWas)
              return SaveVoucherLine(w, l);
          }},
         {"another line deleted", [&b](OpenVoucherState &w) { return DeleteVoucherLine(w, b.reference); }},
+        {"a line with its VAT line (Ctrl+S)", [](OpenVoucherState &w) {
+             VoucherLine l = line(u"120"_s, 100, 0, 4);
+             return SaveVoucherLine(w, l, PendingVat{u"191-03"_s, Currency::fromUnits(18)});
+         }},
         {"the header saved", [](OpenVoucherState &w) {
              w.description = u"kira"_s;
              return SaveVoucherHeader(w);
@@ -619,6 +658,87 @@ TEST_F(VoucherEditorTest, RegressionALineThatIsNoAmountLeavesTheHeaderAsItWas)
     EXPECT_EQ(SaveVoucherLine(open, again).outcome, VoucherWrite::Saved);
     EXPECT_EQ(headers(), QStringList{u"1 100.00 100.00"_s});
     EXPECT_FALSE(HasAmountlessLine(1));
+}
+
+// Two REALs that are no amount, +inf and -inf, on one side: their sum is
+// no amount either (SQLite gives NaN back as NULL), not 0, and a line
+// saved beside them leaves the header as it was.
+TEST_F(VoucherEditorTest, RegressionInfinitiesOfBothSignsOnOneSideAreNoSum)
+{
+    OpenVoucherState v = newVoucher(1);
+    VoucherLine a = line(u"100-01"_s, 100, 0, 1);
+    VoucherLine b = line(u"600"_s, 0, 60, 2);
+    VoucherLine c = line(u"320"_s, 0, 40, 3);
+    for (VoucherLine *l : {&a, &b, &c})
+        ASSERT_TRUE(SaveVoucherLine(v, *l).saved());
+    LeaveAmounts(1, {{u"600"_s, u"9e999"_s}, {u"320"_s, u"-9e999"_s}}, u"1000000"_s, u"1000000"_s);
+    Currency d, cr;
+    EXPECT_FALSE(StoredVoucherSums(1, &d, &cr));
+
+    StoredVoucher stored;
+    ASSERT_EQ(ReadStoredVoucher(1, stored), StateRead::Done);
+    OpenVoucherState open = OpenedVoucherState(1, stored);
+    const QString before = DatabaseSnapshot(*gDatabase);
+    VoucherLine l = line(u"120"_s, 5, 0, 4);
+    const VoucherWriteResult r = SaveVoucherLine(open, l);
+    EXPECT_EQ(r.outcome, VoucherWrite::AmountUnreadable);
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    EXPECT_EQ(headers(), QStringList{u"1 100.00 100.00"_s});
+    EXPECT_EQ(VoucherWriteMessage(r.outcome, open.number),
+              u"1 Numaralı Fişte Tutarı Okunamayan Satır Var.\nSatırın Tutarını Fişte Yeniden Giriniz."_s);
+}
+
+// F7 keeps the lines of accounts missing from the chart, and the header
+// their sums. When a line it keeps has an amount that is no amount, its
+// side has no sum: F7 deletes nothing rather than leave that line under
+// a header of 0. A line that is no amount on an account of the chart goes
+// with the others.
+TEST_F(VoucherEditorTest, RegressionF7DeletesNothingWhenALineItKeepsHasNoAmount)
+{
+    const struct Case {
+        const char *name;
+        const char16_t *amountless; // the line whose amount is left as 9e999
+        VoucherWrite outcome;
+        QStringList linesAfter;     // empty: as before
+        QStringList headersAfter;
+    } cases[] = {
+        {"on the account missing from the chart", u"999", VoucherWrite::AmountUnreadable, {},
+         {u"1 100.00 100.00"_s}},
+        {"on an account of the chart", u"600", VoucherWrite::Saved, {u"1 999 1 40.00 3"_s},
+         {u"1 0.00 40.00"_s}},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+        OpenVoucherState v = newVoucher(1);
+        VoucherLine a = line(u"100-01"_s, 100, 0, 1);
+        VoucherLine b = line(u"600"_s, 0, 60, 2);
+        VoucherLine m = line(u"999"_s, 0, 40, 3); // no such account in the chart
+        for (VoucherLine *l : {&a, &b, &m})
+            ASSERT_TRUE(SaveVoucherLine(v, *l).saved()) << c.name;
+        LeaveAmounts(1, {{QString::fromUtf16(c.amountless), u"9e999"_s}}, u"1000000"_s, u"1000000"_s);
+        StoredVoucher stored;
+        ASSERT_EQ(ReadStoredVoucher(1, stored), StateRead::Done) << c.name;
+        OpenVoucherState open = OpenedVoucherState(1, stored);
+        const QString before = DatabaseSnapshot(*gDatabase);
+        const QStringList linesBefore = lines();
+
+        bool missing = false;
+        const VoucherWriteResult r = DeleteWholeVoucher(open, &missing);
+        EXPECT_EQ(r.outcome, c.outcome) << c.name;
+        EXPECT_EQ(headers(), c.headersAfter) << c.name;
+        if (c.linesAfter.isEmpty()) {
+            EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << c.name;
+            EXPECT_EQ(lines(), linesBefore) << c.name;
+            EXPECT_EQ(VoucherWriteMessage(r.outcome, open.number),
+                      u"1 Numaralı Fişte Tutarı Okunamayan Satır Var.\n"
+                      u"Satırın Tutarını Fişte Yeniden Giriniz."_s)
+                << c.name;
+        } else {
+            EXPECT_TRUE(missing) << c.name;
+            EXPECT_EQ(lines(), c.linesAfter) << c.name;
+        }
+    }
 }
 
 TEST_F(VoucherEditorTest, TheMonthLockHoldsForEveryWrite)

@@ -22,6 +22,7 @@
 #include "support/FocusAtTeardown.h"
 #include "support/ModalDriver.h"
 #include "support/OtherComputer.h"
+#include "support/RealAmounts.h"
 #include "support/WriteFaults.h"
 #include "support/ZTest.h"
 #include "vouchers/ChangesMeanwhile.h"
@@ -703,6 +704,31 @@ TEST_F(FisTest, F7DeletesTheWholeVoucherAfterTheQuestion)
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_TRUE(headers().isEmpty());
     EXPECT_EQ(w->TextBox1->text(), u"1"_s);
+}
+
+// F7 keeps a line whose account is missing from the chart; when that
+// line's amount is no amount (another program left an infinite REAL), the
+// header would have no sum for its side: F7 deletes nothing, names the
+// voucher and keeps it open for the line to be typed again.
+TEST_F(FisTest, RegressionF7KeepingALineWithoutAnAmountDeletesNothingAndNamesTheVoucher)
+{
+    storeVoucher(1, QDate(2024, 3, 15), 0, QString(),
+                 {{u"100-01"_s, 100, 0}, {u"600"_s, 0, 60}, {u"999"_s, 0, 40}});
+    LeaveAmounts(1, {{u"999"_s, u"9e999"_s}}, u"1000000"_s, u"1000000"_s);
+    fis *w = open(u"1"_s);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->voucherOpen());
+    const QString before = DatabaseSnapshot(*gDatabase);
+    dialogs.clear();
+    dialogs.answer(vbYes);
+    key(Qt::Key_F7);
+    EXPECT_EQ(dialogs.texts(), (QStringList{u"Bu Fiş Tamamen Silinecek. Eminmisiniz ?"_s,
+                                            u"1 Numaralı Fişte Tutarı Okunamayan Satır Var.\n"
+                                            u"Satırın Tutarını Fişte Yeniden Giriniz."_s}));
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    EXPECT_EQ(headers(), QStringList{u"1 100.00 100.00 ALI"_s});
+    EXPECT_TRUE(w->voucherOpen());
+    EXPECT_EQ(w->dclist1->CaptionByName(2, u"kod"_s).toText(), u"999"_s);
 }
 
 TEST_F(FisTest, RegressionAMonthLockedWhileTheVoucherIsOpenRefusesEveryWriteAndTheVoucherStaysOpen)
