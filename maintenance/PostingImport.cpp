@@ -172,6 +172,47 @@ refusedVouchers(const QHash<int32_t, QDate> &firstDates,
     return refused;
 }
 
+// Which of the voucher numbers given hold a line whose amount is no
+// amount (a REAL another program left, infinite or beyond the amount
+// range): such a side has no sum, and its header cannot take its lines'
+// sums. nullopt when the file could not be read.
+std::optional<QSet<int32_t>> amountlessVouchers(const QList<int32_t> &numbers)
+{
+    QSet<int32_t> found;
+    if (numbers.isEmpty())
+        return found;
+    if (!TryStreamQuery(gDatabase,
+                        QStringLiteral("SELECT DISTINCT fisno FROM fistra "
+                                       "WHERE fisno IN (SELECT value FROM json_each(?1)) AND %1")
+                            .arg(AmountlessLineSql()),
+                        {JsonNumberList(numbers)}, {}, [&](const db::RowValues &v) {
+                            found.insert(v[0].toLong());
+                            return true;
+                        }))
+        return std::nullopt;
+    return found;
+}
+
+// The refusal of each stored voucher of the file (numbers, in the file's
+// order; holders as HoldersOfVoucherNumbers gives them) that holds a line
+// whose amount is no amount. nullopt when the file could not be read.
+std::optional<QStringList> amountlessRefusals(const QList<int32_t> &numbers,
+                                              const QHash<int32_t, VoucherNumberHolder> &holders)
+{
+    QList<int32_t> stored;
+    for (const int32_t n : numbers)
+        if (holders.value(n, VoucherNumberHolder::Nobody) == VoucherNumberHolder::Voucher)
+            stored.append(n);
+    const std::optional<QSet<int32_t>> amountless = amountlessVouchers(stored);
+    if (!amountless)
+        return std::nullopt;
+    QStringList refusals;
+    for (const int32_t n : std::as_const(stored))
+        if (amountless->contains(n))
+            refusals << WholeAmountsRefusal(n, WholeAmounts::NoAmount);
+    return refusals;
+}
+
 } // namespace
 
 std::optional<Currency> ReadImportAmount(const QString &field, QString *problem)
@@ -354,15 +395,33 @@ bool FinishImportedPostings(PostingImportState &state)
     // Summed, not raised by the lines added: an amount another program
     // left as a REAL in an existing voucher rounds inside the whole sum.
     // The sums of every voucher written to in one statement.
+    // A side holding a line whose amount is no amount has no sum (NULL,
+    // which toCurrency would read as 0): no header is written then.
     QHash<int32_t, std::pair<Currency, Currency>> sums;
+    QList<int32_t> noSum;
+    state.amountless.clear();
     if (!TryStreamQuery(gDatabase,
                         VoucherSumsSql(QStringLiteral("fisno IN (SELECT value FROM json_each(?1))")),
                         {JsonNumberList(state.vouchers.keys())}, VoucherSumTypes(),
                         [&](const db::RowValues &v) {
-                            sums.insert(v[0].toLong(), {v[1].toCurrency(), v[2].toCurrency()});
+                            if (v[1].isNull() || v[2].isNull())
+                                noSum.append(v[0].toLong());
+                            else
+                                sums.insert(v[0].toLong(), {v[1].toCurrency(), v[2].toCurrency()});
                             return true;
                         }))
         return false;
+    if (!noSum.isEmpty()) {
+        // Named when it holds such a line; a side whose sum passed the
+        // amount range is a plain failure.
+        std::sort(noSum.begin(), noSum.end());
+        const std::optional<QSet<int32_t>> amountless = amountlessVouchers(noSum);
+        if (amountless)
+            for (const int32_t n : std::as_const(noSum))
+                if (amountless->contains(n))
+                    state.amountless.append(n);
+        return false;
+    }
     for (auto it = state.vouchers.cbegin(); it != state.vouchers.cend(); ++it) {
         if (!SeekVoucher(it.key()) || !TryEdit(gFisgenRs))
             return false;
@@ -415,10 +474,14 @@ PostingImportResult ImportPostingFile(const QString &path, int startLine)
         HoldersOfVoucherNumbers(gDatabase, numbers);
     const std::optional<QHash<int32_t, QString>> refused =
         holders ? refusedVouchers(firstDates, *holders) : std::nullopt;
-    if (!refused) {
+    // A stored voucher whose side has no sum cannot take its lines' sums.
+    const std::optional<QStringList> amountless =
+        refused ? amountlessRefusals(numbers, *holders) : std::nullopt;
+    if (!refused || !amountless) {
         result.outcome = PostingImportResult::ReadFailed;
         return result;
     }
+    result.refusedVouchers = *amountless;
     QList<ImportedPosting> postings;
     postings.reserve(parsed.size());
     for (Parsed &entry : parsed) {
@@ -431,7 +494,7 @@ PostingImportResult ImportPostingFile(const QString &path, int startLine)
         else
             postings.append(std::move(*p));
     }
-    if (!result.rejected.isEmpty()) {
+    if (!result.rejected.isEmpty() || !result.refusedVouchers.isEmpty()) {
         result.outcome = PostingImportResult::Rejected;
         return result;
     }
@@ -445,21 +508,25 @@ PostingImportResult ImportPostingFile(const QString &path, int startLine)
     // the file, but another computer may have changed it since the lines
     // were checked: a journal number given, a header made or deleted,
     // lines without a header posted, a voucher's date moved out of the
-    // locked month. What the writes meet is checked again here; a line
-    // that would be refused now writes nothing at all.
+    // locked month, a line whose amount is no amount left in a voucher.
+    // What the writes meet is checked again here; a line that would be
+    // refused now writes nothing at all.
     state.holders = HoldersOfVoucherNumbers(gDatabase, numbers);
     const std::optional<QHash<int32_t, QString>> refusedNow =
         state.holders ? refusedVouchers(firstDates, *state.holders) : std::nullopt;
-    if (!refusedNow) {
+    const std::optional<QStringList> amountlessNow =
+        refusedNow ? amountlessRefusals(numbers, *state.holders) : std::nullopt;
+    if (!refusedNow || !amountlessNow) {
         result.outcome = PostingImportResult::ReadFailed;
         return result;
     }
-    if (!refusedNow->isEmpty()) {
+    if (!refusedNow->isEmpty() || !amountlessNow->isEmpty()) {
         for (const ImportedPosting &p : std::as_const(postings))
             if (refusedNow->contains(p.voucher))
                 result.rejected << QStringLiteral("Satır %1: %2")
                                        .arg(p.lineNumber)
                                        .arg(refusedNow->value(p.voucher));
+        result.refusedVouchers = *amountlessNow;
         result.outcome = PostingImportResult::Changed;
         return result;
     }
@@ -467,7 +534,17 @@ PostingImportResult ImportPostingFile(const QString &path, int startLine)
     for (const ImportedPosting &p : postings)
         if (!WriteImportedPosting(state, p))
             return result;
-    if (!FinishImportedPostings(state) || !work.commit())
+    if (!FinishImportedPostings(state)) {
+        // The unit of work is rolled back: no header took 0 for a side
+        // that has no sum.
+        if (!state.amountless.isEmpty()) {
+            for (const int32_t n : std::as_const(state.amountless))
+                result.refusedVouchers << WholeAmountsRefusal(n, WholeAmounts::NoAmount);
+            result.outcome = PostingImportResult::Changed;
+        }
+        return result;
+    }
+    if (!work.commit())
         return result;
     result.outcome = PostingImportResult::Imported;
     result.lines = int(postings.size());

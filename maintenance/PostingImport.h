@@ -27,6 +27,12 @@
 //   of work, so a journal number, lines or a date another computer gave a
 //   voucher after the file was checked stop the import before it writes
 //   anything;
+// - a stored voucher one of whose sides holds a line whose amount is no
+//   amount (a REAL another program left, infinite or beyond the amount
+//   range) has no sum on that side, so its header cannot take its lines'
+//   sums: the import is refused and names the voucher
+//   (WholeAmountsRefusal), before the unit of work and again inside it;
+//   no header is ever written with 0 for such a side;
 // - amounts are read as exact decimals, never through a double.
 //
 // Not here: the window `import` (maintenance/importwin.h).
@@ -88,6 +94,10 @@ struct PostingImportResult {
         WriteFailed, // a write or the commit failed; nothing stored
     } outcome = WriteFailed;
     QStringList rejected; // "Satır 4: ..." for each faulty (Rejected) or now refused (Changed) line
+    // WholeAmountsRefusal(number, NoAmount) for each stored voucher of the
+    // file that holds a line whose amount is no amount (Rejected; Changed
+    // when found inside the unit of work), in the file's order.
+    QStringList refusedVouchers;
     int lines = 0;
     int vouchers = 0; // new headers
     int accounts = 0; // new accounts
@@ -117,6 +127,9 @@ struct PostingImportState {
     QStringList references;
     qsizetype nextReference = 0;
     int64_t linesLeft = 0;
+    // Set by FinishImportedPostings: the vouchers whose header it did not
+    // write because a side holds a line whose amount is no amount.
+    QList<int32_t> amountless;
 };
 
 // Writes one posting into the open company inside the caller's
@@ -127,7 +140,9 @@ struct PostingImportState {
 bool WriteImportedPosting(PostingImportState &state, const ImportedPosting &posting);
 // Sets the totals of every header written to to its lines' sums
 // (StoredVoucherSums). False when a write failed or a sum left the amount
-// range.
+// range, and when a side has no sum: it holds a line whose amount is no
+// amount (those vouchers in state.amountless). No header is written then
+// with 0 for that side; the caller rolls the unit of work back.
 bool FinishImportedPostings(PostingImportState &state);
 
 // Makes the account of a formatted code the chart lacks, by the account

@@ -246,6 +246,17 @@ void import_::Start()
         QStringList shown = result.rejected.mid(0, kRejectedShown);
         if (result.rejected.size() > kRejectedShown)
             shown << QStringLiteral("... ve %1 satır daha").arg(result.rejected.size() - kRejectedShown);
+        // The vouchers whose stored lines stop the import, after the lines.
+        shown << result.refusedVouchers.mid(0, kRejectedShown);
+        if (result.refusedVouchers.size() > kRejectedShown)
+            shown << QStringLiteral("... ve %1 fiş daha")
+                         .arg(result.refusedVouchers.size() - kRejectedShown);
+        if (result.outcome == PostingImportResult::Rejected && result.rejected.isEmpty()) {
+            // No line of the file is faulty: the vouchers alone say why.
+            MsgBox(shown.join(u'\n') + QStringLiteral("\nHiçbir Kayıt Aktarılmadı."),
+                   vbExclamation | vbOKOnly);
+            break;
+        }
         const QString why = result.outcome == PostingImportResult::Changed
                                 ? QStringLiteral("Fişler Dosya Denetlendikten Sonra Başka Bir "
                                                  "Bilgisayarda Değiştirildi; Hiçbir Kayıt Aktarılmadı.\n")

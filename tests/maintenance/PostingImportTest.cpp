@@ -16,6 +16,8 @@
 #include "support/WriteFaults.h"
 #include "support/ZTest.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -228,6 +230,99 @@ TEST_F(PostingImportTest, RegressionLinesAddedToAVoucherWithARealAmountLeaveItsH
     Currency debit, credit;
     ASSERT_TRUE(StoredVoucherSums(3, &debit, &credit));
     EXPECT_EQ(debit.toText() + u'|' + credit.toText(), u"15.0002|15.0003"_s);
+}
+
+// A stored voucher one of whose sides holds a line whose amount is no
+// amount (a REAL another program left: infinite, beyond the amount range,
+// or +inf beside -inf, whose sum was NaN and read as 0) has no sum there.
+// The import added a line of 5.00 to voucher 1 (100.00 / 100.00, its
+// credit 9e999) and wrote its header 100.00 / 0.00. It is refused before
+// anything is written, with voucher 2 of the same file, and named.
+TEST_F(PostingImportTest, RegressionAVoucherWithALineThatIsNoAmountTakesNoLines)
+{
+    const struct Case {
+        const char *name;
+        std::function<void()> leave; // voucher 1's lines as another program left them
+    } cases[] = {
+        {"an infinite credit", [] { LeaveAmounts(1, {{u"600"_s, u"9e999"_s}}, u"1000000"_s, u"1000000"_s); }},
+        {"+inf and -inf on the credit side",
+         [] { LeaveAmounts(1, {{u"600"_s, u"9e999"_s}, {u"120"_s, u"-9e999"_s}}, u"1000000"_s, u"1000000"_s); }},
+        {"a debit beyond the amount range",
+         [] { LeaveAmounts(1, {{u"100-01"_s, u"1e19"_s}}, u"1000000"_s, u"1000000"_s); }},
+    };
+    writeFile({u"1\t15.03.2024\t600\tx\tek\t0\t5.00"_s, u"2\t15.03.2024\t100\tx\tyeni\t3\t0"_s,
+               u"2\t15.03.2024\t600\tx\tyeni\t0\t3"_s});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO fisgen (fisno, fistip, tarih, yevno, borc, alacak) "
+                                             u"VALUES (1, 3, '2024-03-15', 0, 1000000, 1000000)"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO fistra (kod, fisno, ba, tutar, sira, refer) VALUES "
+                                             u"('100-01', 1, 0, 1000000, 1, 'R1'), ('600', 1, 1, 1000000, 2, 'R2'), "
+                                             u"('120', 1, 1, 0, 3, 'R3')"_s));
+        c.leave();
+        const QString before = DatabaseSnapshot(*gDatabase);
+        const PostingImportResult r = ImportPostingFile(path, 1);
+        EXPECT_EQ(r.outcome, PostingImportResult::Rejected);
+        EXPECT_EQ(r.rejected, QStringList());
+        EXPECT_EQ(r.refusedVouchers, QStringList{u"1 Numaralı Fişte Tutarı Okunamayan Satır Var.\n"
+                                                 u"Satırın Tutarını Fişte Yeniden Giriniz."_s});
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+        EXPECT_EQ(rows(u"SELECT fisno, borc, alacak FROM fisgen"_s), QStringList{u"1|100|100"_s});
+    }
+}
+
+// The same line left by another computer after the file was checked: the
+// check made again inside the unit of work refuses the import, and
+// nothing of it is written.
+TEST_F(PostingImportTest, RegressionALineThatIsNoAmountLeftAfterTheCheckStopsTheImport)
+{
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO fisgen (fisno, fistip, tarih, yevno, borc, alacak) "
+                                         u"VALUES (5, 3, '2024-04-01', 0, 20000, 20000)"_s));
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO fistra (kod, fisno, ba, tutar, sira, refer) "
+                                         u"VALUES ('100', 5, 0, 20000, 1, 'A1'), ('600', 5, 1, 20000, 2, 'A2')"_s));
+    writeFile({u"5\t01.04.2024\t100\tx\tdosya\t10\t0"_s, u"5\t01.04.2024\t600\tx\tdosya\t0\t10"_s,
+               u"6\t02.04.2024\t100\tx\tdosya\t3\t0"_s, u"6\t02.04.2024\t600\tx\tdosya\t0\t3"_s});
+    OtherComputer other;
+    ASSERT_TRUE(other.isOpen());
+    // The import asks who holds 5 and 6, reads voucher 5's header and looks
+    // for such lines in it; the commit lands after that, before its unit
+    // of work.
+    other.commitAfterStatement(
+        3, [](db::Database &d) { return d.execute(u"UPDATE fistra SET tutar = 9e999 WHERE refer = 'A2'"_s); },
+        true);
+    const PostingImportResult r = ImportPostingFile(path, 1);
+    other.stop();
+    ASSERT_TRUE(other.fired());
+    EXPECT_EQ(r.outcome, PostingImportResult::Changed);
+    EXPECT_EQ(r.rejected, QStringList());
+    EXPECT_EQ(r.refusedVouchers, QStringList{u"5 Numaralı Fişte Tutarı Okunamayan Satır Var.\n"
+                                             u"Satırın Tutarını Fişte Yeniden Giriniz."_s});
+    EXPECT_EQ(rows(u"SELECT fisno, borc, alacak FROM fisgen"_s), QStringList{u"5|2|2"_s});
+    EXPECT_EQ(rows(u"SELECT count(*) FROM fistra"_s), QStringList{u"2"_s});
+}
+
+// The header write itself, inside the unit of work, whatever was checked
+// before: a voucher whose side has no sum is not written (it was given
+// 0 for that side) and is named for the caller to roll back.
+TEST_F(PostingImportTest, RegressionTheHeaderWriteGivesNoZeroToASideWithoutASum)
+{
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO fisgen (fisno, fistip, tarih, yevno, borc, alacak) "
+                                         u"VALUES (1, 3, '2024-03-15', 0, 1000000, 1000000), "
+                                         u"(2, 3, '2024-03-15', 0, 0, 0)"_s));
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO fistra (kod, fisno, ba, tutar, sira, refer) VALUES "
+                                         u"('100-01', 1, 0, 1000000, 1, 'R1'), ('600', 1, 1, 9e999, 2, 'R2'), "
+                                         u"('120', 1, 1, -9e999, 3, 'R3'), ('100', 2, 0, 30000, 1, 'R4'), "
+                                         u"('600', 2, 1, 30000, 2, 'R5')"_s));
+    Transaction work(gDatabase);
+    ASSERT_TRUE(work.isActive());
+    PostingImportState state;
+    state.vouchers.insert(1, {});
+    state.vouchers.insert(2, {});
+    EXPECT_FALSE(FinishImportedPostings(state));
+    EXPECT_EQ(state.amountless, QList<int32_t>{1});
+    EXPECT_EQ(rows(u"SELECT fisno, borc, alacak FROM fisgen WHERE fisno = 1"_s), QStringList{u"1|100|100"_s});
 }
 
 // The month lock was asked about each line's date in the file, which is

@@ -203,4 +203,30 @@ TEST_F(ImportWindowTest, AVoucherChangedAfterTheCheckIsToldAndNothingIsImported)
     EXPECT_EQ(count(u"hesplan"_s), 3);
 }
 
+// Voucher 120 is stored with a credit line whose amount another program
+// left as no amount (9e999): the import wrote its header with 0 for that
+// side and said it was done. Başla names the voucher and imports nothing.
+TEST_F(ImportWindowTest, RegressionAVoucherWithALineThatIsNoAmountIsNamedAndNothingIsImported)
+{
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO fisgen (fisno, fistip, tarih, yevno, borc, alacak) "
+                                         "VALUES (120, 3, '2024-03-15', 0, 10000, 10000)"_s));
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"INSERT INTO fistra (kod, fisno, ba, tutar, sira, refer) "
+                                         "VALUES ('100', 120, 0, 10000, 1, 'A1'), ('600', 120, 1, 9e999, 2, 'A2')"_s));
+    open();
+    w->Text1->setText(path);
+    w->Text3->setText(u"2"_s);
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    QTest::mouseClick(w->Command5, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"120 Numaralı Fişte Tutarı Okunamayan Satır Var.\nSatırın Tutarını Fişte Yeniden "
+                          "Giriniz.\nHiçbir Kayıt Aktarılmadı."_s});
+    EXPECT_EQ(count(u"fistra"_s), 2);
+    EXPECT_EQ(count(u"fisgen"_s), 1);
+    EXPECT_EQ(count(u"hesplan"_s), 3);
+    RecordsetHandle r;
+    ASSERT_TRUE(TryOpenRecordset(gDatabase, r, u"SELECT borc, alacak FROM fisgen"_s));
+    EXPECT_EQ(ReadField(r, u"borc"_s).toText() + u' ' + ReadField(r, u"alacak"_s).toText(), u"1 1"_s);
+}
+
 } // namespace
