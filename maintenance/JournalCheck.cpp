@@ -23,6 +23,7 @@ struct SumRow {
     int32_t number;
     Currency debit;
     Currency credit;
+    bool noSum; // a side holds a line whose amount is no amount
 };
 
 // Reads every row of an open query cursor with read; false when a move
@@ -54,6 +55,8 @@ QString JournalErrorList(const JournalCheckResult &result)
         entries.append({n, QStringLiteral("Bakiyeli Fiş :")});
     for (int32_t n : result.withoutHeader)
         entries.append({n, QStringLiteral("Açılmamış Fiş :")});
+    for (int32_t n : result.amountless)
+        entries.append({n, QStringLiteral("Tutarı Okunamayan Fiş :")});
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
     QString list;
@@ -85,10 +88,13 @@ JournalCheckResult CheckJournal(DatabaseHandle &database, const JournalCheckProg
                                                       : JournalCheckOutcome::QueryFailed;
             return result;
         }
+        // b and a as stored: a side holding a line whose amount is no
+        // amount has no sum (NULL), which ReadField would read as 0.
         if (!readAll(cursor, [&] {
-                sums.push_back({ReadField(cursor, QStringLiteral("fisno")).toLong(),
-                                ReadField(cursor, QStringLiteral("b")).toCurrency(),
-                                ReadField(cursor, QStringLiteral("a")).toCurrency()});
+                const FieldValue b = cursor->field(QStringLiteral("b"));
+                const FieldValue a = cursor->field(QStringLiteral("a"));
+                sums.push_back({ReadField(cursor, QStringLiteral("fisno")).toLong(), b.toCurrency(),
+                                a.toCurrency(), b.isNull() || a.isNull()});
             })) {
             result.outcome = JournalCheckOutcome::ReadFailed;
             return result;
@@ -132,7 +138,8 @@ JournalCheckResult CheckJournal(DatabaseHandle &database, const JournalCheckProg
         bool hasHeader = false;
         for (; h < headers.size() && headers[h].number == s.number; ++h) {
             hasHeader = true;
-            if (headers[h].debit == s.debit && headers[h].credit == s.credit)
+            // No sum for a side: the header stays as it is.
+            if (s.noSum || (headers[h].debit == s.debit && headers[h].credit == s.credit))
                 continue;
             if (!TryExecuteSql(database,
                                QStringLiteral("UPDATE fisgen SET borc = ?1, alacak = ?2 WHERE rowid = ?3"),
@@ -142,9 +149,15 @@ JournalCheckResult CheckJournal(DatabaseHandle &database, const JournalCheckProg
                 return result;
             }
         }
-        const bool moves = s.debit > zero || s.credit > zero;
+        // A side without a sum holds a line that is something.
+        const bool moves = s.noSum || s.debit > zero || s.credit > zero;
         if (!hasHeader) {
             (moves ? result.withoutHeader : result.zeroWithoutHeader).append(s.number);
+            continue;
+        }
+        if (s.noSum) {
+            // Named apart, and out of the journal totals: 0 is not its sum.
+            result.amountless.append(s.number);
             continue;
         }
         if (!moves)

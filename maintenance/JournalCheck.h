@@ -6,6 +6,12 @@
 // Invariants after a check that answered Done:
 // - every header that has lines holds the sums of its lines as every
 //   module adds up a voucher (core/VoucherSums.h);
+// - except a voucher one of whose sides has no sum: it holds a line whose
+//   amount is no amount (a REAL another program left, infinite or beyond
+//   the amount range). Its header is left as it is (never 0 for that
+//   side), it is neither counted as unbalanced nor in the journal totals,
+//   and it is listed apart ("Tutarı Okunamayan Fiş :"), for its line to
+//   be typed again in the voucher window;
 // - a header without any line is gone; a header whose lines total 0 stays;
 // - lines are never changed or deleted, headerless ones included.
 // A check that did not answer Done changed nothing: the whole run is one
@@ -32,8 +38,9 @@ enum class JournalCheckOutcome {
 struct JournalCheckResult {
     JournalCheckOutcome outcome = JournalCheckOutcome::WriteFailed;
     Currency debit;  // journal totals over the vouchers that have a header
-    Currency credit;
+    Currency credit; // and both sums
     QList<int32_t> unbalanced;      // headers whose lines' sides differ
+    QList<int32_t> amountless;      // headers a side of whose lines has no sum, left as they are
     QList<int32_t> withoutHeader;   // line groups with a sum and no header
     QList<int32_t> deletedHeaders;  // headers without any line, deleted
     QList<int32_t> zeroWithoutHeader; // line groups of 0 without a header
@@ -50,6 +57,7 @@ JournalCheckResult CheckJournal(DatabaseHandle &database,
 // (7 is "00007"), never cut (123456 stays 123456).
 QString JournalListNumber(int32_t number);
 
-// The error list of a result, one "Bakiyeli Fiş :"/"Açılmamış Fiş :" line
-// each ending in a line feed, in voucher-number order.
+// The error list of a result, one "Bakiyeli Fiş :"/"Açılmamış Fiş :"/
+// "Tutarı Okunamayan Fiş :" line each ending in a line feed, in
+// voucher-number order.
 QString JournalErrorList(const JournalCheckResult &result);

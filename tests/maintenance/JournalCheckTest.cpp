@@ -67,6 +67,74 @@ TEST_F(JournalCheckTest, HeadersFollowTheirLinesAndOnlyLineLessHeadersGo)
     EXPECT_EQ(r.credit.toText(2), u"0.30"_s);
 }
 
+// A voucher one of whose sides holds a line whose amount is no amount (a
+// REAL another program left: infinite, beyond the amount range, or +inf
+// beside -inf, whose sum was NaN and read as 0) has no sum there. The
+// check rewrote its header 100.00 / 0.00, counted that 0 in the journal
+// totals and listed it as unbalanced; lines of that kind without a header
+// were taken for lines of 0 and not listed. The header is left as it is,
+// the voucher stays out of the totals and is listed apart.
+TEST_F(JournalCheckTest, RegressionAVoucherWithoutASumIsLeftAsItIsAndListedApart)
+{
+    const struct Case {
+        const char *name;
+        const char *debit100, *credit320, *credit600; // voucher 1's line amounts, SQL literals
+    } cases[] = {
+        {"an infinite credit", "1000000", "9e999", "0"},
+        {"+inf and -inf on the credit side", "1000000", "9e999", "-9e999"},
+        {"a debit beyond the amount range", "1e19", "1000000", "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"fisgen", "fistra"})
+            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QLatin1String(table)));
+        addHeader(1, kMarch, 3, 0, u"100"_s, u"100"_s);
+        addLine(1, u"100"_s, 0, u"0"_s);
+        addLine(1, u"320"_s, 1, u"0"_s);
+        addLine(1, u"600"_s, 1, u"0"_s);
+        for (const auto &[kod, amount] : {std::pair{"100", c.debit100}, std::pair{"320", c.credit320},
+                                          std::pair{"600", c.credit600}})
+            ASSERT_TRUE(TryExecuteSql(gDatabase,
+                                      u"UPDATE fistra SET tutar = %1 WHERE fisno = 1 AND kod = ?1"_s.arg(
+                                          QLatin1String(amount)),
+                                      {QString::fromLatin1(kod)}));
+        addVoucher(2, kMarch);                        // 10 / 10
+        addHeader(3, kMarch, 3, 0, u"5"_s, u"4"_s);   // unbalanced
+        addLine(3, u"100"_s, 0, u"5"_s);
+        addLine(3, u"320"_s, 1, u"4"_s);
+        addLine(4, u"100"_s, 0, u"0"_s);              // no header, no amount
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fistra SET tutar = 9e999 WHERE fisno = 4"_s));
+        const QStringList linesBefore = lines();
+
+        const JournalCheckResult r = CheckJournal(gDatabase);
+        ASSERT_EQ(r.outcome, JournalCheckOutcome::Done);
+        EXPECT_EQ(headers(), (QStringList{u"1 3 2024-03-15 0 100.00 100.00 0"_s,
+                                          u"2 3 2024-03-15 0 10.00 10.00 0"_s,
+                                          u"3 3 2024-03-15 0 5.00 4.00 0"_s}));
+        EXPECT_EQ(lines(), linesBefore);
+        EXPECT_EQ(r.amountless, QList<int32_t>{1});
+        EXPECT_EQ(r.unbalanced, QList<int32_t>{3});
+        EXPECT_EQ(r.withoutHeader, QList<int32_t>{4});
+        EXPECT_EQ(r.zeroWithoutHeader, QList<int32_t>());
+        EXPECT_EQ(r.deletedHeaders, QList<int32_t>());
+        EXPECT_EQ(r.debit.toText(2) + u' ' + r.credit.toText(2), u"15.00 14.00"_s);
+        EXPECT_EQ(JournalErrorList(r),
+                  u"Tutarı Okunamayan Fiş :00001\nBakiyeli Fiş :00003\nAçılmamış Fiş :00004\n"_s);
+    }
+
+    // The window shows the totals without voucher 1 and names it.
+    gAmountDecimals = 2;
+    yevkont w;
+    w.show();
+    QTest::mouseClick(w.CommandButton1, Qt::LeftButton);
+    EXPECT_EQ(w.Label1[0]->text(), u"15.00"_s);
+    EXPECT_EQ(w.Label1[1]->text(), u"14.00"_s);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"Hatalar Saptandı,İnceleyiniz.\nTutarı Okunamayan Fiş :00001\n"
+                          u"Bakiyeli Fiş :00003\nAçılmamış Fiş :00004\n"_s});
+    EXPECT_EQ(headers().value(0), u"1 3 2024-03-15 0 100.00 100.00 0"_s);
+}
+
 TEST_F(JournalCheckTest, AFailedSumQueryDeletesNothing)
 {
     addHeader(1, kMarch, 3, 0, u"9"_s, u"9"_s);
