@@ -19,7 +19,11 @@
 //   change: the new code must be in the chart, and the old account is
 //   deleted only once no line carries it;
 // - a copied voucher's header totals are its lines' sums; each copied
-//   line is added to the monthly totals (hestoplam), quantity included.
+//   line is added to the monthly totals (hestoplam), quantity included. A
+//   source or an existing target holding a line whose amount is no amount
+//   (a REAL another program left, infinite or beyond the amount range) is
+//   refused and named (WholeAmountsRefusal): that side has no sum, and no
+//   header takes 0 for it.
 #pragma once
 
 #include "platform/Currency.h"

@@ -465,10 +465,18 @@ bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
         QList<int32_t> realNumbers;
         for (const RealVoucher &r : reals)
             realNumbers.append(r.number);
+        // A side holding a line whose amount is no amount (or whose REALs
+        // add up beyond the amount range) has no sum: NULL, which
+        // toCurrency would read as 0. Such a voucher has no whole amounts
+        // that keep its sums, and does not go out.
+        QSet<int32_t> noSum;
         read = TryStreamQuery(
             gDatabase, VoucherSumsSql(chosen), {JsonNumberList(realNumbers)}, VoucherSumTypes(),
             [&](const db::RowValues &v) {
-                ExportedVoucher &e = (*vouchers)[v[0].toLong()];
+                const int32_t number = v[0].toLong();
+                ExportedVoucher &e = (*vouchers)[number];
+                if (v[1].isNull() || v[2].isNull())
+                    noSum.insert(number);
                 e.debitSum = v[1].toCurrency();
                 e.creditSum = v[2].toCurrency();
                 return true;
@@ -477,7 +485,9 @@ bool ExportVoucherLines(const QList<int32_t> &numbers, QByteArray *lines,
             return false;
         for (RealVoucher &r : reals) {
             ExportedVoucher &e = (*vouchers)[r.number];
-            const WholeAmounts made = WholeLineAmounts(r.amounts, e.debitSum, e.creditSum);
+            WholeAmounts made = WholeLineAmounts(r.amounts, e.debitSum, e.creditSum);
+            if (noSum.contains(r.number) && made != WholeAmounts::NoAmount)
+                made = WholeAmounts::Unreachable;
             if (made != WholeAmounts::Done) {
                 refusal = WholeAmountsRefusal(r.number, made);
                 return false;

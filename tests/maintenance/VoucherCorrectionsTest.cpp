@@ -463,6 +463,35 @@ TEST_F(VoucherCorrectionsTest, RegressionASourceWhoseAmountsCannotBeMadeWholeIsN
     }
 }
 
+// A target one of whose sides holds a line whose amount is no amount
+// (infinite, or +inf beside -inf, whose sum was NaN and read as 0) has no
+// sum there: the copy onto it failed as on a file it could not read,
+// naming nothing. It is refused by the target's number, and nothing is
+// written.
+TEST_F(VoucherCorrectionsTest, RegressionACopyOntoATargetWithALineThatIsNoAmountNamesTheTarget)
+{
+    const struct Case {
+        const char *name;
+        std::function<void()> leave; // voucher 3 as another program left it
+    } cases[] = {
+        {"an infinite credit", [] { LeaveAmounts(3, {{u"320"_s, u"9e999"_s}}, u"150000"_s, u"150000"_s); }},
+        {"+inf and -inf on the debit side",
+         [] { LeaveAmounts(3, {{u"100-01"_s, u"9e999"_s}, {u"100"_s, u"-9e999"_s}}, u"150000"_s, u"150000"_s); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        onlyVoucher3();
+        c.leave();
+        addVoucher(5, kMarch);
+        const QString before = snapshot();
+        const CorrectionResult r = CopyVoucher(5, 3, u"15.03.2024"_s, 3, answering({true}));
+        EXPECT_EQ(r.message, u"Fiş Kopyalanamadı.\n3 Numaralı Fişte Tutarı Okunamayan Satır Var.\n"
+                             u"Satırın Tutarını Fişte Yeniden Giriniz.\nKayıtlar Eski Halinde Bırakıldı."_s);
+        EXPECT_FALSE(r.changed);
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
 TEST_F(VoucherCorrectionsTest, CopyRefusalsWriteNothing)
 {
     addVoucher(1, kMarch);

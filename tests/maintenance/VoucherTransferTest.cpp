@@ -920,6 +920,10 @@ TEST_F(VoucherTransferTest, RegressionAVoucherWhoseAmountsCannotBeMadeWholeRefus
         {"an amount that is no amount",
          [] { LeaveAmounts(3, {{u"100"_s, u"1e999"_s}}, u"100000"_s, u"150000"_s); },
          u"3 Numaralı Fişte Tutarı Okunamayan Satır Var.\nSatırın Tutarını Fişte Yeniden Giriniz."},
+        // Their sum was NaN, which SQLite gives as NULL.
+        {"+inf and -inf on one side",
+         [] { LeaveAmounts(3, {{u"100-01"_s, u"9e999"_s}, {u"100"_s, u"-9e999"_s}}, u"150000"_s, u"150000"_s); },
+         u"3 Numaralı Fişte Tutarı Okunamayan Satır Var.\nSatırın Tutarını Fişte Yeniden Giriniz."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
