@@ -9,6 +9,7 @@
 #include "core/NumberEntry.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "core/VoucherSums.h"
 #include "vouchers/VoucherEditor.h"
 
 #include <limits>
@@ -16,14 +17,18 @@
 namespace {
 
 // Debit, credit and the signed quantity (in minus out) of every code, in
-// code order. The lines are read once, in the table's stored order, and
-// summed per code; no index lookup per line.
+// code order, and the lowest voucher number holding a line of the code
+// whose amount is no amount (z, NULL when none); a sum reads as no value
+// only when it lies beyond the amount range. The lines are read once, in
+// the table's stored order, and summed per code; no index lookup per line.
 const QString kBalancesByCode = QStringLiteral(
     "SELECT kod, "
-    "SUM(CASE WHEN %1 THEN tutar ELSE 0 END) AS b, "
-    "SUM(CASE WHEN %1 THEN 0 ELSE tutar END) AS a, "
-    "total(CASE WHEN %1 THEN mik ELSE -mik END) AS m "
-    "FROM fistra NOT INDEXED GROUP BY kod ORDER BY kod").arg(LineDebitSql(QStringLiteral("ba")));
+    "COALESCE(SUM(CASE WHEN %1 THEN tutar ELSE 0 END), 0) AS b, "
+    "COALESCE(SUM(CASE WHEN %1 THEN 0 ELSE tutar END), 0) AS a, "
+    "total(CASE WHEN %1 THEN mik ELSE -mik END) AS m, "
+    "MIN(CASE WHEN %2 THEN fisno END) AS z "
+    "FROM fistra NOT INDEXED GROUP BY kod ORDER BY kod")
+                                    .arg(LineDebitSql(QStringLiteral("ba")), AmountlessLineSql());
 
 const QString kRolledBack = QStringLiteral("\nİşlem Geri Alındı, Hiçbir Kayıt Yazılmadı.");
 
@@ -116,9 +121,24 @@ ClosingResult RunYearEndClosing(const ClosingInput &input, Currency acceptedDiff
 
     // First pass over the sums (a snapshot in memory, one row per code):
     // the books' totals, which decide whether the run may write at all.
+    // A line whose amount is no amount (a REAL another program left,
+    // infinite or beyond the amount range) reads as 0 and leaves its
+    // code's side without a sum: the books cannot be closed around it (it
+    // would take its code's other lines out of the closing), so the run
+    // names its voucher and writes nothing. Read in the same statement
+    // as the sums, under the write lock: no other computer can leave one
+    // before the closing lines are written.
     bool anyBalance = false;
+    std::optional<int32_t> amountless;
+    bool beyondRange = false; // a code's sum of amounts is no amount
     if (!IsEof(sums)) {
         do {
+            const FieldValue z = sums->field(QStringLiteral("z"));
+            if (!z.isNull() && (!amountless || z.toLong() < *amountless))
+                amountless = z.toLong();
+            else if (z.isNull() && (sums->field(QStringLiteral("b")).isNull()
+                                    || sums->field(QStringLiteral("a")).isNull()))
+                beyondRange = true;
             const Currency b = ReadField(sums, QStringLiteral("b")).toCurrency();
             const Currency a = ReadField(sums, QStringLiteral("a")).toCurrency();
             if (!Currency::add(r.bookDebit, b, &r.bookDebit)
@@ -129,6 +149,11 @@ ClosingResult RunYearEndClosing(const ClosingInput &input, Currency acceptedDiff
         if (LastMoveFailed(sums))
             return outcome(r, ClosingOutcome::ReadFailed);
     }
+    if (amountless)
+        return outcome(r, ClosingOutcome::AmountlessLine,
+                       WholeAmountsRefusal(*amountless, WholeAmounts::NoAmount));
+    if (beyondRange) // as the books' totals beyond the range below
+        return outcome(r, ClosingOutcome::QueryFailed);
     Currency difference;
     if (!Currency::subtract(r.bookDebit, r.bookCredit, &difference))
         return outcome(r, ClosingOutcome::QueryFailed);
@@ -232,6 +257,7 @@ QString ClosingMessage(const ClosingResult &result, bool *isError)
     case ClosingOutcome::ReadFailed:
         text = QStringLiteral("Kayıtlar Okunamadı.") + kRolledBack;
         break;
+    case ClosingOutcome::AmountlessLine:
     case ClosingOutcome::WriteFailed:
         text = result.failure + kRolledBack;
         break;

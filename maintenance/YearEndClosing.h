@@ -10,7 +10,10 @@
 // - the closing voucher's header totals are the sums of its lines;
 // - after the closing every code's amounts (and quantities, where the
 //   amounts had a balance) net to zero over all the company's lines;
-// - a run that finds no balance writes nothing, not even a header.
+// - a run that finds no balance writes nothing, not even a header;
+// - a run over books holding a line whose amount is a REAL that is no
+//   amount (infinite, or beyond the amount range) writes nothing: such a
+//   line reads as 0 and its code's side has no sum to close.
 //
 // Not here: the window (kapanis) with its questions and messages, and the
 // carry-forward of the closing voucher into the next period's company
@@ -56,6 +59,8 @@ enum class ClosingOutcome {
     NothingToClose, // no code has a balance (no lines at all, or all closed)
     Unbalanced,     // the books' debit and credit differ by other than the
                     // accepted difference: nothing written
+    AmountlessLine, // a line's amount is no amount (failure names its
+                    // voucher): nothing written, whatever difference accepted
     Busy,           // the write lock could not be had
     QueryFailed,    // the sums could not be made ("Sql Rapor Yaratılamadı")
     ReadFailed,     // the file could not be read
@@ -68,7 +73,8 @@ struct ClosingResult {
     int lines = 0;           // closing lines written
     Currency debit, credit;  // the closing voucher's totals
     Currency bookDebit, bookCredit; // every line of the company, by side
-    QString failure;         // WriteFailed: which record could not be written
+    QString failure;         // WriteFailed: which record could not be written;
+                             // AmountlessLine: the voucher and why (WholeAmountsRefusal)
 };
 
 // Called after each closing line is written (inside the transaction).
@@ -78,8 +84,9 @@ using ClosingProgress = std::function<void(int linesWritten)>;
 // sum per code over every line of every voucher, read inside the
 // transaction. When the books' debit minus credit is not acceptedDifference
 // (none given: zero) the run stops with Unbalanced before any write, so
-// the caller can ask and run again with the difference the user accepted.
-// Shows no message.
+// the caller can ask and run again with the difference the user accepted;
+// books holding a line whose amount is no amount stop it with
+// AmountlessLine before that. Shows no message.
 ClosingResult RunYearEndClosing(const ClosingInput &input,
                                 Currency acceptedDifference = Currency(),
                                 const ClosingProgress &progress = {});

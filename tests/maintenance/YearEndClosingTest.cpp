@@ -1,8 +1,9 @@
 // The closing voucher: the run over a small company (the lines it writes,
 // their monthly totals, the balances it leaves), its number and input
-// checks, the questions asked before anything is written, a run cut at
-// every write and a child process killed half-way, and the window kapanis
-// driven through its controls.
+// checks, the questions asked before anything is written, books holding a
+// line whose amount is no amount, a run cut at every write and a child
+// process killed half-way, and the window kapanis driven through its
+// controls.
 #include "maintenance/YearEndClosing.h"
 #include "maintenance/kapanis.h"
 
@@ -17,6 +18,7 @@
 #include "shell/WindowRegistry.h"
 #include "support/WriteFaults.h"
 #include "support/CrashChild.h"
+#include "support/RealAmounts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +29,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 
 using namespace Qt::StringLiterals;
@@ -106,6 +110,21 @@ protected:
         return out;
     }
     QString snapshot() { return DatabaseSnapshot(*gDatabase); }
+
+    // Two vouchers on 320: 1 with 100-01 debit 100.00 and 320 credit
+    // 100.00, 2 with 100-02 debit 50.00 and 320 credit 50.00, each header
+    // holding its sums.
+    void twoVouchersOn320()
+    {
+        header(1);
+        header(2);
+        line(1, u"100-01"_s, 0, 100);
+        line(1, u"320"_s, 1, 100);
+        line(2, u"100-02"_s, 0, 50);
+        line(2, u"320"_s, 1, 50);
+        LeaveAmounts(1, {}, u"1000000"_s, u"1000000"_s);
+        LeaveAmounts(2, {}, u"500000"_s, u"500000"_s);
+    }
 
     void open()
     {
@@ -264,6 +283,104 @@ TEST_F(YearEndClosingTest, UnbalancedBooksStopTheRunBeforeAnyWriteUntilTheDiffer
     ASSERT_EQ(done.outcome, ClosingOutcome::Written);
     // The voucher closes with the books' difference between its sides.
     EXPECT_EQ(rows(u"SELECT borc, alacak FROM fisgen WHERE fisno = 10"_s), QStringList{u"180|187"_s});
+}
+
+// A line whose amount another program left as a REAL that is no amount
+// (UPDATE fistra SET tutar = 9e999) read as 0 in the sums by code: 320's
+// credit came to 0.00, the books to 150.00 against 0.00, and once the user
+// accepted that difference the closing voucher was written without a line
+// for 320, so 320's plain 50.00 was never closed. Such books are refused,
+// the voucher named, and nothing is written, whatever difference the user
+// accepted; once the line is typed again the closing closes 320. A code's
+// sum beyond the amount range read as 0 the same way: it fails as the
+// books' totals beyond the range do.
+TEST_F(YearEndClosingTest, RegressionALineWhoseAmountIsNoAmountStopsTheClosingWritingNothing)
+{
+    const struct Case {
+        const char *name;
+        std::function<void()> leave;
+        const char16_t *message;
+        ClosingOutcome outcome = ClosingOutcome::AmountlessLine;
+    } cases[] = {
+        {"an infinite credit", [] { LeaveAmounts(1, {{u"320"_s, u"9e999"_s}}, u"1000000"_s, u"1000000"_s); },
+         u"1 Numaralı Fişte Tutarı Okunamayan Satır Var.\nSatırın Tutarını Fişte Yeniden Giriniz.\n"
+         u"İşlem Geri Alındı, Hiçbir Kayıt Yazılmadı."},
+        {"an infinite debit, below", [] { LeaveAmounts(2, {{u"100-02"_s, u"-9e999"_s}}, u"500000"_s, u"500000"_s); },
+         u"2 Numaralı Fişte Tutarı Okunamayan Satır Var.\nSatırın Tutarını Fişte Yeniden Giriniz.\n"
+         u"İşlem Geri Alındı, Hiçbir Kayıt Yazılmadı."},
+        // Two amounts beyond the range that cancel in 320's credit sum:
+        // the lower voucher is named.
+        {"beyond the range, cancelled by another",
+         [] {
+             LeaveAmounts(2, {{u"320"_s, u"-1e30"_s}}, u"500000"_s, u"500000"_s);
+             LeaveAmounts(1, {{u"320"_s, u"1e30"_s}}, u"1000000"_s, u"1000000"_s);
+         },
+         u"1 Numaralı Fişte Tutarı Okunamayan Satır Var.\nSatırın Tutarını Fişte Yeniden Giriniz.\n"
+         u"İşlem Geri Alındı, Hiçbir Kayıt Yazılmadı."},
+        // Amounts within the range whose sum is not, a REAL first among
+        // them, so that the database adds them up in doubles.
+        {"a sum beyond the range",
+         [this] {
+             header(3);
+             line(3, u"320"_s, 1, 0);
+             LeaveAmounts(1, {{u"320"_s, u"0.5"_s}}, u"1000000"_s, u"0.5"_s);
+             LeaveAmounts(2, {{u"320"_s, u"5e18"_s}}, u"500000"_s, u"5e18"_s);
+             LeaveAmounts(3, {{u"320"_s, u"5e18"_s}}, u"0"_s, u"5e18"_s);
+         },
+         u"Sql Rapor Yaratılamadı", ClosingOutcome::QueryFailed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+        twoVouchersOn320();
+        c.leave();
+        const QString before = snapshot();
+        const ClosingResult refused = RunYearEndClosing(input());
+        EXPECT_EQ(refused.outcome, c.outcome);
+        bool error = false;
+        EXPECT_EQ(ClosingMessage(refused, &error), QString::fromUtf16(c.message));
+        EXPECT_TRUE(error);
+        EXPECT_EQ(snapshot(), before);
+        // The difference the sums read as 0 would have shown, accepted.
+        const ClosingResult accepted = RunYearEndClosing(input(), refused.bookDebit - refused.bookCredit);
+        EXPECT_EQ(accepted.outcome, c.outcome);
+        EXPECT_EQ(ClosingMessage(accepted), QString::fromUtf16(c.message));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(rows(u"SELECT fisno FROM fisgen WHERE fistip = 5"_s).isEmpty());
+    }
+    // The first case's line typed again is an amount: 320's 150.00 is
+    // closed, its 50.00 with it.
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+    twoVouchersOn320();
+    cases[0].leave();
+    ASSERT_EQ(RunYearEndClosing(input()).outcome, ClosingOutcome::AmountlessLine);
+    ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE fistra SET tutar = 1000000 WHERE fisno = 1 AND kod = '320'"_s));
+    ASSERT_EQ(RunYearEndClosing(input()).outcome, ClosingOutcome::Written);
+    EXPECT_EQ(rows(u"SELECT kod, ba, tutar FROM fistra WHERE fisno = 10 ORDER BY sira"_s),
+              (QStringList{u"100-01|1|100"_s, u"100-02|1|50"_s, u"320|0|150"_s}));
+    EXPECT_EQ(rows(u"SELECT borc, alacak FROM fisgen WHERE fisno = 10"_s), QStringList{u"150|150"_s});
+}
+
+// The same through the window: no question about a difference, the
+// refusal shown, no header and no line written, and the window closes.
+TEST_F(YearEndClosingTest, RegressionTheWindowShowsTheRefusalOfALineWhoseAmountIsNoAmount)
+{
+    twoVouchersOn320();
+    LeaveAmounts(1, {{u"320"_s, u"9e999"_s}}, u"1000000"_s, u"1000000"_s);
+    const QString before = snapshot();
+    open();
+    dialogs.clear();
+    dialogs.answer(vbYes); // were the difference asked about, the user would accept it
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"1 Numaralı Fişte Tutarı Okunamayan Satır Var.\nSatırın Tutarını Fişte Yeniden Giriniz.\n"
+                          u"İşlem Geri Alındı, Hiçbir Kayıt Yazılmadı."_s});
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(rows(u"SELECT fisno FROM fisgen WHERE fisno >= 3"_s).isEmpty());
+    EXPECT_TRUE(rows(u"SELECT fisno FROM fistra WHERE fisno >= 3"_s).isEmpty());
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
 }
 
 TEST_F(YearEndClosingTest, AFaultAtAnyWriteLeavesTheCompanyAsItWasAndSaysWhatFailed)
