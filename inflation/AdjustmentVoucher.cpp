@@ -9,6 +9,7 @@
 #include "core/NumberEntry.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "core/VoucherSums.h"
 #include "statements/ReflectionVoucher.h"
 #include "vouchers/VoucherEditor.h"
 
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -179,11 +181,34 @@ bool WriteAdjustmentLine(int32_t number, int16_t sira, const QString &code, uint
 
 namespace {
 
+// The lowest number of an opening voucher holding a line whose amount is a
+// REAL that is no amount (infinite, or beyond the amount range), into
+// *number (none: nullopt); false when it could not be read.
+bool findAmountlessOpeningLine(std::optional<int32_t> *number)
+{
+    number->reset();
+    RecordsetHandle r;
+    if (!TryOpenRecordset(gDatabase, r,
+                          QStringLiteral("SELECT MIN(g.fisno) AS z FROM fisgen g CROSS JOIN fistra t "
+                                         "ON t.fisno = g.fisno WHERE g.fistip = 0 AND %1")
+                              .arg(AmountlessLineSql(QStringLiteral("t")))))
+        return false;
+    if (IsEof(r))
+        return !LastMoveFailed(r);
+    const FieldValue z = r->field(QStringLiteral("z"));
+    if (!z.isNull())
+        *number = z.toLong();
+    return true;
+}
+
 // The plan, the chart and the opening lines as one committed state: every
 // row checked, every line planned. The row messages are kept in told, to
 // be shown once the reading is kept; false when a table could not be read.
+// The differences are those of the opening balances, and the opening lines
+// are moved as read: an opening voucher holding a line whose amount is no
+// amount (it reads as 0) is named in *amountless.
 bool planLines(const AdjustmentVoucherInput &input, std::vector<PlannedLine> &lines,
-               QStringList &planRowsToAdd, QStringList &told)
+               QStringList &planRowsToAdd, QStringList &told, std::optional<int32_t> *amountless)
 {
     QHash<QString, QString> plan;
     if (!readPlan(plan))
@@ -273,7 +298,7 @@ bool planLines(const AdjustmentVoucherInput &input, std::vector<PlannedLine> &li
             return false;
     }
 
-    return true;
+    return findAmountlessOpeningLine(amountless);
 }
 
 } // namespace
@@ -313,11 +338,12 @@ AdjustmentPostResult PostAdjustmentVoucher(const AdjustmentVoucherInput &input,
     std::vector<PlannedLine> lines;
     QStringList planRowsToAdd;
     QStringList told;
+    std::optional<int32_t> amountless;
     const StateRead read = ReadOneState(gDatabase, [&] {
         lines.clear();
         planRowsToAdd.clear();
         told.clear();
-        return planLines(input, lines, planRowsToAdd, told);
+        return planLines(input, lines, planRowsToAdd, told, &amountless);
     });
     if (read == StateRead::Changing)
         return ended(AdjustmentPostOutcome::Failed,
@@ -326,6 +352,9 @@ AdjustmentPostResult PostAdjustmentVoucher(const AdjustmentVoucherInput &input,
                          + unchanged());
     if (read != StateRead::Done)
         return readFailure();
+    if (amountless)
+        return ended(AdjustmentPostOutcome::Failed,
+                     WholeAmountsRefusal(*amountless, WholeAmounts::NoAmount) + unchanged());
     if (dialogs.rowMessage)
         for (const QString &m : told)
             dialogs.rowMessage(m);

@@ -13,6 +13,10 @@
 //   (AddToAccountTotals): all of them or, at the first failure, none;
 // - the header's totals are the sums of its lines, and every line has its
 //   counter line, so the voucher balances;
+// - nothing is posted while an opening voucher holds a line whose amount
+//   is a REAL that is no amount (infinite, or beyond the amount range):
+//   it reads as 0, in the opening balances of the differences and in the
+//   opening lines moved; the posting names the voucher;
 // - a line's text is cut to the 35 characters of fistra.aciklama.
 //
 // Not here: the panel that collects the inputs (inflation/enfrap.h).
@@ -60,7 +64,8 @@ enum class AdjustmentPostOutcome {
     NumberTaken,  // the number is used: nothing written, proposal holds a free one
     Refused,      // a bad number or date, or nothing to post: nothing written
     Cancelled,    // the user did not want a second voucher
-    Failed,       // a read or a write failed: nothing written
+    Failed,       // a read or a write failed, or an opening line has no amount
+                  // (the message names its voucher): nothing written
 };
 
 struct AdjustmentPostResult {

@@ -5,24 +5,38 @@
 #include "core/CompanyDatabase.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
+#include "core/VoucherSums.h"
 #include "statements/MainAccountSums.h"
 #include "statements/ReflectionRules.h"
 #include "vouchers/VoucherEditor.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
 const QString kFisno = QStringLiteral("fisno");
 
 // Grouped by code through the kod index: only the lines under the source
-// are read, each voucher header looked up by its number.
+// are read, each voucher header looked up by its number. zb and za are
+// the lowest voucher numbers holding a debit and a credit line of the
+// code whose amount is no amount (NULL when none); b and a read as no
+// value only when they lie beyond the amount range.
 const QString kSourceSql = QStringLiteral(
-    "SELECT t.kod AS kod, SUM(CASE WHEN t.ba=0 THEN t.tutar ELSE 0 END) AS b, "
-    "SUM(CASE WHEN t.ba=0 THEN 0 ELSE t.tutar END) AS a "
+    "SELECT t.kod AS kod, COALESCE(SUM(CASE WHEN t.ba=0 THEN t.tutar ELSE 0 END), 0) AS b, "
+    "COALESCE(SUM(CASE WHEN t.ba=0 THEN 0 ELSE t.tutar END), 0) AS a, "
+    "MIN(CASE WHEN %1 AND t.ba=0 THEN t.fisno END) AS zb, "
+    "MIN(CASE WHEN %1 AND t.ba=0 THEN NULL WHEN %1 THEN t.fisno END) AS za "
     "FROM fistra t JOIN fisgen g ON g.fisno = t.fisno "
     "WHERE t.kod >= ?1 AND t.kod < ?2 AND g.fistip >= 0 AND g.fistip <= 4 AND g.tarih <= ?3 "
-    "GROUP BY t.kod ORDER BY t.kod");
+    "GROUP BY t.kod ORDER BY t.kod").arg(AmountlessLineSql(QStringLiteral("t")));
+
+// The lower of two voucher numbers that may be missing.
+std::optional<int32_t> lowest(std::optional<int32_t> x, std::optional<int32_t> y)
+{
+    return !x ? y : !y ? x : std::min(*x, *y);
+}
 
 // The first text after every text that begins with prefix, in code
 // (binary) order: the prefix with its last character one higher.
@@ -72,7 +86,7 @@ bool finishHeader(const Building &v)
     return TryUpdate(gFisgenRs);
 }
 
-enum class Step { Ok, WriteFailed, ReadFailed, Overflow };
+enum class Step { Ok, WriteFailed, ReadFailed, Overflow, AmountlessLine };
 
 // One line of the voucher being built: header first when it has none.
 Step writeLine(Building &v, const QString &code, uint8_t side, Currency amount,
@@ -95,14 +109,29 @@ Step writeLine(Building &v, const QString &code, uint8_t side, Currency amount,
                : Step::WriteFailed;
 }
 
-// Applies one rule to the voucher being built.
+// Applies one rule to the voucher being built; *amountless names the
+// voucher of an AmountlessLine.
 Step applyRule(Building &v, const QString &target, const QString &source, uint8_t type,
-               const ReflectionRunInput &input)
+               const ReflectionRunInput &input, int32_t *amountless)
 {
     std::vector<SourceCodeSums> codes;
     Currency balance, debit, credit;
     if (!ReadSourceBalance(source, input.date, codes, &balance, &debit, &credit))
         return Step::ReadFailed;
+    // A line whose amount is no amount reads as 0, and its side has no
+    // sum: a rule that carries that side would close its code without it
+    // (or not at all) and post the rest. The lowest such voucher is named.
+    std::optional<int32_t> found;
+    for (const SourceCodeSums &c : codes) {
+        if (ReflectionType(type) != ReflectionType::CreditTotal)
+            found = lowest(found, c.debitAmountless);
+        if (ReflectionType(type) != ReflectionType::DebitTotal)
+            found = lowest(found, c.creditAmountless);
+    }
+    if (found) {
+        *amountless = *found;
+        return Step::AmountlessLine;
+    }
     // The amount the target takes, and its side.
     Currency amount;
     uint8_t targetSide = 0;
@@ -206,6 +235,15 @@ bool ReadSourceBalance(const QString &sourceCode, const QDate &upTo,
             s.kod = ReadField(rows, QStringLiteral("kod")).toText();
             s.debit = ReadField(rows, QStringLiteral("b")).toCurrency();
             s.credit = ReadField(rows, QStringLiteral("a")).toCurrency();
+            for (auto [column, number] :
+                 {std::pair{"zb", &s.debitAmountless}, std::pair{"za", &s.creditAmountless}})
+                if (const FieldValue z = rows->field(QString::fromLatin1(column)); !z.isNull())
+                    *number = z.toLong();
+            // A sum beyond the amount range, its lines amounts all: as
+            // one that overflows here.
+            if ((!s.debitAmountless && rows->field(QStringLiteral("b")).isNull())
+                || (!s.creditAmountless && rows->field(QStringLiteral("a")).isNull()))
+                return false;
             d += s.debit;
             c += s.credit;
             read.push_back(s);
@@ -329,7 +367,8 @@ ReflectionRunResult CreateReflectionVouchers(const ReflectionRunInput &input)
             continue;
         }
         const int16_t linesBefore = v.lineNumber;
-        switch (applyRule(v, rule.target, source, rule.type, input)) {
+        int32_t amountless = 0;
+        switch (applyRule(v, rule.target, source, rule.type, input, &amountless)) {
         case Step::Ok:
             result.lines += v.lineNumber - linesBefore;
             break;
@@ -341,6 +380,10 @@ ReflectionRunResult CreateReflectionVouchers(const ReflectionRunInput &input)
             return failed(ReflectionRunOutcome::Failed,
                           QStringLiteral("Yansıtma Fişleri Yazılamadı.\nTutar veya satır sınırı "
                                          "aşıldı; hiçbir kayıt değişmedi."));
+        case Step::AmountlessLine:
+            return failed(ReflectionRunOutcome::Failed,
+                          WholeAmountsRefusal(amountless, WholeAmounts::NoAmount)
+                              + QStringLiteral("\nYansıtma fişleri yazılmadı; hiçbir kayıt değişmedi."));
         }
     }
     if (!endVoucher() || !work.commit())

@@ -12,6 +12,10 @@
 //   of its own (its balance for types 0 to 2, its debit total for type 3,
 //   its credit total for type 4) and posts their sum to the target's
 //   three-character code; a header's totals equal the sums of its lines;
+// - no rule carries a side of a code holding a line whose amount is no
+//   amount (a REAL another program left, infinite or beyond the amount
+//   range, which reads as 0): the run names its voucher and writes
+//   nothing;
 // - the sums a rule reads are those the statements count: lines with
 //   their header, voucher types 0 to 4, dated up to the voucher date, so
 //   the vouchers leave every main account as the reflection in memory
@@ -34,6 +38,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 inline constexpr int kReflectionDescriptionLength = 35; // fistra.aciklama
@@ -44,13 +49,18 @@ struct SourceCodeSums {
     QString kod;
     Currency debit;
     Currency credit;
+    // The lowest voucher number holding a debit (credit) line of the code
+    // whose amount is a REAL that is no amount (infinite, or beyond the
+    // amount range): it reads as 0, and that side's sum is no sum.
+    std::optional<int32_t> debitAmountless, creditAmountless;
 };
 
 // The sums, per account code in code order, of the lines whose code
 // begins with sourceCode (taken literally: "_" and "%" match only
 // themselves), of vouchers of types 0 to 4 dated up to upTo. *balance is
-// debit minus credit over all of them. False when the sums could not be
-// read (codes then holds nothing).
+// debit minus credit over all of them; each code also names the vouchers
+// of its lines whose amount is no amount, which those sums count as 0.
+// False when the sums could not be read (codes then holds nothing).
 bool ReadSourceBalance(const QString &sourceCode, const QDate &upTo,
                        std::vector<SourceCodeSums> &codes, Currency *balance, Currency *debit,
                        Currency *credit);
@@ -72,7 +82,8 @@ enum class ReflectionRunOutcome {
     Completed,   // committed (possibly with nothing written)
     NoRules,     // the rules file is missing or empty: nothing written
     Refused,     // an input was refused: nothing written
-    Failed,      // the run could not be completed: nothing written
+    Failed,      // the run could not be completed, or a rule's source holds a
+                 // line whose amount is no amount (named): nothing written
 };
 
 struct ReflectionRunResult {

@@ -2,7 +2,8 @@
 // exact lines, header and monthly totals; 500 to 503 or 502 with its
 // fallback; the plan rows of 257 and 268; the transfers of opening lines;
 // both 698 messages; the refusals (a taken number, a bad date, a second
-// voucher not wanted) and a line refused midway, which leave nothing.
+// voucher not wanted, an opening line whose amount is no amount) and a
+// line refused midway, which leave nothing.
 #include "inflation/AdjustmentVoucher.h"
 
 #include "inflation/AdjustmentReport.h"
@@ -10,7 +11,10 @@
 #include "AdjustmentFixture.h"
 
 #include "support/OtherComputer.h"
+#include "support/RealAmounts.h"
 #include "support/WriteFaults.h"
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -222,6 +226,60 @@ TEST_F(AdjustmentVoucherTest, RefusalsWriteNothing)
     }
     // The proposal after a taken number is the next free one.
     EXPECT_EQ(postIt(input(1)).proposal, 4);
+}
+
+// An opening line whose amount another program left as a REAL that is no
+// amount (infinite, or beyond the amount range) read as 0: 522's line was
+// moved as a pair of 0.00 lines, and 253's opening balance came to 0.00,
+// so its difference was posted as 12,500.37 instead of 2,500.37. An opening
+// voucher holding such a line is named and nothing is written; a line of
+// an ordinary voucher, which the adjustment never reads, changes nothing.
+TEST_F(AdjustmentVoucherTest, RegressionAnOpeningLineWhoseAmountIsNoAmountPostsNothing)
+{
+    const QString unchanged = u"\nSatırın Tutarını Fişte Yeniden Giriniz.\nFiş yazılmadı; hiçbir kayıt değişmedi."_s;
+    const struct Case {
+        const char *name;
+        std::function<void()> leave;
+        QString message; // empty: posted as always
+    } cases[] = {
+        {"an opening line moved into its reflection account",
+         [] { LeaveAmounts(2, {{u"522"_s, u"9e999"_s}}, u"2000000"_s, u"2000000"_s); },
+         u"2 Numaralı Fişte Tutarı Okunamayan Satır Var."_s + unchanged},
+        {"an opening balance of the differences",
+         [] { LeaveAmounts(1, {{u"253"_s, u"-9e999"_s}}, u"242000000"_s, u"242000000"_s); },
+         u"1 Numaralı Fişte Tutarı Okunamayan Satır Var."_s + unchanged},
+        {"two beyond the range, the lower voucher named",
+         [] {
+             LeaveAmounts(2, {{u"100"_s, u"1e30"_s}}, u"2000000"_s, u"2000000"_s);
+             LeaveAmounts(1, {{u"100"_s, u"1e30"_s}}, u"242000000"_s, u"242000000"_s);
+         },
+         u"1 Numaralı Fişte Tutarı Okunamayan Satır Var."_s + unchanged},
+        {"a line of an ordinary voucher",
+         [] { LeaveAmounts(3, {{u"253"_s, u"9e999"_s}}, u"9990000"_s, u"9990000"_s); }, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"fistra", "fisgen", "hestoplam", "hesplan", "enfhes", "enf"})
+            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QString::fromLatin1(table)));
+        addWorkedFixture();
+        c.leave();
+        // The report as the panel shows it with the line left so.
+        const AdjustmentVoucherInput in = input(4);
+        rowMessages.clear();
+        const QString before = DatabaseSnapshot(*gDatabase);
+        const AdjustmentPostResult r = postIt(in);
+        if (c.message.isEmpty()) {
+            ASSERT_EQ(r.outcome, AdjustmentPostOutcome::Posted) << r.message.toStdString();
+            EXPECT_EQ(r.lines, 20);
+            EXPECT_EQ(rowsOf(u"SELECT borc, alacak FROM fisgen WHERE fisno = 4"_s, {u"borc"_s, u"alacak"_s}),
+                      QStringList{u"14700.37|14700.37"_s});
+            continue;
+        }
+        EXPECT_EQ(r.outcome, AdjustmentPostOutcome::Failed);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_TRUE(rowMessages.isEmpty());
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    }
 }
 
 // A second voucher is written only when the user wants it.

@@ -1,8 +1,8 @@
 // The reflection voucher and its window yansit: the "7A" run on the
 // fixture company against a golden table (lines, headers, monthly totals),
 // a second run that writes nothing, separators and start numbers, the
-// inputs refused before any write, a fault at every write and a child
-// process killed half-way, the agreement with the reflection in memory,
+// inputs refused before any write, a source holding a line whose amount is
+// no amount, a fault at every write and a child process killed half-way, the agreement with the reflection in memory,
 // and the window driven through its controls.
 #include "statements/yansit.h"
 
@@ -18,6 +18,7 @@
 
 #include "StatementsFixture.h"
 #include "support/CrashChild.h"
+#include "support/RealAmounts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -326,6 +327,85 @@ TEST_F(YansitTest, InputsOutsideTheRulesWriteNothing)
     }
     gLockedMonth = 3; // the voucher's own month is open
     EXPECT_EQ(CreateReflectionVouchers(input(8)).outcome, ReflectionRunOutcome::Completed);
+}
+
+// A source line whose amount another program left as a REAL that is no
+// amount (infinite, or beyond the amount range) read as 0 in the sums by
+// code: its code closed without it, or not at all, and the target took
+// the rest, a voucher that balanced on wrong figures. A rule that carries
+// such a line's side names its voucher and the run writes nothing; a line
+// the rule does not carry (the other side of a total, a closing voucher,
+// a later date) leaves the run as it was.
+TEST_F(YansitTest, RegressionASourceLineWhoseAmountIsNoAmountWritesNothing)
+{
+    const QString refused = u"\nSatırın Tutarını Fişte Yeniden Giriniz.\n"
+                            u"Yansıtma fişleri yazılmadı; hiçbir kayıt değişmedi."_s;
+    const struct Case {
+        const char *name;
+        ReflectionRule rule;
+        std::function<void()> leave;
+        QString message;     // empty: the run completes
+        QStringList written; // voucher 8's lines when it completes
+    } cases[] = {
+        {"an infinite debit under a balance rule", MakeReflectionRule(u"711"_s, u"710"_s, 0),
+         [] { LeaveAmounts(5, {{u"710-02"_s, u"9e999"_s}}, u"25000000"_s, u"25000000"_s); },
+         u"5 Numaralı Fişte Tutarı Okunamayan Satır Var."_s + refused, {}},
+        {"two debits beyond the range that cancel, under a debit-total rule",
+         MakeReflectionRule(u"711"_s, u"710"_s, 3),
+         [] {
+             post(9, 3, QDate(2024, 3, 21), {{"710-01", 0, "1"}, {"100-01", 1, "1"}});
+             LeaveAmounts(9, {{u"710-01"_s, u"-1e30"_s}}, u"10000"_s, u"10000"_s);
+             LeaveAmounts(5, {{u"710-01"_s, u"1e30"_s}}, u"25000000"_s, u"25000000"_s);
+         },
+         u"5 Numaralı Fişte Tutarı Okunamayan Satır Var."_s + refused, {}},
+        {"an infinite credit under a credit-total rule", MakeReflectionRule(u"690"_s, u"600"_s, 4),
+         [] { LeaveAmounts(2, {{u"600-01"_s, u"-9e999"_s}}, u"118000000"_s, u"118000000"_s); },
+         u"2 Numaralı Fişte Tutarı Okunamayan Satır Var."_s + refused, {}},
+        {"an infinite credit under a balance rule", MakeReflectionRule(u"152"_s, u"153"_s, 0),
+         [] { LeaveAmounts(4, {{u"153"_s, u"9e999"_s}}, u"40000000"_s, u"40000000"_s); },
+         u"4 Numaralı Fişte Tutarı Okunamayan Satır Var."_s + refused, {}},
+        // Amounts within the range whose sum is not (a REAL first among
+        // them, so the database adds them up in doubles): as a sum that
+        // overflows.
+        {"a sum beyond the range", MakeReflectionRule(u"711"_s, u"710"_s, 0),
+         [] {
+             post(9, 3, QDate(2024, 3, 21), {{"710-01", 0, "1"}, {"100-01", 1, "1"}});
+             post(10, 3, QDate(2024, 3, 22), {{"710-01", 0, "1"}, {"100-01", 1, "1"}});
+             LeaveAmounts(5, {{u"710-01"_s, u"0.5"_s}}, u"25000000"_s, u"25000000"_s);
+             LeaveAmounts(9, {{u"710-01"_s, u"5e18"_s}}, u"10000"_s, u"10000"_s);
+             LeaveAmounts(10, {{u"710-01"_s, u"5e18"_s}}, u"10000"_s, u"10000"_s);
+         },
+         u"Kayıtlar Okunamadı.\nYansıtma fişleri yazılmadı; hiçbir kayıt değişmedi."_s, {}},
+        // Not carried: the run writes what it always wrote.
+        {"the same credit under a debit-total rule", MakeReflectionRule(u"152"_s, u"153"_s, 3),
+         [] { LeaveAmounts(4, {{u"153"_s, u"9e999"_s}}, u"40000000"_s, u"40000000"_s); }, QString(),
+         {u"1 153 1 6000"_s, u"2 152 0 6000"_s}},
+        {"a closing voucher's line and a later one", MakeReflectionRule(u"690"_s, u"600"_s, 0),
+         [] {
+             LeaveAmounts(6, {{u"600-01"_s, u"9e999"_s}}, u"7770000"_s, u"7770000"_s);
+             LeaveAmounts(7, {{u"600-02"_s, u"9e999"_s}}, u"30000000"_s, u"30000000"_s);
+         },
+         QString(), {u"1 600-01 0 10000"_s, u"2 690 1 10000"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"fistra", "fisgen", "hestoplam"})
+            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QString::fromLatin1(table)));
+        postQuarter();
+        c.leave();
+        writeRules({c.rule});
+        const QString before = DatabaseSnapshot(*gDatabase);
+        const ReflectionRunResult r = CreateReflectionVouchers(input(8));
+        if (c.message.isEmpty()) {
+            ASSERT_EQ(r.outcome, ReflectionRunOutcome::Completed) << r.message.toStdString();
+            EXPECT_EQ(lines(8), c.written);
+            continue;
+        }
+        EXPECT_EQ(r.outcome, ReflectionRunOutcome::Failed);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_TRUE(r.vouchers.empty());
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    }
 }
 
 TEST_F(YansitTest, ARunWhileAnotherComputerWritesChangesNothing)
