@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 
+#include <array>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +65,17 @@ protected:
         l.credit = Currency::fromUnits(credit);
         l.description = u"satış"_s;
         l.order = order;
+        return l;
+    }
+    // Voucher 1 saved by the window: 100-01 debit 100, 600 credit 60 and
+    // 320 credit 40 (in that order, returned), its header 100.00 / 100.00.
+    static std::array<VoucherLine, 3> savedVoucherOne()
+    {
+        OpenVoucherState v = newVoucher(1);
+        std::array<VoucherLine, 3> l{line(u"100-01"_s, 100, 0, 1), line(u"600"_s, 0, 60, 2),
+                                     line(u"320"_s, 0, 40, 3)};
+        for (VoucherLine &each : l)
+            EXPECT_TRUE(SaveVoucherLine(v, each).saved());
         return l;
     }
     // "fisno borc alacak" of every header, and "fisno kod ba tutar sira"
@@ -605,12 +617,8 @@ TEST_F(VoucherEditorTest, RegressionASideLeftByAnotherProgramReadsAsTheTotalsCou
 // amount again mends the voucher.
 TEST_F(VoucherEditorTest, RegressionALineThatIsNoAmountLeavesTheHeaderAsItWas)
 {
-    OpenVoucherState v = newVoucher(1);
-    VoucherLine a = line(u"100-01"_s, 100, 0, 1);
-    VoucherLine b = line(u"600"_s, 0, 60, 2);
-    VoucherLine c = line(u"320"_s, 0, 40, 3);
-    for (VoucherLine *l : {&a, &b, &c})
-        ASSERT_TRUE(SaveVoucherLine(v, *l).saved());
+    const std::array<VoucherLine, 3> saved = savedVoucherOne();
+    const VoucherLine &b = saved[1], &c = saved[2];
     LeaveAmounts(1, {{u"320"_s, u"9e999"_s}}, u"1000000"_s, u"1000000"_s);
     Currency d, cr;
     EXPECT_FALSE(StoredVoucherSums(1, &d, &cr));
@@ -665,12 +673,7 @@ TEST_F(VoucherEditorTest, RegressionALineThatIsNoAmountLeavesTheHeaderAsItWas)
 // saved beside them leaves the header as it was.
 TEST_F(VoucherEditorTest, RegressionInfinitiesOfBothSignsOnOneSideAreNoSum)
 {
-    OpenVoucherState v = newVoucher(1);
-    VoucherLine a = line(u"100-01"_s, 100, 0, 1);
-    VoucherLine b = line(u"600"_s, 0, 60, 2);
-    VoucherLine c = line(u"320"_s, 0, 40, 3);
-    for (VoucherLine *l : {&a, &b, &c})
-        ASSERT_TRUE(SaveVoucherLine(v, *l).saved());
+    savedVoucherOne();
     LeaveAmounts(1, {{u"600"_s, u"9e999"_s}, {u"320"_s, u"-9e999"_s}}, u"1000000"_s, u"1000000"_s);
     Currency d, cr;
     EXPECT_FALSE(StoredVoucherSums(1, &d, &cr));
