@@ -22,11 +22,11 @@ QLocale turkishLocale() { return QLocale(QLocale::Turkish, QLocale::Turkey); }
 // adds it up.
 const QString kLineHash = QStringLiteral("zrowhash(0, rowid, kod, fisno, ba, oto, mik, tutar, sira, "
                                          "aciklama, refer, yenino, babs)");
+// 1 when a line's amount is not stored as a whole number.
+const QString kInexactAmount = QStringLiteral("typeof(tutar) NOT IN ('integer', 'null')");
 // A line's amount on each side as a voucher's totals count it
-// (VoucherLineSharesSql), and 1 when the amount is not stored as a whole
-// number.
-const QString kLineShares =
-    VoucherLineSharesSql() + QStringLiteral(", typeof(tutar) NOT IN ('integer', 'null') AS x");
+// (VoucherLineSharesSql), and x: kInexactAmount.
+const QString kLineShares = VoucherLineSharesSql() + QStringLiteral(", %1 AS x").arg(kInexactAmount);
 
 // Opens a query whose columns b and a are amounts (Currency).
 bool openWithAmounts(const QString &sql, const SqlParams &params, RecordsetHandle &r)
@@ -109,6 +109,19 @@ bool applyShare(VoucherLinesFingerprint &f, const LineShare &l, int sign)
            && Currency::subtract(f.credit, l.credit, &f.credit);
 }
 
+// The fingerprint's sums added up from the file (StoredVoucherSums); false,
+// the fingerprint unchanged, when a side has no sum.
+bool sumFromFile(int32_t number, VoucherLinesFingerprint &f)
+{
+    Currency debit, credit;
+    if (!StoredVoucherSums(number, &debit, &credit))
+        return false;
+    f.debit = debit;
+    f.credit = credit;
+    f.noDebitSum = f.noCreditSum = false;
+    return true;
+}
+
 // Brings the fingerprint of voucher number's lines up to date for the
 // line of reference, read before its write (before) and after it: what
 // it added to the voucher goes, what it adds now comes. A line of
@@ -128,7 +141,7 @@ bool followLine(VoucherLinesFingerprint &f, int32_t number, const std::optional<
         return false;
     if (after && after->voucher == number && !applyShare(f, *after, +1))
         return false;
-    return !(ownBefore && before->inexact) || StoredVoucherSums(number, &f.debit, &f.credit);
+    return !(ownBefore && before->inexact) || sumFromFile(number, f);
 }
 
 // The voucher's totals from its lines' fingerprint. While a line's amount
@@ -139,7 +152,7 @@ bool totalsOf(int32_t number, VoucherLinesFingerprint &f)
 {
     if (f.inexactAmounts == 0)
         return true;
-    return StoredVoucherSums(number, &f.debit, &f.credit);
+    return sumFromFile(number, f);
 }
 
 // The file's change stamp inside a writer's unit of work: with the write
@@ -508,13 +521,15 @@ bool ReadVoucherLinesStamp(int32_t number, VoucherLinesFingerprint *stamp)
     // carry out of range, and read as text, so that no bit is lost on the
     // way; the amounts as StoredVoucherSums adds them.
     RecordsetHandle r;
+    const QString debit = LineDebitSql(QStringLiteral("ba"));
     if (!openWithAmounts(QStringLiteral("SELECT count(*) AS n, printf('%d %d', "
                                         "COALESCE(sum(h & 4294967295), 0), "
                                         "COALESCE(sum((h >> 32) & 4294967295), 0)) AS s, "
-                                        "COALESCE(sum(b), 0) AS b, COALESCE(sum(a), 0) AS a, "
-                                        "COALESCE(sum(x), 0) AS x "
-                                        "FROM (SELECT %1 AS h, %2 FROM fistra WHERE fisno = ?1)")
-                             .arg(kLineHash, kLineShares),
+                                        "%3 AS b, %4 AS a, COALESCE(sum(x), 0) AS x "
+                                        "FROM (SELECT %1 AS h, ba, tutar, %2 AS x FROM fistra "
+                                        "WHERE fisno = ?1)")
+                             .arg(kLineHash, kInexactAmount, AmountSideSumSql(debit),
+                                  AmountSideSumSql(QStringLiteral("NOT (%1)").arg(debit))),
                          {FieldValue(number)}, r)
         || IsEof(r))
         return false;
@@ -522,8 +537,13 @@ bool ReadVoucherLinesStamp(int32_t number, VoucherLinesFingerprint *stamp)
     VoucherLinesFingerprint f;
     f.lines = ReadField(r, QStringLiteral("n")).toLong();
     f.hashSum = uint64_t(halves.value(0).toLongLong()) + (uint64_t(halves.value(1).toLongLong()) << 32);
-    f.debit = ReadField(r, QStringLiteral("b")).toCurrency();
-    f.credit = ReadField(r, QStringLiteral("a")).toCurrency();
+    // As stored: a side without a sum (NULL) is told apart from 0.
+    const FieldValue b = r->field(QStringLiteral("b"));
+    const FieldValue a = r->field(QStringLiteral("a"));
+    f.debit = b.toCurrency();
+    f.credit = a.toCurrency();
+    f.noDebitSum = b.isNull();
+    f.noCreditSum = a.isNull();
     f.inexactAmounts = ReadField(r, QStringLiteral("x")).toLong();
     TryCloseRecordset(r);
     *stamp = f;

@@ -165,6 +165,11 @@ struct VoucherLinesFingerprint {
     Currency debit;
     Currency credit;
     int64_t inexactAmounts = 0;
+    // A side holding a line whose amount is no amount has no sum
+    // (core/VoucherSums.h): its sum above reads 0, and the window shows
+    // none for it. Cleared once the sums are added up from the file again.
+    bool noDebitSum = false;
+    bool noCreditSum = false;
     friend bool operator==(const VoucherLinesFingerprint &, const VoucherLinesFingerprint &) = default;
 };
 

@@ -689,8 +689,16 @@ void fis::insertLineRow(int16_t at, const VoucherLine &l)
 void fis::showVoucherTotals()
 {
     const Currency d = m_voucher.debit, c = m_voucher.credit;
-    Label8->setText(amountText(d));
-    Label9->setText(amountText(c));
+    // A side whose lines hold an amount that is no amount has no sum, and
+    // the voucher no balance: nothing is shown for them.
+    const bool noDebit = m_voucher.linesStamp.noDebitSum, noCredit = m_voucher.linesStamp.noCreditSum;
+    Label8->setText(noDebit ? QString() : amountText(d));
+    Label9->setText(noCredit ? QString() : amountText(c));
+    if (noDebit || noCredit) {
+        Lfisbak->clear();
+        Lbakiye->clear();
+        return;
+    }
     Lfisbak->setText(amountText(d > c ? d - c : c - d));
     Lbakiye->setText(d > c ? QStringLiteral("Borç") : c > d ? QStringLiteral("Alacak") : QString());
 }

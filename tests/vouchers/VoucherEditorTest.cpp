@@ -662,10 +662,16 @@ TEST_F(VoucherEditorTest, RegressionALineThatIsNoAmountLeavesTheHeaderAsItWas)
     StoredVoucher stored;
     ASSERT_EQ(ReadStoredVoucher(1, stored), StateRead::Done);
     OpenVoucherState open = OpenedVoucherState(1, stored);
+    // The credit side has no sum to show, the debit side its 100.00.
+    EXPECT_FALSE(open.linesStamp.noDebitSum);
+    EXPECT_TRUE(open.linesStamp.noCreditSum);
+    EXPECT_EQ(open.debit.toText(2), u"100.00"_s);
     VoucherLine again = c;
     EXPECT_EQ(SaveVoucherLine(open, again).outcome, VoucherWrite::Saved);
     EXPECT_EQ(headers(), QStringList{u"1 100.00 100.00"_s});
     EXPECT_FALSE(HasAmountlessLine(1));
+    EXPECT_FALSE(open.linesStamp.noCreditSum);
+    EXPECT_EQ(open.credit.toText(2), u"100.00"_s);
 }
 
 // Two REALs that are no amount, +inf and -inf, on one side: their sum is

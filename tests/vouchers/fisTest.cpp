@@ -731,6 +731,43 @@ TEST_F(FisTest, RegressionF7KeepingALineWithoutAnAmountDeletesNothingAndNamesThe
     EXPECT_EQ(w->dclist1->CaptionByName(2, u"kod"_s).toText(), u"999"_s);
 }
 
+// A side holding a line whose amount is no amount has no sum, and the
+// voucher no balance: the window showed the other side's total as the
+// balance ("100.00 Borç") beside an empty credit. It shows neither.
+TEST_F(FisTest, RegressionASideWithoutASumShowsNoTotalAndNoBalance)
+{
+    const struct Case {
+        const char *name;
+        std::function<void()> leave;
+        const char16_t *debit, *credit;
+    } cases[] = {
+        {"an infinite credit", [] { LeaveAmounts(1, {{u"320"_s, u"9e999"_s}}, u"1000000"_s, u"1000000"_s); },
+         u"100.00", u""},
+        {"two amounts beyond the range cancelling on the credit side",
+         [] { LeaveAmounts(1, {{u"320"_s, u"1e30"_s}, {u"600"_s, u"-1e30"_s}}, u"1000000"_s, u"1000000"_s); },
+         u"100.00", u""},
+        {"an infinite debit", [] { LeaveAmounts(1, {{u"100-01"_s, u"-9e999"_s}}, u"1000000"_s, u"1000000"_s); },
+         u"", u"100.00"},
+        {"whole amounts", [] {}, u"100.00", u"100.00"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fistra"_s));
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM fisgen"_s));
+        storeVoucher(1, QDate(2024, 3, 15), 0, QString(),
+                     {{u"100-01"_s, 100, 0}, {u"600"_s, 0, 60}, {u"320"_s, 0, 40}});
+        c.leave();
+        fis *w = open(u"1"_s);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w->voucherOpen()) << c.name;
+        EXPECT_EQ(w->Label8->text(), QString::fromUtf16(c.debit)) << c.name;
+        EXPECT_EQ(w->Label9->text(), QString::fromUtf16(c.credit)) << c.name;
+        EXPECT_EQ(w->Lfisbak->text(), QString()) << c.name;
+        EXPECT_EQ(w->Lbakiye->text(), QString()) << c.name;
+        w->close();
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(FisTest, RegressionAMonthLockedWhileTheVoucherIsOpenRefusesEveryWriteAndTheVoucherStaysOpen)
 {
     gLockedMonth = 3;
