@@ -30,29 +30,40 @@ QString AmountlessLineSql(const QString &table)
 {
     // As the engine reads a REAL in an amount field: no value unless it is
     // finite and within the 64 bits of ten-thousandths (SQLite stores no
-    // NaN, and +inf and -inf compare as they should).
+    // NaN, and +inf and -inf compare as they should). The range first: a
+    // whole amount costs two comparisons and no call.
     const QString amount = column(table, "tutar");
-    return QStringLiteral("(typeof(%1) = 'real' AND NOT (%1 >= -9223372036854775808.0 "
-                          "AND %1 < 9223372036854775808.0))")
+    return QStringLiteral("(NOT (%1 >= -9223372036854775808.0 AND %1 < 9223372036854775808.0) "
+                          "AND typeof(%1) = 'real')")
         .arg(amount);
 }
 
-QString AmountSideSumSql(const QString &side, const QString &table)
+QString AmountSideSumsSql(const QString &debit, const QString &credit, const QString &table)
 {
-    // A side holding an amountless line sums to NULL, whatever the rest
-    // adds up to: +inf and -inf come to NaN, which SQLite hands back as
-    // NULL and COALESCE would make 0, and two lines beyond the range can
-    // cancel to an amount.
-    return QStringLiteral("CASE WHEN MAX(CASE WHEN (%1) AND %2 THEN 1 ELSE 0 END) = 1 THEN NULL "
-                          "ELSE COALESCE(SUM(CASE WHEN (%1) THEN %3 ELSE 0 END), 0) END")
-        .arg(side, AmountlessLineSql(table), column(table, "tutar"));
+    // One flag per line, added up once for both columns (SQLite computes
+    // an aggregate that appears twice once): 1 for an amountless debit
+    // line, 2^32 for a credit one. A sum of a side holding one is NULL,
+    // whatever the rest adds up to: +inf and -inf come to NaN, which
+    // SQLite hands back as NULL and COALESCE would make 0, and two lines
+    // beyond the range can cancel to an amount. The range is tested
+    // first, so that a whole amount costs two comparisons and no call.
+    const QString amount = column(table, "tutar");
+    const QString flag =
+        QStringLiteral("SUM(CASE WHEN %1 >= -9223372036854775808.0 AND %1 < 9223372036854775808.0 "
+                       "THEN 0 WHEN typeof(%1) <> 'real' THEN 0 WHEN (%2) THEN 1 "
+                       "WHEN (%3) THEN 4294967296 ELSE 0 END)")
+            .arg(amount, debit, credit);
+    const QString side = QStringLiteral("CASE WHEN %1 THEN NULL "
+                                        "ELSE COALESCE(SUM(CASE WHEN (%2) THEN %3 ELSE 0 END), 0) END");
+    return side.arg(flag + QStringLiteral(" & 4294967295"), debit, amount) + QStringLiteral(" AS b, ")
+           + side.arg(flag + QStringLiteral(" >> 32"), credit, amount) + QStringLiteral(" AS a");
 }
 
 QString VoucherSumsSql(const QString &where)
 {
     const QString debit = LineDebitSql(QStringLiteral("ba"));
-    return QStringLiteral("SELECT fisno, %1 AS b, %2 AS a FROM fistra WHERE %3 GROUP BY fisno")
-        .arg(AmountSideSumSql(debit), AmountSideSumSql(QStringLiteral("NOT (%1)").arg(debit)), where);
+    return QStringLiteral("SELECT fisno, %1 FROM fistra WHERE %2 GROUP BY fisno")
+        .arg(AmountSideSumsSql(debit, QStringLiteral("NOT (%1)").arg(debit)), where);
 }
 
 const ColumnTypes &VoucherSumTypes()

@@ -42,12 +42,13 @@ QString VoucherLineSharesSql(const QString &table = {});
 // amount (infinite, or beyond the amount range); table as above.
 QString AmountlessLineSql(const QString &table = {});
 
-// The sum, in SQL, of the amounts of the lines of fistra (table as above)
-// for which side holds (an SQL condition, e.g. "ba = 0"), over the rows
-// of a group: NULL when one of them is amountless, that side having no
-// sum; 0 when there are none. Every sum of amounts by side that a writer
-// stores or gives on is this one.
-QString AmountSideSumSql(const QString &side, const QString &table = {});
+// The columns b and a, in SQL: the sums of the amounts of the lines of
+// fistra (table as above) for which debit and credit hold (SQL
+// conditions on a line, e.g. "ba = 0" and "ba = 1"), over the rows of a
+// group. A side one of whose lines is amountless has no sum: NULL; a side
+// without lines is 0. Every sum of amounts by side that a writer stores
+// or gives on is this one.
+QString AmountSideSumsSql(const QString &debit, const QString &credit, const QString &table = {});
 
 // A select of the sums of every voucher number that has lines matching
 // where (a condition on fistra, which may use bound parameters): one row

@@ -525,11 +525,11 @@ bool ReadVoucherLinesStamp(int32_t number, VoucherLinesFingerprint *stamp)
     if (!openWithAmounts(QStringLiteral("SELECT count(*) AS n, printf('%d %d', "
                                         "COALESCE(sum(h & 4294967295), 0), "
                                         "COALESCE(sum((h >> 32) & 4294967295), 0)) AS s, "
-                                        "%3 AS b, %4 AS a, COALESCE(sum(x), 0) AS x "
+                                        "%3, COALESCE(sum(x), 0) AS x "
                                         "FROM (SELECT %1 AS h, ba, tutar, %2 AS x FROM fistra "
                                         "WHERE fisno = ?1)")
-                             .arg(kLineHash, kInexactAmount, AmountSideSumSql(debit),
-                                  AmountSideSumSql(QStringLiteral("NOT (%1)").arg(debit))),
+                             .arg(kLineHash, kInexactAmount,
+                                  AmountSideSumsSql(debit, QStringLiteral("NOT (%1)").arg(debit))),
                          {FieldValue(number)}, r)
         || IsEof(r))
         return false;
@@ -825,9 +825,9 @@ bool AccountLineSums(const QString &code, Currency *debit, Currency *credit)
     // program's) has no sum, whatever the rest adds up to (+inf and -inf
     // would come to NaN, which SQLite gives back as NULL): NULL, and no
     // sums are given, rather than 0 for the balance Ctrl+B closes.
-    return readSums(QStringLiteral("SELECT %1 AS b, %2 AS a FROM fistra WHERE kod >= ?1 AND kod < ?2")
-                        .arg(AmountSideSumSql(DebitSideSql(QStringLiteral("ba"))),
-                             AmountSideSumSql(CreditSideSql(QStringLiteral("ba")))),
+    return readSums(QStringLiteral("SELECT %1 FROM fistra WHERE kod >= ?1 AND kod < ?2")
+                        .arg(AmountSideSumsSql(DebitSideSql(QStringLiteral("ba")),
+                                               CreditSideSql(QStringLiteral("ba")))),
                     {FieldValue(code), FieldValue(code + QChar(0x7F))}, debit, credit);
 }
 
