@@ -45,14 +45,11 @@ QString AmountSideSumsSql(const QString &debit, const QString &credit, const QSt
     // line, 2^32 for a credit one. A sum of a side holding one is NULL,
     // whatever the rest adds up to: +inf and -inf come to NaN, which
     // SQLite hands back as NULL and COALESCE would make 0, and two lines
-    // beyond the range can cancel to an amount. The range is tested
-    // first, so that a whole amount costs two comparisons and no call.
+    // beyond the range can cancel to an amount.
     const QString amount = column(table, "tutar");
-    const QString flag =
-        QStringLiteral("SUM(CASE WHEN %1 >= -9223372036854775808.0 AND %1 < 9223372036854775808.0 "
-                       "THEN 0 WHEN typeof(%1) <> 'real' THEN 0 WHEN (%2) THEN 1 "
-                       "WHEN (%3) THEN 4294967296 ELSE 0 END)")
-            .arg(amount, debit, credit);
+    const QString flag = QStringLiteral("SUM(CASE WHEN NOT %1 THEN 0 WHEN (%2) THEN 1 "
+                                        "WHEN (%3) THEN 4294967296 ELSE 0 END)")
+                             .arg(AmountlessLineSql(table), debit, credit);
     const QString side = QStringLiteral("CASE WHEN %1 THEN NULL "
                                         "ELSE COALESCE(SUM(CASE WHEN (%2) THEN %3 ELSE 0 END), 0) END");
     return side.arg(flag + QStringLiteral(" & 4294967295"), debit, amount) + QStringLiteral(" AS b, ")

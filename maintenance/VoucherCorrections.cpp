@@ -431,9 +431,8 @@ CorrectionResult CopyVoucher(int64_t source, int64_t target, const QString &date
         return fail(notCopied + QStringLiteral("\nYeni Fiş Başka Bir Bilgisayarda Değişti."));
     // A target a side of which holds a line whose amount is no amount has
     // no sum there: its header cannot take its lines' sums.
-    const QString targetRefusal = WholeAmountsRefusal(to, WholeAmounts::NoAmount);
     if (existing && HasAmountlessLine(to))
-        return fail(notCopied + u'\n' + targetRefusal);
+        return fail(notCopied + u'\n' + WholeAmountsRefusal(to, WholeAmounts::NoAmount));
     if (existing) {
         if (!SeekVoucher(to) || !TryEdit(gFisgenRs))
             return fail(notCopied);
@@ -460,9 +459,7 @@ CorrectionResult CopyVoucher(int64_t source, int64_t target, const QString &date
         // Summed, not grown: an amount another program left as a REAL
         // rounds inside the whole sum (StoredVoucherSums).
         Currency d, c;
-        if (!StoredVoucherSums(to, &d, &c))
-            return fail(HasAmountlessLine(to) ? notCopied + u'\n' + targetRefusal : notCopied);
-        if (!SeekVoucher(to) || !TryEdit(gFisgenRs))
+        if (!StoredVoucherSums(to, &d, &c) || !SeekVoucher(to) || !TryEdit(gFisgenRs))
             return fail(notCopied);
         WriteField(gFisgenRs, QStringLiteral("borc"), FieldValue(d));
         WriteField(gFisgenRs, QStringLiteral("alacak"), FieldValue(c));
