@@ -79,11 +79,10 @@ kyol::kyol(QWidget *parent) : QDialog(parent)
     Command1->setGeometry(234, 184, 86, 28);
     Command1->setDefault(true);
 
-    // The programs in number order; a new shortcut starts with none
-    // chosen, so that saving it never runs "Programdan Çıkış" by default.
+    // The programs in number order, the first chosen.
     for (int16_t n = 0; n <= 21; ++n)
         Combo1->addItem(ProgramName(n));
-    Combo1->setCurrentIndex(-1);
+    Combo1->setCurrentIndex(0);
     Text1->setText(QStringLiteral("Yeni"));
     Text2->setText(QStringLiteral("Yok"));
     Image1->setPixmap(QApplication::windowIcon().pixmap(32, 32));
@@ -106,8 +105,18 @@ kyol::kyol(QWidget *parent) : QDialog(parent)
             RefuseToOpen(this, QStringLiteral("Kısa Yol Dosyası"), error);
             return;
         }
-        const std::optional<int16_t> program = ShortcutProgram(data, found);
-        Combo1->setCurrentIndex(program && *program >= 0 && *program <= 21 ? *program : -1);
+        // A missing "prg" reads as "0" here, as the editor writes it.
+        if (!found || !data.hasPrg) {
+            data.prg = QStringLiteral("0");
+            data.hasPrg = true;
+        }
+        const std::optional<int16_t> program = ShortcutProgram(data, true);
+        if (program && *program >= 0 && *program <= 21) {
+            Combo1->setCurrentIndex(*program);
+        } else {
+            Combo1->setCurrentIndex(-1);
+            m_unlistedPrg = data.prg;
+        }
         Text1->setText(m_oldLabel.trimmed());
         Text2->setText(data.icon);
         Text3->setText(data.param);
@@ -160,11 +169,6 @@ void kyol::Command1_Click()
             return;
         }
     }
-    if (Combo1->currentIndex() < 0) {
-        MsgBox(QStringLiteral("Kısa Yolun Çalıştıracağı Programı Seçiniz."),
-               vbExclamation | vbOKOnly, kTitle);
-        return;
-    }
     const QString fileName = PlainShortcutName(Text1->text(), m_fileName);
     if (fileName.isEmpty()) {
         MsgBox(QStringLiteral("Kısa Yol İsmi Geçersiz."), vbExclamation | vbOKOnly, kTitle);
@@ -173,7 +177,9 @@ void kyol::Command1_Click()
     // The new file is written first, so a failed write leaves the
     // old one in place.
     const QPointF at = m_desk->labelPos(m_position);
-    if (!WriteShortcutFile(fileName, Text2->text(), QString::number(Combo1->currentIndex()),
+    const QString prg =
+        Combo1->currentIndex() >= 0 ? QString::number(Combo1->currentIndex()) : m_unlistedPrg;
+    if (!WriteShortcutFile(fileName, Text2->text(), prg,
                            int32_t(std::lround(at.x())), int32_t(std::lround(at.y())),
                            Text3->text())) {
         MsgBox(QStringLiteral("Kısa Yol Dosyası Yazılamadı.") + u'\n' + ShortcutFilePath(fileName),

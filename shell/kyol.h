@@ -43,5 +43,9 @@ private:
     QString m_fileName;     // edit mode: the shortcut's file at opening
     QString m_oldLabel;
     QPixmap m_oldPicture;
+    // The "prg" of the edited shortcut's file when it names no program of
+    // the list (only a file edited by hand holds one): the list then shows
+    // none, and saving without choosing one keeps it.
+    QString m_unlistedPrg;
     bool m_closed = false;
 };

@@ -544,7 +544,54 @@ TEST_F(ShortcutsTest, DeletingRemovesOnlyItsOwnFileAndTheBuiltInOneRefuses)
     EXPECT_EQ(QPointF(data.x, data.y), last);
 }
 
-TEST_F(ShortcutsTest, ANewShortcutNeedsAProgramAndANameNoOtherHas)
+// The editor opens on the first program; a new shortcut saved as it
+// opened is Yeni.kyt at the right-click point, and runs that program.
+TEST_F(ShortcutsTest, RegressionANewShortcutSavedUnchangedIsYeniWithTheFirstProgram)
+{
+    anamenu *w = showMain();
+    ShortcutDesktop *d = desk(w);
+    gDesktopClickX = 300;
+    gDesktopClickY = 150;
+    gParameter = QStringLiteral("yeni");
+    gShortcutIndex = -1;
+    whenModal<kyol>([&](kyol *k) {
+        EXPECT_EQ(k->Combo1->currentIndex(), 0);
+        EXPECT_EQ(k->Combo1->currentText(), QStringLiteral("Programdan Çıkış"));
+        EXPECT_EQ(k->Text1->text(), QStringLiteral("Yeni"));
+        EXPECT_EQ(k->Text2->text(), QStringLiteral("Yok"));
+        QTest::keyClick(k, Qt::Key_Return);
+    });
+    d->NewShortcut();
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(readBytes(programDir() + "Yeni.kyt"),
+              QByteArray("[kisayol]\r\nicon=Yok\r\nprg=0\r\nX=300\r\nY=150\r\nparam=\r\n"));
+    ASSERT_EQ(d->count(), 2);
+    EXPECT_EQ(d->label(1)->text(), QStringLiteral(" Yeni "));
+    ShortcutFileData data;
+    ASSERT_TRUE(ReadShortcutFile(d->fileName(1), &data));
+    EXPECT_EQ(ShortcutProgram(data, true), std::optional<int16_t>(0));
+}
+
+// A "prg" that names no program of the list (a file edited by hand) shows
+// none in the editor, and saving without choosing one keeps it.
+TEST_F(ShortcutsTest, AProgramOutsideTheListIsKeptWhenNoneIsChosen)
+{
+    writeShortcut(QStringLiteral("Eski"), QStringLiteral("99"), 100, 200);
+    anamenu *w = showMain();
+    ShortcutDesktop *d = desk(w);
+    const int p = positionOf(d, QStringLiteral(" ESKİ "));
+    ASSERT_GT(p, 0);
+    editShortcut(w, p, [&](kyol *k) {
+        EXPECT_EQ(k->Combo1->currentIndex(), -1);
+        clickOn(k->Command1);
+    });
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    ShortcutFileData data;
+    ASSERT_TRUE(ReadShortcutFile(d->fileName(p), &data));
+    EXPECT_EQ(data.prg, QStringLiteral("99"));
+}
+
+TEST_F(ShortcutsTest, ANewShortcutNeedsANameNoOtherHas)
 {
     writeShortcut(QStringLiteral("MIZAN"), QStringLiteral("11"), 100, 200);
     anamenu *w = showMain();
@@ -554,20 +601,14 @@ TEST_F(ShortcutsTest, ANewShortcutNeedsAProgramAndANameNoOtherHas)
     gParameter = QStringLiteral("yeni");
     gShortcutIndex = -1;
     whenModal<kyol>([&](kyol *k) {
-        EXPECT_EQ(k->Text1->text(), QStringLiteral("Yeni"));
-        EXPECT_EQ(k->Text2->text(), QStringLiteral("Yok"));
-        EXPECT_EQ(k->Combo1->currentIndex(), -1);
         EXPECT_EQ(d->label(d->count() - 1)->text(), QStringLiteral(" Yeni "));
-        // No program chosen: refused.
-        clickOn(k->Command1);
-        EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Kısa Yolun Çalıştıracağı Programı Seçiniz."));
         // A name another shortcut has in other letters: refused.
         k->Combo1->setCurrentIndex(11);
         k->Text1->selectAll();
         QTest::keyClicks(k->Text1, QStringLiteral("mizan"));
         EXPECT_EQ(d->label(d->count() - 1)->text(), QStringLiteral(" mizan "));
         clickOn(k->Command1);
-        EXPECT_EQ(dialogs.texts().value(1), QStringLiteral("Aynı isimde kısa yol mevcut."));
+        EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Aynı isimde kısa yol mevcut."));
         EXPECT_TRUE(k->isVisible());
         // A name with a separator gets a plain file name.
         k->Text1->setText(QStringLiteral("Gelir/Gider"));
