@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QWindow>
 
 #include <cmath>
 
@@ -48,18 +47,10 @@ ShortcutDesktop::ShortcutDesktop(anamenu *main)
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &ShortcutDesktop::Timer1_Timer);
     m_surface->installEventFilter(this);
-    m_lastSize = m_surface->size();
-    // The window system's first answer is watched on the main window's
-    // own window, made now when the main window has not shown yet.
-    m_main->winId();
-    m_window = m_main->windowHandle();
-    if (m_window) {
-        m_window->installEventFilter(this);
-        m_awaitingFirstSize = !m_window->isExposed();
-    } else {
-        m_awaitingFirstSize = false;
-    }
-
+    // The shortcuts follow the main window's own size, not the desktop's
+    // inner area, which child windows and the scroll bars they bring
+    // change as well.
+    m_main->installEventFilter(this);
     Item builtIn;
     builtIn.label = makeLabel(ShortcutLabelText(QString::fromUtf16(kBuiltInShortcutName)));
     builtIn.icon = makeIcon();
@@ -436,6 +427,11 @@ void ShortcutDesktop::mouseRelease(QMouseEvent *e)
 
 bool ShortcutDesktop::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_main) {
+        if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Resize)
+            mainWindowEvent(event);
+        return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -456,25 +452,53 @@ bool ShortcutDesktop::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
-    case QEvent::Expose:
-        // The window system shows the window: the size it has given it by
-        // now is the first.
-        if (watched == m_window && m_awaitingFirstSize && m_window->isExposed()) {
-            m_awaitingFirstSize = false;
-            m_lastSize = m_surface->size();
-        }
-        break;
-    case QEvent::Resize:
-        if (watched == m_surface && m_surface->size() != m_lastSize) {
-            m_lastSize = m_surface->size();
-            if (!m_awaitingFirstSize)
-                ArrangeShortcuts();
-        }
-        break;
     default:
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ShortcutDesktop::mainWindowEvent(QEvent *event)
+{
+    const bool maximized = m_main->windowState().testFlag(Qt::WindowMaximized);
+    if (event->type() == QEvent::WindowStateChange) {
+        // The program's own asking (the maximized show) comes as a posted
+        // change, not from the window system: it is not the user's.
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        if (!event->spontaneous() || change->oldState().testFlag(Qt::WindowMaximized) == maximized)
+            return;
+        // The user maximized or restored the window through the window
+        // system. Its new size may have come before this word of it or
+        // may follow.
+        m_sizeChangeFollows = true;
+        arrangeOnceSettled();
+        return;
+    }
+    // A change of size of a maximized window is the window system
+    // carrying the maximizing out (the first, however late it comes, or
+    // the one that follows the user's) or fitting it to the screen's
+    // working area again; a change of size of a window that is not
+    // maximized is the user's (a drag of its frame, a restore).
+    if (maximized && !m_sizeChangeFollows)
+        return;
+    m_sizeChangeFollows = false;
+    arrangeOnceSettled();
+}
+
+void ShortcutDesktop::arrangeOnceSettled()
+{
+    // Arranged once the main window has laid its desktop out for the new
+    // size: the height the columns wrap at is the desktop's.
+    if (m_arrangeQueued)
+        return;
+    m_arrangeQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_arrangeQueued = false;
+            ArrangeShortcuts();
+        },
+        Qt::QueuedConnection);
 }
 
 void PrepareDesktopShortcuts(anamenu *main)
@@ -491,8 +515,8 @@ void LoadDesktopShortcuts(anamenu *main)
         return;
     }
     // The places read from the files hold until the user changes the
-    // window's size: the window system's first sizing, however late it
-    // comes, arranges nothing (firstSizeGiven).
+    // window's size: the window system's sizing of the maximized window,
+    // however late it comes, arranges nothing.
     ShortcutDesktop::of(main)->LoadShortcuts();
 }
 

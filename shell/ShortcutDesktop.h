@@ -3,8 +3,8 @@
 // the main window loads and their positions written back when it closes.
 // It turns presses, drags and releases on the labels and icons into
 // clicks, double clicks and moves, right clicks into the pop-up menus
-// (shell/PopupMenus.h), and lays the shortcuts out again when the desktop
-// changes size. The files, the layout arithmetic and the click timing
+// (shell/PopupMenus.h), and lays the shortcuts out again when the user
+// changes the main window's size. The files, the layout arithmetic and the click timing
 // are shell/Shortcuts.h; the editor is shell/kyol.h.
 //
 // Invariant: position 0 is the built-in shortcut, always present; every
@@ -25,7 +25,6 @@ class QLabel;
 class QMouseEvent;
 class QTimer;
 class QWidget;
-class QWindow;
 class anamenu;
 
 class ShortcutDesktop : public QObject {
@@ -70,13 +69,11 @@ public:
     int append(const QString &labelText, const QPointF &labelPos);
     void remove(int position);
 
-    // Whether the window system has given the main window its first size:
-    // until it shows the window (its first exposure), every change of the
-    // desktop's size is the window system placing and sizing a window it
-    // has not shown yet, however late its answer comes, and arranges
-    // nothing; the size at that exposure counts as the one the shortcuts
-    // were placed in, and from then on every change of it arranges them.
-    bool firstSizeGiven() const { return !m_awaitingFirstSize; }
+    // Whether the shortcuts are to be arranged when the main window's size
+    // next changes while it is maximized: the user has just maximized or
+    // restored it, and the window system may give it its new size after
+    // saying so.
+    bool sizeChangeFollows() const { return m_sizeChangeFollows; }
 
     // The look of the built-in label, which later labels take over.
     void setBuiltInLook(const QColor &back, const QColor &fore, const QFont &font);
@@ -124,14 +121,15 @@ private:
     bool m_dragLabel = false;
     DragSnapshot m_snapshot;
     QRectF m_dragStartRect;
-    QSize m_lastSize;
-    QPointer<QWindow> m_window; // the main window's, watched for its first exposure
-    bool m_awaitingFirstSize = true;
+    bool m_sizeChangeFollows = false;
+    bool m_arrangeQueued = false;
+    void mainWindowEvent(QEvent *event);
+    void arrangeOnceSettled();
 };
 
 // The main window's steps: making the desktop with its built-in shortcut
-// before the window shows itself (so that the desktop sees the window
-// system give the window its first size), loading the shortcuts (writing
+// before the window shows itself (so that the desktop sees every change
+// of the window's size and state from the start), loading the shortcuts (writing
 // the built-in file when the folder holds none) and writing their
 // positions.
 void PrepareDesktopShortcuts(anamenu *main);

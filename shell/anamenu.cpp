@@ -447,9 +447,8 @@ bool anamenu::Load()
     // desktop's double-click flag belongs to the shortcuts.)
     gChangingCompany = false;
     LoadViewSettings();
-    // The desktop watches the window system size the window from the
-    // start; the window shows itself before the shortcuts take their
-    // places.
+    // The desktop watches the window's size from the start; the window
+    // shows itself before the shortcuts take their places.
     PrepareDesktopShortcuts(this);
     showMaximized();
     LoadDesktopShortcuts(this);

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QExposeEvent>
+#include <QMdiSubWindow>
 #include <QWindow>
 #include <cmath>
 #include <tuple>
@@ -261,6 +262,30 @@ protected:
     }
 };
 
+// Sizes the main window as a window system sizes a maximized window,
+// carrying the maximizing out or fitting it to its working area: its size
+// changes and it stays maximized. (The offscreen platform sizes only a
+// window that is not maximized; its word of that passing state is kept
+// from the main window.)
+static void sizeAsTheWindowSystem(anamenu *main, const QSize &size)
+{
+    struct StateWordHeld : QObject {
+        explicit StateWordHeld(QWindow *window) : window(window) { window->installEventFilter(this); }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            return watched == window && event->type() == QEvent::WindowStateChange;
+        }
+        QWindow *window;
+    } held(main->windowHandle());
+    ASSERT_TRUE(main->isMaximized());
+    main->windowHandle()->setWindowStates(Qt::WindowNoState);
+    main->windowHandle()->setGeometry(QRect(QPoint(0, 0), size));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(main->isMaximized());
+    ASSERT_EQ(main->size(), size);
+}
+
 // Two dragged shortcuts, the window manager answering the maximizing of
 // the main window only after the shortcuts are placed: its sizing is the
 // window's first, not a change of size, and the places read from the
@@ -283,8 +308,7 @@ TEST_F(ShortcutsTest, RegressionPlacesReadFromTheFilesHoldWhenTheFirstSizingCome
     // The window manager's late answer: the window takes its size, then
     // shows.
     const QSize before = w->desktop()->viewport()->size();
-    w->setGeometry(0, 0, 1000, 700);
-    QCoreApplication::processEvents();
+    sizeAsTheWindowSystem(w, QSize(1000, 700));
     ASSERT_NE(w->desktop()->viewport()->size(), before);
     EXPECT_EQ(d->label(1)->pos(), kasa);
     EXPECT_EQ(d->label(2)->pos(), mizan);
@@ -292,7 +316,6 @@ TEST_F(ShortcutsTest, RegressionPlacesReadFromTheFilesHoldWhenTheFirstSizingCome
     QCoreApplication::processEvents();
     EXPECT_EQ(d->label(1)->pos(), kasa);
     EXPECT_EQ(d->label(2)->pos(), mizan);
-    EXPECT_TRUE(d->firstSizeGiven());
 
     w->close();
     for (const auto &[file, at] : {std::pair{"Kasa.kyt", kasa}, std::pair{"Mizan.kyt", mizan}}) {
@@ -302,29 +325,99 @@ TEST_F(ShortcutsTest, RegressionPlacesReadFromTheFilesHoldWhenTheFirstSizingCome
     }
 }
 
-// Once the window is shown, a change of its size arranges the shortcuts in
-// columns, a later one again for the new height.
-TEST_F(ShortcutsTest, AChangeOfSizeAfterTheWindowIsShownArrangesTheShortcuts)
+// The shortcuts as ArrangeShortcuts lays them out on w's desktop now.
+static void expectArranged(anamenu *w, ShortcutDesktop *d, const char *when)
 {
-    writeShortcut(QStringLiteral("Kasa"), QStringLiteral("11"), 300, 463);
-    writeShortcut(QStringLiteral("Mizan"), QStringLiteral("11"), 879, 483);
+    QList<double> widths;
+    for (int i = 0; i < d->count(); ++i)
+        widths.append(d->label(i)->width());
+    const QList<ShortcutPlace> places =
+        ArrangeShortcutPlaces(widths, w->desktop()->viewport()->height());
+    for (int i = 0; i < d->count(); ++i)
+        EXPECT_EQ(d->labelPos(i), places[i].label) << when << ", shortcut " << i;
+}
+
+// The window system gives the maximized main window its size after it has
+// shown it (as fluxbox does, and again when it fits it to its working
+// area): the places read from the files stand. A report shown maximized
+// inside the main window, with the scroll bars a window taller than the
+// desktop brings, changes the desktop's inner area, not the main window:
+// they stand through it too, and closing writes them back.
+TEST_F(ShortcutsTest, RegressionPlacesReadFromTheFilesHoldThroughTheMaximizingAndAReport)
+{
+    writeShortcut(QStringLiteral("Kasa"), QStringLiteral("11"), 300, 263);
+    writeShortcut(QStringLiteral("Mizan"), QStringLiteral("11"), 600, 400);
+    const QPoint kasa(300, 263), mizan(600, 400);
     anamenu *w = showMain();
     ShortcutDesktop *d = desk(w);
     ASSERT_EQ(d->count(), 3);
-    EXPECT_TRUE(d->firstSizeGiven());
-    EXPECT_EQ(d->label(1)->pos(), QPoint(300, 463));
-    for (const int height : {500, 130}) {
-        w->setGeometry(0, 0, 800, height);
+    const auto expectHeld = [&](const char *when) {
+        EXPECT_EQ(d->label(1)->pos(), kasa) << when;
+        EXPECT_EQ(d->label(2)->pos(), mizan) << when;
+    };
+    expectHeld("shown");
+
+    for (const QSize size : {QSize(1000, 700), QSize(1000, 680)}) {
+        sizeAsTheWindowSystem(w, size);
+        expectHeld("the window system sizing the maximized window");
+    }
+
+    Desktop *desktop = w->desktop();
+    const QSize inner = desktop->viewport()->size();
+    w->menuItem(QStringLiteral("amnuparametre"))->trigger();
+    QWidget *report = LoadedWindow(QStringLiteral("param"));
+    ASSERT_NE(report, nullptr);
+    auto *sub = qobject_cast<QMdiSubWindow *>(report->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_NE(desktop->viewport()->size(), inner) << "the report brings scroll bars";
+    expectHeld("a report shown maximized");
+    sub->close();
+    for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-        QList<double> widths;
-        for (int i = 0; i < d->count(); ++i)
-            widths.append(d->label(i)->width());
-        const QList<ShortcutPlace> places =
-            ArrangeShortcutPlaces(widths, w->desktop()->viewport()->height());
-        for (int i = 0; i < d->count(); ++i)
-            EXPECT_EQ(d->labelPos(i), places[i].label) << "height " << height << ", shortcut " << i;
+    expectHeld("the report closed");
+
+    w->close();
+    for (const auto &[file, at] : {std::pair{"Kasa.kyt", kasa}, std::pair{"Mizan.kyt", mizan}}) {
+        ShortcutFileData data;
+        ASSERT_TRUE(ReadShortcutFile(QString::fromLatin1(file), &data));
+        EXPECT_EQ(QPointF(data.x, data.y), QPointF(at)) << file;
+    }
+}
+
+// The user's changes of the main window through the window system arrange
+// the shortcuts for the desktop's new height: a restore, a drag of the
+// frame (at two heights), a maximize.
+TEST_F(ShortcutsTest, TheUsersRestoreDragAndMaximizeArrangeTheShortcuts)
+{
+    writeShortcut(QStringLiteral("Kasa"), QStringLiteral("11"), 300, 263);
+    writeShortcut(QStringLiteral("Mizan"), QStringLiteral("11"), 600, 400);
+    anamenu *w = showMain();
+    ShortcutDesktop *d = desk(w);
+    ASSERT_EQ(d->count(), 3);
+    EXPECT_EQ(d->label(1)->pos(), QPoint(300, 263));
+
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    w->windowHandle()->setWindowStates(Qt::WindowNoState);
+    settle();
+    ASSERT_FALSE(w->isMaximized());
+    expectArranged(w, d, "restored");
+    for (const int height : {500, 130}) {
+        w->windowHandle()->setGeometry(0, 0, 800, height);
+        settle();
+        expectArranged(w, d, height == 500 ? "frame dragged to 500" : "frame dragged to 130");
     }
     EXPECT_NE(d->labelPos(2).x(), d->labelPos(1).x()) << "a desktop 130 high holds one row a column";
+
+    w->windowHandle()->setWindowStates(Qt::WindowMaximized);
+    settle();
+    ASSERT_TRUE(w->isMaximized());
+    ASSERT_GT(w->height(), 130);
+    expectArranged(w, d, "maximized");
 }
 
 // A shortcut file copied from a system without case in file names,
