@@ -1,6 +1,7 @@
 // The quick voucher entry window; see the header.
 #include "vouchers/hifis.h"
 
+#include "controls/NumberTextBox.h"
 #include "controls/dclist.h"
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 
 #include <algorithm>
@@ -95,19 +95,18 @@ hifis::hifis(QWidget *parent) : QWidget(parent)
     ComboBox1->setGeometry(8, 30, 110, 24);
     ComboBox1->setToolTip(QStringLiteral(" Fiş Tipi "));
     caption(head, QStringLiteral("Fiş No"), 126, 6);
-    TextBox1 = new QLineEdit(head);
+    // Number and date are typed through the shared entry, as in every
+    // window with such boxes: the date's dots come by themselves and Enter
+    // completes a partial date.
+    TextBox1 = new NumberTextBox(99999, 0, 0, head);
     TextBox1->setObjectName(QStringLiteral("TextBox1"));
     TextBox1->setGeometry(126, 30, 80, 24);
-    TextBox1->setAlignment(Qt::AlignRight);
     TextBox1->setToolTip(QStringLiteral(" Fiş No "));
     TextBox1->setMaxLength(5);
-    TextBox1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), TextBox1));
     caption(head, QStringLiteral("Tarih"), 214, 6);
-    TextBox2 = new QLineEdit(head);
+    TextBox2 = new DateTextBox(head);
     TextBox2->setObjectName(QStringLiteral("TextBox2"));
     TextBox2->setGeometry(214, 30, 96, 24);
-    TextBox2->setMaxLength(10);
-    TextBox2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,10}")), TextBox2));
     caption(head, QStringLiteral("Tip"), 318, 6);
     ComboBox2 = new QComboBox(head);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
@@ -622,7 +621,10 @@ bool hifis::eventFilter(QObject *watched, QEvent *event)
             close();
             return true;
         }
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        // Enter moves on from the lists; in the number and date boxes it
+        // is the entry's own (it completes a partial date).
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            && (watched == ComboBox1 || watched == ComboBox2)) {
             focusNextChild();
             return true;
         }

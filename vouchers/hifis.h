@@ -35,8 +35,8 @@ public:
     explicit hifis(QWidget *parent = nullptr);
 
     QComboBox *ComboBox1 = nullptr; // voucher type
-    QLineEdit *TextBox1 = nullptr;  // voucher number
-    QLineEdit *TextBox2 = nullptr;  // date
+    QLineEdit *TextBox1 = nullptr;  // voucher number (a NumberTextBox, at most 99999)
+    QLineEdit *TextBox2 = nullptr;  // date (a DateTextBox)
     QComboBox *ComboBox2 = nullptr; // quick-voucher type
     dclist *dclist1 = nullptr;
     std::array<QLabel *, 9> Label1{}; // 7 counter account, 8 row balance

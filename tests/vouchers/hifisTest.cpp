@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -399,6 +400,130 @@ TEST_F(HifisTest, TheHeaderCheckKeepsTheGridClosed)
     enterGrid();
     EXPECT_TRUE(w->entryInProgress());
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// The date box types through the shared date entry, reached with Tab as a
+// user reaches it: the dots come by themselves, a ninth digit is ignored,
+// Enter completes a partial date from today's day and month and the fiscal
+// year (and stays in the box), and the grid takes the date the box shows.
+// A date the header check refuses gives its message and writes nothing.
+TEST_F(HifisTest, TheDateIsTypedAsDigitsAndEnterCompletesIt)
+{
+    gFiscalYear = 2026;
+    const QString month = QDate::currentDate().toString(u"MM"_s);
+    // Enter on an empty box gives today's day and month in 2026, which on
+    // 29 February is no date.
+    const QString todayIn2026 = QDate::currentDate().toString(u"dd.MM."_s) + u"2026"_s;
+    const char16_t *todayRefused =
+        QDate::fromString(todayIn2026, u"dd.MM.yyyy"_s).isValid() ? nullptr : u"Hatalı Tarih Verilmiş";
+    const struct Case {
+        const char *name;
+        bool clear;         // Delete first
+        const char *digits;
+        bool enter;
+        QString shown;
+        const char16_t *message; // the header check's refusal, if any
+    } cases[] = {
+        {"eight digits", false, "15082026", false, u"15.08.2026"_s, nullptr},
+        {"a ninth digit", false, "150820269", false, u"15.08.2026"_s, nullptr},
+        {"the day and Enter", false, "15", true, u"15."_s + month + u".2026"_s, nullptr},
+        {"day and month and Enter", false, "1503", true, u"15.03.2026"_s, nullptr},
+        {"an empty box and Enter", true, "", true, todayIn2026, todayRefused},
+        {"an impossible date", false, "31022026", false, u"31.02.2026"_s, u"Hatalı Tarih Verilmiş"},
+        {"another year", false, "15082025", false, u"15.08.2025"_s,
+         u"Tarih Hatalı\nFirma Çalışma Dönemi ile Aynı Değil"},
+    };
+    hifis *w = open(0, QString());
+    for (const Case &c : cases) {
+        dialogs.clear();
+        ASSERT_EQ(QApplication::focusWidget(), w->ComboBox1) << c.name;
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w->TextBox2) << c.name;
+        if (c.clear)
+            key(Qt::Key_Delete);
+        type(QString::fromLatin1(c.digits));
+        if (c.enter)
+            key(Qt::Key_Return);
+        EXPECT_EQ(w->TextBox2->text(), c.shown) << c.name;
+        EXPECT_EQ(QApplication::focusWidget(), w->TextBox2) << c.name;
+
+        const QString before = DatabaseSnapshot(*gDatabase);
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        if (c.message) {
+            EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf16(c.message)}) << c.name;
+            EXPECT_FALSE(w->entryInProgress()) << c.name;
+            key(Qt::Key_F5); // nothing to post; a new voucher is proposed
+            EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << c.name;
+            EXPECT_EQ(dialogs.shown().size(), 1) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << c.name << ": " << dialogs.texts().join(u'|').toStdString();
+        ASSERT_TRUE(w->entryInProgress()) << c.name;
+        typeRow({u"Fatura"_s, u"10"_s, u""_s});
+        key(Qt::Key_F5);
+        const QStringList written = headers();
+        ASSERT_FALSE(written.isEmpty()) << c.name;
+        EXPECT_EQ(written.last().section(u' ', 2, 2),
+                  QDate::fromString(c.shown, u"dd.MM.yyyy"_s).toString(Qt::ISODate))
+            << c.name;
+    }
+}
+
+// The voucher number box types through the shared number entry with the
+// maximum 99999 and no decimals: the first digit replaces the proposed
+// number, a digit past the maximum is refused, leading zeros and letters
+// never show, and Delete empties the box, which the header check refuses.
+TEST_F(HifisTest, TheVoucherNumberIsTypedThroughTheNumberEntryUpTo99999)
+{
+    const struct Case {
+        const char *name;
+        bool clear; // Delete last
+        const char *keys;
+        const char16_t *shown;
+        int32_t written; // 0: refused
+    } cases[] = {
+        {"six digits", false, "123456", u"12345", 12345},
+        {"leading zeros", false, "007", u"7", 7},
+        {"a letter", false, "4x2", u"42", 42},
+        {"zero", false, "0", u"", 0},
+        {"Delete", true, "98", u"", 0},
+    };
+    // Each new voucher proposes today's date.
+    gFiscalYear = QDate::currentDate().year();
+    hifis *w = open(0, QString());
+    for (const Case &c : cases) {
+        dialogs.clear();
+        ASSERT_EQ(QApplication::focusWidget(), w->ComboBox1) << c.name;
+        key(Qt::Key_Return); // Enter moves on from the voucher type
+        ASSERT_EQ(QApplication::focusWidget(), w->TextBox1) << c.name;
+        type(QString::fromLatin1(c.keys));
+        if (c.clear)
+            key(Qt::Key_Delete);
+        EXPECT_EQ(w->TextBox1->text(), QString::fromUtf16(c.shown)) << c.name;
+
+        const QString before = DatabaseSnapshot(*gDatabase);
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        if (c.written == 0) {
+            EXPECT_EQ(dialogs.texts(), QStringList{u"Hatalı Fiş Numarası Verilmiş"_s}) << c.name;
+            EXPECT_FALSE(w->entryInProgress()) << c.name;
+            key(Qt::Key_F5); // nothing to post; a new voucher is proposed
+            EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << c.name;
+            EXPECT_EQ(dialogs.shown().size(), 1) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << c.name << ": " << dialogs.texts().join(u'|').toStdString();
+        ASSERT_TRUE(w->entryInProgress()) << c.name;
+        typeRow({u"Fatura"_s, u"10"_s, u""_s});
+        const qsizetype count = headers().size();
+        key(Qt::Key_F5);
+        const QStringList written = headers();
+        EXPECT_EQ(written.size(), count + 1) << c.name;
+        EXPECT_EQ(written.filter(QRegularExpression(u"^%1 "_s.arg(c.written))).size(), 1) << c.name;
+    }
 }
 
 TEST_F(HifisTest, AddingToAnExistingVoucherAfterYes)
