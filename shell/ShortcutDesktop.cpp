@@ -16,9 +16,11 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -460,28 +462,54 @@ bool ShortcutDesktop::eventFilter(QObject *watched, QEvent *event)
 
 void ShortcutDesktop::mainWindowEvent(QEvent *event)
 {
+    // Only a change of the window's size arranges, and only the user's.
+    // What the window system says of the window's state is heard, but a
+    // word of it alone arranges nothing: some window managers say "not
+    // maximized" and "maximized" again while they take the window.
     const bool maximized = m_main->windowState().testFlag(Qt::WindowMaximized);
     if (event->type() == QEvent::WindowStateChange) {
-        // The program's own asking (the maximized show) comes as a posted
-        // change, not from the window system: it is not the user's.
-        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
-        if (!event->spontaneous() || change->oldState().testFlag(Qt::WindowMaximized) == maximized)
+        const bool wasMaximized =
+            static_cast<QWindowStateChangeEvent *>(event)->oldState().testFlag(Qt::WindowMaximized);
+        if (wasMaximized == maximized)
             return;
-        // The user maximized or restored the window through the window
-        // system. Its new size may have come before this word of it or
-        // may follow.
-        m_sizeChangeFollows = true;
-        arrangeOnceSettled();
+        if (!event->spontaneous()) {
+            // The program's own asking: the maximized show.
+            m_maximizing = maximized;
+            return;
+        }
+        if (m_maximizing)
+            return;
+        if (maximized) {
+            // The user maximized the restored window; its new size follows.
+            m_maximizeReported = std::exchange(m_restoredSize, false);
+            m_unclaimedSize = false;
+        } else if (std::exchange(m_unclaimedSize, false)) {
+            // The user restored the window, its size given before the word.
+            m_restoredSize = true;
+            arrangeOnceSettled();
+        }
         return;
     }
-    // A change of size of a maximized window is the window system
-    // carrying the maximizing out (the first, however late it comes, or
-    // the one that follows the user's) or fitting it to the screen's
-    // working area again; a change of size of a window that is not
-    // maximized is the user's (a drag of its frame, a restore).
-    if (maximized && !m_sizeChangeFollows)
+    // A size the program gave the window itself (before the window system
+    // has it) is not a change the user made.
+    const auto *resize = static_cast<QResizeEvent *>(event);
+    if (!event->spontaneous() || resize->size() == resize->oldSize())
         return;
-    m_sizeChangeFollows = false;
+    if (m_maximizing) {
+        // The window system carrying the maximized show out, before the
+        // window is first shown or after it, however late.
+        if (maximized)
+            m_maximizing = false;
+        return;
+    }
+    const bool maximizeReported = std::exchange(m_maximizeReported, false);
+    if (maximized && !maximizeReported) {
+        m_unclaimedSize = true;
+        return;
+    }
+    // A drag of the frame, a restore or a maximize.
+    m_unclaimedSize = false;
+    m_restoredSize = !maximized;
     arrangeOnceSettled();
 }
 

@@ -69,12 +69,6 @@ public:
     int append(const QString &labelText, const QPointF &labelPos);
     void remove(int position);
 
-    // Whether the shortcuts are to be arranged when the main window's size
-    // next changes while it is maximized: the user has just maximized or
-    // restored it, and the window system may give it its new size after
-    // saying so.
-    bool sizeChangeFollows() const { return m_sizeChangeFollows; }
-
     // The look of the built-in label, which later labels take over.
     void setBuiltInLook(const QColor &back, const QColor &fore, const QFont &font);
 
@@ -121,7 +115,18 @@ private:
     bool m_dragLabel = false;
     DragSnapshot m_snapshot;
     QRectF m_dragStartRect;
-    bool m_sizeChangeFollows = false;
+    // The program has asked for the window maximized and the window
+    // system has not yet given it a size as such.
+    bool m_maximizing = false;
+    // The window has had a size of its own, not maximized, since it was
+    // last maximized: the user restored it.
+    bool m_restoredSize = false;
+    // The window system has said the user maximized the restored window;
+    // its new size is to come.
+    bool m_maximizeReported = false;
+    // The maximized window's size changed without a word of its state: the
+    // window system fitting it, or a restore whose word comes after.
+    bool m_unclaimedSize = false;
     bool m_arrangeQueued = false;
     void mainWindowEvent(QEvent *event);
     void arrangeOnceSettled();

@@ -286,6 +286,30 @@ static void sizeAsTheWindowSystem(anamenu *main, const QSize &size)
     ASSERT_EQ(main->size(), size);
 }
 
+// The window system saying the main window is not maximized and then that
+// it is again, its size unchanged, as some window managers do while they
+// take a window. (The offscreen platform's sizing of the window meanwhile
+// is kept from it.)
+static void stateWordsWithoutASize(anamenu *main)
+{
+    struct SizesHeld : QObject {
+        explicit SizesHeld(QWindow *window) : window(window) { window->installEventFilter(this); }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            return watched == window && event->type() == QEvent::Resize;
+        }
+        QWindow *window;
+    } held(main->windowHandle());
+    const QSize size = main->size();
+    for (const Qt::WindowStates state : {Qt::WindowStates(Qt::WindowNoState), Qt::WindowStates(Qt::WindowMaximized)}) {
+        main->windowHandle()->setWindowStates(state);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(main->isMaximized(), state == Qt::WindowMaximized);
+    }
+    ASSERT_EQ(main->size(), size);
+}
+
 // Two dragged shortcuts, the window manager answering the maximizing of
 // the main window only after the shortcuts are placed: its sizing is the
 // window's first, not a change of size, and the places read from the
@@ -339,7 +363,8 @@ static void expectArranged(anamenu *w, ShortcutDesktop *d, const char *when)
 
 // The window system gives the maximized main window its size after it has
 // shown it (as fluxbox does, and again when it fits it to its working
-// area): the places read from the files stand. A report shown maximized
+// area), and says it is not maximized and then maximized again (as
+// metacity may): the places read from the files stand. A report shown maximized
 // inside the main window, with the scroll bars a window taller than the
 // desktop brings, changes the desktop's inner area, not the main window:
 // they stand through it too, and closing writes them back.
@@ -357,6 +382,8 @@ TEST_F(ShortcutsTest, RegressionPlacesReadFromTheFilesHoldThroughTheMaximizingAn
     };
     expectHeld("shown");
 
+    stateWordsWithoutASize(w);
+    expectHeld("the window system saying not maximized and maximized again");
     for (const QSize size : {QSize(1000, 700), QSize(1000, 680)}) {
         sizeAsTheWindowSystem(w, size);
         expectHeld("the window system sizing the maximized window");
