@@ -1,6 +1,7 @@
 // The reflection voucher window; see the header.
 #include "statements/yansit.h"
 
+#include "controls/NumberTextBox.h"
 #include "core/CompanyDatabase.h"
 #include "core/LeadingNumber.h"
 #include "core/NumberEntry.h"
@@ -18,33 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-
-namespace {
-
-// The date box: every key goes through the shared date entry, which adds
-// the dots and completes a partial date on Enter.
-class DateBox : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void focusInEvent(QFocusEvent *event) override
-    {
-        BeginNumericEntry(text(), 0, 0, 0, EntryMode::Date);
-        QLineEdit::focusInEvent(event);
-    }
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        int code = virtualKeyCode(*event);
-        const QString shown = NumericEntryKey(code);
-        if (shown != text())
-            setText(shown);
-        if (code != 0)
-            QLineEdit::keyPressEvent(event);
-    }
-};
-
-} // namespace
 
 yansit::yansit(QWidget *parent) : QWidget(parent)
 {
@@ -70,7 +44,8 @@ yansit::yansit(QWidget *parent) : QWidget(parent)
         Label1[size_t(i)] = new QLabel(QString::fromUtf16(captions[i]), this);
         Label1[size_t(i)]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
         Label1[size_t(i)]->setGeometry(12, 62 + i * 34, 130, 24);
-        QLineEdit *box = i == 2 ? new DateBox(this) : new QLineEdit(this);
+        // The date box types through the shared date entry.
+        QLineEdit *box = i == 2 ? new DateTextBox(this) : new QLineEdit(this);
         box->setObjectName(QStringLiteral("TextBox1(%1)").arg(i));
         box->setGeometry(146, 62 + i * 34, i == 1 ? 262 : 120, 24);
         box->installEventFilter(this);

@@ -565,7 +565,11 @@ TEST_F(YansitTest, TheWindowRunsWithItsBoxesAndClosesWhenDone)
     EXPECT_EQ(rowsOf(u"SELECT count(*) AS n FROM fisgen"_s, {u"n"_s}), QStringList{u"7"_s});
 
     dialogs.clear();
-    retype(w->TextBox1[2], u"31032024"_s);
+    // The date box types through the shared date entry: the dots come by
+    // themselves, and a separator, a letter or an eleventh character
+    // typed after a whole date never shows.
+    retype(w->TextBox1[2], u"310320247/x"_s);
+    EXPECT_EQ(w->TextBox1[2]->text(), u"31.03.2024"_s);
     retype(w->TextBox1[1], u"Mart 2024 yansitma"_s);
     QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
     EXPECT_EQ(dialogs.texts(),
