@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
@@ -182,9 +184,57 @@ void BM_TextImport100k(benchmark::State &state)
     QFile::remove(path);
 }
 
+// Lines of a text file added to vouchers the generated company holds: ten
+// lines to every tenth voucher (10,000 vouchers and 100,000 lines at
+// 1,000,000 lines), their journal numbers taken off first, inside a unit
+// of work rolled back at the end, so the company stays as generated.
+void BM_TextImportIntoStoredVouchers(benchmark::State &state)
+{
+    const int vouchers = gSize.vouchers / 10;
+    const int lines = vouchers * 10;
+    const QString path = QDir::tempPath() + u"/zidurara-bench-stored-postings.txt"_s;
+    QStringList text;
+    text.reserve(lines);
+    for (int i = 0; i < lines; ++i)
+        text << u"%1\t%2.03.2024\t%3\tad\tek satır %4\t%5\t%6"_s.arg(10 * (1 + i / 10))
+                    .arg(1 + (i / 10) % 28)
+                    .arg(benchAccountCode(i % gSize.accounts))
+                    .arg(i)
+                    .arg(i % 2 == 0 ? u"1,250.50"_s : QString())
+                    .arg(i % 2 == 1 ? u"1,250.50"_s : QString());
+    QByteArray bytes;
+    cp1254::encode(text.join(u"\r\n"_s), &bytes);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+    f.close();
+    if (!openCompany(state, gBenchCompany))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto work = std::make_unique<Transaction>(gDatabase);
+        if (!TryExecuteSql(gDatabase, u"UPDATE fisgen SET yevno = 0 WHERE fisno % 10 = 0"_s)) {
+            state.SkipWithError("the journal numbers could not be taken off");
+            break;
+        }
+        state.ResumeTiming();
+        const PostingImportResult r = ImportPostingFile(path, 1);
+        state.PauseTiming();
+        work.reset(); // rolled back
+        state.ResumeTiming();
+        if (r.outcome != PostingImportResult::Imported) {
+            state.SkipWithError("text import failed");
+            break;
+        }
+        state.counters["lines"] = r.lines;
+    }
+    QFile::remove(path);
+}
+
 BENCHMARK(BM_ExportEveryVoucher)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportPairWithTotals)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextImport100k)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextImportIntoStoredVouchers)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -38,29 +38,64 @@ QString AmountlessLineSql(const QString &table)
         .arg(amount);
 }
 
-QString AmountSideSumsSql(const QString &debit, const QString &credit, const QString &table)
+namespace {
+
+// The sum of the amounts of a group's lines on side, as the database adds
+// them. Every column below builds it here, so that SQLite, which computes
+// an aggregate that appears several times once, adds each side once.
+QString sideSum(const QString &side)
 {
-    // One flag per line, added up once for both columns (SQLite computes
-    // an aggregate that appears twice once): 1 for an amountless debit
-    // line, 2^32 for a credit one. A sum of a side holding one is NULL,
-    // whatever the rest adds up to: +inf and -inf come to NaN, which
-    // SQLite hands back as NULL and COALESCE would make 0, and two lines
-    // beyond the range can cancel to an amount.
-    const QString amount = column(table, "tutar");
-    const QString flag = QStringLiteral("SUM(CASE WHEN NOT %1 THEN 0 WHEN (%2) THEN 1 "
-                                        "WHEN (%3) THEN 4294967296 ELSE 0 END)")
-                             .arg(AmountlessLineSql(table), debit, credit);
-    const QString side = QStringLiteral("CASE WHEN %1 THEN NULL "
-                                        "ELSE COALESCE(SUM(CASE WHEN (%2) THEN %3 ELSE 0 END), 0) END");
-    return side.arg(flag + QStringLiteral(" & 4294967295"), debit, amount) + QStringLiteral(" AS b, ")
-           + side.arg(flag + QStringLiteral(" >> 32"), credit, amount) + QStringLiteral(" AS a");
+    return QStringLiteral("SUM(CASE WHEN (%1) THEN tutar ELSE 0 END)").arg(side);
+}
+
+// True, in SQL, when a side's sum holds whole amounts only, so no
+// amountless line. SQLite adds whole amounts as an INTEGER and anything
+// else (a REAL, or an INTEGER once the sum overflowed) in doubles, and an
+// amountless line is a REAL. On ordinary books that is one type test per
+// group and side and no test per line; only a side whose sum is a REAL,
+// or NULL (+inf and -inf come to NaN, which SQLite hands back as NULL),
+// has its lines looked at again (CASE evaluates no branch after the one
+// that holds).
+QString wholeOnly(const QString &side)
+{
+    return QStringLiteral("typeof(%1) = 'integer'").arg(sideSum(side));
+}
+
+} // namespace
+
+QString AmountSideSumsSql(const QString &debit, const QString &credit, const QString &groupLines)
+{
+    // A sum of a side holding an amountless line is NULL, whatever the rest
+    // adds up to: +inf and -inf come to NaN, which COALESCE would make 0,
+    // and two lines beyond the range can cancel to an amount.
+    const QString side = QStringLiteral("CASE WHEN %1 THEN %2 "
+                                        "WHEN EXISTS (SELECT 1 FROM fistra WHERE (%3) AND (%4) AND %5) "
+                                        "THEN NULL ELSE COALESCE(%2, 0) END");
+    return side.arg(wholeOnly(debit), sideSum(debit), groupLines, debit, AmountlessLineSql())
+           + QStringLiteral(" AS b, ")
+           + side.arg(wholeOnly(credit), sideSum(credit), groupLines, credit, AmountlessLineSql())
+           + QStringLiteral(" AS a");
+}
+
+QString AmountlessVoucherSql(const QString &side, const QString &groupLines)
+{
+    return QStringLiteral("CASE WHEN %1 THEN NULL ELSE (SELECT MIN(fistra.fisno) FROM fistra "
+                          "WHERE (%2) AND (%3) AND %4) END")
+        .arg(wholeOnly(side), groupLines, side, AmountlessLineSql());
+}
+
+QString AmountBalanceSql(const QString &debit, const QString &credit)
+{
+    return QStringLiteral("(COALESCE(%1, 0) - COALESCE(%2, 0))").arg(sideSum(debit), sideSum(credit));
 }
 
 QString VoucherSumsSql(const QString &where)
 {
     const QString debit = LineDebitSql(QStringLiteral("ba"));
-    return QStringLiteral("SELECT fisno, %1 FROM fistra WHERE %2 GROUP BY fisno")
-        .arg(AmountSideSumsSql(debit, QStringLiteral("NOT (%1)").arg(debit)), where);
+    return QStringLiteral("SELECT fisno, %1 FROM fistra AS voucher_line WHERE %2 GROUP BY fisno")
+        .arg(AmountSideSumsSql(debit, QStringLiteral("NOT (%1)").arg(debit),
+                               QStringLiteral("fisno = voucher_line.fisno AND (%1)").arg(where)),
+             where);
 }
 
 const ColumnTypes &VoucherSumTypes()

@@ -23,6 +23,11 @@
 // amount range: it reads as 0, and its side's sum with it); its callers
 // name the voucher with WholeAmountsRefusal.
 //
+// The writers that add lines up by account (the year-end closing, the
+// reflection voucher) take their sums by side, their balances and the
+// test of an amountless line from here too (AmountSideSumsSql and the
+// columns beside it).
+//
 // Not here: the sums of the reports (by account, by period), which add
 // lines their own way.
 #pragma once
@@ -39,16 +44,36 @@
 QString VoucherLineSharesSql(const QString &table = {});
 
 // True, in SQL, for a line of fistra whose amount is a REAL that is no
-// amount (infinite, or beyond the amount range); table as above.
+// amount (infinite, or beyond the amount range); table as above. The one
+// test of such a line: every column below tests a line by it.
 QString AmountlessLineSql(const QString &table = {});
 
-// The columns b and a, in SQL: the sums of the amounts of the lines of
-// fistra (table as above) for which debit and credit hold (SQL
-// conditions on a line, e.g. "ba = 0" and "ba = 1"), over the rows of a
-// group. A side one of whose lines is amountless has no sum: NULL; a side
-// without lines is 0. Every sum of amounts by side that a writer stores
-// or gives on is this one.
-QString AmountSideSumsSql(const QString &debit, const QString &credit, const QString &table = {});
+// The columns below are aggregates over the rows of a group of lines of
+// fistra. Their conditions (debit, credit, side: SQL conditions on a
+// line, e.g. "ba = 0"; NULL counts as false) name the columns of fistra
+// without a table, and groupLines is an SQL condition that holds, in a select over
+// fistra alone, for exactly the lines of the group (it may name the
+// outer query's columns through its aliases and use its bound parameters:
+// "kod = t.kod", "fisno = ?1"). A side's sum whose lines are all whole
+// amounts costs one type test per group; only a side whose sum is not an
+// INTEGER has its lines looked at again through groupLines.
+
+// The columns b and a, in SQL: the sums of the amounts of the group's
+// lines for which debit and credit hold. A side one of whose lines is
+// amountless has no sum: NULL; a side without lines is 0. Every sum of
+// amounts by side that a writer stores or gives on is this one.
+QString AmountSideSumsSql(const QString &debit, const QString &credit, const QString &groupLines);
+
+// In SQL, the lowest voucher number of the group's lines on side whose
+// amount is amountless; NULL when there is none.
+QString AmountlessVoucherSql(const QString &side, const QString &groupLines);
+
+// In SQL, the group's balance: the sum of its debit lines less the sum of
+// its credit lines, taken before either is read, so that it is read (and
+// a REAL in it rounded) once. The same sums as AmountSideSumsSql adds,
+// but a side without a sum counts 0 here: a caller tells an amountless
+// side by AmountSideSumsSql or AmountlessVoucherSql beside it.
+QString AmountBalanceSql(const QString &debit, const QString &credit);
 
 // A select of the sums of every voucher number that has lines matching
 // where (a condition on fistra, which may use bound parameters): one row

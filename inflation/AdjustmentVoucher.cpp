@@ -103,27 +103,33 @@ int storedAdjustmentVouchers()
 }
 
 // The 698 message of the balance of every 698 line; empty when there is
-// no such line.
+// no such line. The balance is the debit lines less the credit lines,
+// read once: the figure the user is told to close.
 QString balanceMessage()
 {
     QueryDefHandle query;
     RecordsetHandle r;
-    if (!TryCreateQueryDef(
-            query, gDatabase,
-            QStringLiteral("SELECT count(*) AS n, COALESCE(SUM(CASE WHEN ba = 0 THEN tutar ELSE 0 END), 0) AS b, "
-                           "COALESCE(SUM(CASE WHEN ba = 1 THEN tutar ELSE 0 END), 0) AS a "
-                           "FROM fistra WHERE kod >= ?1 AND kod < ?2"),
-            {kReflectionOfDepreciation, QStringLiteral("699")},
-            {{QStringLiteral("b"), db::FieldType::Currency}, {QStringLiteral("a"), db::FieldType::Currency}})
+    const QString debit = QStringLiteral("ba = 0");
+    const QString credit = QStringLiteral("ba = 1");
+    const QString lines = QStringLiteral("kod >= ?1 AND kod < ?2");
+    if (!TryCreateQueryDef(query, gDatabase,
+                           QStringLiteral("SELECT count(*) AS n, %1, %2 AS s FROM fistra WHERE %3")
+                               .arg(AmountSideSumsSql(debit, credit, lines), AmountBalanceSql(debit, credit),
+                                    lines),
+                           {kReflectionOfDepreciation, QStringLiteral("699")},
+                           {{QStringLiteral("b"), db::FieldType::Currency},
+                            {QStringLiteral("a"), db::FieldType::Currency},
+                            {QStringLiteral("s"), db::FieldType::Currency}})
         || !TryOpenQueryRecordset(query, r))
         return QString();
     if (ReadField(r, QStringLiteral("n")).toLong() == 0)
         return QString();
-    const Currency debit = ReadField(r, QStringLiteral("b")).toCurrency();
-    const Currency credit = ReadField(r, QStringLiteral("a")).toCurrency();
-    Currency balance;
-    if (!Currency::subtract(debit, credit, &balance))
-        return QString();
+    // A balance that is no amount (a side holding a line another program
+    // left as one, or a sum beyond the range) is no figure to close, nor 0.
+    for (const char *column : {"b", "a", "s"})
+        if (r->field(QString::fromLatin1(column)).isNull())
+            return QString();
+    Currency balance = ReadField(r, QStringLiteral("s")).toCurrency();
     if (balance.isZero())
         return QStringLiteral("Geçmiş Olsun Enflasyondan Kar ve Zarar Doğmamış...");
     if (balance < Currency())
@@ -181,26 +187,6 @@ bool WriteAdjustmentLine(int32_t number, int16_t sira, const QString &code, uint
 
 namespace {
 
-// The lowest number of an opening voucher holding a line whose amount is a
-// REAL that is no amount (infinite, or beyond the amount range), into
-// *number (none: nullopt); false when it could not be read.
-bool findAmountlessOpeningLine(std::optional<int32_t> *number)
-{
-    number->reset();
-    RecordsetHandle r;
-    if (!TryOpenRecordset(gDatabase, r,
-                          QStringLiteral("SELECT MIN(g.fisno) AS z FROM fisgen g CROSS JOIN fistra t "
-                                         "ON t.fisno = g.fisno WHERE g.fistip = 0 AND %1")
-                              .arg(AmountlessLineSql(QStringLiteral("t")))))
-        return false;
-    if (IsEof(r))
-        return !LastMoveFailed(r);
-    const FieldValue z = r->field(QStringLiteral("z"));
-    if (!z.isNull())
-        *number = z.toLong();
-    return true;
-}
-
 // The plan, the chart and the opening lines as one committed state: every
 // row checked, every line planned. The row messages are kept in told, to
 // be shown once the reading is kept; false when a table could not be read.
@@ -210,6 +196,7 @@ bool findAmountlessOpeningLine(std::optional<int32_t> *number)
 bool planLines(const AdjustmentVoucherInput &input, std::vector<PlannedLine> &lines,
                QStringList &planRowsToAdd, QStringList &told, std::optional<int32_t> *amountless)
 {
+    amountless->reset();
     QHash<QString, QString> plan;
     if (!readPlan(plan))
         return false;
@@ -274,23 +261,35 @@ bool planLines(const AdjustmentVoucherInput &input, std::vector<PlannedLine> &li
             marks << QStringLiteral("?%1").arg(params.size());
         }
         // Opening vouchers first, their lines through the fisno index.
+        // The same walk passes every opening line, so it also finds those
+        // whose amount is no amount (z), on any account: the opening
+        // balances, which the differences come from, count them as 0.
+        const QString moved = QStringLiteral("substr(t.kod, 1, 3) IN (%1)").arg(marks.join(u','));
         const QString sql = QStringLiteral(
-            "SELECT t.kod AS kod, t.ba AS ba, t.tutar AS tutar FROM fisgen g CROSS JOIN fistra t ON t.fisno = g.fisno "
-            "WHERE g.fistip = 0 AND substr(t.kod, 1, 3) IN (%1) ORDER BY t.kod, t.fisno, t.sira")
-                                .arg(marks.join(u','));
+            "SELECT t.kod AS kod, t.ba AS ba, t.tutar AS tutar, g.fisno AS fisno, %1 AS moved, %2 AS z "
+            "FROM fisgen g CROSS JOIN fistra t ON t.fisno = g.fisno "
+            "WHERE g.fistip = 0 AND (%1 OR %2) ORDER BY t.kod, t.fisno, t.sira")
+                                .arg(moved, AmountlessLineSql(QStringLiteral("t")));
         if (!TryCreateQueryDef(query, gDatabase, sql, params,
                                {{QStringLiteral("tutar"), db::FieldType::Currency}})
             || !TryOpenQueryRecordset(query, r))
             return false;
         while (!IsEof(r)) {
-            const QString kod = ReadField(r, QStringLiteral("kod")).toText();
-            const uint8_t side = LineSideOf(ReadField(r, QStringLiteral("ba")));
-            Currency amount = ReadField(r, QStringLiteral("tutar")).toCurrency();
-            if (amount < Currency())
-                amount = -amount;
-            const auto reflection = plan.constFind(kod);
-            if (reflection != plan.constEnd() && !reflection->trimmed().isEmpty())
-                addPair(lines, kod, uint8_t(side == 0 ? 1 : 0), amount, *reflection, description);
+            if (ReadField(r, QStringLiteral("z")).toLong() != 0) {
+                const int32_t number = ReadField(r, QStringLiteral("fisno")).toLong();
+                if (!*amountless || number < **amountless)
+                    *amountless = number;
+            }
+            if (ReadField(r, QStringLiteral("moved")).toLong() != 0) {
+                const QString kod = ReadField(r, QStringLiteral("kod")).toText();
+                const uint8_t side = LineSideOf(ReadField(r, QStringLiteral("ba")));
+                Currency amount = ReadField(r, QStringLiteral("tutar")).toCurrency();
+                if (amount < Currency())
+                    amount = -amount;
+                const auto reflection = plan.constFind(kod);
+                if (reflection != plan.constEnd() && !reflection->trimmed().isEmpty())
+                    addPair(lines, kod, uint8_t(side == 0 ? 1 : 0), amount, *reflection, description);
+            }
             if (!TryMoveNext(r))
                 break;
         }
@@ -298,7 +297,7 @@ bool planLines(const AdjustmentVoucherInput &input, std::vector<PlannedLine> &li
             return false;
     }
 
-    return findAmountlessOpeningLine(amountless);
+    return true;
 }
 
 } // namespace

@@ -510,17 +510,24 @@ PostingImportResult ImportPostingFile(const QString &path, int startLine)
     // lines without a header posted, a voucher's date moved out of the
     // locked month, a line whose amount is no amount left in a voucher.
     // What the writes meet is checked again here; a line that would be
-    // refused now writes nothing at all.
+    // refused now writes nothing at all. A line that is no amount is
+    // found by the sums of the vouchers written to, which every import
+    // adds up at its end (FinishImportedPostings), and the unit of work is
+    // rolled back: its lines are not read once more before the writes.
     state.holders = HoldersOfVoucherNumbers(gDatabase, numbers);
     const std::optional<QHash<int32_t, QString>> refusedNow =
         state.holders ? refusedVouchers(firstDates, *state.holders) : std::nullopt;
-    const std::optional<QStringList> amountlessNow =
-        refusedNow ? amountlessRefusals(numbers, *state.holders) : std::nullopt;
-    if (!refusedNow || !amountlessNow) {
+    if (!refusedNow) {
         result.outcome = PostingImportResult::ReadFailed;
         return result;
     }
-    if (!refusedNow->isEmpty() || !amountlessNow->isEmpty()) {
+    if (!refusedNow->isEmpty()) {
+        // Named with the lines refused now.
+        const std::optional<QStringList> amountlessNow = amountlessRefusals(numbers, *state.holders);
+        if (!amountlessNow) {
+            result.outcome = PostingImportResult::ReadFailed;
+            return result;
+        }
         for (const ImportedPosting &p : std::as_const(postings))
             if (refusedNow->contains(p.voucher))
                 result.rejected << QStringLiteral("Satır %1: %2")
@@ -536,10 +543,11 @@ PostingImportResult ImportPostingFile(const QString &path, int startLine)
             return result;
     if (!FinishImportedPostings(state)) {
         // The unit of work is rolled back: no header took 0 for a side
-        // that has no sum.
+        // that has no sum. The vouchers in the file's order.
         if (!state.amountless.isEmpty()) {
-            for (const int32_t n : std::as_const(state.amountless))
-                result.refusedVouchers << WholeAmountsRefusal(n, WholeAmounts::NoAmount);
+            for (const int32_t n : std::as_const(numbers))
+                if (state.amountless.contains(n))
+                    result.refusedVouchers << WholeAmountsRefusal(n, WholeAmounts::NoAmount);
             result.outcome = PostingImportResult::Changed;
         }
         return result;

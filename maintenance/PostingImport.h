@@ -31,8 +31,10 @@
 //   amount (a REAL another program left, infinite or beyond the amount
 //   range) has no sum on that side, so its header cannot take its lines'
 //   sums: the import is refused and names the voucher
-//   (WholeAmountsRefusal), before the unit of work and again inside it;
-//   no header is ever written with 0 for such a side;
+//   (WholeAmountsRefusal), before the unit of work and again inside it
+//   (by the sums of the vouchers written to, before the commit, after
+//   which the unit of work is rolled back); no header is ever written
+//   with 0 for such a side;
 // - amounts are read as exact decimals, never through a double.
 //
 // Not here: the window `import` (maintenance/importwin.h).

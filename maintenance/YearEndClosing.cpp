@@ -16,19 +16,24 @@
 
 namespace {
 
-// Debit, credit and the signed quantity (in minus out) of every code, in
-// code order, and the lowest voucher number holding a line of the code
-// whose amount is no amount (z, NULL when none); a sum reads as no value
-// only when it lies beyond the amount range. The lines are read once, in
-// the table's stored order, and summed per code; no index lookup per line.
-const QString kBalancesByCode = QStringLiteral(
-    "SELECT kod, "
-    "COALESCE(SUM(CASE WHEN %1 THEN tutar ELSE 0 END), 0) AS b, "
-    "COALESCE(SUM(CASE WHEN %1 THEN 0 ELSE tutar END), 0) AS a, "
-    "total(CASE WHEN %1 THEN mik ELSE -mik END) AS m, "
-    "MIN(CASE WHEN %2 THEN fisno END) AS z "
-    "FROM fistra NOT INDEXED GROUP BY kod ORDER BY kod")
-                                    .arg(LineDebitSql(QStringLiteral("ba")), AmountlessLineSql());
+// Every code's debit and credit (b, a), its balance (s: the debit lines
+// less the credit lines, read once) and signed quantity (m, in minus out),
+// in code order, and the lowest voucher numbers holding a debit and a
+// credit line of the code whose amount is no amount (zb, za, NULL when
+// none); beside them the books' debit and credit (tb, ta: every line of
+// a side added up, over the codes, and read once). A sum, a balance or a
+// total reads as no value only when its side holds such a line or it lies
+// beyond the amount range. The lines are read once, in the table's stored
+// order, and summed per code; no index lookup per line.
+const QString kDebit = LineDebitSql(QStringLiteral("ba"));
+const QString kCredit = QStringLiteral("NOT (%1)").arg(kDebit);
+const QString kCodeLines = QStringLiteral("kod = closed.kod");
+const QString kBalancesByCode =
+    QStringLiteral("SELECT kod, b, a, s, m, zb, za, SUM(b) OVER () AS tb, SUM(a) OVER () AS ta FROM ("
+                   "SELECT kod, %1, %2 AS s, total(CASE WHEN %3 THEN mik ELSE -mik END) AS m, "
+                   "%4 AS zb, %5 AS za FROM fistra AS closed NOT INDEXED GROUP BY kod) ORDER BY kod")
+        .arg(AmountSideSumsSql(kDebit, kCredit, kCodeLines), AmountBalanceSql(kDebit, kCredit), kDebit,
+             AmountlessVoucherSql(kDebit, kCodeLines), AmountlessVoucherSql(kCredit, kCodeLines));
 
 const QString kRolledBack = QStringLiteral("\nİşlem Geri Alındı, Hiçbir Kayıt Yazılmadı.");
 
@@ -112,6 +117,9 @@ ClosingResult RunYearEndClosing(const ClosingInput &input, Currency acceptedDiff
     RecordsetHandle sums;
     const ColumnTypes types{{QStringLiteral("b"), db::FieldType::Currency},
                             {QStringLiteral("a"), db::FieldType::Currency},
+                            {QStringLiteral("s"), db::FieldType::Currency},
+                            {QStringLiteral("tb"), db::FieldType::Currency},
+                            {QStringLiteral("ta"), db::FieldType::Currency},
                             {QStringLiteral("m"), db::FieldType::Double}};
     if (!TryCreateQueryDef(query, gDatabase, kBalancesByCode, {}, types))
         return outcome(r, ClosingOutcome::QueryFailed);
@@ -128,23 +136,29 @@ ClosingResult RunYearEndClosing(const ClosingInput &input, Currency acceptedDiff
     // names its voucher and writes nothing. Read in the same statement
     // as the sums, under the write lock: no other computer can leave one
     // before the closing lines are written.
+    // The books' totals are each side's lines added up and read once, as
+    // a voucher's are: books whose sides are equal show no difference,
+    // whatever REALs another program left in them. Each code is closed by
+    // its balance read once, so a code whose sides hold halves of a
+    // ten-thousandth nets to 0 after the closing.
     bool anyBalance = false;
     std::optional<int32_t> amountless;
-    bool beyondRange = false; // a code's sum of amounts is no amount
+    bool beyondRange = false; // a code's sum, balance or the books' total is no amount
     if (!IsEof(sums)) {
-        do {
-            const FieldValue z = sums->field(QStringLiteral("z"));
-            if (!z.isNull() && (!amountless || z.toLong() < *amountless))
-                amountless = z.toLong();
-            else if (z.isNull() && (sums->field(QStringLiteral("b")).isNull()
-                                    || sums->field(QStringLiteral("a")).isNull()))
+        for (const char *column : {"tb", "ta"})
+            if (sums->field(QString::fromLatin1(column)).isNull())
                 beyondRange = true;
-            const Currency b = ReadField(sums, QStringLiteral("b")).toCurrency();
-            const Currency a = ReadField(sums, QStringLiteral("a")).toCurrency();
-            if (!Currency::add(r.bookDebit, b, &r.bookDebit)
-                || !Currency::add(r.bookCredit, a, &r.bookCredit))
-                return outcome(r, ClosingOutcome::QueryFailed);
-            anyBalance = anyBalance || b != a;
+        r.bookDebit = ReadField(sums, QStringLiteral("tb")).toCurrency();
+        r.bookCredit = ReadField(sums, QStringLiteral("ta")).toCurrency();
+        do {
+            for (const char *column : {"zb", "za"})
+                if (const FieldValue z = sums->field(QString::fromLatin1(column));
+                    !z.isNull() && (!amountless || z.toLong() < *amountless))
+                    amountless = z.toLong();
+            for (const char *column : {"b", "a", "s"})
+                if (sums->field(QString::fromLatin1(column)).isNull())
+                    beyondRange = true;
+            anyBalance = anyBalance || !ReadField(sums, QStringLiteral("s")).toCurrency().isZero();
         } while (TryMoveNext(sums));
         if (LastMoveFailed(sums))
             return outcome(r, ClosingOutcome::ReadFailed);
@@ -175,11 +189,7 @@ ClosingResult RunYearEndClosing(const ClosingInput &input, Currency acceptedDiff
     if (!TryMoveFirst(sums) && LastMoveFailed(sums))
         return outcome(r, ClosingOutcome::ReadFailed);
     do {
-        const Currency b = ReadField(sums, QStringLiteral("b")).toCurrency();
-        const Currency a = ReadField(sums, QStringLiteral("a")).toCurrency();
-        Currency balance;
-        if (!Currency::subtract(b, a, &balance))
-            return outcome(r, ClosingOutcome::QueryFailed);
+        const Currency balance = ReadField(sums, QStringLiteral("s")).toCurrency();
         if (balance.isZero())
             continue;
         const QString kod = ReadField(sums, QStringLiteral("kod")).toText();

@@ -19,18 +19,24 @@ namespace {
 const QString kFisno = QStringLiteral("fisno");
 
 // Grouped by code through the kod index: only the lines under the source
-// are read, each voucher header looked up by its number. zb and za are
-// the lowest voucher numbers holding a debit and a credit line of the
-// code whose amount is no amount (NULL when none); b and a read as no
-// value only when they lie beyond the amount range.
-const QString kSourceSql = QStringLiteral(
-    "SELECT t.kod AS kod, COALESCE(SUM(CASE WHEN t.ba=0 THEN t.tutar ELSE 0 END), 0) AS b, "
-    "COALESCE(SUM(CASE WHEN t.ba=0 THEN 0 ELSE t.tutar END), 0) AS a, "
-    "MIN(CASE WHEN %1 AND t.ba=0 THEN t.fisno END) AS zb, "
-    "MIN(CASE WHEN %1 AND t.ba=0 THEN NULL WHEN %1 THEN t.fisno END) AS za "
-    "FROM fistra t JOIN fisgen g ON g.fisno = t.fisno "
-    "WHERE t.kod >= ?1 AND t.kod < ?2 AND g.fistip >= 0 AND g.fistip <= 4 AND g.tarih <= ?3 "
-    "GROUP BY t.kod ORDER BY t.kod").arg(AmountlessLineSql(QStringLiteral("t")));
+// are read, each voucher header looked up by its number. b and a are the
+// code's debit and credit sums, s its balance (the debit lines less the
+// credit lines, read once); zb and za the lowest voucher numbers holding a
+// debit and a credit line of the code whose amount is no amount (NULL
+// when none). b, a and s read as no value only when a side holds such a
+// line or they lie beyond the amount range. A side other than 0, a
+// missing one too, is credit.
+const QString kDebit = QStringLiteral("ba IS 0");
+const QString kCredit = QStringLiteral("ba IS NOT 0");
+const QString kCodeLines = QStringLiteral(
+    "kod = t.kod AND fisno IN (SELECT fisno FROM fisgen WHERE fistip >= 0 AND fistip <= 4 AND tarih <= ?3)");
+const QString kSourceSql =
+    QStringLiteral("SELECT t.kod AS kod, %1, %2 AS s, %3 AS zb, %4 AS za "
+                   "FROM fistra t JOIN fisgen g ON g.fisno = t.fisno "
+                   "WHERE t.kod >= ?1 AND t.kod < ?2 AND g.fistip >= 0 AND g.fistip <= 4 AND g.tarih <= ?3 "
+                   "GROUP BY t.kod ORDER BY t.kod")
+        .arg(AmountSideSumsSql(kDebit, kCredit, kCodeLines), AmountBalanceSql(kDebit, kCredit),
+             AmountlessVoucherSql(kDebit, kCodeLines), AmountlessVoucherSql(kCredit, kCodeLines));
 
 // The lower of two voucher numbers that may be missing.
 std::optional<int32_t> lowest(std::optional<int32_t> x, std::optional<int32_t> y)
@@ -179,12 +185,10 @@ Step applyRule(Building &v, const QString &target, const QString &source, uint8_
             lineAmount = c.credit;
             side = 0;
             break;
-        default: {
-            const Currency r = c.debit - c.credit;
-            side = r > Currency() ? 1 : 0;
-            lineAmount = r > Currency() ? r : -r;
+        default:
+            side = c.balance > Currency() ? 1 : 0;
+            lineAmount = c.balance > Currency() ? c.balance : -c.balance;
             break;
-        }
         }
         if (lineAmount.isZero())
             continue;
@@ -222,37 +226,45 @@ bool ReadSourceBalance(const QString &sourceCode, const QDate &upTo,
     RecordsetHandle rows;
     const ColumnTypes types{{QStringLiteral("kod"), db::FieldType::Text},
                             {QStringLiteral("b"), db::FieldType::Currency},
-                            {QStringLiteral("a"), db::FieldType::Currency}};
+                            {QStringLiteral("a"), db::FieldType::Currency},
+                            {QStringLiteral("s"), db::FieldType::Currency}};
     if (!TryCreateQueryDef(query, gDatabase, kSourceSql,
                            {prefix, prefixEnd(prefix), upTo.toString(Qt::ISODate)}, types)
         || !TryOpenQueryRecordset(query, rows))
         return false;
     std::vector<SourceCodeSums> read;
-    Currency d, c;
+    Currency d, c, b;
     try {
         while (!IsEof(rows)) {
             SourceCodeSums s;
             s.kod = ReadField(rows, QStringLiteral("kod")).toText();
             s.debit = ReadField(rows, QStringLiteral("b")).toCurrency();
             s.credit = ReadField(rows, QStringLiteral("a")).toCurrency();
+            s.balance = ReadField(rows, QStringLiteral("s")).toCurrency();
             for (auto [column, number] :
                  {std::pair{"zb", &s.debitAmountless}, std::pair{"za", &s.creditAmountless}})
                 if (const FieldValue z = rows->field(QString::fromLatin1(column)); !z.isNull())
                     *number = z.toLong();
-            // A sum beyond the amount range, its lines amounts all: as
-            // one that overflows here.
+            // A sum or a balance beyond the amount range, its lines
+            // amounts all: as one that overflows here.
+            const bool amountless = s.debitAmountless || s.creditAmountless;
             if ((!s.debitAmountless && rows->field(QStringLiteral("b")).isNull())
-                || (!s.creditAmountless && rows->field(QStringLiteral("a")).isNull()))
+                || (!s.creditAmountless && rows->field(QStringLiteral("a")).isNull())
+                || (!amountless && rows->field(QStringLiteral("s")).isNull()))
                 return false;
             d += s.debit;
             c += s.credit;
+            // A code with no sum on a side has no balance either; no rule
+            // that carries a balance takes it.
+            if (!amountless)
+                b += s.balance;
             read.push_back(s);
             if (!TryMoveNext(rows))
                 break;
         }
         if (LastMoveFailed(rows))
             return false;
-        *balance = d - c;
+        *balance = b;
     } catch (const CurrencyOverflow &) {
         return false;
     }

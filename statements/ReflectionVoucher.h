@@ -49,6 +49,9 @@ struct SourceCodeSums {
     QString kod;
     Currency debit;
     Currency credit;
+    // The debit lines less the credit lines, read once (not debit less
+    // credit: with REALs in the lines each sum rounds apart).
+    Currency balance;
     // The lowest voucher number holding a debit (credit) line of the code
     // whose amount is a REAL that is no amount (infinite, or beyond the
     // amount range): it reads as 0, and that side's sum is no sum.
@@ -57,9 +60,11 @@ struct SourceCodeSums {
 
 // The sums, per account code in code order, of the lines whose code
 // begins with sourceCode (taken literally: "_" and "%" match only
-// themselves), of vouchers of types 0 to 4 dated up to upTo. *balance is
-// debit minus credit over all of them; each code also names the vouchers
-// of its lines whose amount is no amount, which those sums count as 0.
+// themselves), of vouchers of types 0 to 4 dated up to upTo. *balance,
+// *debit and *credit are the sums of the codes' balances, debits and
+// credits, so that a voucher closing each code by its own figure and
+// posting their sum balances; each code also names the vouchers of its
+// lines whose amount is no amount, which those sums count as 0.
 // False when the sums could not be read (codes then holds nothing).
 bool ReadSourceBalance(const QString &sourceCode, const QDate &upTo,
                        std::vector<SourceCodeSums> &codes, Currency *balance, Currency *debit,

@@ -40,22 +40,33 @@ bool openWithAmounts(const QString &sql, const SqlParams &params, RecordsetHandl
     return ok;
 }
 
-// Reads one row of two Currency sums b and a of a query. False also when
-// either is no amount (NULL, or a REAL beyond the amount range): as
-// stored, since ReadField reads no value as 0, and 0 is not that sum.
-bool readSums(const QString &sql, const SqlParams &params, Currency *debit, Currency *credit)
+// Reads one row of two Currency sums b and a of a query, and its balance
+// s. False also when any is no amount (NULL, or a REAL beyond the amount
+// range): as stored, since ReadField reads no value as 0, and 0 is not
+// that sum.
+bool readSums(const QString &sql, const SqlParams &params, Currency *debit, Currency *credit,
+              Currency *balance)
 {
+    QueryDefHandle query;
     RecordsetHandle sums;
-    if (!openWithAmounts(sql, params, sums))
+    const ColumnTypes types{{QStringLiteral("b"), db::FieldType::Currency},
+                            {QStringLiteral("a"), db::FieldType::Currency},
+                            {QStringLiteral("s"), db::FieldType::Currency}};
+    const bool opened = TryCreateQueryDef(query, gDatabase, sql, params, types)
+                        && TryOpenQueryRecordset(query, sums);
+    TryCloseQueryDef(query);
+    if (!opened)
         return false;
     bool ok = TryMoveFirst(sums);
     if (ok) {
         const FieldValue b = sums->field(QStringLiteral("b"));
         const FieldValue a = sums->field(QStringLiteral("a"));
-        ok = !b.isNull() && !a.isNull();
+        const FieldValue s = sums->field(QStringLiteral("s"));
+        ok = !b.isNull() && !a.isNull() && !s.isNull();
         if (ok) {
             *debit = b.toCurrency();
             *credit = a.toCurrency();
+            *balance = s.toCurrency();
         }
     }
     TryCloseRecordset(sums);
@@ -529,7 +540,8 @@ bool ReadVoucherLinesStamp(int32_t number, VoucherLinesFingerprint *stamp)
                                         "FROM (SELECT %1 AS h, ba, tutar, %2 AS x FROM fistra "
                                         "WHERE fisno = ?1)")
                              .arg(kLineHash, kInexactAmount,
-                                  AmountSideSumsSql(debit, QStringLiteral("NOT (%1)").arg(debit))),
+                                  AmountSideSumsSql(debit, QStringLiteral("NOT (%1)").arg(debit),
+                                                    QStringLiteral("fisno = ?1"))),
                          {FieldValue(number)}, r)
         || IsEof(r))
         return false;
@@ -812,10 +824,14 @@ AccountCellBranch ClassifyAccountCell(const QString &typed, QString *formatted)
     return threeDigits ? AccountCellBranch::NewAccount : AccountCellBranch::PickByName;
 }
 
-bool AccountLineSums(const QString &code, Currency *debit, Currency *credit)
+bool AccountLineSums(const QString &code, Currency *debit, Currency *credit, Currency *balance)
 {
     *debit = Currency();
     *credit = Currency();
+    Currency ignored;
+    if (!balance)
+        balance = &ignored;
+    *balance = Currency();
     if (code.isEmpty())
         return false;
     // The account and every code that begins with it: the codes are ASCII,
@@ -824,11 +840,16 @@ bool AccountLineSums(const QString &code, Currency *debit, Currency *credit)
     // holding a line whose amount is a REAL that is no amount (another
     // program's) has no sum, whatever the rest adds up to (+inf and -inf
     // would come to NaN, which SQLite gives back as NULL): NULL, and no
-    // sums are given, rather than 0 for the balance Ctrl+B closes.
-    return readSums(QStringLiteral("SELECT %1 FROM fistra WHERE kod >= ?1 AND kod < ?2")
-                        .arg(AmountSideSumsSql(DebitSideSql(QStringLiteral("ba")),
-                                               CreditSideSql(QStringLiteral("ba")))),
-                    {FieldValue(code), FieldValue(code + QChar(0x7F))}, debit, credit);
+    // sums are given, rather than 0 for the balance Ctrl+B closes. The
+    // balance is the debit lines less the credit lines, read once: the
+    // two sums, each rounded, may differ from it by a ten-thousandth when
+    // another program left halves of one in the lines.
+    const QString debitSide = DebitSideSql(QStringLiteral("ba"));
+    const QString creditSide = CreditSideSql(QStringLiteral("ba"));
+    return readSums(QStringLiteral("SELECT %1, %2 AS s FROM fistra WHERE kod >= ?1 AND kod < ?2")
+                        .arg(AmountSideSumsSql(debitSide, creditSide, QStringLiteral("kod >= ?1 AND kod < ?2")),
+                             AmountBalanceSql(debitSide, creditSide)),
+                    {FieldValue(code), FieldValue(code + QChar(0x7F))}, debit, credit, balance);
 }
 
 QString VoucherWriteMessage(VoucherWrite outcome, int32_t number, int32_t previous,

@@ -339,10 +339,14 @@ enum class AccountCellBranch {
 AccountCellBranch ClassifyAccountCell(const QString &typed, QString *formatted);
 
 // The summed debit and credit of the account and its sub-accounts over
-// every written line; false when the account is not in the chart or the
-// sums cannot be read, or when a side holds a line whose amount is a REAL
-// that is no amount (that side has no sum).
-bool AccountLineSums(const QString &code, Currency *debit, Currency *credit);
+// every written line, and their balance (the debit lines less the credit
+// lines, read once: with REALs another program left in the lines it may
+// differ from debit less credit by a ten-thousandth); false when the
+// account is not in the chart or the sums cannot be read, or when a side
+// holds a line whose amount is a REAL that is no amount (that side has no
+// sum).
+bool AccountLineSums(const QString &code, Currency *debit, Currency *credit,
+                     Currency *balance = nullptr);
 
 // The messages of the writers, as the window shows them.
 QString VoucherWriteMessage(VoucherWrite outcome, int32_t number = 0, int32_t previous = 0,

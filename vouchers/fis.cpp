@@ -894,8 +894,7 @@ void fis::rowEntered(int16_t row)
 
 void fis::showAccountSummary(const QString &typed)
 {
-    m_accountDebit = Currency();
-    m_accountCredit = Currency();
+    m_accountBalance = Currency();
     for (QLabel *l : {Label3, Label4, Label5, Label6, Label7})
         l->clear();
     Label1[4]->setText(QStringLiteral("Bakiye"));
@@ -906,15 +905,14 @@ void fis::showAccountSummary(const QString &typed)
         return;
     Label3->setText(ReadField(gHesplanRs, QStringLiteral("kod")).toText());
     Label4->setText(ReadField(gHesplanRs, QStringLiteral("isim")).toText());
-    Currency d, c;
-    if (!AccountLineSums(code, &d, &c))
+    Currency d, c, balance;
+    if (!AccountLineSums(code, &d, &c, &balance))
         return;
-    m_accountDebit = d;
-    m_accountCredit = c;
+    m_accountBalance = balance;
     Label5->setText(amountText(d));
     Label6->setText(amountText(c));
-    Label7->setText(amountText(d > c ? d - c : c - d));
-    Label1[4]->setText(d > c ? QStringLiteral("Bakiye (Borç)")
+    Label7->setText(amountText(balance < Currency() ? -balance : balance));
+    Label1[4]->setText(balance > Currency() ? QStringLiteral("Bakiye (Borç)")
                        : c.isZero() ? QStringLiteral("Bakiye")
                                     : QStringLiteral("Bakiye (Alacak)"));
 }
@@ -1330,7 +1328,7 @@ void fis::gridKey(int16_t &key, int16_t &shift, int16_t &)
     } else if ((key == 'D' || key == 'B') && shift == kCtrl) {
         showAccountSummary(dclist1->Text(0));
         if (key == 'B') {
-            const BalancingAmount b = AccountClosingAmount(m_accountDebit, m_accountCredit);
+            const BalancingAmount b = AccountClosingAmount(m_accountBalance, Currency());
             if (b.needed) {
                 const bool debit = b.side == VoucherSide::Debit;
                 putAmount(debit ? QStringLiteral("borc") : QStringLiteral("alacak"), b.amount);

@@ -152,7 +152,7 @@ private:
     std::optional<PendingVat> m_pendingVat;
     int16_t m_pendingVatRow = -1;
     int32_t m_linesNotShown = 0; // stored lines the full grid refused
-    Currency m_accountDebit, m_accountCredit;
+    Currency m_accountBalance; // the account's lines, debit less credit, read once
     bool m_closing = false;
     FocusWatch m_focusWatch; // last: undone before the other members go
 };

@@ -282,6 +282,29 @@ TEST_F(AdjustmentVoucherTest, RegressionAnOpeningLineWhoseAmountIsNoAmountPostsN
     }
 }
 
+// The 698 balance the user is told to close, when 698's lines hold amounts
+// another program's arithmetic left with half a ten-thousandth: a debit
+// of 88.48195 and credits of 22.79045 and 10.00 are a balance of 55.6915.
+// Each side was summed and rounded apart (88.4820 and 32.7904) and then
+// subtracted: the message said 55.6916. The balance is read once.
+TEST_F(AdjustmentVoucherTest, RegressionThe698BalanceIsReadOnce)
+{
+    gAmountDecimals = 4;
+    for (const char *kod : {"100", "253", "698"})
+        addAccount(QString::fromLatin1(kod));
+    addPlan(u"253"_s);
+    post(1, 1, QDate(2004, 6, 1), {{"698", 0, "88.4820"}, {"100", 1, "88.4820"}});
+    post(2, 1, QDate(2004, 6, 2), {{"100", 0, "22.7904"}, {"698", 1, "22.7904"}});
+    LeaveAmounts(1, {{u"698"_s, u"884819.5"_s}, {u"100"_s, u"884819.5"_s}}, u"884819.5"_s, u"884819.5"_s);
+    LeaveAmounts(2, {{u"100"_s, u"227904.5"_s}, {u"698"_s, u"227904.5"_s}}, u"227904.5"_s, u"227904.5"_s);
+    AdjustmentVoucherInput in = input(3);
+    in.rows = {{u"253"_s, amount("10"), Currency()}};
+    const AdjustmentPostResult r = postIt(in);
+    ASSERT_EQ(r.outcome, AdjustmentPostOutcome::Posted) << r.message.toStdString();
+    EXPECT_EQ(r.balanceMessage, u"Enflasyon Farkınız...\n55.6915\n"
+                                u"Bu Farki Yeni Bir Fişte 580 veya 570 hesaplar ile Kapatınız"_s);
+}
+
 // A second voucher is written only when the user wants it.
 TEST_F(AdjustmentVoucherTest, ASecondPostingAsksFirst)
 {

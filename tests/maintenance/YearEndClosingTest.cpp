@@ -285,6 +285,52 @@ TEST_F(YearEndClosingTest, UnbalancedBooksStopTheRunBeforeAnyWriteUntilTheDiffer
     EXPECT_EQ(rows(u"SELECT borc, alacak FROM fisgen WHERE fisno = 10"_s), QStringList{u"180|187"_s});
 }
 
+// Amounts another program's arithmetic left with half a ten-thousandth on
+// both sides of a code: 100-01 holds a debit of 88.48195 and a credit of
+// 22.79045, a balance of 65.6915, and the books' sides are equal. Each
+// side of a code was summed and rounded apart (88.4820 and 22.7904) and
+// then subtracted: the closing wrote a credit of 65.6916, 100-01 netted to
+// -0.0001, and the run first asked about a difference of 0.0001. A code is
+// closed by its balance read once, and each side of the books is added up
+// and read once.
+TEST_F(YearEndClosingTest, RegressionACodeHoldingHalvesOfATenThousandthIsClosedByItsBalance)
+{
+    gAmountDecimals = 4;
+    header(1);
+    header(2);
+    line(1, u"100-01"_s, 0, 0);
+    line(1, u"600-01"_s, 1, 0);
+    line(1, u"102-01"_s, 1, 0);
+    line(2, u"102-01"_s, 0, 0);
+    line(2, u"100-01"_s, 1, 0);
+    LeaveAmounts(1, {{u"100-01"_s, u"884819.5"_s}, {u"600-01"_s, u"656915"_s}, {u"102-01"_s, u"227904.5"_s}},
+                 u"884819.5"_s, u"884819.5"_s);
+    LeaveAmounts(2, {{u"102-01"_s, u"227904.5"_s}, {u"100-01"_s, u"227904.5"_s}}, u"227904.5"_s,
+                 u"227904.5"_s);
+
+    // Through the window: no question, the closing written.
+    open();
+    dialogs.clear();
+    dialogs.answer(vbYes); // were a difference asked about, the user would accept it
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Kapanış Fişi Oluşturuldu."_s});
+    const QString number = rows(u"SELECT fisno FROM fisgen WHERE fistip = 5"_s).value(0);
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_EQ(rows(u"SELECT kod, ba, tutar FROM fistra WHERE fisno = ?1 ORDER BY sira"_s, {number}),
+              (QStringList{u"100-01|1|65.6915"_s, u"600-01|0|65.6915"_s}));
+    EXPECT_EQ(rows(u"SELECT borc, alacak FROM fisgen WHERE fisno = ?1"_s, {number}),
+              QStringList{u"65.6915|65.6915"_s});
+    // Every code nets to 0 over all its lines.
+    EXPECT_EQ(rows(u"SELECT kod, SUM(CASE WHEN ba = 0 THEN tutar ELSE -tutar END) FROM fistra "
+                   "GROUP BY kod ORDER BY kod"_s),
+              (QStringList{u"100-01|0"_s, u"102-01|0"_s, u"600-01|0"_s}));
+    // The books' sides, each added up and read once.
+    const ClosingResult again = RunYearEndClosing(input());
+    EXPECT_EQ(again.outcome, ClosingOutcome::NothingToClose);
+    EXPECT_EQ(again.bookDebit.toText(), u"176.9639"_s);
+    EXPECT_EQ(again.bookCredit.toText(), u"176.9639"_s);
+}
+
 // A line whose amount another program left as a REAL that is no amount
 // (UPDATE fistra SET tutar = 9e999) read as 0 in the sums by code: 320's
 // credit came to 0.00, the books to 150.00 against 0.00, and once the user
@@ -326,6 +372,14 @@ TEST_F(YearEndClosingTest, RegressionALineWhoseAmountIsNoAmountStopsTheClosingWr
              LeaveAmounts(1, {{u"320"_s, u"0.5"_s}}, u"1000000"_s, u"0.5"_s);
              LeaveAmounts(2, {{u"320"_s, u"5e18"_s}}, u"500000"_s, u"5e18"_s);
              LeaveAmounts(3, {{u"320"_s, u"5e18"_s}}, u"0"_s, u"5e18"_s);
+         },
+         u"Sql Rapor Yaratılamadı", ClosingOutcome::QueryFailed},
+        // Whole amounts, each code's sum within the range, the books'
+        // debit beyond it.
+        {"the books' total beyond the range",
+         [] {
+             LeaveAmounts(1, {{u"100-01"_s, u"5e18"_s}}, u"5e18"_s, u"1000000"_s);
+             LeaveAmounts(2, {{u"100-02"_s, u"5e18"_s}}, u"5e18"_s, u"500000"_s);
          },
          u"Sql Rapor Yaratılamadı", ClosingOutcome::QueryFailed},
     };

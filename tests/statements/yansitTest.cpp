@@ -408,6 +408,37 @@ TEST_F(YansitTest, RegressionASourceLineWhoseAmountIsNoAmountWritesNothing)
     }
 }
 
+// Amounts another program's arithmetic left with half a ten-thousandth on
+// both sides of 600-01: a debit of 88.48195 and a credit of 22.79045, a
+// balance of 65.6915. The code's debit and credit were each summed and
+// rounded apart (88.4820 and 22.7904) and then subtracted, so the rule
+// 690 <- 600 closed 600-01 with a credit of 65.6916 and left it at
+// -0.0001. A code is closed by its balance read once.
+TEST_F(YansitTest, RegressionACodeHoldingHalvesOfATenThousandthIsClosedByItsBalance)
+{
+    post(1, 3, QDate(2024, 3, 10), {{"600-01", 0, "88.4820"}, {"120-01", 1, "88.4820"}});
+    post(2, 3, QDate(2024, 3, 11), {{"100-01", 0, "22.7904"}, {"600-01", 1, "22.7904"}});
+    LeaveAmounts(1, {{u"600-01"_s, u"884819.5"_s}, {u"120-01"_s, u"884819.5"_s}}, u"884819.5"_s,
+                 u"884819.5"_s);
+    LeaveAmounts(2, {{u"100-01"_s, u"227904.5"_s}, {u"600-01"_s, u"227904.5"_s}}, u"227904.5"_s,
+                 u"227904.5"_s);
+    writeRules({MakeReflectionRule(u"690"_s, u"600"_s, 0)});
+    const ReflectionRunResult r = CreateReflectionVouchers(input(3));
+    ASSERT_EQ(r.outcome, ReflectionRunOutcome::Completed) << r.message.toStdString();
+    EXPECT_EQ(r.vouchers, std::vector<int32_t>{3});
+    EXPECT_EQ(lines(3), (QStringList{u"1 600-01 1 65.6915"_s, u"2 690 0 65.6915"_s}));
+    EXPECT_EQ(rowsOf(u"SELECT * FROM fisgen WHERE fisno = 3"_s, {u"borc"_s, u"alacak"_s}),
+              QStringList{u"65.6915 65.6915"_s});
+    // 600-01 nets to 0 over all its lines, and a second run finds nothing.
+    EXPECT_EQ(rowsOf(u"SELECT SUM(CASE WHEN ba = 0 THEN tutar ELSE -tutar END) AS s FROM fistra "
+                     "WHERE kod = '600-01'"_s,
+                     {u"s"_s}),
+              QStringList{u"0"_s});
+    const ReflectionRunResult again = CreateReflectionVouchers(input(4));
+    ASSERT_EQ(again.outcome, ReflectionRunOutcome::Completed) << again.message.toStdString();
+    EXPECT_TRUE(again.vouchers.empty());
+}
+
 TEST_F(YansitTest, ARunWhileAnotherComputerWritesChangesNothing)
 {
     postQuarter();

@@ -1543,6 +1543,30 @@ TEST_F(FisTest, CtrlKFillsTheCashLineThatBalancesTheVoucher)
     EXPECT_EQ(lines().size(), 2);
 }
 
+// Ctrl+B closes the account's balance. 100-01's lines hold amounts another
+// program's arithmetic left with half a ten-thousandth, a debit of
+// 88.48195 and a credit of 22.79045, a balance of 65.6915: its debit and
+// credit were each summed and rounded apart (88.4820 and 22.7904) and then
+// subtracted, so Ctrl+B put a credit of 65.6916 into the row and the
+// account shown as its balance 65.6916. The balance is read once.
+TEST_F(FisTest, RegressionCtrlBClosesTheBalanceReadOnce)
+{
+    gAmountDecimals = 4;
+    storeVoucher(1, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 88, 0}, {u"320"_s, 0, 88}});
+    storeVoucher(2, QDate(2024, 3, 15), 0, QString(), {{u"320"_s, 22, 0}, {u"100-01"_s, 0, 22}});
+    LeaveAmounts(1, {{u"100-01"_s, u"884819.5"_s}, {u"320"_s, u"884819.5"_s}}, u"884819.5"_s, u"884819.5"_s);
+    LeaveAmounts(2, {{u"320"_s, u"227904.5"_s}, {u"100-01"_s, u"227904.5"_s}}, u"227904.5"_s, u"227904.5"_s);
+    fis *w = open();
+    enterGrid(w);
+    ASSERT_TRUE(w->voucherOpen());
+    typeUpToDebit(u"100-01"_s, u"kapat"_s, QString());
+    key(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(w->dclist1->TextByName(u"alacak"_s), u"65.6915"_s);
+    EXPECT_EQ(w->dclist1->TextByName(u"borc"_s), QString());
+    EXPECT_EQ(w->Label7->text(), u"65.6915"_s);
+    EXPECT_EQ(w->Label1[4]->text(), u"Bakiye (Borç)"_s);
+}
+
 TEST_F(FisTest, CtrlSSplitsTheVatAndTheVatLineFollowsTheRow)
 {
     addVatRuleOf600({{u"kdv03"_s, u"191-03"_s}, {u"kdv04"_s, u"191-04"_s}}, true, {u"191-03"_s});
