@@ -145,6 +145,29 @@ void BM_ImportPairWithTotals(benchmark::State &state)
     }
 }
 
+// A text file of postings: ten lines a voucher, the vouchers numbered
+// step, 2 step, ..., alternately debit and credit 1,250.50, over the
+// generated accounts.
+static void writePostingFile(const QString &path, int lines, int step, const QString &text)
+{
+    QStringList rows;
+    rows.reserve(lines);
+    for (int i = 0; i < lines; ++i)
+        rows << u"%1\t%2.03.2024\t%3\tad\t%4 %5\t%6\t%7"_s.arg(step * (1 + i / 10))
+                    .arg(1 + (i / 10) % 28)
+                    .arg(benchAccountCode(i % gSize.accounts))
+                    .arg(text)
+                    .arg(i)
+                    .arg(i % 2 == 0 ? u"1,250.50"_s : QString())
+                    .arg(i % 2 == 1 ? u"1,250.50"_s : QString());
+    QByteArray bytes;
+    cp1254::encode(rows.join(u"\r\n"_s), &bytes);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+    f.close();
+}
+
 void BM_TextImport100k(benchmark::State &state)
 {
     const int lines = 100000;
@@ -153,21 +176,7 @@ void BM_TextImport100k(benchmark::State &state)
         state.PauseTiming();
         if (!makeImportCompany(state))
             return;
-        QStringList text;
-        text.reserve(lines);
-        for (int i = 0; i < lines; ++i)
-            text << u"%1\t%2.03.2024\t%3\tad\tsatır %4\t%5\t%6"_s.arg(1 + i / 10)
-                        .arg(1 + (i / 10) % 28)
-                        .arg(benchAccountCode(i % gSize.accounts))
-                        .arg(i)
-                        .arg(i % 2 == 0 ? u"1,250.50"_s : QString())
-                        .arg(i % 2 == 1 ? u"1,250.50"_s : QString());
-        QByteArray bytes;
-        cp1254::encode(text.join(u"\r\n"_s), &bytes);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
-        f.close();
+        writePostingFile(path, lines, 1, u"satır"_s);
         state.ResumeTiming();
         QElapsedTimer t;
         t.start();
@@ -193,21 +202,7 @@ void BM_TextImportIntoStoredVouchers(benchmark::State &state)
     const int vouchers = gSize.vouchers / 10;
     const int lines = vouchers * 10;
     const QString path = QDir::tempPath() + u"/zidurara-bench-stored-postings.txt"_s;
-    QStringList text;
-    text.reserve(lines);
-    for (int i = 0; i < lines; ++i)
-        text << u"%1\t%2.03.2024\t%3\tad\tek satır %4\t%5\t%6"_s.arg(10 * (1 + i / 10))
-                    .arg(1 + (i / 10) % 28)
-                    .arg(benchAccountCode(i % gSize.accounts))
-                    .arg(i)
-                    .arg(i % 2 == 0 ? u"1,250.50"_s : QString())
-                    .arg(i % 2 == 1 ? u"1,250.50"_s : QString());
-    QByteArray bytes;
-    cp1254::encode(text.join(u"\r\n"_s), &bytes);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
-    f.close();
+    writePostingFile(path, lines, 10, u"ek satır"_s);
     if (!openCompany(state, gBenchCompany))
         return;
     for (auto _ : state) {

@@ -262,6 +262,26 @@ protected:
     }
 };
 
+// Keeps the platform's events of one type from a window while it lives,
+// so that the widget on it does not hear them.
+class WindowEventsHeld : public QObject {
+public:
+    WindowEventsHeld(QWindow *window, QEvent::Type type) : m_window(window), m_type(type)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return watched == m_window && event->type() == m_type;
+    }
+
+private:
+    QWindow *m_window;
+    QEvent::Type m_type;
+};
+
 // Sizes the main window as a window system sizes a maximized window,
 // carrying the maximizing out or fitting it to its working area: its size
 // changes and it stays maximized. (The offscreen platform sizes only a
@@ -269,14 +289,7 @@ protected:
 // from the main window.)
 static void sizeAsTheWindowSystem(anamenu *main, const QSize &size)
 {
-    struct StateWordHeld : QObject {
-        explicit StateWordHeld(QWindow *window) : window(window) { window->installEventFilter(this); }
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            return watched == window && event->type() == QEvent::WindowStateChange;
-        }
-        QWindow *window;
-    } held(main->windowHandle());
+    const WindowEventsHeld held(main->windowHandle(), QEvent::WindowStateChange);
     ASSERT_TRUE(main->isMaximized());
     main->windowHandle()->setWindowStates(Qt::WindowNoState);
     main->windowHandle()->setGeometry(QRect(QPoint(0, 0), size));
@@ -292,14 +305,7 @@ static void sizeAsTheWindowSystem(anamenu *main, const QSize &size)
 // is kept from it.)
 static void stateWordsWithoutASize(anamenu *main)
 {
-    struct SizesHeld : QObject {
-        explicit SizesHeld(QWindow *window) : window(window) { window->installEventFilter(this); }
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            return watched == window && event->type() == QEvent::Resize;
-        }
-        QWindow *window;
-    } held(main->windowHandle());
+    const WindowEventsHeld held(main->windowHandle(), QEvent::Resize);
     const QSize size = main->size();
     for (const Qt::WindowStates state : {Qt::WindowStates(Qt::WindowNoState), Qt::WindowStates(Qt::WindowMaximized)}) {
         main->windowHandle()->setWindowStates(state);
