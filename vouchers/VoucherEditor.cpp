@@ -28,12 +28,16 @@ const QString kInexactAmount = QStringLiteral("typeof(tutar) NOT IN ('integer', 
 // (VoucherLineSharesSql), and x: kInexactAmount.
 const QString kLineShares = VoucherLineSharesSql() + QStringLiteral(", %1 AS x").arg(kInexactAmount);
 
-// Opens a query whose columns b and a are amounts (Currency).
-bool openWithAmounts(const QString &sql, const SqlParams &params, RecordsetHandle &r)
+// Opens a query whose columns b and a, and s with withBalance, are
+// amounts (Currency).
+bool openWithAmounts(const QString &sql, const SqlParams &params, RecordsetHandle &r,
+                     bool withBalance = false)
 {
     QueryDefHandle query;
-    const ColumnTypes types{{QStringLiteral("b"), db::FieldType::Currency},
-                            {QStringLiteral("a"), db::FieldType::Currency}};
+    ColumnTypes types{{QStringLiteral("b"), db::FieldType::Currency},
+                      {QStringLiteral("a"), db::FieldType::Currency}};
+    if (withBalance)
+        types.insert(QStringLiteral("s"), db::FieldType::Currency);
     const bool ok = TryCreateQueryDef(query, gDatabase, sql, params, types)
                     && TryOpenQueryRecordset(query, r);
     TryCloseQueryDef(query);
@@ -47,15 +51,8 @@ bool openWithAmounts(const QString &sql, const SqlParams &params, RecordsetHandl
 bool readSums(const QString &sql, const SqlParams &params, Currency *debit, Currency *credit,
               Currency *balance)
 {
-    QueryDefHandle query;
     RecordsetHandle sums;
-    const ColumnTypes types{{QStringLiteral("b"), db::FieldType::Currency},
-                            {QStringLiteral("a"), db::FieldType::Currency},
-                            {QStringLiteral("s"), db::FieldType::Currency}};
-    const bool opened = TryCreateQueryDef(query, gDatabase, sql, params, types)
-                        && TryOpenQueryRecordset(query, sums);
-    TryCloseQueryDef(query);
-    if (!opened)
+    if (!openWithAmounts(sql, params, sums, true))
         return false;
     bool ok = TryMoveFirst(sums);
     if (ok) {
@@ -846,9 +843,10 @@ bool AccountLineSums(const QString &code, Currency *debit, Currency *credit, Cur
     // another program left halves of one in the lines.
     const QString debitSide = DebitSideSql(QStringLiteral("ba"));
     const QString creditSide = CreditSideSql(QStringLiteral("ba"));
-    return readSums(QStringLiteral("SELECT %1, %2 AS s FROM fistra WHERE kod >= ?1 AND kod < ?2")
-                        .arg(AmountSideSumsSql(debitSide, creditSide, QStringLiteral("kod >= ?1 AND kod < ?2")),
-                             AmountBalanceSql(debitSide, creditSide)),
+    const QString accountLines = QStringLiteral("kod >= ?1 AND kod < ?2");
+    return readSums(QStringLiteral("SELECT %1, %2 AS s FROM fistra WHERE %3")
+                        .arg(AmountSideSumsSql(debitSide, creditSide, accountLines),
+                             AmountBalanceSql(debitSide, creditSide), accountLines),
                     {FieldValue(code), FieldValue(code + QChar(0x7F))}, debit, credit, balance);
 }
 
