@@ -28,7 +28,10 @@ KilledChild RunChildAndKill(const QString &test, const QList<QPair<QString, QStr
         result.out += child.readAllStandardOutput();
     }
     result.reached = result.out.count(marker) >= count;
-    ::kill(pid_t(child.processId()), SIGKILL);
+    // A child that has ended already has no process id (0), and kill(0)
+    // would kill this test's own process group.
+    if (const qint64 pid = child.processId(); pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
     child.waitForFinished();
     result.out += child.readAllStandardOutput();
     result.err = child.readAllStandardError();
