@@ -43,6 +43,15 @@ protected:
                        [] { return new FakeWindow(QStringLiteral("muavin")); });
     }
     static void clickOn(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+    // The editor will be opened for a new shortcut, as the desktop's
+    // pop-up menu opens it after a right-click at (x, y).
+    static void newShortcutAt(int x, int y)
+    {
+        gDesktopClickX = x;
+        gDesktopClickY = y;
+        gParameter = QStringLiteral("yeni");
+        gShortcutIndex = -1;
+    }
     // Opens the editor for the shortcut at position and runs driver in it.
     void editShortcut(anamenu *w, int position, std::function<void(kyol *)> driver)
     {
@@ -676,10 +685,7 @@ TEST_F(ShortcutsTest, RegressionANewShortcutSavedUnchangedIsYeniWithTheFirstProg
 {
     anamenu *w = showMain();
     ShortcutDesktop *d = desk(w);
-    gDesktopClickX = 300;
-    gDesktopClickY = 150;
-    gParameter = QStringLiteral("yeni");
-    gShortcutIndex = -1;
+    newShortcutAt(300, 150);
     whenModal<kyol>([&](kyol *k) {
         EXPECT_EQ(k->Combo1->currentIndex(), 0);
         EXPECT_EQ(k->Combo1->currentText(), QStringLiteral("Programdan Çıkış"));
@@ -722,10 +728,7 @@ TEST_F(ShortcutsTest, ANewShortcutNeedsANameNoOtherHas)
     writeShortcut(QStringLiteral("MIZAN"), QStringLiteral("11"), 100, 200);
     anamenu *w = showMain();
     ShortcutDesktop *d = desk(w);
-    gDesktopClickX = 300;
-    gDesktopClickY = 150;
-    gParameter = QStringLiteral("yeni");
-    gShortcutIndex = -1;
+    newShortcutAt(300, 150);
     whenModal<kyol>([&](kyol *k) {
         EXPECT_EQ(d->label(d->count() - 1)->text(), QStringLiteral(" Yeni "));
         // A name another shortcut has in other letters: refused.

@@ -138,6 +138,17 @@ protected:
                 QTest::sendKeyEvent(QTest::Click, target(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
         }
     }
+    // The header check refused the number or date with message: nothing is
+    // being entered, and F5 (a new voucher is proposed) writes nothing and
+    // says nothing more. before is the database as it was.
+    void expectRefusedWritingNothing(const QString &message, const QString &before, const char *name)
+    {
+        EXPECT_EQ(dialogs.texts(), QStringList{message}) << name;
+        EXPECT_FALSE(window->entryInProgress()) << name;
+        key(Qt::Key_F5);
+        EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << name;
+        EXPECT_EQ(dialogs.shown().size(), 1) << name;
+    }
     // Enter opens the current row; each cell is typed and left with Enter.
     void typeRow(const QStringList &cells)
     {
@@ -452,11 +463,7 @@ TEST_F(HifisTest, TheDateIsTypedAsDigitsAndEnterCompletesIt)
         key(Qt::Key_Tab);
         key(Qt::Key_Tab);
         if (c.message) {
-            EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf16(c.message)}) << c.name;
-            EXPECT_FALSE(w->entryInProgress()) << c.name;
-            key(Qt::Key_F5); // nothing to post; a new voucher is proposed
-            EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << c.name;
-            EXPECT_EQ(dialogs.shown().size(), 1) << c.name;
+            expectRefusedWritingNothing(QString::fromUtf16(c.message), before, c.name);
             continue;
         }
         EXPECT_TRUE(dialogs.shown().isEmpty()) << c.name << ": " << dialogs.texts().join(u'|').toStdString();
@@ -508,11 +515,7 @@ TEST_F(HifisTest, TheVoucherNumberIsTypedThroughTheNumberEntryUpTo99999)
         key(Qt::Key_Tab);
         key(Qt::Key_Tab);
         if (c.written == 0) {
-            EXPECT_EQ(dialogs.texts(), QStringList{u"Hatalı Fiş Numarası Verilmiş"_s}) << c.name;
-            EXPECT_FALSE(w->entryInProgress()) << c.name;
-            key(Qt::Key_F5); // nothing to post; a new voucher is proposed
-            EXPECT_EQ(DatabaseSnapshot(*gDatabase), before) << c.name;
-            EXPECT_EQ(dialogs.shown().size(), 1) << c.name;
+            expectRefusedWritingNothing(u"Hatalı Fiş Numarası Verilmiş"_s, before, c.name);
             continue;
         }
         EXPECT_TRUE(dialogs.shown().isEmpty()) << c.name << ": " << dialogs.texts().join(u'|').toStdString();
