@@ -12,12 +12,15 @@
 #include "core/VoucherSums.h"
 #include "vouchers/VoucherEditor.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
 // Every code's debit and credit (b, a), its balance (s: the debit lines
-// less the credit lines, read once) and signed quantity (m, in minus out),
+// less the credit lines, read once; sx the same unrounded, in units of
+// the amount) and signed quantity (m, in minus out),
 // in code order, and the lowest voucher numbers holding a debit and a
 // credit line of the code whose amount is no amount (zb, za, NULL when
 // none); beside them the books' debit and credit (tb, ta: every line of
@@ -29,7 +32,7 @@ const QString kDebit = LineDebitSql(QStringLiteral("ba"));
 const QString kCredit = QStringLiteral("NOT (%1)").arg(kDebit);
 const QString kCodeLines = QStringLiteral("kod = closed.kod");
 const QString kBalancesByCode =
-    QStringLiteral("SELECT kod, b, a, s, m, zb, za, SUM(b) OVER () AS tb, SUM(a) OVER () AS ta FROM ("
+    QStringLiteral("SELECT kod, b, a, s, s AS sx, m, zb, za, SUM(b) OVER () AS tb, SUM(a) OVER () AS ta FROM ("
                    "SELECT kod, %1, %2 AS s, total(CASE WHEN %3 THEN mik ELSE -mik END) AS m, "
                    "%4 AS zb, %5 AS za FROM fistra AS closed NOT INDEXED GROUP BY kod) ORDER BY kod")
         .arg(AmountSideSumsSql(kDebit, kCredit, kCodeLines), AmountBalanceSql(kDebit, kCredit), kDebit,
@@ -42,6 +45,61 @@ ClosingResult outcome(ClosingResult r, ClosingOutcome o, const QString &failure 
     r.outcome = o;
     r.failure = failure;
     return r;
+}
+
+// A code to close: its balance rounded to the amount, the same unrounded
+// (in units of the amount: a REAL only another program leaves, e.g.
+// 10000.5) and its signed quantity.
+struct ClosedCode {
+    QString kod;
+    Currency balance;
+    double exact = 0;
+    double quantity = 0;
+};
+
+// Makes the closing amounts add up to the books' difference (debit less
+// credit, each side added up and rounded once), so that the closing
+// voucher's sides differ by just that and the books net to 0 after it.
+// Each balance rounded on its own does not always: two codes holding half
+// a unit each round the same way, and the voucher would miss by a unit.
+// The unit missing goes to the codes whose balance was rounded furthest
+// the other way, in code order among equals, one unit each, so that no
+// code's closing amount is a whole unit off its balance. Ordinary books
+// (whole units only) add up already and are left as they are. False when
+// the balances lie beyond the amount range.
+bool MatchBooksDifference(std::vector<ClosedCode> &codes, Currency difference)
+{
+    Currency rounded;
+    for (const ClosedCode &c : codes)
+        if (!Currency::add(rounded, c.balance, &rounded))
+            return false;
+    Currency missing;
+    if (!Currency::subtract(difference, rounded, &missing))
+        return false;
+    if (missing.isZero())
+        return true;
+    const int step = missing > Currency() ? 1 : -1;
+    // How far a code's balance was rounded against the step.
+    const auto gap = [&](const ClosedCode &c) {
+        return step * (c.exact - double(c.balance.raw()));
+    };
+    std::vector<size_t> order;
+    for (size_t i = 0; i < codes.size(); ++i)
+        if (gap(codes[i]) > 0)
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t x, size_t y) { return gap(codes[x]) > gap(codes[y]); });
+    if (missing.raw() == std::numeric_limits<int64_t>::min())
+        return false;
+    int64_t left = missing.raw() * step;
+    for (size_t i : order) {
+        if (left == 0)
+            break;
+        if (!Currency::add(codes[i].balance, Currency::fromRaw(step), &codes[i].balance))
+            return false;
+        --left;
+    }
+    return true;
 }
 
 // Writes one closing line of voucher number and adds it to the monthly
@@ -118,6 +176,7 @@ ClosingResult RunYearEndClosing(const ClosingInput &input, Currency acceptedDiff
     const ColumnTypes types{{QStringLiteral("b"), db::FieldType::Currency},
                             {QStringLiteral("a"), db::FieldType::Currency},
                             {QStringLiteral("s"), db::FieldType::Currency},
+                            {QStringLiteral("sx"), db::FieldType::Double},
                             {QStringLiteral("tb"), db::FieldType::Currency},
                             {QStringLiteral("ta"), db::FieldType::Currency},
                             {QStringLiteral("m"), db::FieldType::Double}};
@@ -127,8 +186,9 @@ ClosingResult RunYearEndClosing(const ClosingInput &input, Currency acceptedDiff
         return outcome(r, LastOpenFailed(gDatabase) ? ClosingOutcome::ReadFailed
                                                     : ClosingOutcome::QueryFailed);
 
-    // First pass over the sums (a snapshot in memory, one row per code):
-    // the books' totals, which decide whether the run may write at all.
+    // The sums (a snapshot in memory, one row per code), read once into
+    // the codes to close, and the books' totals, which decide whether the
+    // run may write at all.
     // A line whose amount is no amount (a REAL another program left,
     // infinite or beyond the amount range) reads as 0 and leaves its
     // code's side without a sum: the books cannot be closed around it (it
@@ -140,8 +200,10 @@ ClosingResult RunYearEndClosing(const ClosingInput &input, Currency acceptedDiff
     // a voucher's are: books whose sides are equal show no difference,
     // whatever REALs another program left in them. Each code is closed by
     // its balance read once, so a code whose sides hold halves of a
-    // ten-thousandth nets to 0 after the closing.
-    bool anyBalance = false;
+    // ten-thousandth nets to 0 after the closing; where the balances,
+    // each rounded, do not add up to the books' difference, the closing
+    // amounts are made to (MatchBooksDifference).
+    std::vector<ClosedCode> codes;
     std::optional<int32_t> amountless;
     bool beyondRange = false; // a code's sum, balance or the books' total is no amount
     if (!IsEof(sums)) {
@@ -158,7 +220,10 @@ ClosingResult RunYearEndClosing(const ClosingInput &input, Currency acceptedDiff
             for (const char *column : {"b", "a", "s"})
                 if (sums->field(QString::fromLatin1(column)).isNull())
                     beyondRange = true;
-            anyBalance = anyBalance || !ReadField(sums, QStringLiteral("s")).toCurrency().isZero();
+            codes.push_back(ClosedCode{ReadField(sums, QStringLiteral("kod")).toText(),
+                                       ReadField(sums, QStringLiteral("s")).toCurrency(),
+                                       ReadField(sums, QStringLiteral("sx")).toDouble(),
+                                       ReadField(sums, QStringLiteral("m")).toDouble()});
         } while (TryMoveNext(sums));
         if (LastMoveFailed(sums))
             return outcome(r, ClosingOutcome::ReadFailed);
@@ -173,8 +238,12 @@ ClosingResult RunYearEndClosing(const ClosingInput &input, Currency acceptedDiff
         return outcome(r, ClosingOutcome::QueryFailed);
     if (difference != acceptedDifference)
         return outcome(r, ClosingOutcome::Unbalanced);
-    if (!anyBalance)
+    if (!MatchBooksDifference(codes, difference))
+        return outcome(r, ClosingOutcome::QueryFailed);
+    if (std::all_of(codes.begin(), codes.end(), [](const ClosedCode &c) { return c.balance.isZero(); }))
         return outcome(r, ClosingOutcome::NothingToClose);
+    TryCloseRecordset(sums);
+    TryCloseQueryDef(query);
 
     // The first free number at or above the one typed.
     bool failed = false;
@@ -186,14 +255,12 @@ ClosingResult RunYearEndClosing(const ClosingInput &input, Currency acceptedDiff
     r.number = number;
 
     int16_t order = 0;
-    if (!TryMoveFirst(sums) && LastMoveFailed(sums))
-        return outcome(r, ClosingOutcome::ReadFailed);
-    do {
-        const Currency balance = ReadField(sums, QStringLiteral("s")).toCurrency();
+    for (const ClosedCode &code : codes) {
+        const Currency balance = code.balance;
         if (balance.isZero())
             continue;
-        const QString kod = ReadField(sums, QStringLiteral("kod")).toText();
-        const double quantity = ReadField(sums, QStringLiteral("m")).toDouble();
+        const QString &kod = code.kod;
+        const double quantity = code.quantity;
         // A debit balance is closed on the credit side and the other way
         // round; the line's quantity is the one that brings the code's
         // quantity to zero, so it carries the sign of the quantity
@@ -217,11 +284,7 @@ ClosingResult RunYearEndClosing(const ClosingInput &input, Currency acceptedDiff
         ++r.lines;
         if (progress)
             progress(r.lines);
-    } while (TryMoveNext(sums));
-    if (LastMoveFailed(sums))
-        return outcome(r, ClosingOutcome::ReadFailed);
-    TryCloseRecordset(sums);
-    TryCloseQueryDef(query);
+    }
 
     if (!TryAddNew(headers))
         return outcome(r, ClosingOutcome::WriteFailed, QStringLiteral("Fisgenrec Kaydedilemiyor."));

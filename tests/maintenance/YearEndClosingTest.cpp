@@ -331,6 +331,60 @@ TEST_F(YearEndClosingTest, RegressionACodeHoldingHalvesOfATenThousandthIsClosedB
     EXPECT_EQ(again.bookCredit.toText(), u"176.9639"_s);
 }
 
+// Balances holding parts of a ten-thousandth (REALs another program
+// left, in ten-thousandths) that, each rounded, do not add up to the
+// books' difference: two halves rounded to even both went down (or both
+// up), and the closing voucher was written a ten-thousandth out of
+// balance though the books' sides are equal. The unit goes to the code
+// rounded furthest the other way, the first in code order among equals;
+// the voucher balances, and a second run finds nothing to close.
+TEST_F(YearEndClosingTest, RegressionBalancesRoundedTheSameWayStillGiveABalancedClosingVoucher)
+{
+    gAmountDecimals = 4;
+    const struct Case {
+        const char *name;
+        const char16_t *debits[3]; // 100-01, 100-02, 100-03 (ten-thousandths)
+        const char16_t *credit;    // 600-01
+        QStringList closing;       // kod|ba|tutar in code order
+        const char16_t *total;
+    } cases[] = {
+        {"two halves rounded down", {u"10000.5", u"10000.5", u"0"}, u"20001",
+         {u"100-01|1|1.0001"_s, u"100-02|1|1"_s, u"600-01|0|2.0001"_s}, u"2.0001"},
+        {"two halves rounded up", {u"10001.5", u"10001.5", u"0"}, u"20003",
+         {u"100-01|1|1.0001"_s, u"100-02|1|1.0002"_s, u"600-01|0|2.0003"_s}, u"2.0003"},
+        {"the largest part takes the unit", {u"10000.2", u"10000.4", u"10000.4"}, u"30001",
+         {u"100-01|1|1"_s, u"100-02|1|1.0001"_s, u"100-03|1|1"_s, u"600-01|0|3.0001"_s},
+         u"3.0001"},
+    };
+    for (const Case &c : cases) {
+        for (const char *table : {"fistra", "fisgen", "hestoplam"})
+            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM %1"_s.arg(QLatin1StringView(table))));
+        header(1);
+        const QString codes[] = {u"100-01"_s, u"100-02"_s, u"100-03"_s};
+        for (const QString &kod : codes)
+            line(1, kod, 0, 0);
+        line(1, u"600-01"_s, 1, 0);
+        const QString credit = QString::fromUtf16(c.credit);
+        LeaveAmounts(1,
+                     {{codes[0], QString::fromUtf16(c.debits[0])},
+                      {codes[1], QString::fromUtf16(c.debits[1])},
+                      {codes[2], QString::fromUtf16(c.debits[2])},
+                      {u"600-01"_s, credit}},
+                     credit, credit);
+
+        const ClosingResult r = RunYearEndClosing(input());
+        ASSERT_EQ(r.outcome, ClosingOutcome::Written) << c.name;
+        EXPECT_EQ(r.debit.toText(), QString::fromUtf16(c.total)) << c.name;
+        EXPECT_EQ(r.credit.toText(), QString::fromUtf16(c.total)) << c.name;
+        EXPECT_EQ(rows(u"SELECT kod, ba, tutar FROM fistra WHERE fisno = 10 ORDER BY sira"_s), c.closing)
+            << c.name;
+        EXPECT_EQ(rows(u"SELECT borc, alacak FROM fisgen WHERE fisno = 10"_s),
+                  QStringList{u"%1|%1"_s.arg(QString::fromUtf16(c.total))})
+            << c.name;
+        EXPECT_EQ(RunYearEndClosing(input(11)).outcome, ClosingOutcome::NothingToClose) << c.name;
+    }
+}
+
 // A line whose amount another program left as a REAL that is no amount
 // (UPDATE fistra SET tutar = 9e999) read as 0 in the sums by code: 320's
 // credit came to 0.00, the books to 150.00 against 0.00, and once the user
