@@ -148,7 +148,7 @@ void BM_ImportPairWithTotals(benchmark::State &state)
 // A text file of postings: ten lines a voucher, the vouchers numbered
 // step, 2 step, ..., alternately debit and credit 1,250.50, over the
 // generated accounts.
-static void writePostingFile(const QString &path, int lines, int step, const QString &text)
+void writePostingFile(const QString &path, int lines, int step, const QString &text)
 {
     QStringList rows;
     rows.reserve(lines);

@@ -84,9 +84,10 @@ QString AmountlessVoucherSql(const QString &side, const QString &groupLines)
         .arg(wholeOnly(side), groupLines, side, AmountlessLineSql());
 }
 
-QString AmountBalanceSql(const QString &debit, const QString &credit)
+QString AmountSumsAndBalanceSql(const QString &debit, const QString &credit, const QString &groupLines)
 {
-    return QStringLiteral("(COALESCE(%1, 0) - COALESCE(%2, 0))").arg(sideSum(debit), sideSum(credit));
+    return AmountSideSumsSql(debit, credit, groupLines)
+           + QStringLiteral(", (COALESCE(%1, 0) - COALESCE(%2, 0)) AS s").arg(sideSum(debit), sideSum(credit));
 }
 
 QString VoucherSumsSql(const QString &where)

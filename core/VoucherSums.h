@@ -51,10 +51,10 @@ QString AmountlessLineSql(const QString &table = {});
 // The columns below are aggregates over the rows of a group of lines of
 // fistra. Their conditions (debit, credit, side: SQL conditions on a
 // line, e.g. "ba = 0"; NULL counts as false) name the columns of fistra
-// without a table, and groupLines is an SQL condition that holds, in a select over
-// fistra alone, for exactly the lines of the group (it may name the
-// outer query's columns through its aliases and use its bound parameters:
-// "kod = t.kod", "fisno = ?1"). A side's sum whose lines are all whole
+// without a table, and groupLines is an SQL condition that holds, in a
+// select over fistra alone, for exactly the lines of the group (it may
+// name the outer query's columns through its aliases and use its bound
+// parameters: "kod = t.kod", "fisno = ?1"). A side's sum whose lines are all whole
 // amounts costs one type test per group; only a side whose sum is not an
 // INTEGER has its lines looked at again through groupLines.
 
@@ -68,12 +68,12 @@ QString AmountSideSumsSql(const QString &debit, const QString &credit, const QSt
 // amount is amountless; NULL when there is none.
 QString AmountlessVoucherSql(const QString &side, const QString &groupLines);
 
-// In SQL, the group's balance: the sum of its debit lines less the sum of
-// its credit lines, taken before either is read, so that it is read (and
-// a REAL in it rounded) once. The same sums as AmountSideSumsSql adds,
-// but a side without a sum counts 0 here: a caller tells an amountless
-// side by AmountSideSumsSql or AmountlessVoucherSql beside it.
-QString AmountBalanceSql(const QString &debit, const QString &credit);
+// The columns b and a of AmountSideSumsSql and, beside them, s: the
+// group's balance, the sum of its debit lines less the sum of its credit
+// lines, taken before either is read, so that it is read (and a REAL in
+// it rounded) once. A side without a sum counts 0 in s: a caller tells an
+// amountless side by b and a.
+QString AmountSumsAndBalanceSql(const QString &debit, const QString &credit, const QString &groupLines);
 
 // A select of the sums of every voucher number that has lines matching
 // where (a condition on fistra, which may use bound parameters): one row

@@ -113,9 +113,8 @@ QString balanceMessage()
     const QString credit = QStringLiteral("ba = 1");
     const QString lines = QStringLiteral("kod >= ?1 AND kod < ?2");
     if (!TryCreateQueryDef(query, gDatabase,
-                           QStringLiteral("SELECT count(*) AS n, %1, %2 AS s FROM fistra WHERE %3")
-                               .arg(AmountSideSumsSql(debit, credit, lines), AmountBalanceSql(debit, credit),
-                                    lines),
+                           QStringLiteral("SELECT count(*) AS n, %1 FROM fistra WHERE %2")
+                               .arg(AmountSumsAndBalanceSql(debit, credit, lines), lines),
                            {kReflectionOfDepreciation, QStringLiteral("699")},
                            {{QStringLiteral("b"), db::FieldType::Currency},
                             {QStringLiteral("a"), db::FieldType::Currency},

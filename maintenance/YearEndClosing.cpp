@@ -33,9 +33,9 @@ const QString kCredit = QStringLiteral("NOT (%1)").arg(kDebit);
 const QString kCodeLines = QStringLiteral("kod = closed.kod");
 const QString kBalancesByCode =
     QStringLiteral("SELECT kod, b, a, s, s AS sx, m, zb, za, SUM(b) OVER () AS tb, SUM(a) OVER () AS ta FROM ("
-                   "SELECT kod, %1, %2 AS s, total(CASE WHEN %3 THEN mik ELSE -mik END) AS m, "
-                   "%4 AS zb, %5 AS za FROM fistra AS closed NOT INDEXED GROUP BY kod) ORDER BY kod")
-        .arg(AmountSideSumsSql(kDebit, kCredit, kCodeLines), AmountBalanceSql(kDebit, kCredit), kDebit,
+                   "SELECT kod, %1, total(CASE WHEN %2 THEN mik ELSE -mik END) AS m, "
+                   "%3 AS zb, %4 AS za FROM fistra AS closed NOT INDEXED GROUP BY kod) ORDER BY kod")
+        .arg(AmountSumsAndBalanceSql(kDebit, kCredit, kCodeLines), kDebit,
              AmountlessVoucherSql(kDebit, kCodeLines), AmountlessVoucherSql(kCredit, kCodeLines));
 
 const QString kRolledBack = QStringLiteral("\nİşlem Geri Alındı, Hiçbir Kayıt Yazılmadı.");
@@ -78,6 +78,8 @@ bool MatchBooksDifference(std::vector<ClosedCode> &codes, Currency difference)
         return false;
     if (missing.isZero())
         return true;
+    if (missing.raw() == std::numeric_limits<int64_t>::min())
+        return false;
     const int step = missing > Currency() ? 1 : -1;
     // How far a code's balance was rounded against the step.
     const auto gap = [&](const ClosedCode &c) {
@@ -89,8 +91,6 @@ bool MatchBooksDifference(std::vector<ClosedCode> &codes, Currency difference)
             order.push_back(i);
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t x, size_t y) { return gap(codes[x]) > gap(codes[y]); });
-    if (missing.raw() == std::numeric_limits<int64_t>::min())
-        return false;
     int64_t left = missing.raw() * step;
     for (size_t i : order) {
         if (left == 0)
@@ -255,12 +255,9 @@ ClosingResult RunYearEndClosing(const ClosingInput &input, Currency acceptedDiff
     r.number = number;
 
     int16_t order = 0;
-    for (const ClosedCode &code : codes) {
-        const Currency balance = code.balance;
+    for (const auto &[kod, balance, exact, quantity] : codes) {
         if (balance.isZero())
             continue;
-        const QString &kod = code.kod;
-        const double quantity = code.quantity;
         // A debit balance is closed on the credit side and the other way
         // round; the line's quantity is the one that brings the code's
         // quantity to zero, so it carries the sign of the quantity

@@ -4,8 +4,8 @@
 // It turns presses, drags and releases on the labels and icons into
 // clicks, double clicks and moves, right clicks into the pop-up menus
 // (shell/PopupMenus.h), and lays the shortcuts out again when the user
-// changes the main window's size. The files, the layout arithmetic and the click timing
-// are shell/Shortcuts.h; the editor is shell/kyol.h.
+// changes the main window's size. The files, the layout arithmetic and
+// the click timing are shell/Shortcuts.h; the editor is shell/kyol.h.
 //
 // Invariant: position 0 is the built-in shortcut, always present; every
 // other position has its own file name, and no two share one.
@@ -134,9 +134,9 @@ private:
 
 // The main window's steps: making the desktop with its built-in shortcut
 // before the window shows itself (so that the desktop sees every change
-// of the window's size and state from the start), loading the shortcuts (writing
-// the built-in file when the folder holds none) and writing their
-// positions.
+// of the window's size and state from the start), loading the shortcuts
+// (writing the built-in file when the folder holds none) and writing
+// their positions.
 void PrepareDesktopShortcuts(anamenu *main);
 void LoadDesktopShortcuts(anamenu *main);
 void SaveShortcutPositions(anamenu *main);

@@ -31,12 +31,12 @@ const QString kCredit = QStringLiteral("ba IS NOT 0");
 const QString kCodeLines = QStringLiteral(
     "kod = t.kod AND fisno IN (SELECT fisno FROM fisgen WHERE fistip >= 0 AND fistip <= 4 AND tarih <= ?3)");
 const QString kSourceSql =
-    QStringLiteral("SELECT t.kod AS kod, %1, %2 AS s, %3 AS zb, %4 AS za "
+    QStringLiteral("SELECT t.kod AS kod, %1, %2 AS zb, %3 AS za "
                    "FROM fistra t JOIN fisgen g ON g.fisno = t.fisno "
                    "WHERE t.kod >= ?1 AND t.kod < ?2 AND g.fistip >= 0 AND g.fistip <= 4 AND g.tarih <= ?3 "
                    "GROUP BY t.kod ORDER BY t.kod")
-        .arg(AmountSideSumsSql(kDebit, kCredit, kCodeLines), AmountBalanceSql(kDebit, kCredit),
-             AmountlessVoucherSql(kDebit, kCodeLines), AmountlessVoucherSql(kCredit, kCodeLines));
+        .arg(AmountSumsAndBalanceSql(kDebit, kCredit, kCodeLines), AmountlessVoucherSql(kDebit, kCodeLines),
+             AmountlessVoucherSql(kCredit, kCodeLines));
 
 // The lower of two voucher numbers that may be missing.
 std::optional<int32_t> lowest(std::optional<int32_t> x, std::optional<int32_t> y)

@@ -4,7 +4,6 @@
 #include "controls/NumberTextBox.h"
 #include "core/CompanyDatabase.h"
 #include "core/LeadingNumber.h"
-#include "core/NumberEntry.h"
 #include "core/RecordAccess.h"
 #include "core/RecordHelpers.h"
 #include "platform/MessageSeam.h"

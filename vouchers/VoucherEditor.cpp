@@ -844,9 +844,8 @@ bool AccountLineSums(const QString &code, Currency *debit, Currency *credit, Cur
     const QString debitSide = DebitSideSql(QStringLiteral("ba"));
     const QString creditSide = CreditSideSql(QStringLiteral("ba"));
     const QString accountLines = QStringLiteral("kod >= ?1 AND kod < ?2");
-    return readSums(QStringLiteral("SELECT %1, %2 AS s FROM fistra WHERE %3")
-                        .arg(AmountSideSumsSql(debitSide, creditSide, accountLines),
-                             AmountBalanceSql(debitSide, creditSide), accountLines),
+    return readSums(QStringLiteral("SELECT %1 FROM fistra WHERE %2")
+                        .arg(AmountSumsAndBalanceSql(debitSide, creditSide, accountLines), accountLines),
                     {FieldValue(code), FieldValue(code + QChar(0x7F))}, debit, credit, balance);
 }
 

@@ -129,8 +129,9 @@ TEST_F(VoucherSumsOfStoredLinesTest, ASideHoldingALineThatIsNoAmountHasNoSumWhat
                                          });
         const bool fails = c.debit.isNull();
         EXPECT_EQ(read, !fails);
-        if (!fails)
+        if (!fails) {
             EXPECT_EQ(sums, (QStringList{c.debit, c.credit}));
+        }
         Currency debit, credit;
         EXPECT_EQ(StoredVoucherSums(1, &debit, &credit), !fails && c.debit != none && c.credit != none);
     }
