@@ -38,65 +38,45 @@ QString AmountlessLineSql(const QString &table)
         .arg(amount);
 }
 
-namespace {
-
-// The sum of the amounts of a group's lines on side, as the database adds
-// them. Every column below builds it here, so that SQLite, which computes
-// an aggregate that appears several times once, adds each side once.
-QString sideSum(const QString &side)
+// Every column below builds its sums here, so that SQLite, which computes
+// an aggregate that appears several times once, adds each side once, in
+// the one pass over the group's lines.
+QString AmountSideSumSql(const QString &side)
 {
-    return QStringLiteral("SUM(CASE WHEN (%1) THEN tutar ELSE 0 END)").arg(side);
+    return QStringLiteral("zamountsum(CASE WHEN (%1) THEN tutar ELSE 0 END)").arg(side);
 }
 
-// True, in SQL, when a side's sum holds whole amounts only, so no
-// amountless line. SQLite adds whole amounts as an INTEGER and anything
-// else (a REAL, or an INTEGER once the sum overflowed) in doubles, and an
-// amountless line is a REAL. On ordinary books that is one type test per
-// group and side and no test per line; only a side whose sum is a REAL,
-// or NULL (+inf and -inf come to NaN, which SQLite hands back as NULL),
-// has its lines looked at again (CASE evaluates no branch after the one
-// that holds).
-QString wholeOnly(const QString &side)
+QString AmountSideSumsSql(const QString &debit, const QString &credit)
 {
-    return QStringLiteral("typeof(%1) = 'integer'").arg(sideSum(side));
-}
-
-} // namespace
-
-QString AmountSideSumsSql(const QString &debit, const QString &credit, const QString &groupLines)
-{
-    // A sum of a side holding an amountless line is NULL, whatever the rest
-    // adds up to: +inf and -inf come to NaN, which COALESCE would make 0,
-    // and two lines beyond the range can cancel to an amount.
-    const QString side = QStringLiteral("CASE WHEN %1 THEN %2 "
-                                        "WHEN EXISTS (SELECT 1 FROM fistra WHERE (%3) AND (%4) AND %5) "
-                                        "THEN NULL ELSE COALESCE(%2, 0) END");
-    return side.arg(wholeOnly(debit), sideSum(debit), groupLines, debit, AmountlessLineSql())
-           + QStringLiteral(" AS b, ")
-           + side.arg(wholeOnly(credit), sideSum(credit), groupLines, credit, AmountlessLineSql())
-           + QStringLiteral(" AS a");
+    return AmountSideSumSql(debit) + QStringLiteral(" AS b, ") + AmountSideSumSql(credit) + QStringLiteral(" AS a");
 }
 
 QString AmountlessVoucherSql(const QString &side, const QString &groupLines)
 {
-    return QStringLiteral("CASE WHEN %1 THEN NULL ELSE (SELECT MIN(fistra.fisno) FROM fistra "
+    return QStringLiteral("CASE WHEN %1 IS NOT NULL THEN NULL ELSE (SELECT MIN(fistra.fisno) FROM fistra "
                           "WHERE (%2) AND (%3) AND %4) END")
-        .arg(wholeOnly(side), groupLines, side, AmountlessLineSql());
+        .arg(AmountSideSumSql(side), groupLines, side, AmountlessLineSql());
 }
 
-QString AmountSumsAndBalanceSql(const QString &debit, const QString &credit, const QString &groupLines)
+QString AmountBalanceSql(const QString &debit, const QString &credit)
 {
-    return AmountSideSumsSql(debit, credit, groupLines)
-           + QStringLiteral(", (COALESCE(%1, 0) - COALESCE(%2, 0)) AS s").arg(sideSum(debit), sideSum(credit));
+    return QStringLiteral("(COALESCE(%1, 0) - COALESCE(%2, 0))").arg(AmountSideSumSql(debit), AmountSideSumSql(credit));
+}
+
+QString AmountSumsAndBalanceSql(const QString &debit, const QString &credit)
+{
+    return AmountSideSumsSql(debit, credit) + QStringLiteral(", ") + AmountBalanceSql(debit, credit)
+           + QStringLiteral(" AS s");
 }
 
 QString VoucherSumsSql(const QString &where)
 {
-    const QString debit = LineDebitSql(QStringLiteral("ba"));
-    return QStringLiteral("SELECT fisno, %1 FROM fistra AS voucher_line WHERE %2 GROUP BY fisno")
-        .arg(AmountSideSumsSql(debit, QStringLiteral("NOT (%1)").arg(debit),
-                               QStringLiteral("fisno = voucher_line.fisno AND (%1)").arg(where)),
-             where);
+    static const QString sums = [] {
+        const QString debit = LineDebitSql(QStringLiteral("ba"));
+        return AmountSideSumsSql(debit, QStringLiteral("NOT (%1)").arg(debit));
+    }();
+    return QStringLiteral("SELECT fisno, ") + sums + QStringLiteral(" FROM fistra WHERE ") + where
+           + QStringLiteral(" GROUP BY fisno");
 }
 
 const ColumnTypes &VoucherSumTypes()
@@ -108,9 +88,10 @@ const ColumnTypes &VoucherSumTypes()
 
 bool StoredVoucherSums(int32_t number, Currency *debit, Currency *credit)
 {
+    static const QString sql = VoucherSumsSql(QStringLiteral("fisno = ?1"));
     QueryDefHandle query;
     RecordsetHandle sums;
-    const bool opened = TryCreateQueryDef(query, gDatabase, VoucherSumsSql(QStringLiteral("fisno = ?1")),
+    const bool opened = TryCreateQueryDef(query, gDatabase, sql,
                                           {FieldValue(number)}, VoucherSumTypes())
                         && TryOpenQueryRecordset(query, sums);
     TryCloseQueryDef(query);
@@ -258,16 +239,19 @@ bool ReadVoucherLineAmounts(int32_t number, std::vector<std::pair<int64_t, LineA
 {
     lines.clear();
     *debitSum = *creditSum = Currency();
-    ColumnTypes types = LineAmountTypes();
-    for (auto it = VoucherSumTypes().cbegin(); it != VoucherSumTypes().cend(); ++it)
-        types.insert(it.key(), it.value());
-    return TryStreamQuery(
-        gDatabase,
+    static const ColumnTypes types = [] {
+        ColumnTypes t = LineAmountTypes();
+        for (auto it = VoucherSumTypes().cbegin(); it != VoucherSumTypes().cend(); ++it)
+            t.insert(it.key(), it.value());
+        return t;
+    }();
+    static const QString sql =
         QStringLiteral("SELECT t.rowid AS rid, %1, s.b AS b, s.a AS a FROM fistra AS t "
                        "JOIN (%2) AS s ON s.fisno = t.fisno WHERE t.fisno = ?1 "
                        "ORDER BY t.sira, t.rowid")
-            .arg(LineAmountColumnsSql(QStringLiteral("t")), VoucherSumsSql(QStringLiteral("fisno = ?1"))),
-        {FieldValue(number)}, types, [&](const db::RowValues &v) {
+            .arg(LineAmountColumnsSql(QStringLiteral("t")), VoucherSumsSql(QStringLiteral("fisno = ?1")));
+    return TryStreamQuery(
+        gDatabase, sql, {FieldValue(number)}, types, [&](const db::RowValues &v) {
             lines.emplace_back(v[0].toInt64(), LineAmountOf(v, 1));
             *debitSum = v[4].toCurrency();
             *creditSum = v[5].toCurrency();

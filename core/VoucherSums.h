@@ -26,7 +26,9 @@
 // The writers that add lines up by account (the year-end closing, the
 // reflection voucher) take their sums by side, their balances and the
 // test of an amountless line from here too (AmountSideSumsSql and the
-// columns beside it).
+// columns beside it). A side holding an amountless line has no sum for
+// every one of them: the engine's amount sum (zamountsum) gives NULL for
+// it, in the same pass that adds the side up.
 //
 // Not here: the sums of the reports (by account, by period), which add
 // lines their own way.
@@ -44,36 +46,46 @@
 QString VoucherLineSharesSql(const QString &table = {});
 
 // True, in SQL, for a line of fistra whose amount is a REAL that is no
-// amount (infinite, or beyond the amount range); table as above. The one
-// test of such a line: every column below tests a line by it.
+// amount (infinite, or beyond the amount range); table as above. The
+// test of a line in SQL, as the engine's amount sum tests it.
 QString AmountlessLineSql(const QString &table = {});
 
 // The columns below are aggregates over the rows of a group of lines of
 // fistra. Their conditions (debit, credit, side: SQL conditions on a
 // line, e.g. "ba = 0"; NULL counts as false) name the columns of fistra
-// without a table, and groupLines is an SQL condition that holds, in a
-// select over fistra alone, for exactly the lines of the group (it may
-// name the outer query's columns through its aliases and use its bound
-// parameters: "kod = t.kod", "fisno = ?1"). A side's sum whose lines are all whole
-// amounts costs one type test per group; only a side whose sum is not an
-// INTEGER has its lines looked at again through groupLines.
+// without a table. Each side is added up by the engine's amount sum
+// (zamountsum, platform/Database.h) in the one pass over the group's
+// lines: SQLite's own sum, with a test of a stored REAL only, so a line
+// of the program's own costs nothing more.
+
+// In SQL (no column name), the sum of the amounts of the group's lines
+// for which side holds: NULL when one of them is amountless, 0 without
+// lines. The columns below are made of it.
+QString AmountSideSumSql(const QString &side);
 
 // The columns b and a, in SQL: the sums of the amounts of the group's
 // lines for which debit and credit hold. A side one of whose lines is
 // amountless has no sum: NULL; a side without lines is 0. Every sum of
 // amounts by side that a writer stores or gives on is this one.
-QString AmountSideSumsSql(const QString &debit, const QString &credit, const QString &groupLines);
+QString AmountSideSumsSql(const QString &debit, const QString &credit);
 
 // In SQL, the lowest voucher number of the group's lines on side whose
-// amount is amountless; NULL when there is none.
+// amount is amountless; NULL when there is none. groupLines is an SQL
+// condition that holds, in a select over fistra alone, for exactly the
+// lines of the group (it may name the outer query's columns through its
+// aliases and use its bound parameters: "kod = t.kod"). The lines are
+// looked at again only for a side without a sum.
 QString AmountlessVoucherSql(const QString &side, const QString &groupLines);
 
+// The group's balance, in SQL (no column name): the sum of its debit
+// lines less the sum of its credit lines, taken before either is read, so
+// that it is read (and a REAL in it rounded) once. A side without a sum
+// counts 0: a caller tells an amountless side by b and a.
+QString AmountBalanceSql(const QString &debit, const QString &credit);
+
 // The columns b and a of AmountSideSumsSql and, beside them, s: the
-// group's balance, the sum of its debit lines less the sum of its credit
-// lines, taken before either is read, so that it is read (and a REAL in
-// it rounded) once. A side without a sum counts 0 in s: a caller tells an
-// amountless side by b and a.
-QString AmountSumsAndBalanceSql(const QString &debit, const QString &credit, const QString &groupLines);
+// group's balance (AmountBalanceSql).
+QString AmountSumsAndBalanceSql(const QString &debit, const QString &credit);
 
 // A select of the sums of every voucher number that has lines matching
 // where (a condition on fistra, which may use bound parameters): one row

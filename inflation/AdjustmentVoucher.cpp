@@ -114,7 +114,7 @@ QString balanceMessage()
     const QString lines = QStringLiteral("kod >= ?1 AND kod < ?2");
     if (!TryCreateQueryDef(query, gDatabase,
                            QStringLiteral("SELECT count(*) AS n, %1 FROM fistra WHERE %2")
-                               .arg(AmountSumsAndBalanceSql(debit, credit, lines), lines),
+                               .arg(AmountSumsAndBalanceSql(debit, credit), lines),
                            {kReflectionOfDepreciation, QStringLiteral("699")},
                            {{QStringLiteral("b"), db::FieldType::Currency},
                             {QStringLiteral("a"), db::FieldType::Currency},

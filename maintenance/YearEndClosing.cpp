@@ -18,25 +18,59 @@
 
 namespace {
 
-// Every code's debit and credit (b, a), its balance (s: the debit lines
-// less the credit lines, read once; sx the same unrounded, in units of
-// the amount) and signed quantity (m, in minus out),
-// in code order, and the lowest voucher numbers holding a debit and a
-// credit line of the code whose amount is no amount (zb, za, NULL when
-// none); beside them the books' debit and credit (tb, ta: every line of
-// a side added up, over the codes, and read once). A sum, a balance or a
-// total reads as no value only when its side holds such a line or it lies
-// beyond the amount range. The lines are read once, in the table's stored
-// order, and summed per code; no index lookup per line.
+// Every code's debit and credit (b, a as amounts, bx, ax the same as the
+// database added them, in units of the amount), its balance (s: the
+// debit lines less the credit lines, read once; sx the same unrounded)
+// and signed quantity (m, in minus out), in code order. A sum or a
+// balance reads as no value only when its side holds a line whose amount
+// is no amount or it lies beyond the amount range. The lines are read
+// once, in the table's stored order, and summed per code; no index lookup
+// per line, and the grouping gives the code order (SQLite sorts no
+// further for an ORDER BY equal to the GROUP BY).
 const QString kDebit = LineDebitSql(QStringLiteral("ba"));
 const QString kCredit = QStringLiteral("NOT (%1)").arg(kDebit);
-const QString kCodeLines = QStringLiteral("kod = closed.kod");
 const QString kBalancesByCode =
-    QStringLiteral("SELECT kod, b, a, s, s AS sx, m, zb, za, SUM(b) OVER () AS tb, SUM(a) OVER () AS ta FROM ("
-                   "SELECT kod, %1, total(CASE WHEN %2 THEN mik ELSE -mik END) AS m, "
-                   "%3 AS zb, %4 AS za FROM fistra AS closed NOT INDEXED GROUP BY kod) ORDER BY kod")
-        .arg(AmountSumsAndBalanceSql(kDebit, kCredit, kCodeLines), kDebit,
-             AmountlessVoucherSql(kDebit, kCodeLines), AmountlessVoucherSql(kCredit, kCodeLines));
+    QStringLiteral("SELECT kod, %1, %2 AS bx, %3 AS ax, %4 AS sx, total(CASE WHEN %5 THEN mik ELSE -mik END) AS m "
+                   "FROM fistra NOT INDEXED GROUP BY kod ORDER BY kod")
+        .arg(AmountSumsAndBalanceSql(kDebit, kCredit), AmountSideSumSql(kDebit), AmountSideSumSql(kCredit),
+             AmountBalanceSql(kDebit, kCredit), kDebit);
+
+// The lowest voucher number holding a line whose amount is no amount,
+// asked only when a code's side had no sum.
+const QString kLowestAmountless =
+    QStringLiteral("SELECT MIN(fisno) AS z FROM fistra WHERE %1").arg(AmountlessLineSql());
+
+// One side of the books added up from its codes' sums as the database
+// gave them, in code order: exactly, in whole ten-thousandths, while
+// every code's sum is whole; once one is not, in doubles, all of them in
+// that order, as the database adds a column (a REAL rounds once, when
+// the total is read). No value when the total lies beyond the amount
+// range.
+class BooksSide {
+public:
+    void add(Currency sum, double asAdded)
+    {
+        m_real += asAdded;
+        if (asAdded != double(sum.raw()))
+            m_approximate = true;
+        else if (!m_approximate && !m_overflow && !Currency::add(m_whole, sum, &m_whole))
+            m_overflow = true;
+    }
+    std::optional<Currency> total() const
+    {
+        if (m_approximate)
+            return Currency::fromStoredReal(m_real);
+        if (m_overflow)
+            return std::nullopt;
+        return m_whole;
+    }
+
+private:
+    Currency m_whole;
+    double m_real = 0;
+    bool m_approximate = false;
+    bool m_overflow = false;
+};
 
 const QString kRolledBack = QStringLiteral("\nİşlem Geri Alındı, Hiçbir Kayıt Yazılmadı.");
 
@@ -175,10 +209,10 @@ ClosingResult RunYearEndClosing(const ClosingInput &input, Currency acceptedDiff
     RecordsetHandle sums;
     const ColumnTypes types{{QStringLiteral("b"), db::FieldType::Currency},
                             {QStringLiteral("a"), db::FieldType::Currency},
+                            {QStringLiteral("bx"), db::FieldType::Double},
+                            {QStringLiteral("ax"), db::FieldType::Double},
                             {QStringLiteral("s"), db::FieldType::Currency},
                             {QStringLiteral("sx"), db::FieldType::Double},
-                            {QStringLiteral("tb"), db::FieldType::Currency},
-                            {QStringLiteral("ta"), db::FieldType::Currency},
                             {QStringLiteral("m"), db::FieldType::Double}};
     if (!TryCreateQueryDef(query, gDatabase, kBalancesByCode, {}, types))
         return outcome(r, ClosingOutcome::QueryFailed);
@@ -193,44 +227,59 @@ ClosingResult RunYearEndClosing(const ClosingInput &input, Currency acceptedDiff
     // infinite or beyond the amount range) reads as 0 and leaves its
     // code's side without a sum: the books cannot be closed around it (it
     // would take its code's other lines out of the closing), so the run
-    // names its voucher and writes nothing. Read in the same statement
-    // as the sums, under the write lock: no other computer can leave one
-    // before the closing lines are written.
-    // The books' totals are each side's lines added up and read once, as
-    // a voucher's are: books whose sides are equal show no difference,
-    // whatever REALs another program left in them. Each code is closed by
-    // its balance read once, so a code whose sides hold halves of a
-    // ten-thousandth nets to 0 after the closing; where the balances,
-    // each rounded, do not add up to the books' difference, the closing
-    // amounts are made to (MatchBooksDifference).
+    // names its voucher and writes nothing. Looked for under the write
+    // lock: no other computer can leave one before the closing lines are
+    // written.
+    // The books' totals are each side's sums added up over the codes and
+    // read once, as a voucher's are: books whose sides are equal show no
+    // difference, whatever REALs another program left in them. Each code
+    // is closed by its balance read once, so a code whose sides hold
+    // halves of a ten-thousandth nets to 0 after the closing; where the
+    // balances, each rounded, do not add up to the books' difference, the
+    // closing amounts are made to (MatchBooksDifference).
     std::vector<ClosedCode> codes;
-    std::optional<int32_t> amountless;
+    bool noSum = false;       // a code's side holds a line that is no amount
     bool beyondRange = false; // a code's sum, balance or the books' total is no amount
+    BooksSide booksDebit, booksCredit;
     if (!IsEof(sums)) {
-        for (const char *column : {"tb", "ta"})
-            if (sums->field(QString::fromLatin1(column)).isNull())
-                beyondRange = true;
-        r.bookDebit = ReadField(sums, QStringLiteral("tb")).toCurrency();
-        r.bookCredit = ReadField(sums, QStringLiteral("ta")).toCurrency();
         do {
-            for (const char *column : {"zb", "za"})
-                if (const FieldValue z = sums->field(QString::fromLatin1(column));
-                    !z.isNull() && (!amountless || z.toLong() < *amountless))
-                    amountless = z.toLong();
-            for (const char *column : {"b", "a", "s"})
-                if (sums->field(QString::fromLatin1(column)).isNull())
-                    beyondRange = true;
-            codes.push_back(ClosedCode{ReadField(sums, QStringLiteral("kod")).toText(),
-                                       ReadField(sums, QStringLiteral("s")).toCurrency(),
+            const FieldValue b = sums->field(QStringLiteral("b"));
+            const FieldValue a = sums->field(QStringLiteral("a"));
+            const FieldValue s = sums->field(QStringLiteral("s"));
+            const FieldValue bx = sums->field(QStringLiteral("bx"));
+            const FieldValue ax = sums->field(QStringLiteral("ax"));
+            if (bx.isNull() || ax.isNull())
+                noSum = true;
+            else if (b.isNull() || a.isNull() || s.isNull())
+                beyondRange = true;
+            else {
+                booksDebit.add(b.toCurrency(), bx.toDouble());
+                booksCredit.add(a.toCurrency(), ax.toDouble());
+            }
+            codes.push_back(ClosedCode{ReadField(sums, QStringLiteral("kod")).toText(), s.toCurrency(),
                                        ReadField(sums, QStringLiteral("sx")).toDouble(),
                                        ReadField(sums, QStringLiteral("m")).toDouble()});
         } while (TryMoveNext(sums));
         if (LastMoveFailed(sums))
             return outcome(r, ClosingOutcome::ReadFailed);
     }
-    if (amountless)
+    if (noSum) {
+        RecordsetHandle lowest;
+        if (!TryOpenRecordset(gDatabase, lowest, kLowestAmountless))
+            return outcome(r, LastOpenFailed(gDatabase) ? ClosingOutcome::ReadFailed
+                                                        : ClosingOutcome::QueryFailed);
+        const FieldValue z = IsEof(lowest) ? FieldValue::null() : lowest->field(QStringLiteral("z"));
+        if (z.isNull()) // no such line under a code: a code's sum beyond the range
+            return outcome(r, ClosingOutcome::QueryFailed);
         return outcome(r, ClosingOutcome::AmountlessLine,
-                       WholeAmountsRefusal(*amountless, WholeAmounts::NoAmount));
+                       WholeAmountsRefusal(int32_t(z.toLong()), WholeAmounts::NoAmount));
+    }
+    const std::optional<Currency> bookDebit = booksDebit.total();
+    const std::optional<Currency> bookCredit = booksCredit.total();
+    if (!bookDebit || !bookCredit)
+        beyondRange = true;
+    r.bookDebit = bookDebit.value_or(Currency());
+    r.bookCredit = bookCredit.value_or(Currency());
     if (beyondRange) // as the books' totals beyond the range below
         return outcome(r, ClosingOutcome::QueryFailed);
     Currency difference;

@@ -121,6 +121,13 @@ Currency Currency::fromUnits(int64_t units)
     return Currency(r);
 }
 
+std::optional<Currency> Currency::fromStoredReal(double tenThousandths)
+{
+    if (!(tenThousandths >= -9223372036854775808.0 && tenThousandths < 9223372036854775808.0))
+        return std::nullopt;
+    return fromRaw(int64_t(std::nearbyint(tenThousandths)));
+}
+
 Currency Currency::fromDouble(double v)
 {
     return Currency(kScale).multipliedBy(v);

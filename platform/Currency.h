@@ -71,6 +71,10 @@ public:
     // rounded to four decimals, a tie to the even digit. Not finite or
     // beyond the range: CurrencyOverflow.
     static Currency fromDouble(double v);
+    // From a REAL stored where an amount belongs (SQL arithmetic leaves
+    // one there): ten-thousandths, rounded half to even. None when it is
+    // not finite or lies beyond the range.
+    static std::optional<Currency> fromStoredReal(double tenThousandths);
     // Reads "-1,250.50", "1250.5", "+3", ".75": an optional sign, digits
     // with optional "," between groups, an optional "." and up to any
     // number of decimals (beyond four rounded half to even). Blanks around

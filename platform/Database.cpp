@@ -548,6 +548,76 @@ void searchFold(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, folded.data(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
+// zamountsum(x) (see the header). SQLite's SUM step by step: a value
+// that is no number (TEXT that reads as none, a BLOB) is added as its
+// double, as SUM adds it; every value goes into the double sum, and the
+// whole sum is kept until the first value that is not an INTEGER or an
+// overflow. The only test beside SUM's own is of a stored REAL: an
+// INTEGER, all a program's own amounts, costs nothing more.
+struct AmountSum {
+    double real;
+    int64_t whole;
+    int64_t count;
+    bool approximate; // a value that is not an INTEGER was added
+    bool overflow;    // the whole sum left 64 bits first
+    bool amountless;  // a REAL without a Currency value was added
+};
+
+void amountSumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *s = static_cast<AmountSum *>(sqlite3_aggregate_context(ctx, sizeof(AmountSum)));
+    if (!s)
+        return; // SQLite has set the error
+    sqlite3_value *v = argv[0];
+    int type = sqlite3_value_type(v);
+    if (type == SQLITE_INTEGER) {
+        const int64_t i = sqlite3_value_int64(v);
+        ++s->count;
+        s->real += double(i);
+        if (!s->approximate && !s->overflow && __builtin_add_overflow(s->whole, i, &s->whole))
+            s->approximate = s->overflow = true;
+        return;
+    }
+    if (type == SQLITE_FLOAT) {
+        const double d = sqlite3_value_double(v);
+        if (!Currency::fromStoredReal(d))
+            s->amountless = true;
+        ++s->count;
+        s->real += d;
+        s->approximate = true;
+        return;
+    }
+    if (type == SQLITE_NULL)
+        return;
+    // TEXT or BLOB: as SUM reads it.
+    type = sqlite3_value_numeric_type(v);
+    ++s->count;
+    if (type == SQLITE_INTEGER) {
+        const int64_t i = sqlite3_value_int64(v);
+        s->real += double(i);
+        if (!s->approximate && !s->overflow && __builtin_add_overflow(s->whole, i, &s->whole))
+            s->approximate = s->overflow = true;
+    } else {
+        s->real += sqlite3_value_double(v);
+        s->approximate = true;
+    }
+}
+
+void amountSumFinal(sqlite3_context *ctx)
+{
+    const auto *s = static_cast<const AmountSum *>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->count == 0)
+        sqlite3_result_int64(ctx, 0);
+    else if (s->amountless)
+        sqlite3_result_null(ctx);
+    else if (s->overflow)
+        sqlite3_result_error(ctx, "integer overflow", -1);
+    else if (s->approximate)
+        sqlite3_result_double(ctx, s->real);
+    else
+        sqlite3_result_int64(ctx, s->whole);
+}
+
 void zrowhash(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (argc < 1) {
@@ -561,13 +631,12 @@ void zrowhash(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 }
 
 // A REAL in a Currency field, written there by SQL arithmetic, holds
-// ten-thousandths like the INTEGERs beside it: rounded half to even (the
-// default rounding mode). Null when it has no Currency value.
+// ten-thousandths like the INTEGERs beside it (Currency::fromStoredReal).
+// Null when it has no Currency value.
 FieldValue currencyFromReal(double d)
 {
-    if (!std::isfinite(d) || !(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
-        return FieldValue::null();
-    return FieldValue(Currency::fromRaw(int64_t(std::nearbyint(d))));
+    const std::optional<Currency> c = Currency::fromStoredReal(d);
+    return c ? FieldValue(*c) : FieldValue::null();
 }
 
 // The stored value v of column c as a value of field type t. A storage
@@ -2077,6 +2146,9 @@ static std::shared_ptr<Connection> connect(const QString &path, bool create, QSt
     sqlite3_create_function_v2(c->db, turkish::kSearchFoldFunction, 1,
                                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                searchFold, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(c->db, "zamountsum", 1,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, nullptr,
+                               amountSumStep, amountSumFinal, nullptr);
     sqlite3_create_function_v2(c->db, "zrowhash", -1,
                                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
                                zrowhash, nullptr, nullptr, nullptr);

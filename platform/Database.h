@@ -54,6 +54,18 @@
 //   error), every write is refused and commit() answers false until the
 //   caller has rolled the unit of work back.
 //
+// SQL functions of every connection, beside SQLite's own:
+//   zamountsum(x)  the aggregate SUM(x), the same value added the same way
+//                  (whole numbers exactly, and in doubles in the order given
+//                  once one is not an INTEGER; the same error when an
+//                  INTEGER sum leaves 64 bits), but 0 over no values and
+//                  NULL when an x is a REAL that has no Currency value
+//                  (infinite, or beyond the range): such a value never
+//                  cancels into a sum that looks like an amount.
+//   zrowhash(...)  the fingerprint of a row's stored values, by which an
+//                  update or delete finds its row as it was read.
+//   The search fold of platform/TurkishText.h.
+//
 // Not here: the program's tables, names and messages (core/).
 #pragma once
 

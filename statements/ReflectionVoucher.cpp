@@ -35,7 +35,7 @@ const QString kSourceSql =
                    "FROM fistra t JOIN fisgen g ON g.fisno = t.fisno "
                    "WHERE t.kod >= ?1 AND t.kod < ?2 AND g.fistip >= 0 AND g.fistip <= 4 AND g.tarih <= ?3 "
                    "GROUP BY t.kod ORDER BY t.kod")
-        .arg(AmountSumsAndBalanceSql(kDebit, kCredit, kCodeLines), AmountlessVoucherSql(kDebit, kCodeLines),
+        .arg(AmountSumsAndBalanceSql(kDebit, kCredit), AmountlessVoucherSql(kDebit, kCodeLines),
              AmountlessVoucherSql(kCredit, kCodeLines));
 
 // The lower of two voucher numbers that may be missing.

@@ -537,8 +537,7 @@ bool ReadVoucherLinesStamp(int32_t number, VoucherLinesFingerprint *stamp)
                                         "FROM (SELECT %1 AS h, ba, tutar, %2 AS x FROM fistra "
                                         "WHERE fisno = ?1)")
                              .arg(kLineHash, kInexactAmount,
-                                  AmountSideSumsSql(debit, QStringLiteral("NOT (%1)").arg(debit),
-                                                    QStringLiteral("fisno = ?1"))),
+                                  AmountSideSumsSql(debit, QStringLiteral("NOT (%1)").arg(debit))),
                          {FieldValue(number)}, r)
         || IsEof(r))
         return false;
@@ -841,12 +840,10 @@ bool AccountLineSums(const QString &code, Currency *debit, Currency *credit, Cur
     // balance is the debit lines less the credit lines, read once: the
     // two sums, each rounded, may differ from it by a ten-thousandth when
     // another program left halves of one in the lines.
-    const QString debitSide = DebitSideSql(QStringLiteral("ba"));
-    const QString creditSide = CreditSideSql(QStringLiteral("ba"));
-    const QString accountLines = QStringLiteral("kod >= ?1 AND kod < ?2");
-    return readSums(QStringLiteral("SELECT %1 FROM fistra WHERE %2")
-                        .arg(AmountSumsAndBalanceSql(debitSide, creditSide, accountLines), accountLines),
-                    {FieldValue(code), FieldValue(code + QChar(0x7F))}, debit, credit, balance);
+    static const QString sql =
+        QStringLiteral("SELECT %1 FROM fistra WHERE kod >= ?1 AND kod < ?2")
+            .arg(AmountSumsAndBalanceSql(DebitSideSql(QStringLiteral("ba")), CreditSideSql(QStringLiteral("ba"))));
+    return readSums(sql, {FieldValue(code), FieldValue(code + QChar(0x7F))}, debit, credit, balance);
 }
 
 QString VoucherWriteMessage(VoucherWrite outcome, int32_t number, int32_t previous,
