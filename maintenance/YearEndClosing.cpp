@@ -45,7 +45,8 @@ const QString kLowestAmountless =
 // every code's sum is whole; once one is not, in doubles, all of them in
 // that order, as the database adds a column (a REAL rounds once, when
 // the total is read). No value when the total lies beyond the amount
-// range.
+// range, or the whole sum left it before a REAL came (where the database
+// fails).
 class BooksSide {
 public:
     void add(Currency sum, double asAdded)
@@ -58,10 +59,10 @@ public:
     }
     std::optional<Currency> total() const
     {
-        if (m_approximate)
-            return Currency::fromStoredReal(m_real);
         if (m_overflow)
             return std::nullopt;
+        if (m_approximate)
+            return Currency::fromStoredReal(m_real);
         return m_whole;
     }
 
