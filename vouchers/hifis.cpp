@@ -2,6 +2,7 @@
 #include "vouchers/hifis.h"
 
 #include "controls/NumberTextBox.h"
+#include "controls/WholeText.h"
 #include "controls/dclist.h"
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
@@ -97,7 +98,8 @@ hifis::hifis(QWidget *parent) : QWidget(parent)
     caption(head, QStringLiteral("Fiş No"), 126, 6);
     // Number and date are typed through the shared entry, as in every
     // window with such boxes: the date's dots come by themselves and Enter
-    // completes a partial date.
+    // completes a partial date. Five characters bound what is typed; the
+    // proposed number shows whole past them (SetWholeText).
     TextBox1 = new NumberTextBox(99999, 0, 0, head);
     TextBox1->setObjectName(QStringLiteral("TextBox1"));
     TextBox1->setGeometry(126, 30, 80, 24);
@@ -247,7 +249,7 @@ void hifis::BuildQuickGrid(int type)
     ComputeQuickTotals();
     Label1[7]->clear();
     Label1[8]->clear();
-    TextBox1->setText(QString::number(ProposedVoucherNumber()));
+    SetWholeText(TextBox1, QString::number(ProposedVoucherNumber()));
     TextBox2->setText(today());
 }
 
@@ -605,7 +607,7 @@ void hifis::startNewVoucher()
     ComputeQuickTotals();
     Label1[7]->clear();
     Label1[8]->clear();
-    TextBox1->setText(QString::number(ProposedVoucherNumber()));
+    SetWholeText(TextBox1, QString::number(ProposedVoucherNumber()));
     TextBox2->setText(today());
     m_gridFocused = false;
     ComboBox1->setFocus();

@@ -35,7 +35,7 @@ public:
     explicit hifis(QWidget *parent = nullptr);
 
     QComboBox *ComboBox1 = nullptr; // voucher type
-    QLineEdit *TextBox1 = nullptr;  // voucher number (a NumberTextBox, at most 99999)
+    QLineEdit *TextBox1 = nullptr;  // voucher number (a NumberTextBox typed up to 99999)
     QLineEdit *TextBox2 = nullptr;  // date (a DateTextBox)
     QComboBox *ComboBox2 = nullptr; // quick-voucher type
     dclist *dclist1 = nullptr;

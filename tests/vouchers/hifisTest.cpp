@@ -1,6 +1,7 @@
 // The quick voucher entry window driven through its controls: the grid of
 // each kind of type, the "Satış" example typed and posted with F5, a
-// counter-account row refused and then stored, the header checks, adding
+// counter-account row refused and then stored, the header checks, the
+// next number past 99999 proposed whole, adding
 // to an existing voucher (and refusing a journal-numbered one, or one
 // another computer changed after the question), a posting
 // refused for a missing closing account, the VAT split with and without a
@@ -599,6 +600,53 @@ TEST_F(HifisTest, AJournalNumberedVoucherIsNotOpened)
     EXPECT_FALSE(w->entryInProgress());
     key(Qt::Key_F5);
     EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+}
+
+// Past voucher 99999 the next number shows whole in the five-character
+// box, as the voucher window shows it. Cut to "10000", it was another
+// voucher's number: a voucher 10000 made out of order, or the question
+// whether to add to voucher 10000 when that one was stored.
+TEST_F(HifisTest, RegressionTheNumberProposedPast99999IsNotCutToAnotherVoucher)
+{
+    const struct Case {
+        const char *name;
+        QList<int32_t> stored;
+    } cases[] = {
+        {"10000 free", {99999}},
+        {"10000 stored", {10000, 99999}},
+    };
+    for (const Case &c : cases) {
+        delete window.data();
+        dialogs.clear();
+        for (const char16_t *table : {u"fistra", u"fisgen", u"hestoplam"})
+            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QString::fromUtf16(table)));
+        QStringList expected;
+        for (int32_t number : c.stored) {
+            storeVoucher(number, QDate(2024, 2, 10), 0);
+            expected << u"%1 100 0 50.00 1 "_s.arg(number);
+        }
+        hifis *w = open(0);
+        EXPECT_EQ(w->TextBox1->text(), u"100000"_s) << c.name;
+
+        // Through the number box and on into the grid, typing nothing.
+        ASSERT_EQ(QApplication::focusWidget(), w->ComboBox1) << c.name;
+        key(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), w->TextBox1) << c.name;
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << c.name << ": " << dialogs.texts().join(u'|').toStdString();
+        ASSERT_TRUE(w->entryInProgress()) << c.name;
+        typeRow({u"Fatura"_s, u"100"_s, u"18"_s});
+        key(Qt::Key_F5);
+        expected << u"100000 600 1 100.00 1 Fatura"_s << u"100000 391 1 18.00 2 Fatura"_s
+                 << u"100000 100 0 118.00 3 Satış"_s;
+        EXPECT_EQ(lines(), expected) << c.name;
+        EXPECT_EQ(headers().last(), u"100000 3 2024-03-15 0 118.00 118.00"_s) << c.name;
+        EXPECT_EQ(headers().size(), c.stored.size() + 1) << c.name;
+        EXPECT_EQ(w->TextBox1->text(), u"100001"_s) << c.name;
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << c.name << ": " << dialogs.texts().join(u'|').toStdString();
+    }
 }
 
 TEST_F(HifisTest, F5WithARowStillInTheEditorPostsTheStoredRowsOnly)
