@@ -4,6 +4,7 @@
 #include "core/CompanyDatabase.h"
 #include "core/RecordHelpers.h"
 #include "controls/NumberTextBox.h"
+#include "controls/WholeText.h"
 #include "maintenance/YearEndClosing.h"
 #include "platform/Colors.h"
 #include "platform/MessageSeam.h"
@@ -59,7 +60,7 @@ kapanis::kapanis(QWidget *parent) : QWidget(parent)
         TextBox1[size_t(i)]->setObjectName(QStringLiteral("TextBox1(%1)").arg(i));
         TextBox1[size_t(i)]->setGeometry(120, 58 + i * 28, widths[i], 22);
     }
-    TextBox1[0]->setText(QString::number(LastVoucherNumber() + 1));
+    SetWholeText(TextBox1[0], QString::number(LastVoucherNumber() + 1));
     TextBox1[1]->setText(DefaultClosingDateText());
     TextBox1[2]->setText(QStringLiteral("Kapanış İşlemleri"));
 

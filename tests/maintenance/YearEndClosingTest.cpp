@@ -637,6 +637,37 @@ TEST_F(YearEndClosingTest, TheWindowProposesItsBoxesAndRefusesBadOnesWritingNoth
     }
 }
 
+// Past voucher 99999 the window proposes the next number whole in its
+// five-character box. Cut to "10000", it made the closing voucher 10000,
+// or the first free number above it when 10000 was stored.
+TEST_F(YearEndClosingTest, RegressionTheNumberProposedPast99999IsNotCut)
+{
+    const struct Case {
+        const char *name;
+        QList<int32_t> stored;
+    } cases[] = {
+        {"10000 free", {99999}},
+        {"10000 stored", {10000, 99999}},
+    };
+    for (const Case &c : cases) {
+        delete w.data();
+        for (const char16_t *table : {u"fistra", u"fisgen", u"hestoplam"})
+            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QString::fromUtf16(table)));
+        smallCompany();
+        for (int32_t number : c.stored)
+            header(number);
+        open();
+        EXPECT_EQ(w->TextBox1[0]->text(), u"100000"_s) << c.name;
+        dialogs.clear();
+        QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{u"Kapanış Fişi Oluşturuldu."_s}) << c.name;
+        EXPECT_EQ(rows(u"SELECT fisno FROM fisgen WHERE fistip = 5"_s), QStringList{u"100000"_s}) << c.name;
+        EXPECT_EQ(rows(u"SELECT DISTINCT fisno FROM fistra WHERE fisno >= 10000 ORDER BY fisno"_s),
+                  QStringList{u"100000"_s})
+            << c.name;
+    }
+}
+
 TEST_F(YearEndClosingTest, StartWritesTheClosingAndTheWindowClosesAfterItsMessage)
 {
     smallCompany();
