@@ -3,6 +3,7 @@
 #include "vouchers/fispen.h"
 
 #include "controls/DclistModel.h"
+#include "controls/WholeText.h"
 #include "controls/dclist.h"
 #include "core/CompanyDatabase.h"
 #include "core/CompanyParameters.h"
@@ -156,11 +157,11 @@ fispen::fispen(QWidget *parent) : QDialog(parent)
 
     // Numbers and dates of the vouchers there are.
     const int32_t first = FirstVoucherNumber();
-    TextBox1[0]->setText(QString::number(first));
+    SetWholeText(TextBox1[0], QString::number(first));
     if (first > 0) {
         const QString format = QStringLiteral("dd.MM.yyyy");
         TextBox2[0]->setText(EarliestVoucherDate().toString(format));
-        TextBox1[1]->setText(QString::number(LastVoucherNumber()));
+        SetWholeText(TextBox1[1], QString::number(LastVoucherNumber()));
         TextBox2[1]->setText(LatestVoucherDate().toString(format));
     } else if (!LastMoveFailed(gFisgenRs)) {
         // (A file that could not be read was reported by the look-up.)
