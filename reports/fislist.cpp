@@ -7,6 +7,7 @@
 #include "core/RecordHelpers.h"
 #include "platform/MessageSeam.h"
 #include "controls/DateEntryBox.h"
+#include "controls/WholeText.h"
 #include "reports/VoucherForms.h"
 #include "reports/exrapor.h"
 #include "shell/ShellState.h"
@@ -92,7 +93,8 @@ fislist::fislist(QWidget *parent) : QWidget(parent)
         n->setObjectName(QStringLiteral("TextBox1(%1)").arg(i));
         n->setToolTip(QStringLiteral(" Fiş No "));
         n->setGeometry(columns[i], 66, 110, 24);
-        // Nine digits: a company may pass voucher 99,999.
+        // Nine digits typed: a company may pass voucher 99,999. A number
+        // the window puts in shows whole, ten digits too (SetWholeText).
         InstallNumberEntry(n, 9);
         TextBox1[size_t(i)] = n;
         Command1[size_t(i)] = button(this, QStringLiteral("Command1(%1)").arg(i), QString(),
@@ -156,10 +158,10 @@ fislist::fislist(QWidget *parent) : QWidget(parent)
     CheckBox1[5]->setChecked(true);
     CheckBox1[6]->setChecked(true);
     const int32_t first = FirstVoucherNumber();
-    TextBox1[0]->setText(QString::number(first));
+    SetWholeText(TextBox1[0], QString::number(first));
     if (first > 0) {
         TextBox2[0]->setText(EarliestVoucherDate().toString(QStringLiteral("dd.MM.yyyy")));
-        TextBox1[1]->setText(QString::number(LastVoucherNumber()));
+        SetWholeText(TextBox1[1], QString::number(LastVoucherNumber()));
         TextBox2[1]->setText(LatestVoucherDate().toString(QStringLiteral("dd.MM.yyyy")));
     } else {
         MsgBox(QStringLiteral("Kayıtlı Fiş Bulunamadı."), vbInformation, title());
@@ -286,7 +288,7 @@ void fislist::PickVoucher(int box)
     gDialogResult.clear();
     if (r.isEmpty())
         return;
-    TextBox1[size_t(box)]->setText(QString::number(int32_t(DigitsToNumber(r))));
+    SetWholeText(TextBox1[size_t(box)], QString::number(int32_t(DigitsToNumber(r))));
 }
 
 void fislist::closeWindow()

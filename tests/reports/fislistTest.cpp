@@ -44,6 +44,28 @@ TEST_F(FislistTest, NumberBoxesHoldVoucherNumbersPast99999)
     r->close();
 }
 
+// A voucher number of ten digits shows whole in the nine-digit boxes, on
+// loading and from the picker; cut to nine, the range left it out.
+TEST_F(FislistTest, RegressionATenDigitVoucherNumberIsNotCutToNine)
+{
+    addVoucher(2147483647, 3, QDate(2024, 3, 1), u"EN BÜYÜK NO"_s);
+    RegisterVoucherWindows();
+    fislist w;
+    w.show();
+    EXPECT_EQ(w.TextBox1[1]->text(), u"2147483647"_s);
+    onNextModal([](QWidget *picker) {
+        gDialogResult = u"1234567890"_s;
+        picker->close();
+    });
+    click(w.Command1[0]);
+    EXPECT_EQ(w.TextBox1[0]->text(), u"1234567890"_s);
+    exrapor *r = w.ShowOnScreen();
+    ASSERT_TRUE(r);
+    click(r->image4);
+    EXPECT_EQ(r->Label1[0]->text(), u"Mahsup, 2147483647"_s);
+    r->close();
+}
+
 TEST_F(FislistTest, LoadsTheRangesOfTheCompanysVouchers)
 {
     fislist w;
