@@ -23,6 +23,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include <limits>
+
 namespace {
 
 void rangeMessage(const QString &text)
@@ -104,7 +106,9 @@ void ydefter::pickVoucher(int box)
     if (!gDialogResult.isEmpty()) {
         const double n = LeadingNumber(gDialogResult);
         gDialogResult.clear();
-        if (n > 0 && n <= 999999)
+        // The picked voucher goes in whole, as the defaults do, also past
+        // the 999999 the box lets the user type.
+        if (n > 0 && n <= std::numeric_limits<int32_t>::max())
             xtext1[size_t(box)]->Value(FieldValue(int32_t(n)));
     }
     xtext1[size_t(box)]->setFocus();

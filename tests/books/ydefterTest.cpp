@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -112,6 +114,37 @@ TEST_F(YdefterTest, OpensWithTheEndsOfTheJournalOrderAndClosesWithEsc)
     QTest::keyClick(w->xtext1[3]->Text1(), Qt::Key_Escape);
     settle();
     EXPECT_TRUE(w.isNull() || !w->isVisible());
+}
+
+// The voucher chosen in the picker goes into its box whole, as the
+// defaults do; one past 999999 was dropped without a word, leaving the
+// range on the voucher the box held before.
+TEST_F(YdefterTest, RegressionAPickedVoucherNumberPast999999IsTaken)
+{
+    QString answer;
+    RegisterWindow(u"fispen"_s, [&answer] {
+        gDialogResult = answer;
+        auto *d = new QDialog;
+        QTimer::singleShot(0, d, &QDialog::accept);
+        return d;
+    });
+    const struct {
+        int box;
+        const char16_t *picked;
+    } cases[] = {
+        {0, u"42"},
+        {1, u"1234567"},
+        {0, u"2147483647"},
+    };
+    std::unique_ptr<ydefter> w(open());
+    for (const auto &c : cases) {
+        answer = QString::fromUtf16(c.picked);
+        QTest::mouseClick(w->Command1[size_t(c.box)], Qt::LeftButton);
+        EXPECT_EQ(w->xtext1[size_t(c.box)]->Text(), answer);
+        EXPECT_EQ(w->xtext1[size_t(c.box)]->Value().toInt64(), answer.toLongLong());
+        EXPECT_TRUE(gDialogResult.isEmpty());
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
 }
 
 TEST_F(YdefterTest, RangeErrorsSayWhatIsWrongAndBuildNothing)
