@@ -2,14 +2,17 @@
 // company of 1,000,000: the time to the first screen and to the last row,
 // for the query alone and for the window (query, list, totals). The
 // account's extra lines are added inside a unit of work that is rolled
-// back at the end, so the company file stays as generated. Figures only;
-// the target is in bench/README.md.
+// back at the end, so the company file stays as generated. Beside them,
+// the account sums the voucher window shows for the account of a row
+// (AccountLineSums), on the company as generated. Figures only; the
+// target is in bench/README.md.
 #include "bench/CompanyBenchMain.h"
 
 #include "controls/dclist.h"
 #include "shell/ShellState.h"
 #include "core/RecordAccess.h"
 #include "vouchers/AccountLines.h"
+#include "vouchers/VoucherEditor.h"
 #include "vouchers/muvpen.h"
 
 #include <QApplication>
@@ -48,6 +51,40 @@ bool addExtraLines(benchmark::State &state)
     if (!ok)
         state.SkipWithError("the extra lines could not be added");
     return ok;
+}
+
+// The codes whose sums the voucher window is asked for: every main
+// account of the generated chart (each over a hundred leaves) and 300 leaf
+// accounts spread over the chart.
+QStringList accountSumCodes()
+{
+    QStringList codes;
+    for (int m = 0; m < (gSize.accounts + 99) / 100; ++m)
+        codes << benchAccountCode(m * 100).left(3);
+    for (int i = 0; i < 300; ++i)
+        codes << benchAccountCode(int((int64_t(i) * 17) % gSize.accounts));
+    return codes;
+}
+
+// The debit and credit sums of each of those codes, as the voucher window
+// reads them for the account of the row being entered. Runs before the
+// extra lines are added.
+void BM_AccountLineSums(benchmark::State &state)
+{
+    if (!ensureBenchCompanyOpen(state))
+        return;
+    const QStringList codes = accountSumCodes();
+    for (auto _ : state) {
+        for (const QString &code : codes) {
+            Currency debit, credit;
+            if (!AccountLineSums(code, &debit, &credit)) {
+                state.SkipWithError("the sums could not be read");
+                return;
+            }
+            benchmark::DoNotOptimize(debit);
+        }
+    }
+    state.counters["codes"] = double(codes.size());
 }
 
 // The query until its first screen of rows is read.
@@ -106,6 +143,7 @@ void BM_muvpen(benchmark::State &state)
 
 } // namespace
 
+BENCHMARK(BM_AccountLineSums)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AccountLinesFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AccountLinesLastRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_muvpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,18 +1,20 @@
 // Voucher maintenance on the generated company: the renumbering by date
 // with every voucher's date reversed (so every voucher moves), its backup
-// apart, the journal check beside the plain grouped sum it rests on, and
-// the journal numbering of every voucher. Each run works inside a unit of
-// work that is rolled back at the end (the dates are reversed there too),
-// so the company file stays as generated; the commits inside are then
-// releases of a savepoint and the final sync to disk is not counted.
-// Figures only; the targets are in bench/README.md.
+// apart, the journal check beside the plain grouped sum it rests on, the
+// journal numbering of every voucher, and the voucher copy. Each run works
+// inside a unit of work that is rolled back at the end (the dates are
+// reversed there too), so the company file stays as generated; the
+// commits inside are then releases of a savepoint and the final sync to
+// disk is not counted. Figures only; the targets are in bench/README.md.
 #include "bench/CompanyBenchMain.h"
 
 #include "core/CompanyDatabase.h"
+#include "core/CompanyParameters.h"
 #include "core/RecordAccess.h"
 #include "maintenance/JournalCheck.h"
 #include "maintenance/JournalNumbering.h"
 #include "maintenance/Renumbering.h"
+#include "maintenance/VoucherCorrections.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -133,6 +135,36 @@ void BM_NumberJournal(benchmark::State &state)
     }
 }
 
+// One copy a benchmark iteration, 500 in all, as the copy window makes
+// them: a voucher of the company (every 197th, so the sources are spread
+// over the year and over the kinds of voucher) into a new number above the
+// generated ones, dated in the fiscal year, every question answered yes.
+// The copies stay inside one unit of work, rolled back at the end.
+void BM_CopyVoucher(benchmark::State &state)
+{
+    if (!ensureBenchCompanyOpen(state))
+        return;
+    const int16_t fiscalYear = gFiscalYear;
+    gFiscalYear = 2003;
+    const AskUser yes = [](const QString &, int, const QString &) { return true; };
+    auto work = std::make_unique<Transaction>(gDatabase);
+    int64_t copied = 0;
+    for (auto _ : state) {
+        const int64_t source = 1 + (copied * 197) % gSize.vouchers;
+        const int64_t target = benchScratchVoucher(gSize) + copied;
+        const CorrectionResult r =
+            CopyVoucher(source, target, QStringLiteral("31.12.2003"), 1, yes);
+        if (!r.changed) {
+            state.SkipWithError(r.message.toUtf8().constData());
+            break;
+        }
+        ++copied;
+    }
+    work.reset(); // rolled back, after the timing
+    gFiscalYear = fiscalYear;
+    state.counters["copies"] = double(copied);
+}
+
 } // namespace
 
 BENCHMARK(BM_RenumberBackup)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -140,6 +172,7 @@ BENCHMARK(BM_RenumberByDate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainJournalSum)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CheckJournal)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NumberJournal)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyVoucher)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 int main(int argc, char **argv)
 {
