@@ -291,38 +291,73 @@ private:
     QEvent::Type m_type;
 };
 
-// Sizes the main window as a window system sizes a maximized window,
-// carrying the maximizing out or fitting it to its working area: its size
-// changes and it stays maximized. (The offscreen platform sizes only a
-// window that is not maximized; its word of that passing state is kept
-// from the main window.)
-static void sizeAsTheWindowSystem(anamenu *main, const QSize &size)
+// Sizes the main window as a window system does without a word of the
+// window's state: carrying the maximizing out or fitting the maximized
+// window to its working area (it stays maximized), or as fluxbox carries
+// out the user's restore, maximize or drag of the frame. (The offscreen
+// platform sizes only a window that is not maximized; its word of that
+// passing state is kept from the main window.) Several sizes are given at
+// once, as a window manager's configure events come in one batch: the
+// window has the last before it hears of the first.
+static void sizeAsTheWindowSystem(anamenu *main, const QList<QSize> &sizes)
 {
     const WindowEventsHeld held(main->windowHandle(), QEvent::WindowStateChange);
-    ASSERT_TRUE(main->isMaximized());
+    const bool maximized = main->isMaximized();
     main->windowHandle()->setWindowStates(Qt::WindowNoState);
-    main->windowHandle()->setGeometry(QRect(QPoint(0, 0), size));
+    for (const QSize &size : sizes)
+        main->windowHandle()->setGeometry(QRect(QPoint(0, 0), size));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(main->isMaximized());
+    ASSERT_EQ(main->isMaximized(), maximized);
+    ASSERT_EQ(main->size(), sizes.last());
+}
+
+static void sizeAsTheWindowSystem(anamenu *main, const QSize &size)
+{
+    sizeAsTheWindowSystem(main, QList<QSize>{size});
+}
+
+// The window system's word that the main window is maximized or not, its
+// size unchanged. (The offscreen platform's sizing of the window meanwhile
+// is kept from it.)
+static void stateWordWithoutASize(anamenu *main, Qt::WindowState state)
+{
+    const WindowEventsHeld held(main->windowHandle(), QEvent::Resize);
+    const QSize size = main->size();
+    main->windowHandle()->setWindowStates(state);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->isMaximized(), state == Qt::WindowMaximized);
     ASSERT_EQ(main->size(), size);
 }
 
 // The window system saying the main window is not maximized and then that
 // it is again, its size unchanged, as some window managers do while they
-// take a window. (The offscreen platform's sizing of the window meanwhile
-// is kept from it.)
+// take a window.
 static void stateWordsWithoutASize(anamenu *main)
 {
-    const WindowEventsHeld held(main->windowHandle(), QEvent::Resize);
-    const QSize size = main->size();
-    for (const Qt::WindowStates state : {Qt::WindowStates(Qt::WindowNoState), Qt::WindowStates(Qt::WindowMaximized)}) {
-        main->windowHandle()->setWindowStates(state);
+    stateWordWithoutASize(main, Qt::WindowNoState);
+    stateWordWithoutASize(main, Qt::WindowMaximized);
+}
+
+// Drags the label of the shortcut at position with the mouse, through the
+// main window's own window as the window system delivers it: pressed at
+// (6, 4) on the label, moved over the desktop points of path and
+// released at the last one.
+static void dragLabel(anamenu *w, ShortcutDesktop *d, int position, const QList<QPoint> &path)
+{
+    QWidget *surface = w->desktop()->viewport();
+    QWindow *window = w->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, d->label(position)->mapTo(w, QPoint(6, 4)));
+    for (const QPoint &at : path)
+        QTest::mouseMove(window, surface->mapTo(w, at));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, surface->mapTo(w, path.last()));
+}
+
+static void settle()
+{
+    for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(main->isMaximized(), state == Qt::WindowMaximized);
-    }
-    ASSERT_EQ(main->size(), size);
 }
 
 // Two dragged shortcuts, the window manager answering the maximizing of
@@ -364,16 +399,24 @@ TEST_F(ShortcutsTest, RegressionPlacesReadFromTheFilesHoldWhenTheFirstSizingCome
     }
 }
 
-// The shortcuts as ArrangeShortcuts lays them out on w's desktop now.
-static void expectArranged(anamenu *w, ShortcutDesktop *d, const char *when)
+// The places of the labels as ArrangeShortcuts lays them out on w's
+// desktop now.
+static QList<QPointF> arrangedPlaces(anamenu *w, ShortcutDesktop *d)
 {
     QList<double> widths;
     for (int i = 0; i < d->count(); ++i)
         widths.append(d->label(i)->width());
-    const QList<ShortcutPlace> places =
-        ArrangeShortcutPlaces(widths, w->desktop()->viewport()->height());
+    QList<QPointF> labels;
+    for (const ShortcutPlace &place : ArrangeShortcutPlaces(widths, w->desktop()->viewport()->height()))
+        labels.append(place.label);
+    return labels;
+}
+
+static void expectArranged(anamenu *w, ShortcutDesktop *d, const char *when)
+{
+    const QList<QPointF> places = arrangedPlaces(w, d);
     for (int i = 0; i < d->count(); ++i)
-        EXPECT_EQ(d->labelPos(i), places[i].label) << when << ", shortcut " << i;
+        EXPECT_EQ(d->labelPos(i), places[i]) << when << ", shortcut " << i;
 }
 
 // The window system gives the maximized main window its size after it has
@@ -416,8 +459,7 @@ TEST_F(ShortcutsTest, RegressionPlacesReadFromTheFilesHoldThroughTheMaximizingAn
     ASSERT_NE(desktop->viewport()->size(), inner) << "the report brings scroll bars";
     expectHeld("a report shown maximized");
     sub->close();
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    settle();
     expectHeld("the report closed");
 
     w->close();
@@ -440,10 +482,6 @@ TEST_F(ShortcutsTest, TheUsersRestoreDragAndMaximizeArrangeTheShortcuts)
     ASSERT_EQ(d->count(), 3);
     EXPECT_EQ(d->label(1)->pos(), QPoint(300, 263));
 
-    const auto settle = [] {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    };
     w->windowHandle()->setWindowStates(Qt::WindowNoState);
     settle();
     ASSERT_FALSE(w->isMaximized());
@@ -613,19 +651,8 @@ TEST_F(ShortcutsTest, DraggingALabelKeepsTheIconAboveItAndRunsNothing)
     ShortcutDesktop *d = desk(w);
     d->Timer1->setInterval(3600 * 1000);
     const int p = positionOf(d, QStringLiteral(" MİZAN "));
-    QWidget *surface = w->desktop()->viewport();
     const QPoint iconBefore = d->icon(p)->pos();
-    QTest::mousePress(d->label(p), Qt::LeftButton, {}, QPoint(6, 4));
-    // Moves are delivered to the pressed label, which has the mouse.
-    for (QPoint at : {QPoint(150, 260), QPoint(250, 300)}) {
-        QMouseEvent move(QEvent::MouseMove, d->label(p)->mapFromGlobal(surface->mapToGlobal(QPointF(at))),
-                         surface->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(d->label(p), &move);
-    }
-    QMouseEvent release(QEvent::MouseButtonRelease,
-                        d->label(p)->mapFromGlobal(surface->mapToGlobal(QPointF(250, 300))),
-                        surface->mapToGlobal(QPointF(250, 300)), Qt::LeftButton, Qt::NoButton, {});
-    QApplication::sendEvent(d->label(p), &release);
+    dragLabel(w, d, p, {QPoint(150, 260), QPoint(250, 300)});
     EXPECT_EQ(d->label(p)->pos(), QPoint(244, 296));
     EXPECT_EQ(d->icon(p)->pos() - d->label(p)->pos(), iconBefore - QPoint(100, 200));
     EXPECT_EQ(FakeWindow::loads, 0);
