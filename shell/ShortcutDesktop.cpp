@@ -18,9 +18,9 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -41,13 +41,17 @@ QPixmap readPicture(const QString &file)
 } // namespace
 
 ShortcutDesktop::ShortcutDesktop(anamenu *main)
-    : QObject(main), Timer1(new QTimer(this)), m_main(main),
+    : QObject(main), Timer1(new QTimer(this)), startUpTimer(new QTimer(this)), m_main(main),
       m_surface(main->desktop()->viewport())
 {
     setObjectName(QStringLiteral("shortcutDesktop"));
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &ShortcutDesktop::Timer1_Timer);
+    startUpTimer->setObjectName(QStringLiteral("startUpTimer"));
+    startUpTimer->setSingleShot(true);
+    startUpTimer->setInterval(startUpQuiet);
+    connect(startUpTimer, &QTimer::timeout, this, &ShortcutDesktop::endStartUp);
     m_surface->installEventFilter(this);
     // The shortcuts follow the main window's own size, not the desktop's
     // inner area, which child windows and the scroll bars they bring
@@ -430,8 +434,21 @@ void ShortcutDesktop::mouseRelease(QMouseEvent *e)
 bool ShortcutDesktop::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_main) {
-        if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Resize)
-            mainWindowEvent(event);
+        if (event->type() == QEvent::Show) {
+            // The window system's showing is heard on the main window's
+            // own window, made by now and not yet shown.
+            if (QWindow *window = m_main->windowHandle())
+                window->installEventFilter(this);
+        } else if (event->type() == QEvent::Resize) {
+            mainWindowResized(static_cast<QResizeEvent *>(event));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    if (watched->isWindowType()) {
+        // The main window's own window: only its showing is heard here;
+        // its mouse events reach the desktop through the widgets.
+        if (event->type() == QEvent::Expose && watched == m_main->windowHandle())
+            mainWindowExposed();
         return QObject::eventFilter(watched, event);
     }
     switch (event->type()) {
@@ -460,57 +477,49 @@ bool ShortcutDesktop::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void ShortcutDesktop::mainWindowEvent(QEvent *event)
+// The shortcuts are placed for one size of the main window, and a change
+// of that size arranges them. The program shows the window maximized, and
+// window managers carry that out each in their own way: some give the
+// window its size before they show it, some show it at a size of their own
+// and maximize it after (fluxbox), some never maximize it, and their words
+// of the window's state come before its size, after it or not at all. So
+// neither the words nor their order decide: the start-up is over once the
+// window is shown and its size has held for startUpQuiet, and whatever
+// size it has then is the one the places read from the files stand for.
+// A word of the window's state changes no size and arranges nothing.
+void ShortcutDesktop::mainWindowExposed()
 {
-    // Only a change of the window's size arranges, and only the user's.
-    // What the window system says of the window's state is heard, but a
-    // word of it alone arranges nothing: some window managers say "not
-    // maximized" and "maximized" again while they take the window.
-    const bool maximized = m_main->windowState().testFlag(Qt::WindowMaximized);
-    if (event->type() == QEvent::WindowStateChange) {
-        const bool wasMaximized =
-            static_cast<QWindowStateChangeEvent *>(event)->oldState().testFlag(Qt::WindowMaximized);
-        if (wasMaximized == maximized)
-            return;
-        if (!event->spontaneous()) {
-            // The program's own asking: the maximized show.
-            m_maximizing = maximized;
-            return;
-        }
-        if (m_maximizing)
-            return;
-        if (maximized) {
-            // The user maximized the restored window; its new size follows.
-            m_maximizeReported = std::exchange(m_restoredSize, false);
-            m_unclaimedSize = false;
-        } else if (std::exchange(m_unclaimedSize, false)) {
-            // The user restored the window, its size given before the word.
-            m_restoredSize = true;
-            arrangeOnceSettled();
-        }
+    if (!m_startingUp || !m_main->windowHandle()->isExposed())
+        return;
+    m_shown = true;
+    startUpTimer->start();
+}
+
+void ShortcutDesktop::mainWindowResized(QResizeEvent *event)
+{
+    if (m_startingUp) {
+        // The window system is still carrying the maximized show out.
+        if (m_shown)
+            startUpTimer->start();
         return;
     }
-    // A size the program gave the window itself (before the window system
-    // has it) is not a change the user made.
-    const auto *resize = static_cast<QResizeEvent *>(event);
-    if (!event->spontaneous() || resize->size() == resize->oldSize())
+    // The window's own size, not the event's: when the window system
+    // gives two sizes at once, the event of the first can come when the
+    // window has the second already, and no event follows for it.
+    if (m_main->size() == m_placedFor)
         return;
-    if (m_maximizing) {
-        // The window system carrying the maximized show out, before the
-        // window is first shown or after it, however late.
-        if (maximized)
-            m_maximizing = false;
-        return;
-    }
-    const bool maximizeReported = std::exchange(m_maximizeReported, false);
-    if (maximized && !maximizeReported) {
-        m_unclaimedSize = true;
-        return;
-    }
-    // A drag of the frame, a restore or a maximize.
-    m_unclaimedSize = false;
-    m_restoredSize = !maximized;
-    arrangeOnceSettled();
+    m_placedFor = m_main->size();
+    // A size the program gives the window itself (sent before the window
+    // system has it) is not a change of the window's size by the user or
+    // the window system; the places stand for it as they are.
+    if (event->spontaneous())
+        arrangeOnceSettled();
+}
+
+void ShortcutDesktop::endStartUp()
+{
+    m_startingUp = false;
+    m_placedFor = m_main->size();
 }
 
 void ShortcutDesktop::arrangeOnceSettled()
@@ -542,9 +551,9 @@ void LoadDesktopShortcuts(anamenu *main)
         CreateDefaultShortcutFile();
         return;
     }
-    // The places read from the files hold until the user changes the
-    // window's size: the window system's sizing of the maximized window,
-    // however late it comes, arranges nothing.
+    // The places read from the files hold through the window system's
+    // sizing of the window at its showing, however late it comes, and
+    // until the window's size changes after that (mainWindowResized).
     ShortcutDesktop::of(main)->LoadShortcuts();
 }
 

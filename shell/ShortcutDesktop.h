@@ -3,9 +3,10 @@
 // the main window loads and their positions written back when it closes.
 // It turns presses, drags and releases on the labels and icons into
 // clicks, double clicks and moves, right clicks into the pop-up menus
-// (shell/PopupMenus.h), and lays the shortcuts out again when the user
-// changes the main window's size. The files, the layout arithmetic and
-// the click timing are shell/Shortcuts.h; the editor is shell/kyol.h.
+// (shell/PopupMenus.h), and lays the shortcuts out again when the main
+// window's size changes once its start-up is over. The files, the layout
+// arithmetic and the click timing are shell/Shortcuts.h; the editor is
+// shell/kyol.h.
 //
 // Invariant: position 0 is the built-in shortcut, always present; every
 // other position has its own file name, and no two share one.
@@ -20,9 +21,13 @@
 #include <QPixmap>
 #include <QPointF>
 #include <QPointer>
+#include <QSize>
+
+#include <chrono>
 
 class QLabel;
 class QMouseEvent;
+class QResizeEvent;
 class QTimer;
 class QWidget;
 class anamenu;
@@ -77,6 +82,15 @@ public:
     void Timer1_Timer();
     const ShortcutClicks &clicks() const { return m_clicks; }
 
+    // The main window's start-up: its maximized show is over once the
+    // window is shown and its size has held for startUpQuiet; then the
+    // shortcuts stand placed for that size, and every later change of it
+    // arranges them (see mainWindowResized). The timer runs from the
+    // showing and starts again at each change of size until then; tests
+    // lengthen startUpQuiet and let the timer run out by hand.
+    QTimer *startUpTimer;
+    static inline std::chrono::milliseconds startUpQuiet{1500};
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -115,26 +129,19 @@ private:
     bool m_dragLabel = false;
     DragSnapshot m_snapshot;
     QRectF m_dragStartRect;
-    // The program has asked for the window maximized and the window
-    // system has not yet given it a size as such.
-    bool m_maximizing = false;
-    // The window has had a size of its own, not maximized, since it was
-    // last maximized: the user restored it.
-    bool m_restoredSize = false;
-    // The window system has said the user maximized the restored window;
-    // its new size is to come.
-    bool m_maximizeReported = false;
-    // The maximized window's size changed without a word of its state: the
-    // window system fitting it, or a restore whose word comes after.
-    bool m_unclaimedSize = false;
+    bool m_startingUp = true;
+    bool m_shown = false; // the window system has shown the main window
+    QSize m_placedFor;    // the main window's size the places stand for
     bool m_arrangeQueued = false;
-    void mainWindowEvent(QEvent *event);
+    void mainWindowExposed();
+    void mainWindowResized(QResizeEvent *event);
+    void endStartUp();
     void arrangeOnceSettled();
 };
 
 // The main window's steps: making the desktop with its built-in shortcut
-// before the window shows itself (so that the desktop sees every change
-// of the window's size and state from the start), loading the shortcuts
+// before the window shows itself (so that the desktop sees its showing
+// and every change of its size from the start), loading the shortcuts
 // (writing the built-in file when the folder holds none) and writing
 // their positions.
 void PrepareDesktopShortcuts(anamenu *main);

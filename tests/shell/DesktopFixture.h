@@ -37,6 +37,9 @@ protected:
         RegisterProgramWindows();
         gColors = ColorScheme();
         ASSERT_TRUE(LoadColorScheme());
+        // The main window's start-up is over only when a test lets its
+        // wait run out (startUpTimer), never because the machine is slow.
+        ShortcutDesktop::startUpQuiet = std::chrono::hours(1);
     }
 
     // A shortcut file name + ".kyt" as a user's copy of the program holds it.

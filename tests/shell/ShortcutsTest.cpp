@@ -360,6 +360,16 @@ static void settle()
         QCoreApplication::processEvents();
 }
 
+// The main window's size has held since it was shown: the start-up's wait
+// runs out, as it does after ShortcutDesktop::startUpQuiet.
+static void startUpWaitRunsOut(ShortcutDesktop *d)
+{
+    ASSERT_TRUE(d->startUpTimer->isActive()) << "the wait runs once the window is shown";
+    d->startUpTimer->setInterval(0);
+    settle();
+    ASSERT_FALSE(d->startUpTimer->isActive());
+}
+
 // Two dragged shortcuts, the window manager answering the maximizing of
 // the main window only after the shortcuts are placed: its sizing is the
 // window's first, not a change of size, and the places read from the
@@ -422,10 +432,11 @@ static void expectArranged(anamenu *w, ShortcutDesktop *d, const char *when)
 // The window system gives the maximized main window its size after it has
 // shown it (as fluxbox does, and again when it fits it to its working
 // area), and says it is not maximized and then maximized again (as
-// metacity may): the places read from the files stand. A report shown maximized
-// inside the main window, with the scroll bars a window taller than the
-// desktop brings, changes the desktop's inner area, not the main window:
-// they stand through it too, and closing writes them back.
+// metacity may), during the start-up: the places read from the files
+// stand. After the start-up, a report shown maximized inside the main
+// window, with the scroll bars a window taller than the desktop brings,
+// changes the desktop's inner area, not the main window: they stand
+// through it too, and closing writes them back.
 TEST_F(ShortcutsTest, RegressionPlacesReadFromTheFilesHoldThroughTheMaximizingAndAReport)
 {
     writeShortcut(QStringLiteral("Kasa"), QStringLiteral("11"), 300, 263);
@@ -446,6 +457,8 @@ TEST_F(ShortcutsTest, RegressionPlacesReadFromTheFilesHoldThroughTheMaximizingAn
         sizeAsTheWindowSystem(w, size);
         expectHeld("the window system sizing the maximized window");
     }
+    startUpWaitRunsOut(d);
+    expectHeld("the start-up over");
 
     Desktop *desktop = w->desktop();
     const QSize inner = desktop->viewport()->size();
@@ -470,9 +483,9 @@ TEST_F(ShortcutsTest, RegressionPlacesReadFromTheFilesHoldThroughTheMaximizingAn
     }
 }
 
-// The user's changes of the main window through the window system arrange
-// the shortcuts for the desktop's new height: a restore, a drag of the
-// frame (at two heights), a maximize.
+// After the start-up, the user's changes of the main window through the
+// window system arrange the shortcuts for the desktop's new height: a
+// restore, a drag of the frame (at two heights), a maximize.
 TEST_F(ShortcutsTest, TheUsersRestoreDragAndMaximizeArrangeTheShortcuts)
 {
     writeShortcut(QStringLiteral("Kasa"), QStringLiteral("11"), 300, 263);
@@ -480,6 +493,7 @@ TEST_F(ShortcutsTest, TheUsersRestoreDragAndMaximizeArrangeTheShortcuts)
     anamenu *w = showMain();
     ShortcutDesktop *d = desk(w);
     ASSERT_EQ(d->count(), 3);
+    startUpWaitRunsOut(d);
     EXPECT_EQ(d->label(1)->pos(), QPoint(300, 263));
 
     w->windowHandle()->setWindowStates(Qt::WindowNoState);
@@ -499,6 +513,137 @@ TEST_F(ShortcutsTest, TheUsersRestoreDragAndMaximizeArrangeTheShortcuts)
     ASSERT_GT(w->height(), 130);
     expectArranged(w, d, "maximized");
 }
+
+// Whatever a window manager does while it takes the main window, and in
+// whatever order its words of the window's state and its sizes come, the
+// places read from the files stand until the start-up is over (the window
+// shown and its size held); after it, every change of the window's size
+// arranges the shortcuts, a word of its state alone never does, and the
+// closing writes the places the user saw last. Steps: E the window
+// manager shows the window (it holds it back until then); Q the
+// start-up's wait runs out; S<w>x<h> the window system gives the window
+// that size without a word of its state (S<w>x<h>+<w>x<h> two sizes in
+// one batch); R, M its word that the window is restored, maximized,
+// without a size; D the user drags the label of Kasa with the mouse.
+// Checks: = the shortcuts stand where they stood; A they are arranged for
+// the desktop's height now, away from where they stood.
+struct StartUpCase {
+    const char *name;
+    const char *steps;
+};
+
+void PrintTo(const StartUpCase &c, std::ostream *os)
+{
+    *os << c.name << ": " << c.steps;
+}
+
+class StartUpOrders : public ShortcutsTest, public ::testing::WithParamInterface<StartUpCase> {};
+
+TEST_P(StartUpOrders, PlacesHoldThroughTheStartUpAndEveryLaterChangeOfSizeArranges)
+{
+    writeShortcut(QStringLiteral("Kasa"), QStringLiteral("11"), 300, 263);
+    writeShortcut(QStringLiteral("Mizan"), QStringLiteral("11"), 600, 400);
+    LateWindowManager windowManager;
+    anamenu *w = ShowMainWindow();
+    ASSERT_NE(w, nullptr);
+    settle();
+    ShortcutDesktop *d = desk(w);
+    ASSERT_EQ(d->count(), 3);
+    ASSERT_EQ(d->fileName(1), QStringLiteral("Kasa.kyt"));
+    QList<QPointF> seen; // where the user sees the labels
+    for (int i = 0; i < d->count(); ++i)
+        seen.append(d->labelPos(i));
+    ASSERT_EQ(seen[1], QPointF(300, 263));
+
+    int number = 0;
+    for (const QString &step : QString::fromLatin1(GetParam().steps).split(u' ')) {
+        const std::string at = std::to_string(++number) + " (" + step.toStdString() + ")";
+        switch (step[0].unicode()) {
+        case 'E':
+            windowManager.release(w);
+            settle();
+            break;
+        case 'Q':
+            startUpWaitRunsOut(d);
+            break;
+        case 'S': {
+            QList<QSize> sizes;
+            for (const QString &size : step.mid(1).split(u'+')) {
+                const QStringList wh = size.split(u'x');
+                sizes.append(QSize(wh[0].toInt(), wh[1].toInt()));
+            }
+            sizeAsTheWindowSystem(w, sizes);
+            settle();
+            break;
+        }
+        case 'R':
+        case 'M':
+            stateWordWithoutASize(w, step == u"M" ? Qt::WindowMaximized : Qt::WindowNoState);
+            settle();
+            break;
+        case 'D':
+            dragLabel(w, d, 1, {QPoint(200, 140), QPoint(250, 160)});
+            EXPECT_NE(d->labelPos(1), seen[1]) << "step " << at;
+            seen[1] = d->labelPos(1);
+            break;
+        case '=':
+            for (int i = 0; i < d->count(); ++i)
+                EXPECT_EQ(d->labelPos(i), seen[i]) << "step " << at << ", shortcut " << i;
+            break;
+        case 'A': {
+            const QList<QPointF> arranged = arrangedPlaces(w, d);
+            EXPECT_NE(arranged, seen) << "step " << at;
+            for (int i = 0; i < d->count(); ++i)
+                EXPECT_EQ(d->labelPos(i), arranged[i]) << "step " << at << ", shortcut " << i;
+            seen = arranged;
+            break;
+        }
+        default:
+            FAIL() << "no step " << at;
+        }
+        ASSERT_FALSE(HasFatalFailure()) << "step " << at;
+    }
+
+    QStringList files;
+    for (int i = 0; i < d->count(); ++i)
+        files.append(d->fileName(i));
+    w->close();
+    for (int i = 0; i < files.size(); ++i) {
+        ShortcutFileData data;
+        ASSERT_TRUE(ReadShortcutFile(files[i], &data));
+        EXPECT_EQ(QPointF(data.x, data.y), seen[i]) << files[i].toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowManagers, StartUpOrders,
+    ::testing::Values(
+        // openbox: the window maximized before it is shown; the restore's
+        // word comes before its size.
+        StartUpCase{"MaximizedBeforeTheShowingRestoreWordBeforeSize", "S780x560 E Q = R S600x400 A"},
+        // metacity: "not maximized" and "maximized" again while it takes
+        // the window; the restore's size comes before its word.
+        StartUpCase{"WordsWhileTakenRestoreSizeBeforeWord", "E R M S780x560 Q = S600x400 R A"},
+        // fluxbox: shown at a size of its own, maximized and fitted after
+        // the showing; its restore, maximize and frame drag come as sizes
+        // with no word heard.
+        StartUpCase{"MaximizedAfterTheShowingSizesWithoutWords",
+                    "S600x400 E S780x560 S780x540 Q = S600x400 A D S780x540 A D S500x300 A"},
+        // Restored and maximized again after the showing, each word
+        // before its size.
+        StartUpCase{"WordsBeforeSizesWhileTaken", "E R S600x400 M S780x560 Q = R S600x400 A"},
+        // No window manager, or one that never maximizes the window.
+        StartUpCase{"NeverMaximized", "E Q = S600x400 A D S500x300 A"},
+        // Words without a size arrange nothing, then or later.
+        StartUpCase{"WordsWithoutASize", "E Q = R = M = D R = M = S600x400 A"},
+        // The maximized window fitted to a working area that changes
+        // after the start-up: a change of its size like any other.
+        StartUpCase{"FittedAfterTheStartUp", "E S780x560 Q = S780x520 A D R = M ="},
+        // Two sizes in one batch (metacity's restore, one direction after
+        // the other): the window has the second when it hears of the
+        // first, and the places then stand for the second.
+        StartUpCase{"TwoSizesInOneBatch", "E Q = S700x500 A D S600x560+600x400 A D S600x560 A"}),
+    [](const ::testing::TestParamInfo<StartUpCase> &info) { return std::string(info.param.name); });
 
 // A shortcut file copied from a system without case in file names,
 // "Muavin.KYT": listed as the shortcut "Muavin", it is placed and run from
