@@ -569,38 +569,24 @@ void amountSumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (!s)
         return; // SQLite has set the error
     sqlite3_value *v = argv[0];
-    int type = sqlite3_value_type(v);
-    if (type == SQLITE_INTEGER) {
-        const int64_t i = sqlite3_value_int64(v);
-        ++s->count;
-        s->real += double(i);
-        if (!s->approximate && !s->overflow && __builtin_add_overflow(s->whole, i, &s->whole))
-            s->approximate = s->overflow = true;
+    const int stored = sqlite3_value_type(v);
+    if (stored == SQLITE_NULL)
         return;
-    }
-    if (type == SQLITE_FLOAT) {
-        const double d = sqlite3_value_double(v);
-        if (!Currency::fromStoredReal(d))
-            s->amountless = true;
-        ++s->count;
-        s->real += d;
-        s->approximate = true;
-        return;
-    }
-    if (type == SQLITE_NULL)
-        return;
-    // TEXT or BLOB: as SUM reads it.
-    type = sqlite3_value_numeric_type(v);
+    // A TEXT or a BLOB as SUM reads it.
+    const int type = stored == SQLITE_TEXT || stored == SQLITE_BLOB ? sqlite3_value_numeric_type(v) : stored;
     ++s->count;
     if (type == SQLITE_INTEGER) {
         const int64_t i = sqlite3_value_int64(v);
         s->real += double(i);
         if (!s->approximate && !s->overflow && __builtin_add_overflow(s->whole, i, &s->whole))
             s->approximate = s->overflow = true;
-    } else {
-        s->real += sqlite3_value_double(v);
-        s->approximate = true;
+        return;
     }
+    const double d = sqlite3_value_double(v);
+    if (stored == SQLITE_FLOAT && !Currency::fromStoredReal(d))
+        s->amountless = true;
+    s->real += d;
+    s->approximate = true;
 }
 
 void amountSumFinal(sqlite3_context *ctx)

@@ -528,18 +528,18 @@ bool ReadVoucherLinesStamp(int32_t number, VoucherLinesFingerprint *stamp)
     // The hashes are added in halves of 32 bits, whose sums no voucher can
     // carry out of range, and read as text, so that no bit is lost on the
     // way; the amounts as StoredVoucherSums adds them.
+    static const QString sql = [] {
+        const QString debit = LineDebitSql(QStringLiteral("ba"));
+        return QStringLiteral("SELECT count(*) AS n, printf('%d %d', "
+                              "COALESCE(sum(h & 4294967295), 0), "
+                              "COALESCE(sum((h >> 32) & 4294967295), 0)) AS s, "
+                              "%3, COALESCE(sum(x), 0) AS x "
+                              "FROM (SELECT %1 AS h, ba, tutar, %2 AS x FROM fistra "
+                              "WHERE fisno = ?1)")
+            .arg(kLineHash, kInexactAmount, AmountSideSumsSql(debit, QStringLiteral("NOT (%1)").arg(debit)));
+    }();
     RecordsetHandle r;
-    const QString debit = LineDebitSql(QStringLiteral("ba"));
-    if (!openWithAmounts(QStringLiteral("SELECT count(*) AS n, printf('%d %d', "
-                                        "COALESCE(sum(h & 4294967295), 0), "
-                                        "COALESCE(sum((h >> 32) & 4294967295), 0)) AS s, "
-                                        "%3, COALESCE(sum(x), 0) AS x "
-                                        "FROM (SELECT %1 AS h, ba, tutar, %2 AS x FROM fistra "
-                                        "WHERE fisno = ?1)")
-                             .arg(kLineHash, kInexactAmount,
-                                  AmountSideSumsSql(debit, QStringLiteral("NOT (%1)").arg(debit))),
-                         {FieldValue(number)}, r)
-        || IsEof(r))
+    if (!openWithAmounts(sql, {FieldValue(number)}, r) || IsEof(r))
         return false;
     const QStringList halves = ReadField(r, QStringLiteral("s")).toText().split(u' ');
     VoucherLinesFingerprint f;
