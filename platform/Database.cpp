@@ -553,7 +553,9 @@ void searchFold(sqlite3_context *ctx, int, sqlite3_value **argv)
 // double, as SUM adds it; every value goes into the double sum, and the
 // whole sum is kept until the first value that is not an INTEGER or an
 // overflow. The only test beside SUM's own is of a stored REAL: an
-// INTEGER, all a program's own amounts, costs nothing more.
+// INTEGER, all a program's own amounts, costs nothing more. The INTEGER
+// is tested first and returns at once: folding the TEXT and BLOB branch
+// into it cost seven instructions a value (0.5% of the journal check).
 struct AmountSum {
     double real;
     int64_t whole;
@@ -569,24 +571,38 @@ void amountSumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (!s)
         return; // SQLite has set the error
     sqlite3_value *v = argv[0];
-    const int stored = sqlite3_value_type(v);
-    if (stored == SQLITE_NULL)
+    int type = sqlite3_value_type(v);
+    if (type == SQLITE_INTEGER) {
+        const int64_t i = sqlite3_value_int64(v);
+        ++s->count;
+        s->real += double(i);
+        if (!s->approximate && !s->overflow && __builtin_add_overflow(s->whole, i, &s->whole))
+            s->approximate = s->overflow = true;
         return;
-    // A TEXT or a BLOB as SUM reads it.
-    const int type = stored == SQLITE_TEXT || stored == SQLITE_BLOB ? sqlite3_value_numeric_type(v) : stored;
+    }
+    if (type == SQLITE_FLOAT) {
+        const double d = sqlite3_value_double(v);
+        if (!Currency::fromStoredReal(d))
+            s->amountless = true;
+        ++s->count;
+        s->real += d;
+        s->approximate = true;
+        return;
+    }
+    if (type == SQLITE_NULL)
+        return;
+    // TEXT or BLOB: as SUM reads it.
+    type = sqlite3_value_numeric_type(v);
     ++s->count;
     if (type == SQLITE_INTEGER) {
         const int64_t i = sqlite3_value_int64(v);
         s->real += double(i);
         if (!s->approximate && !s->overflow && __builtin_add_overflow(s->whole, i, &s->whole))
             s->approximate = s->overflow = true;
-        return;
+    } else {
+        s->real += sqlite3_value_double(v);
+        s->approximate = true;
     }
-    const double d = sqlite3_value_double(v);
-    if (stored == SQLITE_FLOAT && !Currency::fromStoredReal(d))
-        s->amountless = true;
-    s->real += d;
-    s->approximate = true;
 }
 
 void amountSumFinal(sqlite3_context *ctx)
