@@ -11,6 +11,7 @@
 #include "shell/ShellState.h"
 #include "shell/WindowLook.h"
 #include "shell/anamenu.h"
+#include "vouchers/VoucherEditor.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -60,7 +61,7 @@ kapanis::kapanis(QWidget *parent) : QWidget(parent)
         TextBox1[size_t(i)]->setObjectName(QStringLiteral("TextBox1(%1)").arg(i));
         TextBox1[size_t(i)]->setGeometry(120, 58 + i * 28, widths[i], 22);
     }
-    SetWholeText(TextBox1[0], QString::number(LastVoucherNumber() + 1));
+    SetWholeText(TextBox1[0], QString::number(ProposedVoucherNumber()));
     TextBox1[1]->setText(DefaultClosingDateText());
     TextBox1[2]->setText(QStringLiteral("Kapanış İşlemleri"));
 

@@ -365,7 +365,7 @@ QStringList VoucherTypeTexts()
             QStringLiteral("Mahsup"), QStringLiteral("Yansıtma"), QStringLiteral("Kapanış")};
 }
 
-int32_t ProposedVoucherNumber() { return LastVoucherNumber() + 1; }
+int64_t ProposedVoucherNumber() { return int64_t(LastVoucherNumber()) + 1; }
 
 QString CompleteVoucherDate(const QString &typed, const QDate &today)
 {

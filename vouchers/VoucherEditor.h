@@ -51,8 +51,10 @@
 QStringList VoucherTypeTexts();
 inline constexpr uint8_t kDefaultVoucherType = 3; // "Mahsup"
 
-// LastVoucherNumber() + 1: 1 for an empty company.
-int32_t ProposedVoucherNumber();
+// LastVoucherNumber() + 1: 1 for an empty company. After a stored voucher
+// 2147483647, the highest number a voucher can have, it is 2147483648: a
+// window shows it whole and refuses it as it refuses such a typed number.
+int64_t ProposedVoucherNumber();
 
 // --- Dates -------------------------------------------------------------------
 

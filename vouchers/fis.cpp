@@ -326,8 +326,7 @@ fis::fis(QWidget *parent) : QWidget(parent)
     const QString parameter = gParameter;
     gParameter.clear();
     if (parameter.trimmed().isEmpty()) {
-        m_typedNumber = ProposedVoucherNumber();
-        TextBox1->setText(QString::number(m_typedNumber));
+        TextBox1->setText(QString::number(ProposedVoucherNumber()));
         ComboBox1->setFocus();
     } else {
         const double v = DigitsToNumber(parameter);

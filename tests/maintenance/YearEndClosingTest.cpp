@@ -668,6 +668,22 @@ TEST_F(YearEndClosingTest, RegressionTheNumberProposedPast99999IsNotCut)
     }
 }
 
+// After voucher 2147483647, the highest number a voucher can have, the
+// window proposes the next number whole and refuses it at the start:
+// nothing is written.
+TEST_F(YearEndClosingTest, RegressionTheNumberAfterTheHighestAVoucherCanHaveShowsWholeAndIsRefused)
+{
+    smallCompany();
+    header(2147483647);
+    const QString before = snapshot();
+    open();
+    EXPECT_EQ(w->TextBox1[0]->text(), u"2147483648"_s);
+    dialogs.clear();
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Fiş No Hatalı"_s});
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(YearEndClosingTest, StartWritesTheClosingAndTheWindowClosesAfterItsMessage)
 {
     smallCompany();

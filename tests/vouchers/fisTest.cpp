@@ -522,6 +522,23 @@ TEST_F(FisTest, TypingTheNumberOfAVoucherShowsItsDateAndAWeekendOpensAfterTheNot
     EXPECT_EQ(w->Label8->text(), u"10.00"_s);
 }
 
+// After voucher 2147483647, the highest number a voucher can have, the
+// next number shows whole; like a typed number below 1, it opens nothing
+// and writes nothing.
+TEST_F(FisTest, RegressionTheNumberAfterTheHighestAVoucherCanHaveShowsWholeAndOpensNothing)
+{
+    storeVoucher(2147483647, QDate(2024, 3, 1), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});
+    const QString before = DatabaseSnapshot(*gDatabase);
+    fis *w = open();
+    EXPECT_EQ(w->TextBox1->text(), u"2147483648"_s);
+    enterGrid(w);
+    EXPECT_FALSE(w->voucherOpen());
+    EXPECT_EQ(w->dclist1->ListCount(), 0);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+    EXPECT_EQ(w->TextBox1->text(), u"2147483648"_s);
+}
+
 TEST_F(FisTest, AVoucherWithoutADescriptionIsCaptionedWithoutEmptyBrackets)
 {
     storeVoucher(2, QDate(2024, 3, 15), 0, QString(), {{u"100-01"_s, 10, 0}, {u"320"_s, 0, 10}});

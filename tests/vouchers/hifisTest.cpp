@@ -649,6 +649,25 @@ TEST_F(HifisTest, RegressionTheNumberProposedPast99999IsNotCutToAnotherVoucher)
     }
 }
 
+// After voucher 2147483647, the highest number a voucher can have, the
+// next number shows whole, and the header check refuses it as it refuses
+// a number it cannot take: nothing is written.
+TEST_F(HifisTest, RegressionTheNumberAfterTheHighestAVoucherCanHaveShowsWholeAndIsRefused)
+{
+    storeVoucher(2147483647, QDate(2024, 2, 10), 0);
+    const QString before = DatabaseSnapshot(*gDatabase);
+    hifis *w = open(0);
+    EXPECT_EQ(w->TextBox1->text(), u"2147483648"_s);
+    ASSERT_EQ(QApplication::focusWidget(), w->ComboBox1);
+    key(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w->TextBox1);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    expectRefusedWritingNothing(u"Hatalı Fiş Numarası Verilmiş"_s, before, "after 2147483647");
+    EXPECT_EQ(w->TextBox1->text(), u"2147483648"_s);
+}
+
 TEST_F(HifisTest, F5WithARowStillInTheEditorPostsTheStoredRowsOnly)
 {
     hifis *w = open(0);
