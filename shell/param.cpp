@@ -1,6 +1,7 @@
 // The company parameters window; see the header.
 #include "shell/param.h"
 
+#include "controls/WholeText.h"
 #include "controls/xtext.h"
 #include "core/CompanyParameters.h"
 #include "core/IniFiles.h"
@@ -180,15 +181,17 @@ param::param(QWidget *parent) : QWidget(parent)
     connect(Check1, &QCheckBox::clicked, this, &param::applyEnabling);
     connect(Check2, &QCheckBox::clicked, this, &param::applyEnabling);
 
-    // Filled from the values in force.
+    // Filled from the values in force. A number firma.ini holds past its
+    // box's width shows whole, so saving refuses it instead of writing a
+    // cut one the user never saw change.
     xtext1[0]->Text(gCompanyTitle);
-    Text1[0]->setText(QString::number(gFiscalYear));
-    Text1[1]->setText(QString::number(gAmountDecimals));
+    SetWholeText(Text1[0], QString::number(gFiscalYear));
+    SetWholeText(Text1[1], QString::number(gAmountDecimals));
     xtext1[1]->Text(gTaxOffice);
     xtext1[2]->Text(gTaxNumber);
     Text1[2]->setText(gLevelStructure.trimmed());
     xtext1[3]->Text(gLevelSeparator.left(1));
-    Text1[3]->setText(QString::number(gQuantityDecimals));
+    SetWholeText(Text1[3], QString::number(gQuantityDecimals));
     xtext1[4]->Text(gCashAccount.trimmed());
     xtext1[5]->Text(gCashReceiptsText);
     xtext1[6]->Text(gCashPaymentsText);

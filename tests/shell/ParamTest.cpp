@@ -1,6 +1,7 @@
 // The company parameters window: saving writes every key of firma.ini
 // and the caption; unticking level and quantity tracking; Esc discards
-// what was typed; a fiscal year that is not a four-digit year is refused.
+// what was typed; a fiscal year that is not a four-digit year is refused,
+// also one firma.ini holds past its box's width.
 #include "ShellFixture.h"
 
 #include "controls/xtext.h"
@@ -158,6 +159,40 @@ TEST_F(ParamTest, AYearThatIsNotAFourDigitYearIsRefused)
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Tutar Ondalık Hane Bir Rakam Olarak Girilmelidir.")});
     EXPECT_EQ(readBytes(CompanyParametersPath()), before);
     EXPECT_EQ(gFiscalYear, 2024);
+}
+
+// A year or a number of decimals firma.ini holds past its box's width (an
+// edit by hand) shows whole, and saving refuses it, firma.ini unchanged.
+// Cut to the box, it was written back as a value the user never saw
+// change: the year 20245 as 2024, 12 decimals as 1.
+TEST_F(ParamTest, RegressionAValuePastItsBoxShowsWholeAndSavingRefusesIt)
+{
+    const struct Case {
+        const char *key, *value;
+        int box;
+        const char16_t *message;
+    } cases[] = {
+        {"firmadonemi", "20245", 0, u"Firma Dönemi Dört Haneli Bir Yıl Olarak Girilmelidir."},
+        {"firmadonemi", "-2024", 0, u"Firma Dönemi Dört Haneli Bir Yıl Olarak Girilmelidir."},
+        {"tlondahane", "12", 1, u"Tutar Ondalık Hane Bir Rakam Olarak Girilmelidir."},
+        {"miktarondahane", "10", 3, u"Miktar Ondalık Hane Bir Rakam Olarak Girilmelidir."},
+    };
+    for (const Case &c : cases) {
+        delete w.data();
+        QByteArray file("[Parametreler]\r\nfirmaunvani=ACME\r\nfirmadonemi=2024\r\nseviye=323\r\n"
+                        "miktartakip=Var\r\nmiktarondahane=2\r\ntlondahane=2\r\n");
+        file.replace(QByteArray(c.key) + "=" + (c.box == 0 ? "2024" : "2"), QByteArray(c.key) + "=" + c.value);
+        writeBytes(CompanyParametersPath(), file);
+        LoadCompanyParameters();
+        w = new param();
+        w->show();
+        EXPECT_EQ(w->Text1[size_t(c.box)]->text(), QString::fromLatin1(c.value)) << c.key << "=" << c.value;
+        dialogs.clear();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf16(c.message)}) << c.key << "=" << c.value;
+        EXPECT_EQ(readBytes(CompanyParametersPath()), file) << c.key << "=" << c.value;
+        EXPECT_TRUE(w->isVisible()) << c.key << "=" << c.value;
+    }
 }
 
 } // namespace
