@@ -297,8 +297,10 @@ bool WriteReflectionLine(int32_t number, int16_t lineNumber, const QString &code
 
 QString CheckReflectionInput(const ReflectionRunInput &input)
 {
-    if (input.startNumber < 1 || input.startNumber > std::numeric_limits<int32_t>::max())
+    if (input.startNumber < 1)
         return QStringLiteral("Başlangıç Fiş No 1 veya daha büyük bir sayı olmalıdır.");
+    if (input.startNumber > std::numeric_limits<int32_t>::max())
+        return QStringLiteral("Başlangıç Fiş No en çok %1 olabilir.").arg(std::numeric_limits<int32_t>::max());
     if (input.description.size() > kReflectionDescriptionLength)
         return QStringLiteral("Fiş Açıklaması en çok %1 karakter olabilir.")
             .arg(kReflectionDescriptionLength);

@@ -67,7 +67,7 @@ yansit::yansit(QWidget *parent) : QWidget(parent)
     LoadButtonPicture(CommandButton1, QStringLiteral("check.ico"));
     LoadButtonPicture(CommandButton2, QStringLiteral("uncheck.ico"));
 
-    TextBox1[0]->setText(QString::number(LastVoucherNumber() + 1));
+    TextBox1[0]->setText(QString::number(ProposedVoucherNumber()));
     TextBox1[2]->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     TextBox1[0]->setFocus();
 }

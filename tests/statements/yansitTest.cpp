@@ -612,6 +612,25 @@ TEST_F(YansitTest, TheWindowRunsWithItsBoxesAndClosesWhenDone)
               QStringList{u"Mart 2024 yansitma"_s});
 }
 
+// After voucher 2147483647, the highest number a voucher can have, the
+// start number shows whole and the run refuses it, writing nothing.
+TEST_F(YansitTest, RegressionTheNumberAfterTheHighestAVoucherCanHaveShowsWholeAndIsRefused)
+{
+    postQuarter();
+    writeRules({MakeReflectionRule(u"711"_s, u"710"_s, 0)});
+    for (const char16_t *table : {u"fisgen", u"fistra"})
+        ASSERT_TRUE(TryExecuteSql(gDatabase, u"UPDATE "_s + QString::fromUtf16(table)
+                                                 + u" SET fisno = 2147483647 WHERE fisno = 7"_s));
+    const QString before = DatabaseSnapshot(*gDatabase);
+    open();
+    EXPECT_EQ(w->TextBox1[0]->text(), u"2147483648"_s);
+    retype(w->TextBox1[2], u"31032024"_s);
+    QTest::mouseClick(w->CommandButton1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Başlangıç Fiş No en çok 2147483647 olabilir."_s});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(DatabaseSnapshot(*gDatabase), before);
+}
+
 TEST_F(YansitTest, EscInAnyBoxAndVazgecClose)
 {
     for (int box = 0; box < 4; ++box) {
