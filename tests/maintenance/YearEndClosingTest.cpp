@@ -19,6 +19,7 @@
 #include "support/WriteFaults.h"
 #include "support/CrashChild.h"
 #include "support/RealAmounts.h"
+#include "support/VouchersBeforeTheCut.h"
 
 #include <QApplication>
 #include <QDir>
@@ -436,6 +437,19 @@ TEST_F(YearEndClosingTest, RegressionALineWhoseAmountIsNoAmountStopsTheClosingWr
              LeaveAmounts(2, {{u"100-02"_s, u"5e18"_s}}, u"5e18"_s, u"500000"_s);
          },
          u"Sql Rapor Yaratılamadı", ClosingOutcome::QueryFailed},
+        // The books' whole debit beyond the range, then a REAL fraction
+        // and a later code that bring it back within: the database's sum
+        // fails at the overflow, whatever comes after it.
+        {"the books' total beyond the range before a REAL",
+         [this] {
+             LeaveAmounts(1, {{u"100-01"_s, u"5e18"_s}}, u"5e18"_s, u"1000000"_s);
+             LeaveAmounts(2, {{u"100-02"_s, u"5e18"_s}}, u"5e18"_s, u"500000"_s);
+             header(3);
+             line(3, u"120"_s, 0, 0);
+             line(3, u"320"_s, 0, 0);
+             LeaveAmounts(3, {{u"120"_s, u"0.5"_s}, {u"320"_s, u"-5e18"_s}}, u"-5e18"_s, u"0"_s);
+         },
+         u"Sql Rapor Yaratılamadı", ClosingOutcome::QueryFailed},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -642,17 +656,9 @@ TEST_F(YearEndClosingTest, TheWindowProposesItsBoxesAndRefusesBadOnesWritingNoth
 // or the first free number above it when 10000 was stored.
 TEST_F(YearEndClosingTest, RegressionTheNumberProposedPast99999IsNotCut)
 {
-    const struct Case {
-        const char *name;
-        QList<int32_t> stored;
-    } cases[] = {
-        {"10000 free", {99999}},
-        {"10000 stored", {10000, 99999}},
-    };
-    for (const Case &c : cases) {
+    for (const VouchersBeforeTheCut &c : kVouchersBeforeTheCut) {
         delete w.data();
-        for (const char16_t *table : {u"fistra", u"fisgen", u"hestoplam"})
-            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QString::fromUtf16(table)));
+        EmptyVoucherTables();
         smallCompany();
         for (int32_t number : c.stored)
             header(number);

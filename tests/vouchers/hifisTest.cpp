@@ -21,6 +21,7 @@
 #include "shell/ShellWindows.h"
 #include "shell/WindowRegistry.h"
 #include "support/FocusAtTeardown.h"
+#include "support/VouchersBeforeTheCut.h"
 #include "support/WriteFaults.h"
 #include "support/ZTest.h"
 #include "vouchers/VoucherWindows.h"
@@ -608,18 +609,10 @@ TEST_F(HifisTest, AJournalNumberedVoucherIsNotOpened)
 // whether to add to voucher 10000 when that one was stored.
 TEST_F(HifisTest, RegressionTheNumberProposedPast99999IsNotCutToAnotherVoucher)
 {
-    const struct Case {
-        const char *name;
-        QList<int32_t> stored;
-    } cases[] = {
-        {"10000 free", {99999}},
-        {"10000 stored", {10000, 99999}},
-    };
-    for (const Case &c : cases) {
+    for (const VouchersBeforeTheCut &c : kVouchersBeforeTheCut) {
         delete window.data();
         dialogs.clear();
-        for (const char16_t *table : {u"fistra", u"fisgen", u"hestoplam"})
-            ASSERT_TRUE(TryExecuteSql(gDatabase, u"DELETE FROM "_s + QString::fromUtf16(table)));
+        EmptyVoucherTables();
         QStringList expected;
         for (int32_t number : c.stored) {
             storeVoucher(number, QDate(2024, 2, 10), 0);
