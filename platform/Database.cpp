@@ -565,6 +565,15 @@ struct AmountSum {
     bool amountless;  // a REAL without a Currency value was added
 };
 
+// An INTEGER value, as SUM adds it: into the double sum, and into the
+// whole sum until the first value that is not an INTEGER or an overflow.
+inline void addWhole(AmountSum *s, int64_t i)
+{
+    s->real += double(i);
+    if (!s->approximate && !s->overflow && __builtin_add_overflow(s->whole, i, &s->whole))
+        s->approximate = s->overflow = true;
+}
+
 void amountSumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     auto *s = static_cast<AmountSum *>(sqlite3_aggregate_context(ctx, sizeof(AmountSum)));
@@ -573,11 +582,8 @@ void amountSumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_value *v = argv[0];
     int type = sqlite3_value_type(v);
     if (type == SQLITE_INTEGER) {
-        const int64_t i = sqlite3_value_int64(v);
         ++s->count;
-        s->real += double(i);
-        if (!s->approximate && !s->overflow && __builtin_add_overflow(s->whole, i, &s->whole))
-            s->approximate = s->overflow = true;
+        addWhole(s, sqlite3_value_int64(v));
         return;
     }
     if (type == SQLITE_FLOAT) {
@@ -595,10 +601,7 @@ void amountSumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
     type = sqlite3_value_numeric_type(v);
     ++s->count;
     if (type == SQLITE_INTEGER) {
-        const int64_t i = sqlite3_value_int64(v);
-        s->real += double(i);
-        if (!s->approximate && !s->overflow && __builtin_add_overflow(s->whole, i, &s->whole))
-            s->approximate = s->overflow = true;
+        addWhole(s, sqlite3_value_int64(v));
     } else {
         s->real += sqlite3_value_double(v);
         s->approximate = true;
